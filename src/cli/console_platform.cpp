@@ -1,0 +1,78 @@
+#include "cli/console_platform.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <iostream>
+
+#include "listing/cp1252.h"
+#include "platform/fs.h"
+
+extern char** environ;
+
+namespace domicra {
+
+std::string ConsoleMessageLine(const std::string& text, const std::string& title) {
+  std::string flat;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      flat += " / ";
+    } else {
+      flat += c;
+    }
+  }
+  return Cp1252ToUtf8(title) + ": " + Cp1252ToUtf8(flat);
+}
+
+MessageAnswer ConsolePlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon,
+                                           MessageButtons buttons) {
+  ++messagesShown;
+  std::cerr << ConsoleMessageLine(text, title) << '\n';
+  // Nobody answers on the console: questions take their first button.
+  return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) ? MessageAnswer::Yes
+                                                                                      : MessageAnswer::Ok;
+}
+
+bool OpenWithDesktop(const std::string& target) {
+  std::string native = fs::ToNative(target).string();
+  const char* argv[] = {"xdg-open", native.c_str(), nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return false;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool ConsolePlatform::OpenWithShell(const std::string& target) { return OpenWithDesktop(target); }
+
+std::optional<std::string> SystemCurrentFolder() {
+  std::error_code ec;
+  auto cwd = std::filesystem::current_path(ec);
+  if (ec) return std::nullopt;
+  return fs::FromNative(cwd);
+}
+
+std::string ConsolePlatform::CurrentFolder() { return SystemCurrentFolder().value_or(std::string()); }
+
+bool ConsolePlatform::SetCurrentFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::current_path(fs::ToNative(folder), ec);
+  return !ec;
+}
+
+LocalDate SystemToday() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+LocalDate ConsolePlatform::Today() { return SystemToday(); }
+
+}  // namespace domicra

@@ -1,0 +1,34 @@
+// The desktop services for the command-line tool: messages go to stderr as "TITLE: TEXT".
+#pragma once
+
+#include "platform/platform.h"
+
+namespace domicra {
+
+class ConsolePlatform : public Platform {
+ public:
+  MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon icon,
+                            MessageButtons buttons) override;
+  std::optional<std::string> ChooseFileDialog(const FileDialogRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseFolderDialog(const std::string&) override { return std::nullopt; }
+  bool OpenWithShell(const std::string& target) override;
+  std::string CurrentFolder() override;
+  bool SetCurrentFolder(const std::string& folder) override;
+  LocalDate Today() override;
+
+  int messagesShown = 0;
+};
+
+// One message as the console shows it: "TITLE: TEXT", line breaks as " / ", in UTF-8.
+std::string ConsoleMessageLine(const std::string& text, const std::string& title);
+
+// Today's local date from the system clock.
+LocalDate SystemToday();
+
+// The process's current folder as a Windows-1252 text (nullopt when it cannot hold the name).
+std::optional<std::string> SystemCurrentFolder();
+
+// Opens a file or address with the desktop's default program (xdg-open), without a shell.
+bool OpenWithDesktop(const std::string& target);
+
+}  // namespace domicra

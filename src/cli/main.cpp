@@ -1,0 +1,67 @@
+// domicra-site: the headless tool for project files and web sites.
+#include <cstring>
+#include <iostream>
+
+#include "cli/commands.h"
+
+namespace domicra::cli {
+
+const char kUsage[] =
+    "Usage: domicra-site COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  show PROJECT.qvt\n"
+    "      Read a project file as the program's Open Project does and print its 64 fields\n"
+    "      as one JSON object, in file order, texts in UTF-8.\n"
+    "\n"
+    "  set PROJECT.qvt KEY=VALUE... [--output FILE]\n"
+    "      Read the project (a missing file starts from an empty listing), set each field\n"
+    "      (KEY is a field key such as RE_COMPANY; a line feed in VALUE becomes CR LF) and\n"
+    "      write the project to FILE, or back in place.\n"
+    "\n"
+    "  generate [--data-folder DIR] [--open] PROJECT.qvt MAIN_PAGE.html\n"
+    "      Write the web site of a project: MAIN_PAGE.html, its sub-pages and ImagexOut/\n"
+    "      in MAIN_PAGE's folder (created when missing). DIR holds Domicra_Images/;\n"
+    "      by default the data folder installed with the program. --open shows the\n"
+    "      main page in the default browser. Messages go to stderr as \"TITLE: TEXT\".\n"
+    "\n"
+    "  batch [--data-folder DIR] --out-dir DIR PROJECT.qvt...\n"
+    "      Write one site per project into DIR/NAME/index.html, NAME being the project\n"
+    "      file's name without its extension; goes on past failed listings.\n"
+    "\n"
+    "Texts in project files are Windows-1252; a character it cannot hold is refused.\n"
+    "\n"
+    "Exit status: 0 success, 1 the operation failed, 2 usage error.\n";
+
+int UsageError(const std::string& message) {
+  std::cerr << "domicra-site: " << message << "\n"
+            << "Try 'domicra-site --help' for more information.\n";
+  return kExitUsage;
+}
+
+}  // namespace domicra::cli
+
+int main(int argc, char** argv) {
+  using namespace domicra::cli;
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return kExitUsage;
+  }
+  std::string command = argv[1];
+  Args args(argv + 2, argv + argc);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::cout << kUsage;
+    return kExitOk;
+  }
+  for (const auto& a : args) {
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return kExitOk;
+    }
+  }
+  if (command == "show") return RunShow(args);
+  if (command == "set") return RunSet(args);
+  if (command == "generate") return RunGenerate(args);
+  if (command == "batch") return RunBatch(args);
+  return UsageError("unknown command '" + command + "'");
+}

@@ -1,0 +1,128 @@
+// show and set: reading and editing project files from the command line.
+#include <cstdio>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/console_platform.h"
+#include "listing/cp1252.h"
+#include "listing/text.h"
+#include "platform/fs.h"
+#include "project/project_file.h"
+
+namespace domicra::cli {
+
+namespace {
+
+std::string JsonString(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+// A line feed not preceded by a carriage return becomes CR LF.
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+Listing FreshListing() {
+  Listing listing;
+  SetDefaultLabels(listing);
+  return listing;
+}
+
+}  // namespace
+
+int RunShow(const Args& args) {
+  if (args.size() != 1) return UsageError("show takes exactly one project file");
+  auto path = Utf8ToCp1252(args[0]);
+  if (!path) return UsageError("the project path holds a character that Windows-1252 cannot hold");
+  Listing listing = FreshListing();
+  if (!LoadProjectFile(*path, listing)) {
+    std::cerr << "Error: Bad file mode\n";
+    return kExitFailed;
+  }
+  std::string out = "{\n";
+  for (int i = 0; i < kFieldCount; ++i) {
+    out += "  ";
+    out += JsonString(kFields[i].key);
+    out += ": ";
+    out += JsonString(Cp1252ToUtf8(listing.values[i]));
+    out += i + 1 < kFieldCount ? ",\n" : "\n";
+  }
+  out += "}\n";
+  std::cout << out;
+  return kExitOk;
+}
+
+int RunSet(const Args& args) {
+  std::string project, output;
+  std::vector<std::pair<FieldId, std::string>> changes;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--output") {
+      if (i + 1 >= args.size()) return UsageError("--output needs a file name");
+      output = args[++i];
+    } else if (a.rfind("--output=", 0) == 0) {
+      output = a.substr(9);
+    } else if (project.empty()) {
+      project = a;
+    } else {
+      size_t eq = a.find('=');
+      if (eq == std::string::npos) return UsageError("'" + a + "' is not KEY=VALUE");
+      std::string key = a.substr(0, eq);
+      auto field = FieldByKey(key);
+      if (!field) return UsageError("unknown key '" + key + "'");
+      char32_t bad = 0;
+      auto value = Utf8ToCp1252(WithCrLf(a.substr(eq + 1)), &bad);
+      if (!value) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(bad));
+        return UsageError("the value of " + key + " holds a character that Windows-1252 cannot hold (" + buf + ")");
+      }
+      changes.emplace_back(*field, std::move(*value));
+    }
+  }
+  if (project.empty()) return UsageError("set needs a project file");
+  auto projectPath = Utf8ToCp1252(project);
+  auto outputPath = Utf8ToCp1252(output.empty() ? project : output);
+  if (!projectPath || !outputPath) return UsageError("a path holds a character that Windows-1252 cannot hold");
+
+  Listing listing = FreshListing();
+  if (fs::Exists(*projectPath) && !LoadProjectFile(*projectPath, listing)) {
+    std::cerr << "Error: Bad file mode\n";
+    return kExitFailed;
+  }
+  for (auto& [field, value] : changes) listing[field] = std::move(value);
+  for (FieldId flag : {RE_VIRTUAL_TOUR, RE_HTML_COLOR})
+    if (Trim(listing[flag]).empty()) listing[flag].assign(1, '0');
+
+  std::string reason;
+  if (!WriteProjectFile(*outputPath, listing, SystemToday(), &reason)) {
+    std::cerr << "Error: cannot write " << Cp1252ToUtf8(*outputPath) << ": " << reason << "\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace domicra::cli

@@ -1,0 +1,79 @@
+#include "listing/text.h"
+
+namespace domicra {
+
+std::string Trim(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && text[begin] == ' ') ++begin;
+  while (end > begin && text[end - 1] == ' ') --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+std::int64_t DecimalValue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  auto digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  bool any = false;
+  std::int64_t whole = 0;
+  constexpr std::int64_t kLimit = INT64_MAX / 10 - 10;
+  while (digit(i)) {
+    any = true;
+    if (whole < kLimit) whole = whole * 10 + (text[i] - '0');
+    ++i;
+  }
+  if (i < text.size() && text[i] == '.' && (any || digit(i + 1))) {
+    ++i;
+    // Round half to even: look at the first fraction digit and whether anything follows it.
+    if (digit(i)) {
+      int first = text[i] - '0';
+      ++i;
+      bool restNonZero = false;
+      while (digit(i)) {
+        if (text[i] != '0') restNonZero = true;
+        ++i;
+      }
+      any = true;
+      if (first > 5 || (first == 5 && (restNonZero || whole % 2 == 1))) ++whole;
+    }
+  }
+  if (!any) return 0;
+  return negative ? -whole : whole;
+}
+
+std::string DecimalForm(std::int64_t number) { return std::to_string(number); }
+
+std::string FolderOf(std::string_view path) {
+  for (size_t i = path.size(); i > 0; --i)
+    if (IsPathSeparator(path[i - 1])) return std::string(path.substr(0, i));
+  return {};
+}
+
+std::string FileNameOf(std::string_view path) {
+  for (size_t i = path.size(); i > 0; --i)
+    if (IsPathSeparator(path[i - 1])) return std::string(path.substr(i));
+  return std::string(path);
+}
+
+std::string StripTrailingSeparators(std::string_view path) {
+  size_t end = path.size();
+  while (end > 0 && IsPathSeparator(path[end - 1])) --end;
+  return std::string(path.substr(0, end));
+}
+
+std::string WithOneTrailingSeparator(std::string_view path) {
+  return StripTrailingSeparators(path) + kPathSeparator;
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace domicra

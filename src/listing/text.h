@@ -1,0 +1,44 @@
+// Text rules shared by every part of the program. Texts are Windows-1252 byte strings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace domicra {
+
+// Removes leading and trailing spaces (byte 32 only; tabs stay).
+std::string Trim(std::string_view text);
+
+// The number a text begins with: optional spaces and sign, digits, an optional fraction that is
+// rounded to the nearest integer, halves to the even neighbour. 0 when the text begins with no number.
+std::int64_t DecimalValue(std::string_view text);
+
+// Digits of a number, with a minus sign when negative.
+std::string DecimalForm(std::int64_t number);
+
+// The path separator of this platform.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+#else
+inline constexpr char kPathSeparator = '/';
+inline bool IsPathSeparator(char c) { return c == '/'; }
+#endif
+
+// Text of a path up to and including its last separator; empty when it has none.
+std::string FolderOf(std::string_view path);
+
+// Text of a path after its last separator; the whole path when it has none.
+std::string FileNameOf(std::string_view path);
+
+// A path without its trailing separators.
+std::string StripTrailingSeparators(std::string_view path);
+
+// A folder path ending in exactly one separator.
+std::string WithOneTrailingSeparator(std::string_view path);
+
+// ASCII letters A..Z made small; other bytes stay.
+std::string AsciiLower(std::string_view text);
+
+}  // namespace domicra

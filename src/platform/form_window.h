@@ -1,0 +1,27 @@
+// The main window's boxes as the form logic sees them. Control ids are those of the main window.
+#pragma once
+
+#include <string>
+
+namespace domicra {
+
+class FormWindow {
+ public:
+  virtual ~FormWindow() = default;
+
+  // Whole text of a text box (value or label box), as Windows-1252 bytes with CR LF line breaks.
+  virtual std::string BoxText(int control) = 0;
+  virtual void SetBoxText(int control, const std::string& text) = 0;
+
+  // State of a check box: 0 clear, 1 ticked.
+  virtual int CheckState(int control) = 0;
+  virtual void SetCheckState(int control, int state) = 0;
+
+  // Check mark of a menu item.
+  virtual void SetMenuChecked(int item, bool checked) = 0;
+
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void FocusControl(int control) = 0;
+};
+
+}  // namespace domicra

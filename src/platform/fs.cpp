@@ -1,0 +1,305 @@
+#include "platform/fs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include "listing/cp1252.h"
+#include "listing/text.h"
+
+namespace domicra::fs {
+
+namespace {
+
+void SetReason(std::string* reason, int err) {
+  if (reason) *reason = ReasonText(err);
+}
+
+bool HiddenName(const std::filesystem::path& p) {
+  std::string name = p.filename().string();
+  return !name.empty() && name[0] == '.';
+}
+
+// Writes all bytes to an open descriptor, going on after short writes and interruptions.
+bool WriteAll(int fd, std::string_view bytes, int& err) {
+  const char* data = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, data, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes now and reports the error of the close, which can carry a failed delayed write.
+  bool Close(int& err) {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+      err = errno;
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::string ReasonText(int errorNumber) { return std::strerror(errorNumber); }
+
+std::filesystem::path ToNative(std::string_view path) {
+  return std::filesystem::path(Cp1252ToUtf8(path));
+}
+
+std::optional<std::string> FromNative(const std::filesystem::path& path) {
+  return Utf8ToCp1252(path.string());
+}
+
+bool IsOrdinaryFile(std::string_view path) {
+  if (path.empty()) return false;
+  std::filesystem::path native = ToNative(path);
+  if (HiddenName(native)) return false;
+  struct stat st;
+  if (::stat(native.c_str(), &st) != 0) return false;
+  return S_ISREG(st.st_mode);
+}
+
+bool IsFolder(std::string_view path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return ::stat(ToNative(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool Exists(std::string_view path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return ::stat(ToNative(path).c_str(), &st) == 0;
+}
+
+std::optional<std::uint64_t> FileSize(std::string_view path) {
+  struct stat st;
+  if (path.empty() || ::stat(ToNative(path).c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+static bool ReadUpTo(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
+  bytes.clear();
+  if (path.empty()) {
+    SetReason(reason, ENOENT);
+    return false;
+  }
+  Fd fd(::open(ToNative(path).c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    SetReason(reason, EISDIR);
+    return false;
+  }
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    bytes.reserve(std::min<std::size_t>(maxBytes, static_cast<std::size_t>(st.st_size)));
+  char buffer[65536];
+  while (bytes.size() < maxBytes) {
+    ssize_t n = ::read(fd.get(), buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetReason(reason, errno);
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool ReadWholeFile(std::string_view path, std::string& bytes, std::string* reason) {
+  return ReadUpTo(path, std::string::npos - 1, bytes, reason);
+}
+
+bool ReadFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
+  return ReadUpTo(path, maxBytes, bytes, reason);
+}
+
+bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* reason) {
+  if (path.empty()) {
+    SetReason(reason, ENOENT);
+    return false;
+  }
+  Fd fd(::open(ToNative(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  int err = 0;
+  if (!WriteAll(fd.get(), bytes, err) || !fd.Close(err)) {
+    SetReason(reason, err);
+    return false;
+  }
+  return true;
+}
+
+bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::string* reason) {
+  if (path.empty()) {
+    SetReason(reason, ENOENT);
+    return false;
+  }
+  std::filesystem::path target = ToNative(path);
+  if (IsFolder(path)) {
+    SetReason(reason, EISDIR);
+    return false;
+  }
+  // Keep the permissions of an existing file.
+  mode_t mode = 0666 & ~[] {
+    mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+  }();
+  struct stat st;
+  bool existed = ::stat(target.c_str(), &st) == 0;
+  if (existed) mode = st.st_mode & 07777;
+
+  std::random_device rd;
+  std::filesystem::path temp;
+  int raw = -1;
+  for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
+    temp = target;
+    temp += ".~tmp" + std::to_string(rd() % 1000000);
+    raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (raw < 0 && errno != EEXIST) break;
+  }
+  if (raw < 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  Fd fd(raw);
+  int err = 0;
+  bool ok = WriteAll(fd.get(), bytes, err);
+  if (ok && ::fchmod(fd.get(), mode) != 0) {
+    // Not fatal: the file is still ours to write.
+  }
+  if (ok && ::fsync(fd.get()) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (ok) ok = fd.Close(err);
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    SetReason(reason, err);
+    return false;
+  }
+  // Make the rename itself durable.
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool OverwriteStart(std::string_view path, std::string_view bytes, std::string* reason) {
+  if (path.empty()) {
+    SetReason(reason, ENOENT);
+    return false;
+  }
+  Fd fd(::open(ToNative(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  if (fd.get() < 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  int err = 0;
+  if (!WriteAll(fd.get(), bytes, err) || !fd.Close(err)) {
+    SetReason(reason, err);
+    return false;
+  }
+  return true;
+}
+
+bool CopyWholeFile(std::string_view source, std::string_view target, std::string* reason) {
+  std::string bytes;
+  if (!ReadWholeFile(source, bytes, reason)) return false;
+  return WriteWholeFile(target, bytes, reason);
+}
+
+bool CreateFolder(std::string_view path, std::string* reason) {
+  if (path.empty()) {
+    SetReason(reason, ENOENT);
+    return false;
+  }
+  std::filesystem::path native = ToNative(StripTrailingSeparators(path));
+  if (::mkdir(native.c_str(), 0777) == 0) return true;
+  int err = errno;
+  if (err == EEXIST && IsFolder(path)) return true;
+  SetReason(reason, err);
+  return false;
+}
+
+bool CreateFolders(std::string_view path, std::string* reason) {
+  std::error_code ec;
+  std::filesystem::create_directories(ToNative(StripTrailingSeparators(path)), ec);
+  if (IsFolder(path)) return true;
+  if (reason) *reason = ec ? ec.message() : ReasonText(ENOTDIR);
+  return false;
+}
+
+std::vector<FolderEntry> ListOrdinaryFiles(std::string_view folder) {
+  std::vector<FolderEntry> out;
+  std::error_code ec;
+  std::filesystem::path native = ToNative(folder.empty() ? std::string_view(".") : folder);
+  for (std::filesystem::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
+    const auto& entry = *it;
+    if (HiddenName(entry.path())) continue;
+    std::error_code sec;
+    if (!entry.is_regular_file(sec)) continue;
+    FolderEntry e;
+    e.native = entry.path();
+    auto name = FromNative(entry.path().filename());
+    e.representable = name.has_value();
+    if (name) e.name = *name;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+bool HasOrdinaryFile(std::string_view folder) {
+  std::error_code ec;
+  std::filesystem::path native = ToNative(folder.empty() ? std::string_view(".") : folder);
+  for (std::filesystem::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
+    if (HiddenName(it->path())) continue;
+    std::error_code sec;
+    if (it->is_regular_file(sec)) return true;
+  }
+  return false;
+}
+
+}  // namespace domicra::fs

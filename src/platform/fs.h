@@ -1,0 +1,67 @@
+// Files and folders for the program's logic. Paths are Windows-1252 texts; they reach the file
+// system in its native encoding (UTF-8 names on Linux). Failures hand back the system's reason.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace domicra::fs {
+
+// The file system's form of a program path, and back (nullopt when Windows-1252 cannot hold it).
+std::filesystem::path ToNative(std::string_view path);
+std::optional<std::string> FromNative(const std::filesystem::path& path);
+
+// True when the path names an existing ordinary file that is not hidden
+// (hidden: the name begins with a full stop). An empty path is missing.
+bool IsOrdinaryFile(std::string_view path);
+bool IsFolder(std::string_view path);
+bool Exists(std::string_view path);
+
+// Size of an existing file, nullopt when it cannot be read.
+std::optional<std::uint64_t> FileSize(std::string_view path);
+
+// Reads a whole file. On failure returns false and puts the system's reason into *reason.
+bool ReadWholeFile(std::string_view path, std::string& bytes, std::string* reason = nullptr);
+
+// Reads at most maxBytes from the start of a file.
+bool ReadFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason = nullptr);
+
+// Creates the file or empties an existing one, and writes the bytes.
+bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* reason = nullptr);
+
+// Replaces a file safely: writes a temporary file in the same folder, flushes it to disk and
+// renames it over the target only when complete, so the old file stays whole on any failure.
+bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::string* reason = nullptr);
+
+// Writes bytes at offset 0 without cutting the file (its bytes beyond stay); creates it when absent.
+bool OverwriteStart(std::string_view path, std::string_view bytes, std::string* reason = nullptr);
+
+// Copies a whole file; an existing target is replaced and cut to the source's length.
+bool CopyWholeFile(std::string_view source, std::string_view target, std::string* reason = nullptr);
+
+// Creates one folder (its parent must exist). True when it exists afterwards.
+bool CreateFolder(std::string_view path, std::string* reason = nullptr);
+
+// Creates a folder and any missing parents.
+bool CreateFolders(std::string_view path, std::string* reason = nullptr);
+
+struct FolderEntry {
+  std::string name;           // Windows-1252; empty when the name cannot be held
+  std::filesystem::path native;
+  bool representable = true;  // false when Windows-1252 cannot hold the name
+};
+
+// Ordinary, non-hidden files of a folder (no sub-folders), in no particular order.
+std::vector<FolderEntry> ListOrdinaryFiles(std::string_view folder);
+
+// True when the folder holds at least one ordinary, non-hidden file.
+bool HasOrdinaryFile(std::string_view folder);
+
+// The system's text for an error number.
+std::string ReasonText(int errorNumber);
+
+}  // namespace domicra::fs

@@ -1,0 +1,59 @@
+// What the program's logic needs from the desktop. The desktop program implements it with Qt,
+// the command-line tool with the console, and the tests with a scripted fake.
+// All texts are Windows-1252 byte strings; implementations convert at their edge.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace domicra {
+
+enum class MessageIcon { None, Error, Information, Exclamation };
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+enum class FileDialogKind { Open, Save };
+
+struct FileDialogRequest {
+  std::string title;
+  // Pairs of description and pattern, each followed by "|", as in "QVT Files (*.qvt)| *.QVT|".
+  std::string filter;
+  std::string startFolder;  // never empty: the caller puts the current folder in
+  FileDialogKind kind = FileDialogKind::Open;
+};
+
+struct LocalDate {
+  int year = 0;
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // A modal message box without an owner window; returns the button pressed
+  // (Ok for a box with only an OK button).
+  virtual MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon icon,
+                                    MessageButtons buttons) = 0;
+
+  // The open or save file dialog; the chosen path, or nullopt when cancelled. A save dialog
+  // accepts new names and replaces an existing file without asking.
+  virtual std::optional<std::string> ChooseFileDialog(const FileDialogRequest& request) = 0;
+
+  // The folder browser, titled "Browse", starting at startFolder (no trailing separator);
+  // the chosen folder, or nullopt when cancelled.
+  virtual std::optional<std::string> ChooseFolderDialog(const std::string& startFolder) = 0;
+
+  // Hands a file path or an address ("mailto:...", "https://...") to the desktop to open.
+  // The result is only informative; callers ignore it.
+  virtual bool OpenWithShell(const std::string& target) = 0;
+
+  // The process's current folder (no trailing separator except for the root).
+  virtual std::string CurrentFolder() = 0;
+  virtual bool SetCurrentFolder(const std::string& folder) = 0;
+
+  virtual LocalDate Today() = 0;
+};
+
+}  // namespace domicra

@@ -1,0 +1,2 @@
+target_sources(domicra_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/fs.cpp)

@@ -1,0 +1,21 @@
+// The file and folder choosers, as the program's commands use them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "project/app_state.h"
+
+namespace domicra {
+
+// Asks for a file; an empty starting folder means the current folder. nullopt when cancelled.
+std::optional<std::string> ChooseFile(Program& p, const std::string& title, const std::string& filter,
+                                      const std::string& startFolder, FileDialogKind kind);
+
+// Asks for the main page of the web site; empty when cancelled or blank. Sets HtmlOutputFolder.
+std::string ChooseHtmlFile(Program& p);
+
+// Asks for a folder; the result ends in exactly one separator (the starting folder when cancelled).
+std::string ChooseFolder(Program& p, const std::string& startFolder);
+
+}  // namespace domicra

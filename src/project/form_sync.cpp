@@ -1,0 +1,87 @@
+#include "project/form_sync.h"
+
+#include "listing/text.h"
+
+#include <climits>
+
+namespace domicra {
+
+namespace {
+std::int64_t ClampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : v; }
+}  // namespace
+
+bool IsBoxField(FieldId id) {
+  const FieldInfo& f = Info(id);
+  return f.control != 0 && f.kind != FieldKind::Flag;
+}
+
+bool IsValueBoxField(FieldId id) {
+  FieldKind k = Info(id).kind;
+  return k == FieldKind::Text || k == FieldKind::MultiLine || k == FieldKind::Picture;
+}
+
+void CaptureWindow(Program& p, Listing& target) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    auto id = static_cast<FieldId>(i);
+    if (IsBoxField(id)) target[id] = p.form->BoxText(Info(id).control);
+  }
+  target[RE_VIRTUAL_TOUR] = DecimalForm(p.form->CheckState(kVirtualTourCheckBox));
+  target[RE_HTML_COLOR] = DecimalForm(p.state.HtmlColorIndex);
+}
+
+void ShowListing(Program& p) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    auto id = static_cast<FieldId>(i);
+    if (IsBoxField(id)) p.form->SetBoxText(Info(id).control, p.listing[id]);
+  }
+  std::int64_t colour = ClampToInt(DecimalValue(p.listing[RE_HTML_COLOR]));
+  for (int k = 0; k < kColourItemCount; ++k) p.form->SetMenuChecked(kFirstColourItem + k, false);
+  if (colour >= 0 && colour < kColourItemCount) p.form->SetMenuChecked(kFirstColourItem + static_cast<int>(colour), true);
+  p.state.HtmlColorIndex = static_cast<int>(colour);
+  p.form->SetCheckState(kVirtualTourCheckBox, static_cast<int>(ClampToInt(DecimalValue(p.listing[RE_VIRTUAL_TOUR]))));
+}
+
+bool CheckUnsavedChanges(Program& p) {
+  FormSnapshot& snap = p.snapshot;
+  CaptureWindow(p, snap);
+  for (int n = 1; n <= 5; ++n) snap[AdditionalComment(n)] = p.state.ImageComment[n - 1];
+
+  auto zeroWhenBlank = [](std::string& s) {
+    if (Trim(s).empty()) s = "0";
+  };
+  zeroWhenBlank(snap[RE_VIRTUAL_TOUR]);
+  zeroWhenBlank(p.listing[RE_VIRTUAL_TOUR]);
+  zeroWhenBlank(snap[RE_HTML_COLOR]);
+  zeroWhenBlank(p.listing[RE_HTML_COLOR]);
+
+  if (snap == p.listing) return true;
+  MessageAnswer a = p.platform->ShowMessage("Do you will save current changes ?", "Warning", MessageIcon::Exclamation,
+                                            MessageButtons::OkCancel);
+  return a != MessageAnswer::Ok;
+}
+
+void NewProject(Program& p) {
+  if (!CheckUnsavedChanges(p)) return;
+  ResetFieldNames(p);
+  ClearFields(p);
+}
+
+void ResetFieldNames(Program& p) {
+  for (FieldId id : kLabelFields) p.form->SetBoxText(Info(id).control, Info(id).defaultLabel);
+}
+
+void ClearFields(Program& p) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    auto id = static_cast<FieldId>(i);
+    if (IsValueBoxField(id)) p.form->SetBoxText(Info(id).control, "");
+  }
+  p.form->FocusControl(kCompanyBox);
+}
+
+void SetHtmlColor(Program& p, int item) {
+  for (int k = 0; k < kColourItemCount; ++k) p.form->SetMenuChecked(kFirstColourItem + k, false);
+  p.form->SetMenuChecked(item, true);
+  p.state.HtmlColorIndex = item - kFirstColourItem;
+}
+
+}  // namespace domicra

@@ -1,0 +1,64 @@
+#include "project/settings.h"
+
+#include <cstring>
+
+#include "listing/text.h"
+#include "platform/fs.h"
+
+namespace domicra {
+
+namespace {
+
+std::string* FolderField(AppState& s, int i) {
+  std::string* fields[4] = {&s.ProgramFolder, &s.PictureFolder, &s.SaveFolder, &s.OpenFolder};
+  return fields[i];
+}
+
+std::string SettingsPathIn(const std::string& folder) {
+  return StripTrailingSeparators(folder) + kPathSeparator + kSettingsFileName;
+}
+
+}  // namespace
+
+void ReadSettings(AppState& state) {
+  const std::string defaultFolder = WithOneTrailingSeparator(state.StartupFolder);
+  state.SettingsRecord.fill(0);
+
+  std::string path = SettingsPathIn(state.StartupFolder);
+  std::string bytes;
+  bool present = fs::Exists(path);
+  if (present) fs::ReadFileHead(path, kSettingsRecordSize, bytes);
+  std::memcpy(state.SettingsRecord.data(), bytes.data(), std::min(bytes.size(), kSettingsRecordSize));
+
+  for (int i = 0; i < 4; ++i) {
+    std::string* folder = FolderField(state, i);
+    if (!present) {
+      *folder = defaultFolder;
+      continue;
+    }
+    std::string field = Trim(std::string_view(state.SettingsRecord.data() + kSettingsFolderOffset[i], kSettingsFolderSize));
+    // A blank field or one holding zero bytes (a short or damaged file) falls back to the default,
+    // so a damaged file cannot leave the program without its data folder.
+    if (field.empty() || field.find('\0') != std::string::npos)
+      *folder = defaultFolder;
+    else
+      *folder = field;
+  }
+}
+
+bool WriteSettings(AppState& state) {
+  for (int i = 0; i < 4; ++i) {
+    const std::string& folder = *FolderField(state, i);
+    char* dest = state.SettingsRecord.data() + kSettingsFolderOffset[i];
+    size_t n = std::min(folder.size(), kSettingsFolderSize);
+    std::memcpy(dest, folder.data(), n);
+    std::memset(dest + n, ' ', kSettingsFolderSize - n);
+  }
+  std::string path = SettingsPathIn(state.ProgramFolder);
+  // A folder text with a zero byte reaches the system cut there.
+  path = path.substr(0, path.find('\0'));
+  if (path.empty()) return false;
+  return fs::OverwriteStart(path, std::string_view(state.SettingsRecord.data(), kSettingsRecordSize));
+}
+
+}  // namespace domicra

@@ -1,0 +1,25 @@
+// The settings file QV_Domicra.INI: one 1048-byte record with the four remembered folders.
+#pragma once
+
+#include <string>
+
+#include "project/app_state.h"
+
+namespace domicra {
+
+inline constexpr char kSettingsFileName[] = "QV_Domicra.INI";
+inline constexpr std::size_t kSettingsReservedSize = 8;
+inline constexpr std::size_t kSettingsFolderSize = 260;
+// Offsets of ProgramFolder, PictureFolder, SaveFolder and OpenFolder in the record.
+inline constexpr std::size_t kSettingsFolderOffset[4] = {8, 268, 528, 788};
+
+// Fills the four remembered folders from the settings file in StartupFolder, or from their
+// defaults (StartupFolder with one trailing separator) when the file is missing, unreadable or a
+// field is blank or damaged. Keeps the record in AppState for WriteSettings.
+void ReadSettings(AppState& state);
+
+// Writes the four folders into QV_Domicra.INI in ProgramFolder, over the first 1048 bytes;
+// the reserved bytes stay as read. False when nothing could be written.
+bool WriteSettings(AppState& state);
+
+}  // namespace domicra

@@ -1,0 +1,101 @@
+// Scriptable stand-ins for the desktop: they record what was shown and answer from queues.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/form_window.h"
+#include "platform/platform.h"
+
+namespace domicra::testing {
+
+struct ShownMessage {
+  std::string text;
+  std::string title;
+  MessageIcon icon;
+  MessageButtons buttons;
+};
+
+class FakePlatform : public Platform {
+ public:
+  // Scripted answers, taken in order. A message box with no scripted answer gets its first
+  // button (OK or Yes); a chooser with no scripted answer is cancelled.
+  std::deque<MessageAnswer> answers;
+  std::deque<std::optional<std::string>> fileChoices;
+  std::deque<std::optional<std::string>> folderChoices;
+
+  // What was shown.
+  std::vector<ShownMessage> messages;
+  std::vector<FileDialogRequest> fileDialogs;
+  std::vector<std::string> folderDialogs;
+  std::vector<std::string> opened;
+
+  std::string currentFolder = "/tmp";
+  std::vector<std::string> currentFolderChanges;
+  LocalDate today{2026, 12, 13};
+
+  MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon icon,
+                            MessageButtons buttons) override {
+    messages.push_back({text, title, icon, buttons});
+    if (!answers.empty()) {
+      MessageAnswer a = answers.front();
+      answers.pop_front();
+      return a;
+    }
+    return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) ? MessageAnswer::Yes
+                                                                                        : MessageAnswer::Ok;
+  }
+
+  std::optional<std::string> ChooseFileDialog(const FileDialogRequest& request) override {
+    fileDialogs.push_back(request);
+    if (fileChoices.empty()) return std::nullopt;
+    auto c = fileChoices.front();
+    fileChoices.pop_front();
+    return c;
+  }
+
+  std::optional<std::string> ChooseFolderDialog(const std::string& startFolder) override {
+    folderDialogs.push_back(startFolder);
+    if (folderChoices.empty()) return std::nullopt;
+    auto c = folderChoices.front();
+    folderChoices.pop_front();
+    return c;
+  }
+
+  bool OpenWithShell(const std::string& target) override {
+    opened.push_back(target);
+    return true;
+  }
+
+  std::string CurrentFolder() override { return currentFolder; }
+  bool SetCurrentFolder(const std::string& folder) override {
+    currentFolder = folder;
+    currentFolderChanges.push_back(folder);
+    return true;
+  }
+  LocalDate Today() override { return today; }
+};
+
+// The main window's boxes as plain values.
+class FakeForm : public FormWindow {
+ public:
+  std::map<int, std::string> boxes;
+  std::map<int, int> checks;
+  std::map<int, bool> menuChecks;
+  std::string caption = "QV_Domicra Real Estate Domicra";
+  int focused = 0;
+
+  std::string BoxText(int control) override { return boxes[control]; }
+  void SetBoxText(int control, const std::string& text) override { boxes[control] = text; }
+  int CheckState(int control) override { return checks[control]; }
+  void SetCheckState(int control, int state) override { checks[control] = state; }
+  void SetMenuChecked(int item, bool checked) override { menuChecks[item] = checked; }
+  void SetCaption(const std::string& text) override { caption = text; }
+  void FocusControl(int control) override { focused = control; }
+};
+
+}  // namespace domicra::testing

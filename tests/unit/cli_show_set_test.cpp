@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "listing/listing.h"
+#include "project/project_file.h"
+#include "support/run_process.h"
+#include "support/temp_dir.h"
+
+using namespace domicra;
+using namespace domicra::testing;
+
+namespace {
+const std::string kTool = std::string(DOMICRA_STAGE) + "/domicra-site";
+}
+
+TEST(CliShow, PrintsAllFieldsAsJsonInFileOrder) {
+  TempDir dir;
+  WriteBytes(dir / "p.qvt",
+             ";x\r\n##RE_COMPANY = Caf\xE9 \"Q\"\r\n##RE_AGENT_INFORMATION = a\r\nb\r\n##RE_HTML_COLOR = 3\r\n");
+  auto r = RunProcess({kTool, "show", dir / "p.qvt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("{\n  \"RE_COMPANY\": \"Caf\xC3\xA9 \\\"Q\\\"\","), 0u) << r.out;
+  EXPECT_NE(r.out.find("\"RE_AGENT_INFORMATION\": \"a\\r\\nb\""), std::string::npos);
+  EXPECT_NE(r.out.find("\"RE_OBJECT_SQFT_NAME\": \" SQFT\""), std::string::npos);  // fresh default label
+  EXPECT_NE(r.out.find("\"RE_HTML_COLOR\": \"3\"\n}\n"), std::string::npos);
+  size_t last = 0;
+  for (const auto& f : kFields) {
+    size_t at = r.out.find(std::string("\"") + f.key + "\":");
+    ASSERT_NE(at, std::string::npos) << f.key;
+    EXPECT_GT(at, last);
+    last = at;
+  }
+}
+
+TEST(CliShow, RefusedFileIsBadFileMode) {
+  TempDir dir;
+  WriteBytes(dir / "short.qvt", "tiny");
+  for (std::string path : {dir / "short.qvt", dir / "missing.qvt"}) {
+    auto r = RunProcess({kTool, "show", path});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: Bad file mode\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(CliSet, CreatesEditsAndWritesInPlace) {
+  TempDir dir;
+  std::string path = dir / "new.qvt";
+  auto r = RunProcess({kTool, "set", path, "RE_COMPANY=Caf\xC3\xA9", "RE_AGENT_INFORMATION=one\ntwo"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Listing l;
+  ASSERT_TRUE(LoadProjectFile(path, l));
+  EXPECT_EQ(l[RE_COMPANY], "Caf\xE9");
+  EXPECT_EQ(l[RE_AGENT_INFORMATION], "one\r\ntwo");
+  EXPECT_EQ(l[RE_VIRTUAL_TOUR], "0");
+  EXPECT_EQ(l[RE_HTML_COLOR], "0");
+  EXPECT_EQ(l[RE_OBJECT_DOP_NAME1], "Add.1");
+
+  r = RunProcess({kTool, "set", path, "RE_HTML_COLOR=4", "--output", dir / "copy.qvt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Listing copy;
+  ASSERT_TRUE(LoadProjectFile(dir / "copy.qvt", copy));
+  EXPECT_EQ(copy[RE_HTML_COLOR], "4");
+  EXPECT_EQ(copy[RE_COMPANY], "Caf\xE9");
+  Listing original;
+  ASSERT_TRUE(LoadProjectFile(path, original));
+  EXPECT_EQ(original[RE_HTML_COLOR], "0");
+}
+
+TEST(CliSet, UsageErrorsWriteNothing) {
+  TempDir dir;
+  std::string path = dir / "p.qvt";
+  struct Case {
+    std::vector<std::string> args;
+  } cases[] = {
+      {{"set", path, "RE_NOPE=1"}},
+      {{"set", path, "RE_COMPANY=\xE2\x86\x92"}},
+      {{"set", path, "RE_COMPANY"}},
+      {{"set"}},
+      {{"nonsense"}},
+  };
+  for (auto& c : cases) {
+    std::vector<std::string> argv = {kTool};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    auto r = RunProcess(argv);
+    EXPECT_EQ(r.status, 2) << c.args.back();
+    EXPECT_FALSE(r.err.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+TEST(CliSet, FailedWriteReportsTheReason) {
+  TempDir dir;
+  WriteBytes(dir / "file", "x");
+  auto r = RunProcess({kTool, "set", dir / "file/p.qvt", "RE_COMPANY=x"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Not a directory"), std::string::npos) << r.err;
+}
+
+TEST(CliHelp, ExplainsAndSucceeds) {
+  auto r = RunProcess({kTool, "--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Exit status"), std::string::npos);
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "project/form_sync.h"
+#include "support/fakes.h"
+
+using namespace domicra;
+using namespace domicra::testing;
+
+namespace {
+
+struct Started {
+  FakePlatform platform;
+  FakeForm form;
+  Program p;
+  Started() {
+    p.platform = &platform;
+    p.form = &form;
+    SetDefaultLabels(p.listing);
+    // The window is built with the default labels and empty boxes.
+    for (FieldId id : kLabelFields) form.boxes[Info(id).control] = Info(id).defaultLabel;
+  }
+  bool Asked() const { return !platform.messages.empty(); }
+};
+
+}  // namespace
+
+TEST(ChangeCheck, NothingChangedAfterStartUp) {
+  Started s;
+  EXPECT_TRUE(CheckUnsavedChanges(s.p));
+  EXPECT_FALSE(s.Asked());
+  EXPECT_EQ(s.p.listing[RE_VIRTUAL_TOUR], "0");
+  EXPECT_EQ(s.p.listing[RE_HTML_COLOR], "0");
+}
+
+TEST(ChangeCheck, UndoneEditIsNoChange) {
+  Started s;
+  s.form.boxes[1005] = "x";
+  s.form.boxes[1005] = "";
+  EXPECT_TRUE(CheckUnsavedChanges(s.p));
+  EXPECT_FALSE(s.Asked());
+}
+
+TEST(ChangeCheck, QuestionAndAnswers) {
+  struct Case {
+    const char* name;
+    void (*change)(Started&);
+  } cases[] = {
+      {"added space", [](Started& s) { s.form.boxes[1005] = " "; }},
+      {"colour", [](Started& s) { SetHtmlColor(s.p, 1310); }},
+      {"check box", [](Started& s) { s.form.checks[1706] = 1; }},
+      {"comment", [](Started& s) { s.p.state.ImageComment[2] = "new"; }},
+      {"label reset", [](Started& s) {
+         s.p.listing[RE_OBJECT_SQFT_NAME] = "Area";
+         s.form.boxes[1057] = "Area";
+         ResetFieldNames(s.p);
+       }},
+  };
+  for (const auto& c : cases) {
+    for (MessageAnswer answer : {MessageAnswer::Ok, MessageAnswer::Cancel}) {
+      Started s;
+      c.change(s);
+      s.platform.answers.push_back(answer);
+      bool goOn = CheckUnsavedChanges(s.p);
+      ASSERT_EQ(s.platform.messages.size(), 1u) << c.name;
+      EXPECT_EQ(s.platform.messages[0].text, "Do you will save current changes ?");
+      EXPECT_EQ(s.platform.messages[0].title, "Warning");
+      EXPECT_EQ(s.platform.messages[0].icon, MessageIcon::Exclamation);
+      EXPECT_EQ(s.platform.messages[0].buttons, MessageButtons::OkCancel);
+      EXPECT_EQ(goOn, answer == MessageAnswer::Cancel) << c.name;
+    }
+  }
+}
+
+TEST(ChangeCheck, LoadedColourInOtherFormReportsAChange) {
+  Started s;
+  s.p.listing[RE_HTML_COLOR] = "03";
+  ShowListing(s.p);
+  EXPECT_EQ(s.p.state.HtmlColorIndex, 3);
+  EXPECT_TRUE(s.form.menuChecks[1308]);
+  for (int item = 1305; item <= 1311; ++item) {
+    if (item == 1308) continue;
+    EXPECT_FALSE(s.form.menuChecks[item]);
+  }
+  EXPECT_FALSE(CheckUnsavedChanges(s.p));  // asked, and OK stops the caller
+  EXPECT_TRUE(s.Asked());
+}
+
+TEST(ChangeCheck, ColourOutsideRangeChecksNothing) {
+  Started s;
+  s.p.listing[RE_HTML_COLOR] = "9";
+  ShowListing(s.p);
+  EXPECT_EQ(s.p.state.HtmlColorIndex, 9);
+  for (int item = 1305; item <= 1311; ++item) EXPECT_FALSE(s.form.menuChecks[item]);
+}
+
+TEST(NewProject, ClearsTheWindowButNotTheListing) {
+  Started s;
+  s.p.listing[RE_COMPANY] = "Loaded";
+  s.p.listing[RE_OBJECT_SQFT_NAME] = "Area";
+  s.p.listing[RE_VIRTUAL_TOUR] = "1";
+  s.p.listing[RE_HTML_COLOR] = "2";
+  s.p.state.ImageComment[0] = "kept";
+  s.p.listing[RE_OBJECT_COM1] = "kept";
+  s.p.state.ProjectPath = "/p.qvt";
+  ShowListing(s.p);
+
+  NewProject(s.p);  // nothing changed since the load: no question
+  EXPECT_FALSE(s.Asked());
+  EXPECT_EQ(s.form.boxes[1005], "");
+  EXPECT_EQ(s.form.boxes[1057], " SQFT");
+  EXPECT_EQ(s.form.focused, 1005);
+  EXPECT_EQ(s.form.checks[1706], 1);
+  EXPECT_EQ(s.p.state.HtmlColorIndex, 2);
+  EXPECT_EQ(s.p.state.ImageComment[0], "kept");
+  EXPECT_EQ(s.p.listing[RE_COMPANY], "Loaded");
+  EXPECT_EQ(s.p.state.ProjectPath, "/p.qvt");
+
+  s.platform.answers.push_back(MessageAnswer::Ok);
+  NewProject(s.p);  // the listing still holds the loaded project
+  EXPECT_TRUE(s.Asked());
+}
+
+TEST(ClearFields, EmptiesTheValueBoxesOnly) {
+  Started s;
+  for (int i = 0; i < kFieldCount; ++i) {
+    auto id = static_cast<FieldId>(i);
+    if (IsBoxField(id)) s.form.boxes[Info(id).control] = "text";
+  }
+  ClearFields(s.p);
+  int emptied = 0, kept = 0;
+  for (int i = 0; i < kFieldCount; ++i) {
+    auto id = static_cast<FieldId>(i);
+    if (!IsBoxField(id)) continue;
+    (s.form.boxes[Info(id).control].empty() ? emptied : kept)++;
+  }
+  EXPECT_EQ(emptied, 41);
+  EXPECT_EQ(kept, 16);
+}
+
+TEST(SetHtmlColor, ExactlyOneCheckMark) {
+  Started s;
+  SetHtmlColor(s.p, 1310);
+  EXPECT_EQ(s.p.state.HtmlColorIndex, 5);
+  int checked = 0;
+  for (int item = 1305; item <= 1311; ++item) checked += s.form.menuChecks[item];
+  EXPECT_EQ(checked, 1);
+  EXPECT_TRUE(s.form.menuChecks[1310]);
+}
