@@ -1,0 +1,30 @@
+#include "platform/qt/qt_text.h"
+
+#include "listing/cp1252.h"
+
+namespace domicra {
+
+QString ToQt(const std::string& cp1252) {
+  std::string utf8 = Cp1252ToUtf8(cp1252);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::optional<std::string> FromQt(const QString& text) {
+  QByteArray utf8 = text.toUtf8();
+  return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+QString FirstUnencodable(const QString& text) {
+  for (auto it = text.begin(); it != text.end(); ++it) {
+    char32_t cp = it->unicode();
+    QString ch(*it);
+    if (it->isHighSurrogate() && it + 1 != text.end()) {
+      cp = QChar::surrogateToUcs4(*it, *(it + 1));
+      ch = QString(it, 2);
+    }
+    if (!CodePointToCp1252(cp)) return ch;
+  }
+  return {};
+}
+
+}  // namespace domicra
