@@ -21,13 +21,16 @@ std::string SettingsPathIn(const std::string& folder) {
 }  // namespace
 
 void ReadSettings(AppState& state) {
-  const std::string defaultFolder = WithOneTrailingSeparator(state.StartupFolder);
-  state.SettingsRecord.fill(0);
-
   std::string path = SettingsPathIn(state.StartupFolder);
   std::string bytes;
   bool present = fs::Exists(path);
   if (present) fs::ReadFileHead(path, kSettingsRecordSize, bytes);
+  ReadSettingsFrom(bytes, present, state);
+}
+
+void ReadSettingsFrom(std::string_view bytes, bool present, AppState& state) {
+  const std::string defaultFolder = WithOneTrailingSeparator(state.StartupFolder);
+  state.SettingsRecord.fill(0);
   std::memcpy(state.SettingsRecord.data(), bytes.data(), std::min(bytes.size(), kSettingsRecordSize));
 
   for (int i = 0; i < 4; ++i) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "project/app_state.h"
 
@@ -17,6 +18,9 @@ inline constexpr std::size_t kSettingsFolderOffset[4] = {8, 268, 528, 788};
 // defaults (StartupFolder with one trailing separator) when the file is missing, unreadable or a
 // field is blank or damaged. Keeps the record in AppState for WriteSettings.
 void ReadSettings(AppState& state);
+
+// The reading rules on the bytes of a settings file (present) or of none (absent).
+void ReadSettingsFrom(std::string_view bytes, bool present, AppState& state);
 
 // Writes the four folders into QV_Domicra.INI in ProgramFolder, over the first 1048 bytes;
 // the reserved bytes stay as read. False when nothing could be written.

@@ -1,0 +1,18 @@
+// A settings file that a crash cut short or that another program wrote must never disable
+// the program: every folder comes out non-empty and free of zero bytes.
+#include <cstdint>
+#include <string_view>
+
+#include "project/settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace domicra;
+  AppState state;
+  state.StartupFolder = "/start";
+  ReadSettingsFrom(std::string_view(reinterpret_cast<const char*>(data), size), true, state);
+  for (const std::string* f : {&state.ProgramFolder, &state.PictureFolder, &state.SaveFolder, &state.OpenFolder}) {
+    if (f->empty() || f->find('\0') != std::string::npos || f->size() > 260) __builtin_trap();
+    if ((*f)[0] == ' ' || f->back() == ' ') __builtin_trap();
+  }
+  return 0;
+}
