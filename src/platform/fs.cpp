@@ -246,9 +246,76 @@ bool OverwriteStart(std::string_view path, std::string_view bytes, std::string* 
 }
 
 bool CopyWholeFile(std::string_view source, std::string_view target, std::string* reason) {
-  std::string bytes;
-  if (!ReadWholeFile(source, bytes, reason)) return false;
-  return WriteWholeFile(target, bytes, reason);
+  if (source.empty() || target.empty()) {
+    SetReason(reason, ENOENT);
+    return false;
+  }
+  Fd in(::open(ToNative(source).c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  struct stat st;
+  if (::fstat(in.get(), &st) != 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    SetReason(reason, EISDIR);
+    return false;
+  }
+  // A file copied onto itself already holds its bytes; cutting it first would lose them.
+  struct stat existing;
+  if (::stat(ToNative(target).c_str(), &existing) == 0 && existing.st_dev == st.st_dev &&
+      existing.st_ino == st.st_ino)
+    return true;
+  Fd out(::open(ToNative(target).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (out.get() < 0) {
+    SetReason(reason, errno);
+    return false;
+  }
+  int err = 0;
+  // The kernel copies (or shares) the blocks without passing them through user space; where it
+  // cannot, the rest is read and written in pieces. Both continue at the descriptors' offsets.
+  bool readRest = !(S_ISREG(st.st_mode) && st.st_size > 0);
+  std::uint64_t left = readRest ? 0 : static_cast<std::uint64_t>(st.st_size);
+  while (left > 0) {
+    ssize_t n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, left, 0);
+    if (n > 0) {
+      left -= static_cast<std::uint64_t>(n);
+      continue;
+    }
+    if (n == 0) break;  // the source shrank
+    if (errno == EINTR) continue;
+    if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF ||
+        errno == EPERM) {
+      readRest = true;
+      break;
+    }
+    SetReason(reason, errno);
+    return false;
+  }
+  if (readRest) {
+    char buffer[65536];
+    while (true) {
+      ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        SetReason(reason, errno);
+        return false;
+      }
+      if (n == 0) break;
+      if (!WriteAll(out.get(), std::string_view(buffer, static_cast<size_t>(n)), err)) {
+        SetReason(reason, err);
+        return false;
+      }
+    }
+  }
+  if (!out.Close(err)) {
+    SetReason(reason, err);
+    return false;
+  }
+  return true;
 }
 
 bool CreateFolder(std::string_view path, std::string* reason) {

@@ -40,7 +40,8 @@ bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::strin
 // Writes bytes at offset 0 without cutting the file (its bytes beyond stay); creates it when absent.
 bool OverwriteStart(std::string_view path, std::string_view bytes, std::string* reason = nullptr);
 
-// Copies a whole file; an existing target is replaced and cut to the source's length.
+// Copies a whole file; an existing target is replaced and cut to the source's length. The kernel
+// copies the blocks where it can (copy_file_range), otherwise they are read and written in pieces.
 bool CopyWholeFile(std::string_view source, std::string_view target, std::string* reason = nullptr);
 
 // Creates one folder (its parent must exist). True when it exists afterwards.

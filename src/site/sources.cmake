@@ -1,1 +1,26 @@
-# The site generator's sources are added here.
+# The site generator: page text, fragments, the six pages and the run that writes them.
+target_sources(domicra_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/page_text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/site_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/fragments.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/generate_site.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp)
+
+# The "presenting" banner is carried inside the programs as bytes made from the GIF at build time.
+set(DOMICRA_PRESENTING_GIF ${CMAKE_CURRENT_LIST_DIR}/presenting.gif)
+set(DOMICRA_PRESENTING_CPP ${CMAKE_BINARY_DIR}/generated/site/presenting_gif.cpp)
+add_custom_command(
+  OUTPUT ${DOMICRA_PRESENTING_CPP}
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${DOMICRA_PRESENTING_GIF} -DOUTPUT=${DOMICRA_PRESENTING_CPP}
+          -DNAME=PresentingGif -P ${CMAKE_CURRENT_LIST_DIR}/embed_bytes.cmake
+  DEPENDS ${DOMICRA_PRESENTING_GIF} ${CMAKE_CURRENT_LIST_DIR}/embed_bytes.cmake
+  COMMENT "Embedding presenting.gif")
+target_sources(domicra_core PRIVATE ${DOMICRA_PRESENTING_CPP})
+
+# Where an installed program finds Domicra_Images/, relative to the installation prefix. A program
+# run from the build's stage/ finds it beside itself instead.
+set(DOMICRA_DATA_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/domicra" CACHE STRING
+    "Folder of the installed site images, relative to the prefix")
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             DOMICRA_INSTALLED_DATA_FOLDER="${CMAKE_INSTALL_PREFIX}/${DOMICRA_DATA_INSTALL_DIR}")

@@ -1,0 +1,148 @@
+#include "site/page_text.h"
+
+#include <stdexcept>
+
+#include "site/site_rules.h"
+
+namespace domicra::site {
+
+std::string_view TrimView(std::string_view text) {
+  size_t begin = 0, end = text.size();
+  while (begin < end && text[begin] == ' ') ++begin;
+  while (end > begin && text[end - 1] == ' ') --end;
+  return text.substr(begin, end - begin);
+}
+
+static bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view lowerPrefix) {
+  if (text.size() < lowerPrefix.size()) return false;
+  for (size_t i = 0; i < lowerPrefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != lowerPrefix[i]) return false;
+  }
+  return true;
+}
+
+void AppendBare(std::string& out, std::string_view text) {
+  // Lower-casing first and then removing "http://" is the same as removing it in any case.
+  while (StartsWithIgnoringAsciiCase(text, "http://")) text.remove_prefix(7);
+  size_t at = out.size();
+  out.append(text);
+  for (size_t i = at; i < out.size(); ++i)
+    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
+}
+
+std::string_view WithoutTrailingPercent(std::string_view text) {
+  while (!text.empty() && text.back() == '%') text.remove_suffix(1);
+  return text;
+}
+
+PageLines::PageLines(std::initializer_list<std::string_view> lines, BlockKind kind) {
+  for (std::string_view line : lines) {
+    lineStart_.push_back(static_cast<std::uint32_t>(pieces_.size()));
+    if (kind == BlockKind::Verbatim) {
+      pieces_.push_back({line});
+    } else {
+      Parse(line);
+    }
+  }
+  lineStart_.push_back(static_cast<std::uint32_t>(pieces_.size()));
+}
+
+void PageLines::Parse(std::string_view line) {
+  size_t start = pieces_.size();
+  while (true) {
+    size_t open = line.find('{');
+    if (open == std::string_view::npos) {
+      pieces_.push_back({line});
+      break;
+    }
+    size_t close = line.find('}', open);
+    if (close == std::string_view::npos) throw std::logic_error("unclosed insertion in page line");
+    Piece piece{line.substr(0, open)};
+    std::string_view name = line.substr(open + 1, close - open - 1);
+    auto field = [&](std::string_view key) {
+      auto id = FieldByKey(key);
+      if (!id) throw std::logic_error("unknown field in page line: " + std::string(key));
+      return *id;
+    };
+    struct Named {
+      std::string_view name;
+      Insert insert;
+    };
+    static constexpr Named kValues[] = {
+        {"PageBgColor", Insert::PageBgColor},       {"MainPageName", Insert::MainPageName},
+        {"PageTitle", Insert::PageTitle},           {"PageHeading", Insert::PageHeading},
+        {"SectionHeading", Insert::SectionHeading}, {"SectionPicture", Insert::SectionPicture},
+        {"SectionComment", Insert::SectionComment},
+    };
+    piece.insert = Insert::None;
+    for (const Named& v : kValues)
+      if (name == v.name) piece.insert = v.insert;
+    if (piece.insert == Insert::None) {
+      if (name.starts_with("trim ")) {
+        piece.insert = Insert::Trim;
+        piece.field = field(name.substr(5));
+      } else if (name.starts_with("bare ")) {
+        piece.insert = Insert::Bare;
+        piece.field = field(name.substr(5));
+      } else if (name.starts_with("ext ")) {
+        piece.insert = Insert::Ext;
+        piece.field = field(name.substr(4));
+      } else if (name.ends_with(" less %")) {
+        piece.insert = Insert::LessPercent;
+        piece.field = field(name.substr(0, name.size() - 7));
+      } else {
+        piece.insert = Insert::Field;
+        piece.field = field(name);
+      }
+    }
+    pieces_.push_back(piece);
+    line.remove_prefix(close + 1);
+  }
+  // Merge a trailing empty text piece away only when the line had other pieces.
+  if (pieces_.size() - start > 1 && pieces_.back().text.empty() && pieces_.back().insert == Insert::None)
+    pieces_.pop_back();
+}
+
+void PageLines::AppendInsertion(PageWriter& w, const Piece& piece) const {
+  std::string& out = w.out;
+  const PageValues& v = w.values;
+  switch (piece.insert) {
+    case Insert::None: break;
+    case Insert::Field: out.append(w.listing[piece.field]); break;
+    case Insert::Trim: out.append(TrimView(w.listing[piece.field])); break;
+    case Insert::Bare: {
+      // A secure address keeps its own scheme: no "http://" goes before "https://".
+      size_t before = out.size();
+      AppendBare(out, w.listing[piece.field]);
+      std::string_view added(out.data() + before, out.size() - before);
+      if (added.starts_with("https://") && std::string_view(out.data(), before).ends_with("http://"))
+        out.erase(before - 7, 7);
+      break;
+    }
+    case Insert::LessPercent: out.append(WithoutTrailingPercent(w.listing[piece.field])); break;
+    case Insert::Ext: out.append(PictureExt(w.listing[piece.field])); break;
+    case Insert::PageBgColor: out.append(v.pageBgColor); break;
+    case Insert::MainPageName: out.append(v.mainPageName); break;
+    case Insert::PageTitle: out.append(v.pageTitle); break;
+    case Insert::PageHeading: out.append(v.pageHeading); break;
+    case Insert::SectionHeading: out.append(v.sectionHeading); break;
+    case Insert::SectionPicture: out.append(v.sectionPicture); break;
+    case Insert::SectionComment: out.append(v.sectionComment); break;
+  }
+}
+
+void PageLines::Write(PageWriter& w, int first, int last) const {
+  if (first < 1 || last > size() || first > last) throw std::logic_error("page line out of range");
+  for (int line = first; line <= last; ++line) {
+    for (std::uint32_t i = lineStart_[line - 1]; i < lineStart_[line]; ++i) {
+      const Piece& piece = pieces_[i];
+      w.out.append(piece.text);
+      AppendInsertion(w, piece);
+    }
+    w.out.append("\r\n", 2);
+  }
+}
+
+}  // namespace domicra::site

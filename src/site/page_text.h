@@ -1,0 +1,90 @@
+// Page text: blocks of page lines with insertions in braces, written with CR LF after every line.
+//
+// An insertion is one of: a field key ({RE_OBJECT_PRICE}, the field unchanged), {trim KEY} (leading
+// and trailing spaces removed), {bare KEY} (ASCII capitals made small, every leading "http://"
+// removed), {KEY less %} (trailing "%" removed), {ext KEY} (PictureExt of the path), or one of the
+// page values {PageBgColor}, {MainPageName}, {PageTitle}, {PageHeading}, {SectionHeading},
+// {SectionPicture}, {SectionComment}. Nothing is escaped. Style-sheet and script blocks are
+// verbatim: their braces stand for themselves.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "listing/listing.h"
+
+namespace domicra::site {
+
+// Texts that a page gives for its insertions.
+struct PageValues {
+  std::string_view pageBgColor;
+  std::string_view mainPageName;
+  std::string_view pageTitle;
+  std::string_view pageHeading;
+  std::string_view sectionHeading;
+  std::string_view sectionPicture;
+  std::string_view sectionComment;
+};
+
+// Appends page lines to one buffer; the page file is written from it in one piece.
+struct PageWriter {
+  std::string& out;
+  const Listing& listing;
+  PageValues values;
+};
+
+enum class BlockKind { Notation, Verbatim };
+
+// A block of page lines, parsed once. The lines must outlive the block (string literals).
+class PageLines {
+ public:
+  PageLines(std::initializer_list<std::string_view> lines, BlockKind kind = BlockKind::Notation);
+
+  int size() const { return static_cast<int>(lineStart_.size()) - 1; }
+  // Writes every line.
+  void Write(PageWriter& w) const { Write(w, 1, size()); }
+  // Writes lines first..last, counted from 1, both included.
+  void Write(PageWriter& w, int first, int last) const;
+  // Writes one line, counted from 1.
+  void WriteLine(PageWriter& w, int line) const { Write(w, line, line); }
+
+ private:
+  enum class Insert : std::uint8_t {
+    None,
+    Field,
+    Trim,
+    Bare,
+    LessPercent,
+    Ext,
+    PageBgColor,
+    MainPageName,
+    PageTitle,
+    PageHeading,
+    SectionHeading,
+    SectionPicture,
+    SectionComment,
+  };
+  // Text, then an insertion (or none); a line ends after its last piece.
+  struct Piece {
+    std::string_view text;
+    Insert insert = Insert::None;
+    FieldId field = RE_COMPANY;
+  };
+  void Parse(std::string_view line);
+  void AppendInsertion(PageWriter& w, const Piece& piece) const;
+
+  std::vector<Piece> pieces_;
+  std::vector<std::uint32_t> lineStart_;  // first piece of each line, then the end
+};
+
+// Insertion rules, usable on their own.
+std::string_view TrimView(std::string_view text);
+// Appends {bare TEXT}.
+void AppendBare(std::string& out, std::string_view text);
+// Text without its trailing "%" characters.
+std::string_view WithoutTrailingPercent(std::string_view text);
+
+}  // namespace domicra::site

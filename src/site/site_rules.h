@@ -1,0 +1,28 @@
+// Rules the generator and its pages share: page colour, image folder, picture names and copies.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace domicra::site {
+
+// The frame colour of HtmlColorIndex 0..6; empty for any other index.
+std::string_view PageBgColor(int htmlColorIndex);
+
+// HtmlOutputFolder without its trailing separators, followed by "/ImagexOut".
+std::string ImageFolder(std::string_view htmlOutputFolder);
+
+// The text after the path's last full stop, letters unchanged; the whole path when it has none.
+std::string_view PictureExt(std::string_view path);
+
+// True when the path names an existing ordinary, non-hidden file. Tested anew on every call.
+bool PictureExists(std::string_view path);
+
+// The file name of the main page: the text after the last separator of its path.
+std::string_view MainPageName(std::string_view htmlOutputPath);
+
+// Replaces the target with the whole source; the target is cut to the source's length.
+// False with the system's reason when the source cannot be read or the target written.
+bool CopyWhole(std::string_view source, std::string_view target, std::string* reason);
+
+}  // namespace domicra::site
