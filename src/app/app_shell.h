@@ -1,0 +1,27 @@
+// The desktop program's side of the program-wide state: the Program record the procedures work
+// on, and the Qt handles that stand in for the window and cursor handles.
+#pragma once
+
+#include <QCursor>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+#include "project/app_state.h"
+
+namespace domicra {
+
+struct AppShell {
+  Program program;
+  QPointer<QWidget> mainWindow;  // the start window while it is shown, then the main window
+  QCursor handCursor;
+  // Opens the image slot dialog for program.state.CurrentImageSlot; empty while the program
+  // has no picture dialog.
+  std::function<void(Program&, QWidget*, const std::string&)> openImageSlot;
+};
+
+// The image slot dialog of the program, when it is built in; empty otherwise.
+std::function<void(Program&, QWidget*, const std::string&)> DefaultImageSlotOpener();
+
+}  // namespace domicra

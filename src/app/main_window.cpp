@@ -1,0 +1,648 @@
+#include "app/main_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
+#include <array>
+#include <span>
+
+#include "app/help_links.h"
+#include "app/resources.h"
+#include "listing/text.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/text_boxes.h"
+#include "project/form_sync.h"
+#include "project/project_file.h"
+#include "site/generate_site.h"
+
+namespace domicra {
+
+namespace {
+
+enum class Kind { Label, TextBox, LabelBox, Button, CheckBox, Frame, Strip };
+
+enum Style : unsigned {
+  kPlain = 0,
+  kHScroll = 1,    // the text scrolls; without it the box takes only what fits its width
+  kLowerCase = 2,  // typed letters arrive in lower case
+  kCentred = 4,
+  kMultiLine = 8,
+};
+
+// Colour pairs of the form; a zero alpha means the platform's default.
+struct Colours {
+  QColor text;
+  QColor background;
+};
+
+Colours ColourCode(char code) {
+  switch (code) {
+    case 'A': return {QColor(255, 255, 0), QColor(0, 0, 128)};
+    case 'B': return {QColor(255, 255, 0), QColor(128, 0, 0)};
+    case 'C': return {QColor(0, 0, 255), QColor()};
+    case 'D': return {QColor(128, 128, 128), QColor()};
+    case 'E': return {QColor(0, 255, 0), QColor(100, 120, 100)};
+    case 'F': return {QColor(255, 255, 0), QColor(0, 0, 255)};
+    case 'G': return {QColor(0, 0, 255), QColor(250, 250, 170)};
+    case 'H': return {QColor(255, 255, 0), QColor(255, 0, 0)};
+    default: return {QColor(), QColor()};
+  }
+}
+
+struct ControlSpec {
+  int id;  // 0: no id
+  Kind kind;
+  const char* text;
+  int x, y, width, height;
+  unsigned style;
+  char colours;  // 0: the platform's
+  int max;       // 0: the platform's default
+};
+
+// The form in the order of creation, which is also the tab order.
+constexpr ControlSpec kForm[] = {
+    {1004, Kind::Label, " Company", 9, 33, 65, 10, kPlain, 'A', 0},
+    {1005, Kind::TextBox, "", 74, 33, 440, 10, kHScroll, 'C', 70},
+    {1008, Kind::Label, " Realtor", 9, 43, 65, 10, kPlain, 'A', 0},
+    {1009, Kind::TextBox, "", 74, 43, 440, 10, kPlain, 'C', 70},
+    {1010, Kind::Button, "Realtor's photo", 9, 53, 65, 10, kPlain, 0, 0},
+    {1011, Kind::TextBox, "", 74, 53, 440, 10, kHScroll, 0, 0},
+    {1012, Kind::Label, " Web page", 9, 63, 65, 10, kPlain, 'A', 0},
+    {1013, Kind::TextBox, "", 74, 63, 243, 10, kHScroll, 'C', 50},
+    {1014, Kind::Label, " Email", 317, 63, 38, 10, kPlain, 'A', 0},
+    {1015, Kind::TextBox, "", 355, 63, 159, 10, kPlain, 'C', 35},
+    {1016, Kind::Label, " Direct phone", 9, 73, 65, 10, kPlain, 'A', 0},
+    {1017, Kind::TextBox, "", 74, 73, 100, 10, kLowerCase, 'C', 30},
+    {1018, Kind::Label, " Office Phone", 174, 73, 65, 10, kPlain, 'A', 0},
+    {1019, Kind::TextBox, "", 239, 73, 100, 10, kLowerCase, 'C', 30},
+    {1020, Kind::Label, " Realtor's Fax", 339, 73, 65, 10, kPlain, 'A', 0},
+    {1021, Kind::TextBox, "", 404, 73, 110, 10, kLowerCase, 'C', 30},
+    {1022, Kind::Label, " Title of the resume", 100, 87, 80, 10, kPlain, 'A', 0},
+    {1023, Kind::TextBox, "", 180, 87, 334, 10, kPlain, 0, 0},
+    {1024, Kind::Label, " Realtor's resume", 9, 87, 91, 10, kPlain, 'B', 0},
+    {1025, Kind::TextBox, "", 9, 97, 505, 18, kMultiLine, 'D', 0},
+    {1028, Kind::Label, " Object name", 9, 129, 65, 10, kPlain, 'A', 0},
+    {1029, Kind::TextBox, "", 74, 129, 301, 10, kPlain, 0, 0},
+    {1030, Kind::Label, " Address", 9, 139, 65, 10, kPlain, 'A', 0},
+    {1031, Kind::TextBox, "", 74, 139, 301, 10, kPlain, 0, 0},
+    {1032, Kind::Label, " Type of the object", 9, 149, 65, 10, kPlain, 'A', 0},
+    {1034, Kind::TextBox, "", 74, 149, 301, 10, kPlain, 0, 50},
+    {1035, Kind::Label, " Prace", 375, 129, 65, 10, kPlain, 'A', 0},
+    {1036, Kind::TextBox, "", 440, 129, 74, 10, kCentred, 'E', 15},
+    {1037, Kind::Label, " Interes Rate %", 375, 139, 65, 10, kPlain, 'A', 0},
+    {1038, Kind::TextBox, "", 440, 139, 74, 10, kCentred, 'E', 15},
+    {1039, Kind::Label, " Down Payment %", 375, 149, 65, 10, kPlain, 'A', 0},
+    {1040, Kind::TextBox, "", 440, 149, 74, 10, kCentred, 'E', 15},
+    {1061, Kind::Label, " Taxes", 375, 159, 65, 10, kPlain, 'A', 0},
+    {1062, Kind::TextBox, "", 440, 159, 74, 10, kCentred, 'E', 15},
+    {1047, Kind::LabelBox, " MLS ID", 9, 159, 65, 10, kPlain, 'F', 0},
+    {1048, Kind::TextBox, "", 74, 159, 85, 10, kPlain, 0, 0},
+    {1055, Kind::Label, " Year built", 160, 159, 60, 10, kPlain, 'A', 0},
+    {1056, Kind::TextBox, "", 220, 159, 89, 10, kPlain, 0, 10},
+    {1067, Kind::Label, " Views", 310, 159, 45, 10, kPlain, 'A', 0},
+    {1068, Kind::TextBox, "", 355, 159, 20, 10, kPlain, 0, 0},
+    {1057, Kind::LabelBox, " SQFT", 9, 169, 65, 10, kPlain, 'F', 0},
+    {1058, Kind::TextBox, "", 74, 169, 85, 10, kPlain, 0, 0},
+    {1059, Kind::LabelBox, " Lot size", 160, 169, 60, 10, kPlain, 'F', 0},
+    {1060, Kind::TextBox, "", 220, 169, 89, 10, kPlain, 0, 0},
+    {1049, Kind::LabelBox, " Bathrooms", 310, 169, 45, 10, kPlain, 'F', 0},
+    {1050, Kind::TextBox, "", 355, 169, 20, 10, kPlain, 0, 0},
+    {1051, Kind::LabelBox, " Bedrooms", 375, 169, 55, 10, kPlain, 'F', 0},
+    {1052, Kind::TextBox, "", 430, 169, 21, 10, kPlain, 0, 0},
+    {1063, Kind::LabelBox, " Garage", 9, 179, 65, 10, kPlain, 'F', 0},
+    {1064, Kind::TextBox, "", 74, 179, 85, 10, kPlain, 0, 0},
+    {1065, Kind::LabelBox, " Heat", 160, 179, 60, 10, kPlain, 'F', 0},
+    {1066, Kind::TextBox, "", 220, 179, 89, 10, kPlain, 0, 0},
+    {1053, Kind::LabelBox, " Fareplace", 310, 179, 45, 10, kPlain, 'F', 0},
+    {1054, Kind::TextBox, "", 355, 179, 20, 10, kPlain, 0, 0},
+    {1077, Kind::LabelBox, " Roof", 375, 179, 55, 10, kHScroll, 'F', 0},
+    {1078, Kind::TextBox, "", 430, 179, 84, 10, kHScroll, 0, 40},
+    {1086, Kind::LabelBox, " Exterior", 9, 189, 65, 10, kHScroll, 'F', 0},
+    {1085, Kind::TextBox, "", 74, 189, 440, 10, kHScroll, 0, 90},
+    {1105, Kind::LabelBox, " Floors", 9, 199, 65, 10, kHScroll, 'F', 0},
+    {1104, Kind::TextBox, "", 74, 199, 440, 10, kHScroll, 0, 90},
+    {1069, Kind::Label, " * Interior", 9, 209, 65, 10, kPlain, 'A', 0},
+    {1070, Kind::TextBox, "", 74, 209, 440, 10, kHScroll, 0, 0},
+    {1079, Kind::Label, " * Site", 9, 219, 65, 10, kPlain, 'A', 0},
+    {1080, Kind::TextBox, "", 74, 219, 440, 10, kHScroll, 0, 0},
+    {1108, Kind::Label, " Real Estate comments", 10, 232, 100, 10, kPlain, 'A', 0},
+    {1088, Kind::TextBox, "", 10, 243, 504, 25, kMultiLine, 'D', 0},
+    {1089, Kind::Button, "Area", 10, 271, 70, 10, kPlain, 0, 0},
+    {1090, Kind::TextBox, "", 80, 270, 434, 10, kHScroll, 0, 0},
+    {1091, Kind::Button, "General view", 10, 281, 70, 10, kPlain, 0, 0},
+    {1092, Kind::TextBox, "", 80, 280, 434, 10, kHScroll, 0, 0},
+    {1093, Kind::Button, "Object Plan", 10, 291, 70, 10, kPlain, 0, 0},
+    {1094, Kind::TextBox, "", 80, 290, 434, 10, kHScroll, 0, 0},
+    {1095, Kind::LabelBox, "Add.1", 10, 301, 70, 10, kCentred, 'F', 0},
+    {1102, Kind::Button, "Select", 80, 300, 50, 10, kPlain, 0, 0},
+    {1096, Kind::TextBox, "", 130, 300, 384, 10, kHScroll, 0, 0},
+    {1097, Kind::LabelBox, "Add.2", 10, 311, 70, 10, kCentred, 'F', 0},
+    {1103, Kind::Button, "Select", 80, 310, 50, 10, kPlain, 0, 0},
+    {1098, Kind::TextBox, "", 130, 310, 384, 10, kHScroll, 0, 0},
+    {1700, Kind::LabelBox, "Add.3", 10, 321, 70, 10, kCentred, 'F', 0},
+    {1721, Kind::Button, "Select", 80, 320, 50, 10, kPlain, 0, 0},
+    {1701, Kind::TextBox, "", 130, 320, 384, 10, kHScroll, 0, 0},
+    {1702, Kind::LabelBox, "Add.4", 10, 331, 70, 10, kCentred, 'F', 0},
+    {1722, Kind::Button, "Select", 80, 330, 50, 10, kPlain, 0, 0},
+    {1703, Kind::TextBox, "", 130, 330, 384, 10, kHScroll, 0, 0},
+    {1704, Kind::LabelBox, "Add.5", 10, 341, 70, 10, kCentred, 'F', 0},
+    {1723, Kind::Button, "Select", 80, 340, 50, 10, kPlain, 0, 0},
+    {1705, Kind::TextBox, "", 130, 340, 384, 10, kHScroll, 0, 0},
+    {1706, Kind::CheckBox, "Add the link of Virtual tour", 360, 231, 154, 11, kPlain, 'G', 0},
+    {1027, Kind::Frame, "Rialtor", 4, 22, 514, 101, kPlain, 'H', 0},
+    {1100, Kind::Frame, "Object", 4, 118, 514, 240, kPlain, 'H', 0},
+    {0, Kind::Strip, "", 0, 0, 522, 20, kPlain, 0, 0},
+};
+
+struct ToolSpec {
+  int id;  // 0: a vertical rule
+  const char* resource;
+  int x, y, width, height;
+  bool scaled;  // scaled to the button, else at its natural size
+};
+
+constexpr ToolSpec kToolbar[] = {
+    {1041, "new", 2, 1, 18, 18, true},     {1042, "open", 22, 1, 18, 18, false}, {1043, "save", 42, 1, 18, 18, true},
+    {0, nullptr, 64, 0, 2, 19, false},      {1111, "resetf", 70, 1, 18, 18, false}, {0, nullptr, 93, 0, 2, 19, false},
+    {1109, "reset", 119, 1, 18, 18, true}, {1101, "html", 99, 1, 18, 18, true},  {0, nullptr, 142, 0, 2, 19, false},
+    {1045, "help", 148, 1, 19, 18, true},  {1046, "about", 169, 1, 19, 18, true},
+};
+
+struct TooltipSpec {
+  int control;
+  const char* text;
+};
+
+// In the order the tooltip requests are answered.
+constexpr TooltipSpec kTooltips[] = {
+    {1102, "Add additional image of the object, #1"},
+    {1103, "Add additional image of the object, #2"},
+    {1721, "Add additional image of the object, #3"},
+    {1722, "Add additional image of the object, #4"},
+    {1723, "Add additional image of the object, #5"},
+    {1093, "Add an image of General Plan of the object"},
+    {1091, "Add a photo of General View"},
+    {1089, "Add an image of the Area"},
+    {1010, "Add a photo of the Realtor"},
+    {1706, "Add the link of virtual tour as: _virtual_tour.html"},
+    {1041, "New Project"},
+    {1042, "Open Project"},
+    {1043, "Save Project"},
+    {1111, "&Create Html Web Page"},
+    {1046, "About"},
+    {1101, "Reset names of Domicra fields"},
+    {1109, "Reset Domicra fields"},
+    {1045, "Help"},
+};
+
+// The picture buttons of the form: slot, button, fixed title (null: "Load " and the label box).
+struct SlotButton {
+  int button;
+  int slot;
+  const char* title;
+  int labelBox;
+};
+
+constexpr SlotButton kSlotButtons[] = {
+    {1010, 0, "Load photo of a realtor", 0}, {1089, 1, "Load Area Image", 0},
+    {1091, 2, "Load Title Image", 0},        {1093, 3, "Load Plan Image", 0},
+    {1102, 4, nullptr, 1095},                {1103, 5, nullptr, 1097},
+    {1721, 6, nullptr, 1700},                {1722, 7, nullptr, 1702},
+    {1723, 8, nullptr, 1704},
+};
+
+struct MenuSpec {
+  int id;            // 0: separator; -1: the colour popup
+  const char* text;  // item text, a tab and the shortcut text
+};
+
+constexpr MenuSpec kFileMenu[] = {
+    {1041, "&New Project\tCtrl+N"},
+    {1042, "Open Project\tCtrl+O"},
+    {0, "-"},
+    {1111, "&Create Html Web Page\tF9"},
+    {0, "-"},
+    {1043, "&Save Project\tCtrl+S"},
+    {1110, "Save Project As"},
+    {0, "-"},
+    {1044, "Exit\tAlt+F4"},
+};
+
+constexpr MenuSpec kEditMenu[] = {
+    {1109, "Reset Domicra fields\tCtrl+R"},
+    {1101, "Reset names of Domicra fields"},
+    {0, "-"},
+    {-1, "Html BgColor"},
+};
+
+constexpr MenuSpec kColourMenu[] = {
+    {1305, "Standard"}, {0, "-"},           {1306, "White"},      {1307, "Light Silver"},
+    {1308, "Light Orange"}, {1309, "Light Green"}, {0, "-"},       {1310, "Light Blue"},
+    {1311, "Light Gray"},
+};
+
+constexpr MenuSpec kHelpMenu[] = {
+    {1045, "Help\tF1"},
+    {1112, "Quorvella on the Net"},
+    {0, "-"},
+    {1046, "About QV_Domicra"},
+};
+
+const QColor kWindowBackground(224, 224, 190);
+const QColor kWindowText(0, 0, 255);
+
+QString Rgb(const QColor& c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
+
+// A thin sunken edge, as a static edge or a sunken label shows it.
+const QString kSunkenEdge = QStringLiteral("border:1px solid; border-color:#808080 #ffffff #ffffff #808080;");
+
+QString BoxStyle(const char* widgetClass, const Colours& c) {
+  return QStringLiteral("%1 { %2 padding:0px; margin:0px; color:%3; background:%4; }")
+      .arg(QLatin1String(widgetClass), kSunkenEdge, c.text.isValid() ? Rgb(c.text) : QStringLiteral("black"),
+           c.background.isValid() ? Rgb(c.background) : QStringLiteral("white"));
+}
+
+// Tooltips show "&&" as "&" and drop the other ampersands.
+QString WithoutMnemonics(const char* text) {
+  QString in = QString::fromLatin1(text), out;
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == QLatin1Char('&') && i + 1 < in.size()) ++i;
+    out += in[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+QString TooltipText(int control) {
+  for (const TooltipSpec& t : kTooltips)
+    if (t.control == control) return WithoutMnemonics(t.text);
+  return {};
+}
+
+MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p_(shell.program) {
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(QStringLiteral("QV_Domicra Real Estate Domicra"));
+  setWindowIcon(ResourceIcon(QStringLiteral("QVA")));
+  // A dialog frame with a minimize box and no maximize box; the window does not change size.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFont(DialogFont());
+
+  auto* form = new QWidget(this);
+  form->setObjectName(QStringLiteral("Form"));
+  form->setFixedSize(DluSize(522, 374));
+  form->setAutoFillBackground(true);
+  QPalette pal = form->palette();
+  pal.setColor(QPalette::Window, kWindowBackground);
+  pal.setColor(QPalette::WindowText, kWindowText);
+  form->setPalette(pal);
+  setCentralWidget(form);
+
+  BuildForm(form);
+  BuildMenu();
+  BuildToolbar(form);
+  BuildAccelerators();
+  CreateTooltips();
+
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+}
+
+void MainWindow::BuildForm(QWidget* form) {
+  QWidget* previousStop = nullptr;
+  std::vector<QWidget*> underlays;
+  for (const ControlSpec& c : kForm) {
+    Colours colours = ColourCode(c.colours);
+    QWidget* w = nullptr;
+    switch (c.kind) {
+      case Kind::Label: {
+        auto* label = new QLabel(QString::fromLatin1(c.text), form);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setStyleSheet(QStringLiteral("QLabel { %1 padding:0px; color:%2; background:%3; }")
+                                 .arg(kSunkenEdge, Rgb(colours.text), Rgb(colours.background)));
+        w = label;
+        break;
+      }
+      case Kind::TextBox:
+      case Kind::LabelBox: {
+        if (c.style & kMultiLine) {
+          auto* box = new MultiLineBox(form);
+          box->setStyleSheet(BoxStyle("QPlainTextEdit", colours));
+          w = box;
+        } else {
+          auto* box = new TextBox(form);
+          box->setStyleSheet(BoxStyle("QLineEdit", colours));
+          if (c.max > 0) box->SetMaxChars(c.max);
+          box->SetLowerCase(c.style & kLowerCase);
+          box->SetFitWidth(!(c.style & kHScroll));
+          box->setAlignment((c.style & kCentred) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+          box->setContextMenuPolicy(Qt::DefaultContextMenu);
+          box->SetBoxText(c.text);
+          w = box;
+        }
+        w->setFocusPolicy(Qt::StrongFocus);
+        break;
+      }
+      case Kind::Button: {
+        auto* button = new QPushButton(QString::fromLatin1(c.text), form);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        button->setProperty("formButton", true);
+        const int id = c.id;
+        connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
+        w = button;
+        break;
+      }
+      case Kind::CheckBox: {
+        auto* box = new QCheckBox(QString::fromLatin1(c.text), form);
+        box->setFocusPolicy(Qt::StrongFocus);
+        box->setStyleSheet(QStringLiteral("QCheckBox { %1 padding-left:2px; color:%2; background:%3; }")
+                               .arg(kSunkenEdge, Rgb(colours.text), Rgb(colours.background)));
+        const int id = c.id;
+        connect(box, &QCheckBox::clicked, this, [this, id] { RunCommand(id); });
+        w = box;
+        break;
+      }
+      case Kind::Frame: {
+        auto* frame = new QGroupBox(QString::fromLatin1(c.text), form);
+        frame->setFocusPolicy(Qt::NoFocus);
+        frame->setProperty("formFrame", true);
+        frame->setStyleSheet(
+            QStringLiteral("QGroupBox { border:1px solid #a0a08c; border-radius:2px; margin-top:%1px; }"
+                           "QGroupBox::title { subcontrol-origin:margin; subcontrol-position:top left; left:%2px;"
+                           " padding:0px 3px; color:%3; background:%4; }")
+                .arg(DluToPixelsY(4))
+                .arg(DluToPixelsX(4))
+                .arg(Rgb(colours.text), Rgb(colours.background)));
+        underlays.push_back(frame);
+        w = frame;
+        break;
+      }
+      case Kind::Strip: {
+        auto* strip = new QFrame(form);
+        strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        strip->setLineWidth(2);
+        strip->setObjectName(QStringLiteral("ToolbarStrip"));
+        underlays.push_back(strip);
+        w = strip;
+        break;
+      }
+    }
+    w->setGeometry(DluRect(c.x, c.y, c.width, c.height));
+    if (c.id != 0) {
+      w->setObjectName(QString::number(c.id));
+      w->setProperty("controlId", c.id);
+      controls_[c.id] = w;
+    }
+    if (w->focusPolicy() & Qt::TabFocus) {
+      if (previousStop) QWidget::setTabOrder(previousStop, w);
+      previousStop = w;
+    }
+  }
+  // Frames and the strip lie beneath the controls they enclose.
+  for (QWidget* w : underlays) w->lower();
+  form->setStyleSheet(
+      QStringLiteral("QPushButton[formButton=\"true\"] { padding:0px; border:1px solid #6f6f60; border-radius:2px;"
+                     " color:black; background:qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fbfbf4, stop:1 #d6d6c4); }"
+                     "QPushButton[formButton=\"true\"]:hover { background:#fffff0; }"
+                     "QPushButton[formButton=\"true\"]:pressed { background:#c4c4b0; }"));
+}
+
+void MainWindow::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  auto addItems = [this](QMenu* menu, const auto& items) {
+    for (const MenuSpec& item : items) {
+      if (item.id == 0) {
+        menu->addSeparator();
+        continue;
+      }
+      QAction* action = menu->addAction(QString::fromLatin1(item.text));
+      action->setObjectName(QStringLiteral("item%1").arg(item.id));
+      action->setProperty("commandId", item.id);
+      items_[item.id] = action;
+      const int id = item.id;
+      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+  };
+  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  addItems(file, kFileMenu);
+  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  addItems(edit, std::span(kEditMenu, 3));
+  QMenu* colours = edit->addMenu(QStringLiteral("Html BgColor"));
+  addItems(colours, kColourMenu);
+  for (int k = 0; k < kColourItemCount; ++k) {
+    QAction* item = items_[kFirstColourItem + k];
+    item->setCheckable(true);
+    item->setChecked(k == 0);
+  }
+  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  addItems(help, kHelpMenu);
+}
+
+void MainWindow::BuildToolbar(QWidget* form) {
+  for (const ToolSpec& t : kToolbar) {
+    QRect r = DluRect(t.x, t.y, t.width, t.height);
+    if (t.id == 0) {
+      auto* rule = new QFrame(form);
+      rule->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+      rule->setGeometry(r);
+      rule->show();
+      continue;
+    }
+    auto* button = new QToolButton(form);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(r);
+    QPixmap picture = ResourcePicture(QString::fromLatin1(t.resource));
+    if (!picture.isNull()) {
+      button->setIcon(QIcon(picture));
+      // A picture scaled to the button fills it inside its edge; one at its natural size keeps
+      // its own size.
+      button->setIconSize(t.scaled ? r.size() - QSize(6, 6) : picture.size());
+    }
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border:1px solid #8a8a78; border-radius:2px; background:transparent; padding:0px; }"
+                       "QToolButton:hover { background:#f4f4e2; }"
+                       "QToolButton:pressed { background:#c8c8b0; }"));
+    button->setObjectName(QString::number(t.id));
+    button->setProperty("controlId", t.id);
+    const int id = t.id;
+    connect(button, &QToolButton::clicked, this, [this, id] { RunCommand(id); });
+    controls_[t.id] = button;
+    button->show();
+  }
+}
+
+void MainWindow::BuildAccelerators() {
+  struct Accelerator {
+    QKeySequence key;
+    int command;
+  };
+  const Accelerator table[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_N), kCmdNewProject}, {QKeySequence(Qt::CTRL | Qt::Key_O), kCmdOpenProject},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), kCmdSaveProject}, {QKeySequence(Qt::CTRL | Qt::Key_R), kCmdClearFields},
+      {QKeySequence(Qt::ALT | Qt::Key_F4), kCmdExit},        {QKeySequence(Qt::Key_F1), kCmdHelp},
+      {QKeySequence(Qt::Key_F9), kCmdCreateSite},
+  };
+  for (const Accelerator& a : table) {
+    auto* shortcut = new QShortcut(a.key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    const int id = a.command;
+    connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id, kFromAccelerator); });
+    connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, id] { RunCommand(id, kFromAccelerator); });
+  }
+}
+
+void MainWindow::CreateTooltips() {
+  for (const TooltipSpec& t : kTooltips)
+    if (QWidget* w = Control(t.control)) w->setToolTip(WithoutMnemonics(t.text));
+}
+
+QWidget* MainWindow::Control(int id) const {
+  auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : it->second;
+}
+
+QAction* MainWindow::MenuItem(int id) const {
+  auto it = items_.find(id);
+  return it == items_.end() ? nullptr : it->second;
+}
+
+void MainWindow::RunCommand(int id, int source) {
+  if (id >= kFirstColourItem && id < kFirstColourItem + kColourItemCount) {
+    SetHtmlColor(p_, id);
+    return;
+  }
+  for (const SlotButton& b : kSlotButtons) {
+    if (b.button != id) continue;
+    std::string title = b.title ? std::string(b.title) : "Load " + Trim(BoxText(b.labelBox));
+    OpenSlot(b.slot, title);
+    return;
+  }
+  switch (id) {
+    case kCmdNewProject: NewProject(p_); break;
+    case kCmdOpenProject: LoadProject(p_); break;
+    case kCmdSaveProject: SaveProject(p_, false); break;
+    case kCmdSaveProjectAs: SaveProject(p_, true); break;
+    case kCmdCreateSite: GenerateSite(p_); break;
+    case kCmdExit: ExitCommand(); break;
+    case kCmdClearFields: ClearFields(p_); break;
+    case kCmdResetFieldNames: ResetFieldNames(p_); break;
+    case kCmdHelp:
+      if (source == kFromMenuOrButton || source == kFromAccelerator) OpenManual(p_);
+      break;
+    case kCmdWebSite: OpenWebSite(p_); break;
+    case kCmdAbout: ShowAboutBox(shell_); break;
+    case kVirtualTourCheckBox: ShowVirtualTourNotice(); break;
+    default: break;  // any other id is ignored
+  }
+}
+
+void MainWindow::OpenSlot(int slot, const std::string& title) {
+  p_.state.CurrentImageSlot = slot;
+  if (shell_.openImageSlot) shell_.openImageSlot(p_, this, title);
+}
+
+void MainWindow::ShowVirtualTourNotice() {
+  if (CheckState(kVirtualTourCheckBox) <= 0) return;
+  p_.platform->ShowMessage(
+      "You need to copy all items of virtual tour\r\n"
+      "to root folder of your web page project.\r\n"
+      "The name of main link of your virtual tour must be:\r\n"
+      "________________________________________\r\n"
+      "\r\n"
+      "_virtual_tour.html",
+      "Virtual tour", MessageIcon::Information, MessageButtons::Ok);
+}
+
+bool MainWindow::ConfirmExit() {
+  if (!CheckUnsavedChanges(p_)) return false;
+  return p_.platform->ShowMessage("Are you sure?", "Exit Domicra IDE", MessageIcon::Exclamation,
+                                  MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
+void MainWindow::ExitCommand() {
+  if (ConfirmExit()) EndWindow();
+}
+
+void MainWindow::EndWindow() {
+  ended_ = true;
+  close();
+  emit WindowEnded();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The close box asks the same two questions as File > Exit.
+  if (ended_ || ConfirmExit()) {
+    ended_ = true;
+    event->accept();
+    emit WindowEnded();
+    return;
+  }
+  event->ignore();
+}
+
+std::string MainWindow::BoxText(int control) {
+  QWidget* w = Control(control);
+  if (auto* box = qobject_cast<TextBox*>(w)) return box->BoxText();
+  if (auto* box = qobject_cast<MultiLineBox*>(w)) return box->BoxText();
+  return {};
+}
+
+void MainWindow::SetBoxText(int control, const std::string& text) {
+  QWidget* w = Control(control);
+  if (auto* box = qobject_cast<TextBox*>(w)) box->SetBoxText(text);
+  if (auto* box = qobject_cast<MultiLineBox*>(w)) box->SetBoxText(text);
+}
+
+int MainWindow::CheckState(int control) {
+  auto* box = qobject_cast<QCheckBox*>(Control(control));
+  return box && box->isChecked() ? 1 : 0;
+}
+
+void MainWindow::SetCheckState(int control, int state) {
+  // A two-state check box is ticked by any positive state.
+  if (auto* box = qobject_cast<QCheckBox*>(Control(control))) box->setChecked(state > 0);
+}
+
+void MainWindow::SetMenuChecked(int item, bool checked) {
+  if (QAction* action = MenuItem(item)) action->setChecked(checked);
+}
+
+void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+
+void MainWindow::FocusControl(int control) {
+  if (QWidget* w = Control(control)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void BuildMainWindow(AppShell& shell) {
+  MainWindow window(shell);
+  shell.mainWindow = &window;
+  shell.program.form = &window;
+  if (auto* platform = dynamic_cast<QtPlatform*>(shell.program.platform)) platform->SetDialogOwner(&window);
+  QEventLoop loop;
+  QObject::connect(&window, &MainWindow::WindowEnded, &loop, &QEventLoop::quit);
+  window.show();
+  window.FocusControl(kCompanyBox);
+  if (!window.Ended()) loop.exec();
+  shell.program.form = nullptr;
+  if (auto* platform = dynamic_cast<QtPlatform*>(shell.program.platform)) platform->SetDialogOwner(nullptr);
+}
+
+}  // namespace domicra

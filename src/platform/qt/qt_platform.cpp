@@ -1,0 +1,158 @@
+#include "platform/qt/qt_platform.h"
+
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/fs.h"
+#include "platform/qt/qt_text.h"
+
+namespace domicra {
+
+namespace {
+
+// Message texts carry CR LF line breaks; Qt wants plain line feeds.
+QString DisplayText(const std::string& text) {
+  QString s = ToQt(text);
+  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return s;
+}
+
+// A chosen path as the program's text; a name that Windows-1252 cannot hold is refused with a
+// message, since storing it changed would point at another file.
+std::optional<std::string> ProgramPath(QWidget* owner, const QString& chosen) {
+  QString path = QDir::toNativeSeparators(chosen);
+  if (auto text = FromQt(path)) return text;
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+                  QStringLiteral("The name holds the character \u201c%1\u201d, which Domicra cannot store:\n%2\n\n"
+                                 "Please rename it or choose another one.")
+                      .arg(FirstUnencodable(path), path),
+                  QMessageBox::Ok, owner);
+  box.exec();
+  return std::nullopt;
+}
+
+}  // namespace
+
+void QtPlatform::SetDialogOwner(QWidget* owner) { owner_ = owner; }
+
+MessageAnswer QtPlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon,
+                                      MessageButtons buttons) {
+  QMessageBox box;
+  box.setWindowTitle(ToQt(title));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(DisplayText(text));
+  switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+  }
+  QMessageBox::StandardButton first = QMessageBox::Ok;
+  MessageAnswer closed = MessageAnswer::Ok;
+  switch (buttons) {
+    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageButtons::OkCancel:
+      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+      closed = MessageAnswer::Cancel;
+      break;
+    case MessageButtons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      first = QMessageBox::Yes;
+      closed = MessageAnswer::No;
+      break;
+    case MessageButtons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      first = QMessageBox::Yes;
+      closed = MessageAnswer::Cancel;
+      break;
+  }
+  box.setDefaultButton(first);
+  box.exec();
+  switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: return closed;
+  }
+}
+
+QStringList QtNameFilters(const std::string& filter) {
+  QStringList parts = ToQt(filter).split(QLatin1Char('|'));
+  QStringList result;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = parts[i].trimmed();
+    QString patterns = parts[i + 1].trimmed();
+    // Qt takes the patterns from the last parentheses; a description that already shows its
+    // pattern is kept as it is (matching ignores case either way).
+    int open = description.lastIndexOf(QLatin1Char('('));
+    if (description.endsWith(QLatin1Char(')')) && open >= 0 &&
+        description.mid(open + 1, description.size() - open - 2).trimmed().compare(patterns, Qt::CaseInsensitive) == 0)
+      result << description;
+    else
+      result << QStringLiteral("%1 (%2)").arg(description, patterns);
+  }
+  return result;
+}
+
+std::optional<std::string> QtPlatform::ChooseFileDialog(const FileDialogRequest& request) {
+  QFileDialog dialog(owner_, ToQt(request.title), ToQt(request.startFolder));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  QStringList filters = QtNameFilters(request.filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (request.kind == FileDialogKind::Open) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  } else {
+    // A save dialog names new files and replaces existing ones without a question.
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  }
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return ProgramPath(owner_, files.first());
+}
+
+std::optional<std::string> QtPlatform::ChooseFolderDialog(const std::string& startFolder) {
+  QString chosen = QFileDialog::getExistingDirectory(owner_, QStringLiteral("Browse"), ToQt(startFolder),
+                                                     QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (chosen.isEmpty()) return std::nullopt;
+  return ProgramPath(owner_, chosen);
+}
+
+QUrl ShellTarget(const std::string& target) {
+  QString t = ToQt(target);
+  if (t.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive) || t.contains(QStringLiteral("://")))
+    return QUrl(t, QUrl::TolerantMode);
+  return QUrl::fromLocalFile(t);
+}
+
+bool QtPlatform::OpenWithShell(const std::string& target) { return QDesktopServices::openUrl(ShellTarget(target)); }
+
+std::string QtPlatform::CurrentFolder() {
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return {};
+  return fs::FromNative(here).value_or(std::string());
+}
+
+bool QtPlatform::SetCurrentFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::current_path(fs::ToNative(folder), ec);
+  return !ec;
+}
+
+LocalDate QtPlatform::Today() {
+  QDate d = QDate::currentDate();
+  return LocalDate{d.year(), d.month(), d.day()};
+}
+
+}  // namespace domicra
