@@ -2,16 +2,101 @@
 // slot p.state.CurrentImageSlot.
 #pragma once
 
+#include <QDialog>
+#include <QString>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "images/picture_list.h"
+#include "images/preview_image.h"
 #include "project/app_state.h"
 
-class QWidget;
+class QLabel;
+class QListWidget;
+class QPushButton;
 
 namespace domicra {
+
+class CommentBox;
+class PreviewPane;
 
 // Builds and runs the dialog modally over owner; returns when it has closed. Afterwards the
 // slot's path box in the main window (through p.form) shows the slot's listing field.
 void OpenImageSlotDialog(Program& p, QWidget* owner, const std::string& title);
+
+// True when the path, without leading and trailing spaces, ends in ".jpg", ".gif", ".bmp" or
+// "jpeg" (letters in any case): the paths Ok stores.
+bool HasPictureEnding(const std::string& path);
+
+// The dialog itself. OpenImageSlotDialog runs it with exec(); tests show it and drive its
+// controls. Whichever way it closes (Ok, the close box, Escape), the preview's size goes back
+// to 0 and the slot's path box is given the slot's field.
+class ImageSlotDialog : public QDialog {
+  Q_OBJECT
+ public:
+  ImageSlotDialog(Program& p, QWidget* owner, const std::string& title,
+                  PreviewImage& preview = ProgramPreview());
+  ~ImageSlotDialog() override;
+
+  int Slot() const { return slot_; }
+  bool HasComment() const { return slot_ >= 4; }
+
+  // The path Ok would store, as Windows-1252 (unencodable characters shown as '?').
+  const std::string& ShownPath() const { return shown_.text; }
+
+  QListWidget* PictureList() const { return list_; }
+  QPushButton* BrowseButton() const { return browse_; }
+  QPushButton* OkButton() const { return ok_; }
+  QPushButton* ClearCommentButton() const { return clearComment_; }  // null for slots 0 to 3
+  CommentBox* CommentEdit() const { return comment_; }               // null for slots 0 to 3
+  QLabel* CommentHint() const { return commentHint_; }               // null for slots 0 to 3
+  QLabel* PathLabel() const { return pathLabel_; }
+  PreviewPane* Pane() const { return pane_; }
+
+  // Selects the list entry with this shown name, as a click would; false when none has it.
+  bool PickPicture(const QString& shownName);
+
+ public slots:
+  void done(int result) override;
+  void reject() override;  // the close box and Escape
+
+ private:
+  struct Shown {
+    std::string text;                // what Ok stores
+    bool encodable = true;           // false: the real name has characters Windows-1252 lacks
+    QString display;                 // what the path label shows
+    std::filesystem::path native;    // the file behind it
+  };
+
+  void FillList();
+  void SetShown(Shown shown);
+  void ShowPreview();
+  void OnSelectionChanged();
+  void OnBrowse();
+  void OnOk();
+  // Refuses (with a message) a picture path that Windows-1252 cannot hold; true when storable.
+  bool ShownPathStorable();
+  // Stores the shown path in the slot's field when it has a picture ending.
+  void StoreShownPath();
+
+  Program& p_;
+  PreviewImage& preview_;
+  std::string title_;
+  int slot_ = 0;
+  Shown shown_;
+  std::vector<PictureEntry> entries_;
+  bool finished_ = false;
+
+  QListWidget* list_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QLabel* commentLabel_ = nullptr;
+  QPushButton* clearComment_ = nullptr;
+  CommentBox* comment_ = nullptr;
+  QLabel* commentHint_ = nullptr;
+  QLabel* pathLabel_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  PreviewPane* pane_ = nullptr;
+};
 
 }  // namespace domicra

@@ -1,0 +1,276 @@
+#include "images/image_slot_dialog.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "images/comment_box.h"
+#include "images/preview_pane.h"
+#include "listing/cp1252.h"
+#include "listing/text.h"
+#include "platform/fs.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_text.h"
+#include "project/choosers.h"
+
+namespace domicra {
+
+namespace {
+
+// Layout in dialog units.
+constexpr int kDialogWidth = 345, kDialogHeight = 252;
+// Slots without a comment are cut to an outer size of 347 x 203 units; inside a standard
+// frame (2 units at each side, a 14-unit caption) that leaves 343 x 187 units.
+constexpr int kCutWidth = 343, kCutHeight = 187;
+
+const QColor kDialogText(0, 0, 255);
+const QColor kDialogBack(214, 214, 180);
+const QColor kPathBack(215, 215, 198);
+const QColor kCommentBack(255, 255, 240);
+const QColor kHintText(176, 0, 0);
+
+QPushButton* MakeButton(QWidget* parent, const char* id, const char* text, QRect place) {
+  auto* button = new QPushButton(QString::fromLatin1(text), parent);
+  button->setObjectName(QString::fromLatin1(id));
+  button->setGeometry(place);
+  button->setAutoDefault(false);  // Enter has no meaning of its own in this dialog
+  return button;
+}
+
+// The text with '?' for every character Windows-1252 cannot hold, for messages.
+std::string WithPlaceholders(const QString& text) {
+  std::string out;
+  for (auto it = text.begin(); it != text.end(); ++it) {
+    char32_t cp = it->unicode();
+    if (it->isHighSurrogate() && it + 1 != text.end() && (it + 1)->isLowSurrogate()) {
+      cp = QChar::surrogateToUcs4(*it, *(it + 1));
+      ++it;
+    }
+    auto byte = CodePointToCp1252(cp);
+    out += byte ? static_cast<char>(*byte) : '?';
+  }
+  return out;
+}
+
+}  // namespace
+
+bool HasPictureEnding(const std::string& path) {
+  const std::string trimmed = Trim(path);
+  if (trimmed.size() < 4) return false;
+  const std::string ending = AsciiLower(trimmed.substr(trimmed.size() - 4));
+  return ending == ".jpg" || ending == ".gif" || ending == ".bmp" || ending == "jpeg";
+}
+
+ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& title, PreviewImage& preview)
+    : QDialog(owner), p_(p), preview_(preview), title_(title), slot_(std::clamp(p.state.CurrentImageSlot, 0, 8)) {
+  setObjectName(QStringLiteral("ImageSlotDialog"));
+  setWindowTitle(ToQt(title));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFont(DialogFont());
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, kDialogBack);
+  pal.setColor(QPalette::WindowText, kDialogText);
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("1001"));
+  list_->setGeometry(DluRect(5, 38, 125, 142));
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setUniformItemSizes(true);
+  QPalette listPal = list_->palette();
+  listPal.setColor(QPalette::Text, Qt::black);
+  list_->setPalette(listPal);
+  browse_ = MakeButton(this, "1002", "Browse", DluRect(5, 20, 60, 15));
+
+  // Every comment goes into the listing first, so the close box asks only about an edit made now.
+  for (int n = 1; n <= 5; ++n) p_.listing[AdditionalComment(n)] = p_.state.ImageComment[n - 1];
+
+  const FieldId field = kImageSlotFields[static_cast<size_t>(slot_)];
+  const std::string start = p_.listing[field];
+  if (HasComment()) {
+    commentLabel_ = new QLabel(QStringLiteral("Comment for the image"), this);
+    commentLabel_->setObjectName(QStringLiteral("1069"));
+    commentLabel_->setGeometry(DluRect(5, 185, 90, 10));
+    commentLabel_->setAlignment(Qt::AlignCenter);
+    commentLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    clearComment_ = MakeButton(this, "1010", "Clearing the comment", DluRect(96, 185, 85, 10));
+    comment_ = new CommentBox(this);
+    comment_->setObjectName(QStringLiteral("1088"));
+    comment_->setGeometry(DluRect(5, 196, 335, 50));
+    comment_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    QPalette commentPal = comment_->palette();
+    commentPal.setColor(QPalette::Base, kCommentBack);
+    commentPal.setColor(QPalette::Text, Qt::black);
+    comment_->setPalette(commentPal);
+    comment_->SetComment(p_.listing[AdditionalComment(slot_ - 3)]);
+    // Says why a typed or pasted character was left out of the comment.
+    commentHint_ = new QLabel(this);
+    commentHint_->setObjectName(QStringLiteral("CommentHint"));
+    commentHint_->setGeometry(DluRect(185, 185, 155, 10));
+    QPalette hintPal = commentHint_->palette();
+    hintPal.setColor(QPalette::WindowText, kHintText);
+    commentHint_->setPalette(hintPal);
+    connect(comment_, &CommentBox::Hint, commentHint_, &QLabel::setText);
+    connect(clearComment_, &QPushButton::clicked, comment_, &QPlainTextEdit::clear);
+    setFixedSize(DluSize(kDialogWidth, kDialogHeight));
+  } else {
+    setFixedSize(DluSize(kCutWidth, kCutHeight));
+  }
+
+  pathLabel_ = new QLabel(this);
+  pathLabel_->setObjectName(QStringLiteral("1003"));
+  pathLabel_->setGeometry(DluRect(5, 5, 335, 11));
+  pathLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  pathLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  pathLabel_->setTextFormat(Qt::PlainText);
+  QPalette pathPal = pathLabel_->palette();
+  pathPal.setColor(QPalette::Window, kPathBack);
+  pathPal.setColor(QPalette::WindowText, Qt::black);
+  pathLabel_->setPalette(pathPal);
+  pathLabel_->setAutoFillBackground(true);
+  ok_ = MakeButton(this, "1004", "Ok", DluRect(69, 20, 60, 15));
+
+  pane_ = new PreviewPane(preview_, this);
+  pane_->setObjectName(QStringLiteral("PreviewPane"));
+  pane_->setGeometry(DluRect(155, 20, 182, 156));
+
+  // An empty slot shows the picture folder; a slot with a path shows it and, when the file
+  // is there, its picture.
+  if (start.empty()) {
+    SetShown({p_.state.PictureFolder, true, ToQt(p_.state.PictureFolder), fs::ToNative(p_.state.PictureFolder)});
+  } else {
+    SetShown({start, true, ToQt(start), fs::ToNative(start)});
+    if (fs::IsOrdinaryFile(start)) ShowPreview();
+  }
+  // The list always shows the picture folder, not the folder of the slot's picture.
+  FillList();
+
+  connect(list_, &QListWidget::itemSelectionChanged, this, &ImageSlotDialog::OnSelectionChanged);
+  connect(browse_, &QPushButton::clicked, this, &ImageSlotDialog::OnBrowse);
+  connect(ok_, &QPushButton::clicked, this, &ImageSlotDialog::OnOk);
+}
+
+ImageSlotDialog::~ImageSlotDialog() = default;
+
+void ImageSlotDialog::FillList() {
+  entries_ = FillPictureList(p_.state.PictureFolder);
+  QSignalBlocker quiet(list_);
+  list_->clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    auto* item = new QListWidgetItem(entries_[i].shownName);
+    item->setData(Qt::UserRole, static_cast<qulonglong>(i));
+    list_->addItem(item);
+  }
+}
+
+void ImageSlotDialog::SetShown(Shown shown) {
+  shown_ = std::move(shown);
+  pathLabel_->setText(shown_.display);
+  pathLabel_->setToolTip(shown_.display);
+}
+
+void ImageSlotDialog::ShowPreview() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  LoadPreview(preview_, shown_.native, pane_->FillSize());
+  pane_->repaint();
+  QGuiApplication::restoreOverrideCursor();
+}
+
+bool ImageSlotDialog::PickPicture(const QString& shownName) {
+  for (int row = 0; row < list_->count(); ++row) {
+    if (list_->item(row)->text() == shownName) {
+      list_->setCurrentRow(row);
+      return true;
+    }
+  }
+  return false;
+}
+
+void ImageSlotDialog::OnSelectionChanged() {
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
+  if (selected.isEmpty()) return;
+  const size_t index = selected.front()->data(Qt::UserRole).toULongLong();
+  if (index >= entries_.size()) return;
+  const PictureEntry& entry = entries_[index];
+  // The path names the real file, whose name may differ in case from the listed one.
+  const std::string& folder = p_.state.PictureFolder;
+  const std::string nativeName = entry.native.filename().native();
+  const QString display = ToQt(folder) + QString::fromUtf8(nativeName.data(), static_cast<qsizetype>(nativeName.size()));
+  if (entry.representable) {
+    SetShown({folder + entry.name, true, display, entry.native});
+  } else {
+    SetShown({WithPlaceholders(display), false, display, entry.native});
+  }
+  ShowPreview();
+}
+
+void ImageSlotDialog::OnBrowse() {
+  p_.state.PictureFolder = ChooseFolder(p_, p_.state.PictureFolder);
+  FillList();
+  const std::string& folder = p_.state.PictureFolder;
+  SetShown({folder, true, ToQt(folder), fs::ToNative(folder)});
+}
+
+bool ImageSlotDialog::ShownPathStorable() {
+  if (shown_.encodable || !HasPictureEnding(shown_.text)) return true;
+  p_.platform->ShowMessage(
+      "The name of this picture holds characters that a project cannot keep:\n" + shown_.text +
+          "\nRename the file and pick it again.",
+      title_, MessageIcon::Error, MessageButtons::Ok);
+  return false;
+}
+
+void ImageSlotDialog::StoreShownPath() {
+  if (HasPictureEnding(shown_.text)) p_.listing[kImageSlotFields[static_cast<size_t>(slot_)]] = shown_.text;
+}
+
+void ImageSlotDialog::OnOk() {
+  if (!ShownPathStorable()) return;
+  if (HasPictureEnding(shown_.text)) {
+    StoreShownPath();
+    if (HasComment()) p_.state.ImageComment[slot_ - 4] = comment_->Comment();
+  }
+  accept();
+}
+
+void ImageSlotDialog::reject() {
+  if (HasComment()) p_.listing[AdditionalComment(slot_ - 3)] = comment_->Comment();
+  bool unchanged = true;
+  for (int n = 1; n <= 5; ++n) unchanged = unchanged && p_.listing[AdditionalComment(n)] == p_.state.ImageComment[n - 1];
+  if (!unchanged) {
+    const MessageAnswer answer =
+        p_.platform->ShowMessage("Save current changes?", "Exit", MessageIcon::Exclamation, MessageButtons::YesNoCancel);
+    if (answer == MessageAnswer::Cancel) return;
+    if (answer == MessageAnswer::Yes) {
+      if (!ShownPathStorable()) return;
+      if (HasComment()) p_.state.ImageComment[slot_ - 4] = comment_->Comment();
+      StoreShownPath();
+    }
+  }
+  QDialog::reject();
+}
+
+void ImageSlotDialog::done(int result) {
+  QDialog::done(result);
+  if (finished_) return;
+  finished_ = true;
+  preview_.width = 0;
+  preview_.height = 0;
+  preview_.aspect = 0.0f;
+  const FieldId field = kImageSlotFields[static_cast<size_t>(slot_)];
+  if (p_.form) p_.form->SetBoxText(Info(field).control, p_.listing[field]);
+}
+
+void OpenImageSlotDialog(Program& p, QWidget* owner, const std::string& title) {
+  if (p.state.CurrentImageSlot < 0 || p.state.CurrentImageSlot > 8) return;
+  ImageSlotDialog dialog(p, owner, title);
+  dialog.exec();
+}
+
+}  // namespace domicra

@@ -1,0 +1,134 @@
+#include "images/preview_image.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+namespace domicra {
+
+PreviewImage& ProgramPreview() {
+  static PreviewImage preview;
+  return preview;
+}
+
+// Nearest integer, halves to the even neighbour (the default rounding mode).
+static int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+QRect FitPicture(int width, int height, float aspect, int paneWidth, int paneHeight) {
+  if (width <= 0 || height <= 0 || !(aspect > 0.0f)) return {};
+  const double a = aspect;
+  if (height < width) {
+    const double drawnHeight = paneWidth / a;
+    return QRect(0, RoundHalfEven((paneHeight - drawnHeight) / 2), paneWidth, RoundHalfEven(drawnHeight));
+  }
+  const double drawnWidth = a * paneHeight;
+  return QRect(RoundHalfEven((paneWidth - drawnWidth) / 2), 0, RoundHalfEven(drawnWidth), paneHeight);
+}
+
+// On a little-endian machine Qt's 0xffRRGGBB pixels lie in memory as blue, green, red, unused,
+// which the pane also draws from directly.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+
+// The picture as 32-bit blue, green, red, unused pixels. Transparent parts show the pane's white.
+static void StorePixels(const QImage& picture, PreviewImage& image) {
+  QImage rgb;
+  if (picture.hasAlphaChannel()) {
+    rgb = QImage(picture.size(), QImage::Format_RGB32);
+    rgb.fill(Qt::white);
+    QPainter painter(&rgb);
+    painter.drawImage(0, 0, picture);
+  } else {
+    rgb = picture.convertToFormat(QImage::Format_RGB32);
+  }
+  const int w = rgb.width(), h = rgb.height();
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const quint32*>(rgb.constScanLine(y));
+    std::uint8_t* out = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4u;
+    std::memcpy(out, row, static_cast<std::size_t>(w) * 4u);
+  }
+  image.pixels = std::move(pixels);
+  image.pixelWidth = w;
+  image.pixelHeight = h;
+}
+
+static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& height, QSize fill) {
+  QImageReader reader(&device);
+  reader.setAutoTransform(true);
+  if (!reader.canRead()) return false;
+
+  // The size in the file, and upright (a camera's orientation tag may turn it a quarter).
+  const QSize stored = reader.size();
+  const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
+  const QSize upright = turned ? stored.transposed() : stored;
+
+  // The smallest size that still fills the pane; the picture's own size when that is smaller.
+  QSize reduced;
+  if (upright.isValid() && !upright.isEmpty() && !fill.isEmpty()) {
+    const float aspect = static_cast<float>(upright.width()) / static_cast<float>(upright.height());
+    const QRect fitted = FitPicture(upright.width(), upright.height(), aspect, fill.width(), fill.height());
+    if (fitted.width() > 0 && fitted.height() > 0 && fitted.width() < upright.width() &&
+        fitted.height() < upright.height()) {
+      reduced = fitted.size();
+    }
+  }
+  // JPEG decodes straight at a reduced size (scaled DCT); other formats decode whole first.
+  const bool readerScales = reduced.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize);
+  if (readerScales) reader.setScaledSize(turned ? reduced.transposed() : reduced);
+
+  QImage picture;
+  if (!reader.read(&picture) || picture.isNull()) return false;
+  const QSize whole = upright.isValid() && !upright.isEmpty() ? upright : picture.size();
+  if (reduced.isValid() && picture.size() != reduced) {
+    picture = picture.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (picture.isNull()) return false;
+  }
+  StorePixels(picture, image);
+  width = whole.width();
+  height = whole.height();
+  return true;
+}
+
+bool DecodePicture(PreviewImage& image, std::string_view bytes, int& width, int& height, QSize fill) {
+  if (bytes.empty()) return false;
+  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QBuffer buffer(&data);
+  if (!buffer.open(QIODevice::ReadOnly)) return false;
+  return DecodeFrom(buffer, image, width, height, fill);
+}
+
+// An existing ordinary file whose name does not begin with a full stop.
+static bool IsOrdinaryPicturePath(const std::filesystem::path& path) {
+  if (path.empty() || path.filename().native().starts_with('.')) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool LoadPreview(PreviewImage& image, const std::filesystem::path& path, QSize fill) {
+  if (!IsOrdinaryPicturePath(path)) return false;
+  // Opened by its native name, which need not be valid UTF-8.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  int width = image.width, height = image.height;
+  if (!DecodeFrom(file, image, width, height, fill)) return false;
+  image.width = width;
+  image.height = height;
+  image.aspect = static_cast<float>(width) / static_cast<float>(height);
+  return true;
+}
+
+}  // namespace domicra

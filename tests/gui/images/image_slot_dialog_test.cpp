@@ -1,0 +1,419 @@
+// The image slot dialog driven through its controls, with the fake platform and main window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "images/comment_box.h"
+#include "images/image_slot_dialog.h"
+#include "images/preview_pane.h"
+#include "pictures.h"
+#include "platform/qt/dialog_units.h"
+#include "platform/qt/qt_text.h"
+#include "support/fakes.h"
+
+namespace domicra {
+namespace {
+
+using testing::FakeForm;
+using testing::FakePlatform;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// A program with a picture folder holding a landscape A.JPG, a portrait b.gif and a bitmap.
+class ImageSlotDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    p.platform = &platform;
+    p.form = &form;
+    SetDefaultLabels(p.listing);
+    folder = dir.path() + "/";
+    p.state.PictureFolder = folder;
+    WriteBytes(dir / "A.JPG", testing::Encoded(testing::TwoHalves(400, 200, Qt::red, Qt::blue), "JPG"));
+    WriteBytes(dir / "b.gif", testing::TwoHalvesGif(200, 400, 0x00C000, 0xFFFF00));
+    WriteBytes(dir / "plan.bmp", testing::Encoded(testing::TwoHalves(30, 20, Qt::red, Qt::blue), "BMP"));
+    preview = PreviewImage{};
+  }
+
+  std::unique_ptr<ImageSlotDialog> Open(int slot, const std::string& title = "Load Title Image") {
+    p.state.CurrentImageSlot = slot;
+    auto dialog = std::make_unique<ImageSlotDialog>(p, nullptr, title, preview);
+    dialog->show();
+    return dialog;
+  }
+
+  // Types text key by key, any character (QTest's key clicks take only Latin-1).
+  static void Type(QWidget* widget, const QString& text) {
+    for (int i = 0; i < text.size(); ++i) {
+      const int n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, n));
+      QApplication::sendEvent(widget, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, text.mid(i, n));
+      QApplication::sendEvent(widget, &release);
+      i += n - 1;
+    }
+  }
+
+  // Replaces the comment as a user would: select all and type.
+  static void TypeComment(ImageSlotDialog& dialog, const QString& text) {
+    dialog.CommentEdit()->setFocus();
+    dialog.CommentEdit()->selectAll();
+    Type(dialog.CommentEdit(), text);
+  }
+
+  static QStringList Names(QListWidget* list) {
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
+    return names;
+  }
+
+  TempDir dir;
+  std::string folder;
+  FakePlatform platform;
+  FakeForm form;
+  Program p;
+  PreviewImage preview;
+};
+
+TEST_F(ImageSlotDialogTest, EmptySlotShowsThePictureFolderAndOkStoresNothing) {
+  p.state.ImageComment = {"c1", "c2", "c3", "c4", "c5"};
+  form.boxes[1092] = "typed by hand";
+  auto dialog = Open(2);
+  EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(folder));
+  EXPECT_EQ(preview.width, 0);
+  EXPECT_EQ(Names(dialog->PictureList()), QStringList({"a.jpg", "b.gif"}));
+  // Every comment is copied into the listing when the dialog opens, whatever the slot.
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(p.listing[AdditionalComment(n)], "c" + std::to_string(n));
+  dialog->OkButton()->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(p.listing[RE_OBJECT_TITLEIMAGE], "");
+  EXPECT_EQ(form.boxes[1092], "");  // the box is given the field, replacing what was typed
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(ImageSlotDialogTest, MissingFileIsShownWithAnEmptyPaneAndStoredAgain) {
+  const std::string missing = folder + "gone/PHOTO.JPG";
+  p.listing[RE_AGENT_PHOTO] = missing;
+  auto dialog = Open(0);
+  EXPECT_EQ(dialog->ShownPath(), missing);
+  EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(missing));
+  EXPECT_EQ(preview.width, 0);
+  dialog->OkButton()->click();
+  EXPECT_EQ(p.listing[RE_AGENT_PHOTO], missing);
+  EXPECT_EQ(form.boxes[1011], missing);
+}
+
+TEST_F(ImageSlotDialogTest, ExistingSlotPictureIsPreviewedAtOpening) {
+  p.listing[RE_OBJECT_PLAN] = folder + "plan.bmp";
+  auto dialog = Open(3);
+  EXPECT_EQ(preview.width, 30);
+  EXPECT_EQ(preview.height, 20);
+  dialog->close();
+  // Closing resets the size, so the next dialog starts with a white pane.
+  EXPECT_EQ(preview.width, 0);
+  EXPECT_EQ(preview.height, 0);
+  EXPECT_EQ(preview.aspect, 0.0f);
+}
+
+TEST_F(ImageSlotDialogTest, PickingALowerCasedNamePreviewsAndStoresTheRealFile) {
+  auto dialog = Open(1);
+  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  EXPECT_EQ(preview.width, 400);
+  EXPECT_EQ(preview.height, 200);
+  EXPECT_EQ(dialog->ShownPath(), folder + "A.JPG");
+  EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(folder + "A.JPG"));
+  ASSERT_TRUE(dialog->PickPicture("b.gif"));
+  EXPECT_EQ(preview.width, 200);
+  EXPECT_EQ(preview.height, 400);
+  dialog->OkButton()->click();
+  EXPECT_EQ(p.listing[RE_OBJECT_AREA], folder + "b.gif");
+  EXPECT_EQ(form.boxes[1090], folder + "b.gif");
+}
+
+TEST(PictureEnding, CheckUsesTheLastFourCharactersOfTheTrimmedPathInAnyCase) {
+  struct Case {
+    const char* path;
+    bool stored;
+  } cases[] = {
+      {"/p/PHOTO.JPG", true}, {"/p/photo.jpeg", true}, {"/p/photojpeg", true}, {"/p/x.Gif", true},
+      {"/p/plan.BMP", true},  {"  /p/a.jpg  ", true},  {"/p/a.png", false},    {"/p/", false},
+      {"/p/a.jpg.txt", false}, {"jpg", false},         {"", false},            {"/p/a.jpg\t", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasPictureEnding(c.path), c.stored) << '"' << c.path << '"';
+}
+
+TEST_F(ImageSlotDialogTest, BitmapPathFromAProjectPassesOkAndAFolderDoesNot) {
+  p.listing[RE_OBJECT_PLAN] = "  /old/PLAN.BMP ";
+  auto dialog = Open(3);
+  dialog->OkButton()->click();
+  EXPECT_EQ(p.listing[RE_OBJECT_PLAN], "  /old/PLAN.BMP ");  // stored as shown, spaces and all
+
+  // After Browse the shown path is a folder: Ok keeps the old picture.
+  platform.folderChoices.push_back(folder + "/");
+  dialog = Open(3);
+  dialog->BrowseButton()->click();
+  dialog->OkButton()->click();
+  EXPECT_EQ(p.listing[RE_OBJECT_PLAN], "  /old/PLAN.BMP ");
+}
+
+TEST_F(ImageSlotDialogTest, BrowseRefillsTheListAndKeepsThePreview) {
+  TempDir other;
+  WriteBytes(other / "Garden.GIF", testing::TwoHalvesGif(20, 10, 0xFF0000, 0x00FF00));
+  platform.folderChoices.push_back(other.path());
+  p.state.PictureFolder = folder + "/";  // two separators: the chooser gets none
+  auto dialog = Open(2);
+  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  dialog->BrowseButton()->click();
+  ASSERT_EQ(platform.folderDialogs.size(), 1u);
+  EXPECT_EQ(platform.folderDialogs[0], dir.path());
+  EXPECT_EQ(p.state.PictureFolder, other.path() + "/");
+  EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(other.path() + "/"));
+  EXPECT_EQ(Names(dialog->PictureList()), QStringList({"garden.gif"}));
+  EXPECT_EQ(preview.width, 400);  // still the picture picked before
+  ASSERT_TRUE(dialog->PickPicture("garden.gif"));
+  dialog->OkButton()->click();
+  EXPECT_EQ(p.listing[RE_OBJECT_TITLEIMAGE], other.path() + "/Garden.GIF");
+
+  // A cancelled chooser keeps the folder.
+  dialog = Open(2);
+  dialog->BrowseButton()->click();
+  EXPECT_EQ(p.state.PictureFolder, other.path() + "/");
+  dialog->close();
+}
+
+// Additional picture 2 (slot 5) with the comment "old", in every way of closing.
+TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterOk) {
+  p.state.ImageComment[1] = "old";
+  p.listing[RE_OBJECT_DOP2] = folder + "kitchen.jpg";
+  auto dialog = Open(5, "Load Kitchen");
+  EXPECT_EQ(dialog->CommentEdit()->toPlainText(), "old");
+  TypeComment(*dialog, "new");
+  dialog->OkButton()->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(p.state.ImageComment[1], "new");
+  EXPECT_EQ(p.listing[RE_OBJECT_COM2], "old");  // Ok leaves the listing's comment alone
+  EXPECT_EQ(p.listing[RE_OBJECT_DOP2], folder + "kitchen.jpg");
+  EXPECT_EQ(form.boxes[1098], folder + "kitchen.jpg");
+  EXPECT_TRUE(platform.messages.empty());
+}
+
+TEST_F(ImageSlotDialogTest, OkWithoutAPictureEndingStoresNotEvenTheComment) {
+  p.state.ImageComment[1] = "old";
+  auto dialog = Open(5);
+  TypeComment(*dialog, "new");
+  dialog->OkButton()->click();
+  EXPECT_EQ(p.state.ImageComment[1], "old");
+  EXPECT_EQ(p.listing[RE_OBJECT_DOP2], "");
+}
+
+TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndYes) {
+  p.state.ImageComment[1] = "old";
+  auto dialog = Open(5);
+  ASSERT_TRUE(dialog->PickPicture("b.gif"));
+  TypeComment(*dialog, "new");
+  platform.answers.push_back(MessageAnswer::Yes);
+  dialog->close();
+  EXPECT_FALSE(dialog->isVisible());
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].text, "Save current changes?");
+  EXPECT_EQ(platform.messages[0].title, "Exit");
+  EXPECT_EQ(platform.messages[0].icon, MessageIcon::Exclamation);
+  EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoCancel);
+  EXPECT_EQ(p.state.ImageComment[1], "new");
+  EXPECT_EQ(p.listing[RE_OBJECT_COM2], "new");
+  EXPECT_EQ(p.listing[RE_OBJECT_DOP2], folder + "b.gif");
+}
+
+TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndNo) {
+  p.state.ImageComment[1] = "old";
+  auto dialog = Open(5);
+  ASSERT_TRUE(dialog->PickPicture("b.gif"));
+  TypeComment(*dialog, "new");
+  platform.answers.push_back(MessageAnswer::No);
+  dialog->close();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(p.state.ImageComment[1], "old");
+  EXPECT_EQ(p.listing[RE_OBJECT_COM2], "new");
+  EXPECT_EQ(p.listing[RE_OBJECT_DOP2], "");
+  EXPECT_EQ(form.boxes[1098], "");
+}
+
+TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndCancel) {
+  p.state.ImageComment[1] = "old";
+  auto dialog = Open(5);
+  TypeComment(*dialog, "new");
+  platform.answers.push_back(MessageAnswer::Cancel);
+  dialog->close();
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->CommentEdit()->toPlainText(), "new");
+  EXPECT_EQ(p.state.ImageComment[1], "old");
+  EXPECT_EQ(form.boxes.count(1098), 0u);  // not closed: the main window's box is untouched
+  // Escape is the close box too.
+  platform.answers.push_back(MessageAnswer::No);
+  QTest::keyClick(dialog.get(), Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(platform.messages.size(), 2u);
+}
+
+TEST_F(ImageSlotDialogTest, CloseWithoutAnEditAsksNothingAndDiscardsAPick) {
+  p.state.ImageComment = {"a", "b", "c", "d", "e"};
+  auto dialog = Open(6);
+  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  dialog->close();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(p.listing[RE_OBJECT_DOP3], "");
+
+  dialog = Open(0);
+  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  dialog->close();
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(p.listing[RE_AGENT_PHOTO], "");
+}
+
+TEST_F(ImageSlotDialogTest, ClearingTheCommentEmptiesTheBoxOnly) {
+  p.state.ImageComment[3] = "line one\r\nline two";
+  p.listing[RE_OBJECT_DOP4] = folder + "b.gif";
+  auto dialog = Open(7);
+  EXPECT_EQ(dialog->CommentEdit()->toPlainText(), "line one\nline two");
+  dialog->ClearCommentButton()->click();
+  EXPECT_EQ(dialog->CommentEdit()->toPlainText(), "");
+  EXPECT_EQ(p.state.ImageComment[3], "line one\r\nline two");
+  dialog->OkButton()->click();
+  EXPECT_EQ(p.state.ImageComment[3], "");
+}
+
+TEST_F(ImageSlotDialogTest, UneditedCommentComesBackByteForByte) {
+  // A lone CR and an undefined byte cannot be shown exactly; unedited they must not count as changes.
+  p.state.ImageComment[0] = "odd\rtext \x81 end";
+  auto dialog = Open(4);
+  dialog->close();
+  EXPECT_TRUE(platform.messages.empty());
+  EXPECT_EQ(p.state.ImageComment[0], "odd\rtext \x81 end");
+}
+
+TEST_F(ImageSlotDialogTest, CommentBoxRefusesCharactersOutsideWindows1252AndTextBeyond512) {
+  p.listing[RE_OBJECT_DOP1] = folder + "b.gif";
+  auto dialog = Open(4);
+  CommentBox* box = dialog->CommentEdit();
+  TypeComment(*dialog, QString::fromUtf8("Caf\u00e9 \u0434\u043e\u043c"));
+  EXPECT_EQ(box->toPlainText(), QString::fromUtf8("Caf\u00e9 "));
+  EXPECT_TRUE(dialog->CommentHint()->text().contains(QString::fromUtf8("\u043c")));
+  Type(box, QString::fromUtf8(" \u20ac!"));  // the euro sign is in Windows-1252
+  EXPECT_EQ(box->toPlainText(), QString::fromUtf8("Caf\u00e9  \u20ac!"));
+  EXPECT_TRUE(dialog->CommentHint()->text().isEmpty());  // gone with the next accepted key
+
+  QApplication::clipboard()->setText(QString::fromUtf8("a\u4e2db\r\nc"));
+  box->paste();
+  EXPECT_EQ(box->toPlainText(), QString::fromUtf8("Caf\u00e9  \u20ac!ab\nc"));
+  EXPECT_TRUE(dialog->CommentHint()->text().contains(QString::fromUtf8("\u4e2d")));
+
+  // 508 characters and a line break (2) leave room for 2 more.
+  box->clear();
+  QTest::keyClicks(box, QString(508, QLatin1Char('x')));
+  QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_Return);  // plain Enter inserts nothing
+  QTest::keyClicks(box, "yzw");
+  EXPECT_EQ(CommentBox::CountedLength(box->toPlainText()), kCommentLimit);
+  EXPECT_TRUE(box->toPlainText().endsWith(QLatin1String("x\nyz")));
+  EXPECT_FALSE(dialog->CommentHint()->text().isEmpty());
+  dialog->OkButton()->click();
+  EXPECT_EQ(p.state.ImageComment[0], std::string(508, 'x') + "\r\nyz");
+}
+
+TEST_F(ImageSlotDialogTest, PictureNameWindows1252CannotHoldIsRefusedNotChanged) {
+  WriteBytes(dir / "Дом.jpg", testing::Encoded(testing::TwoHalves(40, 20, Qt::red, Qt::blue), "JPG"));
+  p.listing[RE_OBJECT_DOP1] = "/before.jpg";
+  auto dialog = Open(4);
+  ASSERT_TRUE(dialog->PickPicture(QString::fromUtf8("дом.jpg")));
+  EXPECT_EQ(preview.width, 40);  // it can still be looked at
+  EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(folder) + QString::fromUtf8("Дом.jpg"));
+  dialog->OkButton()->click();
+  EXPECT_TRUE(dialog->isVisible());
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
+  EXPECT_NE(platform.messages[0].text.find(folder + "???.jpg"), std::string::npos);
+  EXPECT_EQ(p.listing[RE_OBJECT_DOP1], "/before.jpg");
+  // Another pick is stored normally.
+  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  dialog->OkButton()->click();
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(p.listing[RE_OBJECT_DOP1], folder + "A.JPG");
+}
+
+TEST_F(ImageSlotDialogTest, TitleIsShownAsGiven) {
+  const std::string title = "Load K\xFC" "che";  // Windows-1252 u-umlaut
+  auto dialog = Open(4, title);
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Load K\u00fcche"));
+  dialog->close();
+}
+
+TEST_F(ImageSlotDialogTest, LayoutFollowsDialogUnitsAndSlotsWithoutCommentAreCut) {
+  for (int slot = 0; slot < 9; ++slot) {
+    SCOPED_TRACE(slot);
+    auto dialog = Open(slot);
+    const bool comment = slot >= 4;
+    EXPECT_EQ(dialog->size(), comment ? DluSize(345, 252) : DluSize(343, 187));
+    EXPECT_EQ(dialog->CommentEdit() != nullptr, comment);
+    EXPECT_EQ(dialog->findChild<QLabel*>("1069") != nullptr, comment);
+    EXPECT_EQ(dialog->findChild<QPushButton*>("1010") != nullptr, comment);
+    EXPECT_EQ(dialog->PictureList()->geometry(), DluRect(5, 38, 125, 142));
+    EXPECT_EQ(dialog->BrowseButton()->geometry(), DluRect(5, 20, 60, 15));
+    EXPECT_EQ(dialog->OkButton()->geometry(), DluRect(69, 20, 60, 15));
+    EXPECT_EQ(dialog->PathLabel()->geometry(), DluRect(5, 5, 335, 11));
+    EXPECT_EQ(dialog->Pane()->geometry(), DluRect(155, 20, 182, 156));
+    EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor(214, 214, 180));
+    EXPECT_EQ(dialog->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(dialog->PathLabel()->palette().color(QPalette::Window), QColor(215, 215, 198));
+    if (comment) {
+      EXPECT_EQ(dialog->CommentEdit()->geometry(), DluRect(5, 196, 335, 50));
+      EXPECT_EQ(dialog->CommentEdit()->palette().color(QPalette::Base), QColor(255, 255, 240));
+    }
+    dialog->close();
+  }
+}
+
+// Grabs the dialog with a landscape and then a portrait picture, and checks what the pane shows.
+TEST_F(ImageSlotDialogTest, GrabbedPaneShowsTheFittedPictureOnWhite) {
+  auto dialog = Open(5, "Load Kitchen");
+  PreviewPane* pane = dialog->Pane();
+  QDir().mkpath(QStringLiteral(DOMICRA_GRABS));
+
+  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  const QRect wide = pane->PictureRect();
+  EXPECT_EQ(wide.width(), pane->contentsRect().width());
+  dialog->grab().save(QStringLiteral(DOMICRA_GRABS "/image_slot_landscape.png"));
+  QImage shot = pane->grab().toImage();
+  EXPECT_GT(QColor(shot.pixel(wide.left() + 5, wide.center().y())).red(), 240);  // red half
+  EXPECT_GT(QColor(shot.pixel(wide.right() - 5, wide.center().y())).blue(), 200);    // blue half
+  EXPECT_EQ(QColor(shot.pixel(wide.center().x(), wide.top() - 3)), QColor(Qt::white));
+  EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::black));                           // thin border
+
+  ASSERT_TRUE(dialog->PickPicture("b.gif"));
+  const QRect tall = pane->PictureRect();
+  EXPECT_EQ(tall.height(), pane->contentsRect().height());
+  dialog->grab().save(QStringLiteral(DOMICRA_GRABS "/image_slot_portrait.png"));
+  shot = pane->grab().toImage();
+  EXPECT_EQ(QColor(shot.pixel(tall.left() + 3, tall.center().y())), QColor(0, 192, 0));
+  // Nothing of the landscape picture remains beside the portrait one.
+  EXPECT_EQ(QColor(shot.pixel(wide.left() + 5, wide.center().y())), QColor(Qt::white));
+  EXPECT_EQ(QColor(shot.pixel(wide.right() - 5, wide.center().y())), QColor(Qt::white));
+  dialog->close();
+
+  // A slot without a comment: the dialog is cut below the list.
+  dialog = Open(0, "Load photo of a realtor");
+  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  dialog->grab().save(QStringLiteral(DOMICRA_GRABS "/image_slot_cut.png"));
+  dialog->close();
+}
+
+}  // namespace
+}  // namespace domicra
