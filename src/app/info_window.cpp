@@ -88,7 +88,9 @@ std::vector<InfoControl> AboutBoxControls() {
       Label(kInfoContactLabel, "contact info:", 49, 157, 50, 11, kYellow, bg, false, false, false),
       Label(kInfoWebLabel, std::string("web page:   ") + kMakerWebSite, 70, 169, 141, 11, kPaleGold, linkBackground,
             true, true, true),
-      Label(kInfoEmailLabel, std::string("email: ") + kMakerEmail, 1, 169, 69, 11, kPaleGold, linkBackground, true,
+      // The e-mail label sits under the web page label: its address does not fit the 69 units
+      // beside it.
+      Label(kInfoEmailLabel, std::string("email: ") + kMakerEmail, 70, 181, 141, 11, kPaleGold, linkBackground, true,
             true, true),
   };
 }

@@ -116,6 +116,8 @@ MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // A narrow margin, so that a box of two lines' height shows two whole lines.
+  document()->setDocumentMargin(1);
 }
 
 std::string MultiLineBox::BoxText() const {

@@ -1,0 +1,238 @@
+// The main window's form: places, tab order, the rules of the boxes, Windows-1252 at the edge,
+// tooltips and the menu.
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "app_fixture.h"
+#include "platform/qt/dialog_units.h"
+
+namespace domicra::testing {
+namespace {
+
+using MainWindowForm = AppTest;
+
+TEST_F(MainWindowForm, ControlsSitAtTheirDialogUnitPlaces) {
+  struct Place {
+    int id, x, y, width, height;
+  };
+  const Place places[] = {
+      {1004, 9, 33, 65, 10},   {1005, 74, 33, 440, 10},  {1025, 9, 97, 505, 18},   {1036, 440, 129, 74, 10},
+      {1706, 360, 231, 154, 11}, {1088, 10, 243, 504, 25}, {1705, 130, 340, 384, 10}, {1027, 4, 22, 514, 101},
+      {1100, 4, 118, 514, 240}, {1111, 70, 1, 18, 18},    {1045, 148, 1, 19, 18},
+  };
+  for (const Place& p : places) {
+    QWidget* w = window->Control(p.id);
+    ASSERT_NE(w, nullptr) << p.id;
+    EXPECT_EQ(w->geometry(), DluRect(p.x, p.y, p.width, p.height)) << p.id;
+  }
+  EXPECT_EQ(window->centralWidget()->size(), DluSize(522, 374));
+  // The window does not change size.
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("QV_Domicra Real Estate Domicra"));
+}
+
+TEST_F(MainWindowForm, KindsTextsAndColoursFollowTheTable) {
+  auto* company = qobject_cast<QLabel*>(window->Control(1004));
+  ASSERT_NE(company, nullptr);
+  EXPECT_EQ(company->text(), QStringLiteral(" Company"));
+  EXPECT_NE(qobject_cast<QPushButton*>(window->Control(1010)), nullptr);
+  EXPECT_EQ(qobject_cast<QPushButton*>(window->Control(1010))->text(), QStringLiteral("Realtor's photo"));
+  EXPECT_EQ(qobject_cast<QGroupBox*>(window->Control(1027))->title(), QStringLiteral("Rialtor"));
+  EXPECT_EQ(qobject_cast<QGroupBox*>(window->Control(1100))->title(), QStringLiteral("Object"));
+  EXPECT_EQ(qobject_cast<QCheckBox*>(window->Control(1706))->text(), QStringLiteral("Add the link of Virtual tour"));
+  EXPECT_NE(qobject_cast<MultiLineBox*>(window->Control(1025)), nullptr);
+  EXPECT_NE(qobject_cast<MultiLineBox*>(window->Control(1088)), nullptr);
+  EXPECT_NE(qobject_cast<QToolButton*>(window->Control(1111)), nullptr);
+
+  // Label boxes start with the default names; value boxes start empty.
+  const std::pair<int, const char*> labels[] = {{1047, " MLS ID"}, {1057, " SQFT"}, {1053, " Fareplace"},
+                                                {1095, "Add.1"},     {1704, "Add.5"}};
+  for (auto [id, text] : labels) EXPECT_EQ(window->BoxText(id), text) << id;
+  EXPECT_EQ(window->BoxText(1005), "");
+
+  // Colours are drawn: sample the middle of a few controls away from their text.
+  QImage shot = window->centralWidget()->grab().toImage();
+  auto colourAt = [&](int id, int dx) {
+    QRect r = window->Control(id)->geometry();
+    return shot.pixelColor(r.right() - dx, r.center().y());
+  };
+  EXPECT_EQ(colourAt(1004, 4), QColor(0, 0, 128));      // field label
+  EXPECT_EQ(colourAt(1024, 4), QColor(128, 0, 0));      // resume label
+  EXPECT_EQ(colourAt(1036, 4), QColor(100, 120, 100));  // money box
+  EXPECT_EQ(colourAt(1047, 4), QColor(0, 0, 255));      // label box
+  EXPECT_EQ(colourAt(1706, 4), QColor(250, 250, 170));  // virtual tour check box
+  EXPECT_EQ(shot.pixelColor(DluToPixelsX(300), DluToPixelsY(364)), QColor(224, 224, 190));  // the window
+}
+
+TEST_F(MainWindowForm, TabVisitsBoxesLabelBoxesAndTheCheckBoxInTableOrder) {
+  const int expected[] = {1005, 1009, 1011, 1013, 1015, 1017, 1019, 1021, 1023, 1025, 1029, 1031, 1034, 1036, 1038,
+                          1040, 1062, 1047, 1048, 1056, 1068, 1057, 1058, 1059, 1060, 1049, 1050, 1051, 1052, 1063,
+                          1064, 1065, 1066, 1053, 1054, 1077, 1078, 1086, 1085, 1105, 1104, 1070, 1080, 1088, 1090,
+                          1092, 1094, 1095, 1096, 1097, 1098, 1700, 1701, 1702, 1703, 1704, 1705, 1706, 1005};
+  std::vector<int> visited;
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    visited.push_back(focus->property("controlId").toInt());
+    QTest::keyClick(focus, Qt::Key_Tab);
+  }
+  EXPECT_EQ(visited, std::vector<int>(std::begin(expected), std::end(expected)));
+}
+
+TEST_F(MainWindowForm, LowerCaseBoxesTurnTypedCapitalsSmall) {
+  QTest::keyClicks(Box(1017), QStringLiteral("555 CALL Ana"));
+  EXPECT_EQ(window->BoxText(1017), "555 call ana");
+  QTest::keyClicks(Box(1021), QStringLiteral("FAX \u00C9"));
+  EXPECT_EQ(Box(1021)->text(), QStringLiteral("fax \u00E9"));
+  // Other boxes keep capitals; text set by the program is not changed.
+  QTest::keyClicks(Box(1009), QStringLiteral("Ana"));
+  EXPECT_EQ(window->BoxText(1009), "Ana");
+  window->SetBoxText(1019, "LOADED");
+  EXPECT_EQ(window->BoxText(1019), "LOADED");
+}
+
+TEST_F(MainWindowForm, LengthLimitsStopTyping) {
+  QTest::keyClicks(Box(1036), QStringLiteral("12345678901234567890"));
+  EXPECT_EQ(window->BoxText(1036), "123456789012345");
+  // A scrolling box takes its whole limit, whatever the width.
+  QTest::keyClicks(Box(1005), QString(80, QLatin1Char('W')));
+  EXPECT_EQ(window->BoxText(1005), std::string(70, 'W'));
+  // A loaded text longer than the limit stays whole.
+  window->SetBoxText(1056, "1234567890123");
+  EXPECT_EQ(window->BoxText(1056), "1234567890123");
+}
+
+TEST_F(MainWindowForm, BoxesThatDoNotScrollTakeOnlyWhatFitsTheirWidth) {
+  TextBox* agent = Box(1009);
+  QTest::keyClicks(agent, QString(70, QLatin1Char('W')));
+  QString kept = agent->text();
+  EXPECT_LT(kept.size(), 70);
+  EXPECT_GT(kept.size(), 20);
+  EXPECT_LE(agent->TextWidth(kept), agent->TextRoom());
+  EXPECT_GT(agent->TextWidth(kept + QLatin1Char('W')), agent->TextRoom());
+  // Narrow letters still fit where wide ones no longer do.
+  QTest::keyClick(agent, Qt::Key_Backspace);
+  QTest::keyClicks(agent, QStringLiteral("ii"));
+  EXPECT_TRUE(agent->text().endsWith(QStringLiteral("i")));
+  EXPECT_LE(agent->TextWidth(agent->text()), agent->TextRoom());
+
+  // A paste is cut to what fits.
+  TextBox* views = Box(1068);
+  QApplication::clipboard()->setText(QStringLiteral("1234567890"));
+  views->setFocus();
+  QTest::keyClick(views, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_FALSE(views->text().isEmpty());
+  EXPECT_LT(views->text().size(), 10);
+  EXPECT_TRUE(QStringLiteral("1234567890").startsWith(views->text()));
+}
+
+TEST_F(MainWindowForm, CharactersWindows1252CannotHoldAreRefusedWithAHint) {
+  TextBox* name = Box(1029);
+  Type(name, QStringLiteral("Villa \u20AC"));  // the euro sign is Windows-1252
+  Type(name, QStringLiteral("\u03A9"));         // a Greek capital omega is not
+  EXPECT_EQ(name->text(), QStringLiteral("Villa \u20AC"));
+  EXPECT_EQ(window->BoxText(1029), "Villa \x80");
+  EXPECT_EQ(name->LastRefused(), QStringLiteral("\u03A9"));
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("\u03A9")));
+
+  // A paste that holds one such character is refused whole.
+  QApplication::clipboard()->setText(QStringLiteral("abc\u4E2Ddef"));
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(name->text(), QStringLiteral("Villa \u20AC"));
+  EXPECT_EQ(name->LastRefused(), QStringLiteral("\u4E2D"));
+
+  MultiLineBox* resume = MultiBox(1025);
+  Type(resume, QStringLiteral("ok\u0416"));
+  EXPECT_EQ(resume->BoxText(), "ok");
+  EXPECT_EQ(resume->LastRefused(), QStringLiteral("\u0416"));
+  QApplication::clipboard()->setText(QStringLiteral("\U0001F600"));
+  resume->setFocus();
+  QTest::keyClick(resume, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(resume->BoxText(), "ok");
+}
+
+TEST_F(MainWindowForm, MultiLineBoxesBreakLinesOnlyWithCtrlEnter) {
+  MultiLineBox* comments = MultiBox(1088);
+  QTest::keyClicks(comments, QStringLiteral("one"));
+  QTest::keyClick(comments, Qt::Key_Return);
+  QTest::keyClick(comments, Qt::Key_Enter);
+  QTest::keyClick(comments, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(comments, QStringLiteral("two"));
+  EXPECT_EQ(window->BoxText(1088), "onetwo");
+  QTest::keyClick(comments, Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClicks(comments, QStringLiteral("three"));
+  EXPECT_EQ(window->BoxText(1088), "onetwo\r\nthree");
+
+  // The listing's CR LF texts come back byte for byte, no-break spaces included.
+  const std::string text = "first\r\n\r\nthird\xA0line  \r\n";
+  window->SetBoxText(1025, text);
+  EXPECT_EQ(window->BoxText(1025), text);
+}
+
+TEST_F(MainWindowForm, TooltipsShowTheirTexts) {
+  auto tooltipOf = [&](int id) {
+    QWidget* w = window->Control(id);
+    QPoint inside = w->rect().center();
+    QHelpEvent event(QEvent::ToolTip, inside, w->mapToGlobal(inside));
+    QApplication::sendEvent(w, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tooltipOf(1102), QStringLiteral("Add additional image of the object, #1"));
+  EXPECT_EQ(tooltipOf(1723), QStringLiteral("Add additional image of the object, #5"));
+  EXPECT_EQ(tooltipOf(1111), QStringLiteral("Create Html Web Page"));
+  EXPECT_EQ(tooltipOf(1706), QStringLiteral("Add the link of virtual tour as: _virtual_tour.html"));
+  EXPECT_EQ(tooltipOf(1101), QStringLiteral("Reset names of Domicra fields"));
+  EXPECT_EQ(tooltipOf(1109), QStringLiteral("Reset Domicra fields"));
+  EXPECT_EQ(window->Control(1036)->toolTip(), QString());
+}
+
+// The menu as "text" lines, "-" for a separator and "> title" for a popup.
+std::vector<std::string> MenuLines(QMenu* menu) {
+  std::vector<std::string> lines;
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator())
+      lines.push_back("-");
+    else if (a->menu())
+      lines.push_back("> " + a->text().toStdString());
+    else
+      lines.push_back(a->text().toStdString());
+  }
+  return lines;
+}
+
+TEST_F(MainWindowForm, MenuHoldsItsItemsShortcutTextsAndSeparators) {
+  QList<QAction*> bar = window->menuBar()->actions();
+  ASSERT_EQ(bar.size(), 3);
+  EXPECT_EQ(bar[0]->text(), QStringLiteral("File"));
+  EXPECT_EQ(bar[1]->text(), QStringLiteral("Edit"));
+  EXPECT_EQ(bar[2]->text(), QStringLiteral("Help"));
+  EXPECT_EQ(MenuLines(bar[0]->menu()),
+            (std::vector<std::string>{"&New Project\tCtrl+N", "Open Project\tCtrl+O", "-", "&Create Html Web Page\tF9",
+                                      "-", "&Save Project\tCtrl+S", "Save Project As", "-", "Exit\tAlt+F4"}));
+  EXPECT_EQ(MenuLines(bar[1]->menu()), (std::vector<std::string>{"Reset Domicra fields\tCtrl+R",
+                                                                 "Reset names of Domicra fields", "-",
+                                                                 "> Html BgColor"}));
+  QMenu* colours = bar[1]->menu()->actions().back()->menu();
+  EXPECT_EQ(MenuLines(colours), (std::vector<std::string>{"Standard", "-", "White", "Light Silver", "Light Orange",
+                                                          "Light Green", "-", "Light Blue", "Light Gray"}));
+  EXPECT_EQ(MenuLines(bar[2]->menu()),
+            (std::vector<std::string>{"Help\tF1", "Quorvella on the Net", "-", "About QV_Domicra"}));
+  for (int id = 1305; id <= 1311; ++id) EXPECT_EQ(window->MenuItem(id)->isChecked(), id == 1305) << id;
+  // Items are found by their command ids.
+  EXPECT_EQ(window->MenuItem(1110)->text(), QStringLiteral("Save Project As"));
+  EXPECT_EQ(window->MenuItem(1112)->text(), QStringLiteral("Quorvella on the Net"));
+}
+
+}  // namespace
+}  // namespace domicra::testing
