@@ -83,7 +83,11 @@ static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& 
   }
   // JPEG decodes straight at a reduced size (scaled DCT); other formats decode whole first.
   const bool readerScales = reduced.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize);
-  if (readerScales) reader.setScaledSize(turned ? reduced.transposed() : reduced);
+  if (readerScales) {
+    reader.setScaledSize(turned ? reduced.transposed() : reduced);
+    // The fast decoding path: at a fraction of the size its loss cannot be seen.
+    reader.setQuality(49);
+  }
 
   QImage picture;
   if (!reader.read(&picture) || picture.isNull()) return false;
