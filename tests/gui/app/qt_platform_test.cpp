@@ -1,0 +1,154 @@
+// The Qt platform: message boxes, the file dialogs' filters and overwrite behaviour, the folder
+// dialog and the shell's targets.
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app_fixture.h"
+#include "platform/qt/qt_platform.h"
+#include "project/choosers.h"
+
+namespace domicra::testing {
+namespace {
+
+TEST(QtPlatformEdge, FiltersBecomeQtNameFilters) {
+  EXPECT_EQ(QtNameFilters("QVT Files (*.qvt)| *.QVT|"), QStringList{QStringLiteral("QVT Files (*.qvt)")});
+  EXPECT_EQ(QtNameFilters("Html Web Page (*.Html)| *.Html|"), QStringList{QStringLiteral("Html Web Page (*.Html)")});
+  EXPECT_EQ(QtNameFilters("Pictures| *.jpg;*.gif|All|*.*|"),
+            (QStringList{QStringLiteral("Pictures (*.jpg;*.gif)"), QStringLiteral("All (*.*)")}));
+  EXPECT_TRUE(QtNameFilters("").isEmpty());
+}
+
+TEST(QtPlatformEdge, ShellTargetsAreAddressesOrLocalFiles) {
+  EXPECT_EQ(ShellTarget("mailto:info@quorvella.example").scheme(), QStringLiteral("mailto"));
+  EXPECT_EQ(ShellTarget("https://quorvella.example").host(), QStringLiteral("quorvella.example"));
+  QUrl file = ShellTarget("/tmp/site/Caf\xE9 page.html");
+  EXPECT_TRUE(file.isLocalFile());
+  EXPECT_EQ(file.toLocalFile(), QStringLiteral("/tmp/site/Caf\u00E9 page.html"));
+}
+
+// Answers the next message box with the button of the given role.
+void AnswerMessageBox(QMessageBox::StandardButton button, QString* text, QString* title) {
+  WhenReady([=] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return false;
+    *text = box->text();
+    *title = box->windowTitle();
+    box->button(button)->click();
+    return true;
+  });
+}
+
+TEST(QtPlatformEdge, MessageBoxesAnswerWithTheButtonPressed) {
+  QtPlatform platform;
+  QString text, title;
+  AnswerMessageBox(QMessageBox::No, &text, &title);
+  EXPECT_EQ(platform.ShowMessage("Are you sure?", "Exit Domicra IDE", MessageIcon::Exclamation, MessageButtons::YesNo),
+            MessageAnswer::No);
+  EXPECT_EQ(title, QStringLiteral("Exit Domicra IDE"));
+  AnswerMessageBox(QMessageBox::Ok, &text, &title);
+  EXPECT_EQ(platform.ShowMessage("See the full package at:\r\n/tmp/x/", "Done", MessageIcon::Information,
+                                 MessageButtons::Ok),
+            MessageAnswer::Ok);
+  EXPECT_EQ(text, QStringLiteral("See the full package at:\n/tmp/x/"));
+  AnswerMessageBox(QMessageBox::Cancel, &text, &title);
+  EXPECT_EQ(platform.ShowMessage("Do you will save current changes ?", "Warning", MessageIcon::Exclamation,
+                                 MessageButtons::OkCancel),
+            MessageAnswer::Cancel);
+}
+
+// Types a name into the running file dialog and accepts it.
+void AnswerFileDialog(const QString& name, QString* title, QString* folder, bool* asked) {
+  WhenReady([=] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {  // an overwrite question would land here
+      *asked = true;
+      box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+      return false;
+    }
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (!dialog) return false;
+    *title = dialog->windowTitle();
+    *folder = dialog->directory().absolutePath();
+    dialog->selectFile(name);
+    QMetaObject::invokeMethod(dialog, "accept");
+    return true;
+  });
+}
+
+TEST(QtPlatformEdge, SaveDialogTakesNewNamesAndReplacesWithoutAsking) {
+  TempDir dir;
+  WriteBytes(dir / "old.qvt", "old");
+  QtPlatform platform;
+  Program p;
+  p.platform = &platform;
+  QString title, folder;
+  bool asked = false;
+
+  AnswerFileDialog(QString::fromStdString(dir / "old.qvt"), &title, &folder, &asked);
+  auto chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", dir.path() + "/",
+                           FileDialogKind::Save);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, dir / "old.qvt");
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(title, QStringLiteral("Save Domicra project"));
+  EXPECT_EQ(folder, QString::fromStdString(dir.path()));
+
+  AnswerFileDialog(QString::fromStdString(dir / "new house.qvt"), &title, &folder, &asked);
+  chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", dir.path() + "/", FileDialogKind::Save);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, dir / "new house.qvt");
+
+  AnswerFileDialog(QString::fromStdString(dir / "old.qvt"), &title, &folder, &asked);
+  chosen = ChooseFile(p, "Load Domicra project", "QVT Files (*.QVT)| *.QVT|", dir.path() + "/", FileDialogKind::Open);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, dir / "old.qvt");
+  EXPECT_EQ(title, QStringLiteral("Load Domicra project"));
+}
+
+TEST(QtPlatformEdge, FolderChooserIsTitledBrowseAndEndsInOneSeparator) {
+  TempDir dir;
+  QDir(QString::fromStdString(dir.path())).mkdir(QStringLiteral("pictures"));
+  QtPlatform platform;
+  Program p;
+  p.platform = &platform;
+  QString title, start;
+  WhenReady([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return false;
+    title = dialog->windowTitle();
+    start = dialog->directory().absolutePath();
+    dialog->selectFile(QString::fromStdString(dir / "pictures"));
+    QMetaObject::invokeMethod(dialog, "accept");
+    return true;
+  });
+  EXPECT_EQ(ChooseFolder(p, dir.path() + "//"), dir / "pictures/");
+  EXPECT_EQ(title, QStringLiteral("Browse"));
+  EXPECT_EQ(start, QString::fromStdString(dir.path()));
+
+  WhenReady([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return false;
+    dialog->reject();
+    return true;
+  });
+  EXPECT_EQ(ChooseFolder(p, dir.path() + "//"), dir.path() + "/");
+}
+
+TEST(QtPlatformEdge, CurrentFolderAndDate) {
+  TempDir dir;
+  QtPlatform platform;
+  std::string before = platform.CurrentFolder();
+  ASSERT_TRUE(platform.SetCurrentFolder(dir.path()));
+  EXPECT_EQ(platform.CurrentFolder(), std::filesystem::canonical(dir.path()).string());
+  ASSERT_TRUE(platform.SetCurrentFolder(before));
+  LocalDate today = platform.Today();
+  EXPECT_EQ(today.year, QDate::currentDate().year());
+  EXPECT_GE(today.month, 1);
+  EXPECT_LE(today.month, 12);
+}
+
+}  // namespace
+}  // namespace domicra::testing
