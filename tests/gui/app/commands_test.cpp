@@ -161,6 +161,28 @@ TEST_F(Commands, PictureButtonsOpenTheirSlotWithItsTitle) {
                                                               {8, "Load Add.5 Garden"}}));
 }
 
+TEST_F(Commands, PictureButtonsOpenThePictureDialogOfTheProgram) {
+  shell.openImageSlot = DefaultImageSlotOpener();
+  if (!shell.openImageSlot) GTEST_SKIP() << "built without the picture dialog";
+  window->SetBoxText(1097, " Garden ");
+  std::vector<std::string> titles;
+  auto closeNextDialog = [&] {
+    WhenReady([&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == window.get()) return false;
+      titles.push_back(modal->windowTitle().toStdString());
+      modal->close();
+      return true;
+    });
+  };
+  closeNextDialog();
+  QTest::mouseClick(window->Control(1010), Qt::LeftButton);
+  closeNextDialog();
+  QTest::mouseClick(window->Control(1103), Qt::LeftButton);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Load photo of a realtor", "Load Garden"}));
+  EXPECT_EQ(program().state.CurrentImageSlot, 5);
+}
+
 TEST_F(Commands, HelpMenuOpensTheManualAndTheWebSiteThroughTheShell) {
   window->MenuItem(kCmdHelp)->trigger();
   QTest::mouseClick(window->Control(kCmdHelp), Qt::LeftButton);
