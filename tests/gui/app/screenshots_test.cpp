@@ -1,7 +1,8 @@
 // Pictures of the windows for a person to look at, written into the build folder.
 #include <QDialog>
 #include <QDir>
-#include <QPainter>
+#include <QMenu>
+#include <QMenuBar>
 
 #include "app/help_links.h"
 #include "app/resources.h"
@@ -70,6 +71,18 @@ TEST_F(Screenshots, GrabTheWindows) {
   window->SetCheckState(1706, 1);
   window->MenuItem(1310)->trigger();
   Save(window.get(), QStringLiteral("main-window-filled"));
+
+  for (QAction* top : window->menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    menu->adjustSize();
+    Save(menu, QStringLiteral("menu-%1").arg(top->text().toLower()));
+  }
+  QMenu* colours = window->MenuItem(1305)->associatedObjects().isEmpty()
+                       ? nullptr
+                       : qobject_cast<QMenu*>(window->MenuItem(1305)->associatedObjects().first());
+  ASSERT_NE(colours, nullptr);
+  colours->adjustSize();
+  Save(colours, QStringLiteral("menu-html-bgcolor"));
 
   std::unique_ptr<QDialog> start(BuildStartWindow(shell));
   start->show();
