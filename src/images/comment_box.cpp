@@ -19,6 +19,7 @@ CommentBox::CommentBox(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // lines wrap
   connect(document(), &QTextDocument::contentsChanged, this, [this] {
     if (!setting_) edited_ = true;
   });
@@ -107,7 +108,7 @@ void CommentBox::keyPressEvent(QKeyEvent* event) {
   const QString typed = event->text();
   bool printable = !typed.isEmpty();
   for (QChar c : typed) printable = printable && (c.isPrint() || c.isSurrogate());
-  if (printable && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+  if (printable) {
     const QString admitted = Admit(typed);
     if (admitted != typed) {
       if (!admitted.isEmpty()) insertPlainText(admitted);

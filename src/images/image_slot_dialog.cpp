@@ -69,6 +69,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   setWindowTitle(ToQt(title));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
+  if (owner) setWindowIcon(owner->window()->windowIcon());  // the program's icon
   QPalette pal = palette();
   pal.setColor(QPalette::Window, kDialogBack);
   pal.setColor(QPalette::WindowText, kDialogText);

@@ -342,6 +342,16 @@ TEST_F(ImageSlotDialogTest, PictureNameWindows1252CannotHoldIsRefusedNotChanged)
   EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
   EXPECT_NE(platform.messages[0].text.find(folder + "???.jpg"), std::string::npos);
   EXPECT_EQ(p.listing[RE_OBJECT_DOP1], "/before.jpg");
+  // Yes to the close box's question refuses it the same way, and the dialog stays.
+  TypeComment(*dialog, "edited");
+  platform.answers.push_back(MessageAnswer::Yes);
+  dialog->close();
+  EXPECT_TRUE(dialog->isVisible());
+  ASSERT_EQ(platform.messages.size(), 3u);
+  EXPECT_EQ(platform.messages[1].text, "Save current changes?");
+  EXPECT_EQ(platform.messages[2].icon, MessageIcon::Error);
+  EXPECT_EQ(p.listing[RE_OBJECT_DOP1], "/before.jpg");
+  EXPECT_EQ(p.state.ImageComment[0], "");
   // Another pick is stored normally.
   ASSERT_TRUE(dialog->PickPicture("a.jpg"));
   dialog->OkButton()->click();
