@@ -66,6 +66,39 @@ class Fd {
   int fd_;
 };
 
+// A path as the system takes it: Windows-1252 made UTF-8. Short ASCII paths, the usual case, are
+// held on the stack so the frequent existence tests allocate nothing.
+class NativePath {
+ public:
+  explicit NativePath(std::string_view path) {
+    bool plain = path.size() < sizeof small_;
+    for (size_t i = 0; plain && i < path.size(); ++i) plain = static_cast<unsigned char>(path[i]) < 0x80;
+    if (plain) {
+      std::memcpy(small_, path.data(), path.size());
+      small_[path.size()] = '\0';
+      text_ = small_;
+    } else {
+      long_ = Cp1252ToUtf8(path);
+      text_ = long_.c_str();
+    }
+  }
+  NativePath(const NativePath&) = delete;
+  NativePath& operator=(const NativePath&) = delete;
+  const char* c_str() const { return text_; }
+
+ private:
+  char small_[256];
+  std::string long_;
+  const char* text_;
+};
+
+// True when the text after the path's last separator begins with a full stop.
+bool HiddenNameText(std::string_view path) {
+  size_t slash = path.rfind('/');
+  size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+  return start < path.size() && path[start] == '.';
+}
+
 }  // namespace
 
 std::string ReasonText(int errorNumber) { return std::strerror(errorNumber); }
@@ -79,24 +112,22 @@ std::optional<std::string> FromNative(const std::filesystem::path& path) {
 }
 
 bool IsOrdinaryFile(std::string_view path) {
-  if (path.empty()) return false;
-  std::filesystem::path native = ToNative(path);
-  if (HiddenName(native)) return false;
+  if (path.empty() || HiddenNameText(path)) return false;
   struct stat st;
-  if (::stat(native.c_str(), &st) != 0) return false;
+  if (::stat(NativePath(path).c_str(), &st) != 0) return false;
   return S_ISREG(st.st_mode);
 }
 
 bool IsFolder(std::string_view path) {
   if (path.empty()) return false;
   struct stat st;
-  return ::stat(ToNative(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(NativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Exists(std::string_view path) {
   if (path.empty()) return false;
   struct stat st;
-  return ::stat(ToNative(path).c_str(), &st) == 0;
+  return ::stat(NativePath(path).c_str(), &st) == 0;
 }
 
 std::optional<std::uint64_t> FileSize(std::string_view path) {
@@ -150,7 +181,7 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* 
     SetReason(reason, ENOENT);
     return false;
   }
-  Fd fd(::open(ToNative(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  Fd fd(::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.get() < 0) {
     SetReason(reason, errno);
     return false;
@@ -250,7 +281,8 @@ bool CopyWholeFile(std::string_view source, std::string_view target, std::string
     SetReason(reason, ENOENT);
     return false;
   }
-  Fd in(::open(ToNative(source).c_str(), O_RDONLY | O_CLOEXEC));
+  NativePath nativeSource(source), nativeTarget(target);
+  Fd in(::open(nativeSource.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) {
     SetReason(reason, errno);
     return false;
@@ -266,10 +298,10 @@ bool CopyWholeFile(std::string_view source, std::string_view target, std::string
   }
   // A file copied onto itself already holds its bytes; cutting it first would lose them.
   struct stat existing;
-  if (::stat(ToNative(target).c_str(), &existing) == 0 && existing.st_dev == st.st_dev &&
+  if (::stat(nativeTarget.c_str(), &existing) == 0 && existing.st_dev == st.st_dev &&
       existing.st_ino == st.st_ino)
     return true;
-  Fd out(::open(ToNative(target).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  Fd out(::open(nativeTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (out.get() < 0) {
     SetReason(reason, errno);
     return false;

@@ -62,6 +62,31 @@ std::string PictureTarget(const std::string& imageFolder, std::string_view stem,
 
 }  // namespace
 
+void WriteSitePages(Program& p, SiteRunResult& result) {
+  SiteRun run(result);
+  Listing& l = p.listing;
+  const AppState& s = p.state;
+  // One buffer serves every page of every run on this thread.
+  static thread_local std::string page;
+  page.clear();
+  PageValues values;
+  values.pageBgColor = PageBgColor(s.HtmlColorIndex);
+  values.mainPageName = MainPageName(s.HtmlOutputPath);
+  MainPageText(page, l, values);
+  run.WritePage(s.HtmlOutputPath, page);
+
+  auto subPage = [&](const char* name, void (*text)(std::string&, const Listing&, const PageValues&)) {
+    page.clear();
+    text(page, l, values);
+    run.WritePage(s.HtmlOutputFolder + name, page);
+  };
+  subPage("_calculator.html", CalculatorPageText);
+  subPage("_realtor.html", RealtorPageText);
+  subPage("_gallery.html", GalleryPageText);
+  if (PictureExists(l[RE_OBJECT_AREA])) subPage("_area.html", AreaPageText);
+  if (PictureExists(l[RE_OBJECT_PLAN])) subPage("_plan.html", PlanPageText);
+}
+
 SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
   SiteRunResult result;
   SiteRun run(result);
@@ -132,25 +157,7 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
       path.clear();
   }
 
-  // One buffer serves every page of every run on this thread.
-  static thread_local std::string page;
-  page.clear();
-  PageValues values;
-  values.pageBgColor = PageBgColor(s.HtmlColorIndex);
-  values.mainPageName = MainPageName(s.HtmlOutputPath);
-  MainPageText(page, l, values);
-  run.WritePage(s.HtmlOutputPath, page);
-
-  auto subPage = [&](const char* name, void (*text)(std::string&, const Listing&, const PageValues&)) {
-    page.clear();
-    text(page, l, values);
-    run.WritePage(s.HtmlOutputFolder + name, page);
-  };
-  subPage("_calculator.html", CalculatorPageText);
-  subPage("_realtor.html", RealtorPageText);
-  subPage("_gallery.html", GalleryPageText);
-  if (PictureExists(l[RE_OBJECT_AREA])) subPage("_area.html", AreaPageText);
-  if (PictureExists(l[RE_OBJECT_PLAN])) subPage("_plan.html", PlanPageText);
+  WriteSitePages(p, result);
 
   if (!result.failures.empty()) {
     std::string text = "The web site is incomplete. These files could not be written:";

@@ -37,6 +37,10 @@ struct SiteRunOptions {
 // shows an "Error" listing them instead of the success message.
 SiteRunResult WriteSite(Program& p, const SiteRunOptions& options = {});
 
+// The pages alone: the main page (filling the blank labels), the calculator, realtor and gallery
+// pages, and the area and plan pages when their pictures exist. Adds to result.
+void WriteSitePages(Program& p, SiteRunResult& result);
+
 // The names of the fixed site images in Domicra_Images, in the order they are copied.
 extern const char* const kFixedSiteImages[11];
 

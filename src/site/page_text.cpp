@@ -40,26 +40,38 @@ std::string_view WithoutTrailingPercent(std::string_view text) {
 PageLines::PageLines(std::initializer_list<std::string_view> lines, BlockKind kind) {
   for (std::string_view line : lines) {
     lineStart_.push_back(static_cast<std::uint32_t>(pieces_.size()));
+    lineText_.push_back(static_cast<std::uint32_t>(text_.size()));
     if (kind == BlockKind::Verbatim) {
-      pieces_.push_back({line});
+      pieces_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(line.size())});
+      text_.append(line);
     } else {
       Parse(line);
     }
+    // The line end belongs to the line's last piece of text.
+    if (pieces_.back().insert != Insert::None)
+      pieces_.push_back({static_cast<std::uint32_t>(text_.size()), 0});
+    text_.append("\r\n");
+    pieces_.back().length += 2;
   }
   lineStart_.push_back(static_cast<std::uint32_t>(pieces_.size()));
+  lineText_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
 
 void PageLines::Parse(std::string_view line) {
-  size_t start = pieces_.size();
+  auto addText = [&](std::string_view text) {
+    pieces_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size())});
+    text_.append(text);
+  };
   while (true) {
     size_t open = line.find('{');
     if (open == std::string_view::npos) {
-      pieces_.push_back({line});
-      break;
+      addText(line);
+      return;
     }
     size_t close = line.find('}', open);
     if (close == std::string_view::npos) throw std::logic_error("unclosed insertion in page line");
-    Piece piece{line.substr(0, open)};
+    addText(line.substr(0, open));
+    Piece& piece = pieces_.back();
     std::string_view name = line.substr(open + 1, close - open - 1);
     auto field = [&](std::string_view key) {
       auto id = FieldByKey(key);
@@ -76,7 +88,6 @@ void PageLines::Parse(std::string_view line) {
         {"SectionHeading", Insert::SectionHeading}, {"SectionPicture", Insert::SectionPicture},
         {"SectionComment", Insert::SectionComment},
     };
-    piece.insert = Insert::None;
     for (const Named& v : kValues)
       if (name == v.name) piece.insert = v.insert;
     if (piece.insert == Insert::None) {
@@ -97,12 +108,10 @@ void PageLines::Parse(std::string_view line) {
         piece.field = field(name);
       }
     }
-    pieces_.push_back(piece);
+    hasInsertions_ = true;
     line.remove_prefix(close + 1);
+    if (line.empty()) return;
   }
-  // Merge a trailing empty text piece away only when the line had other pieces.
-  if (pieces_.size() - start > 1 && pieces_.back().text.empty() && pieces_.back().insert == Insert::None)
-    pieces_.pop_back();
 }
 
 void PageLines::AppendInsertion(PageWriter& w, const Piece& piece) const {
@@ -135,13 +144,15 @@ void PageLines::AppendInsertion(PageWriter& w, const Piece& piece) const {
 
 void PageLines::Write(PageWriter& w, int first, int last) const {
   if (first < 1 || last > size() || first > last) throw std::logic_error("page line out of range");
-  for (int line = first; line <= last; ++line) {
-    for (std::uint32_t i = lineStart_[line - 1]; i < lineStart_[line]; ++i) {
-      const Piece& piece = pieces_[i];
-      w.out.append(piece.text);
-      AppendInsertion(w, piece);
-    }
-    w.out.append("\r\n", 2);
+  if (!hasInsertions_) {
+    w.out.append(text_, lineText_[first - 1], lineText_[last] - lineText_[first - 1]);
+    return;
+  }
+  const char* text = text_.data();
+  for (std::uint32_t i = lineStart_[first - 1]; i < lineStart_[last]; ++i) {
+    const Piece& piece = pieces_[i];
+    w.out.append(text + piece.offset, piece.length);
+    if (piece.insert != Insert::None) AppendInsertion(w, piece);
   }
 }
 

@@ -67,17 +67,21 @@ class PageLines {
     SectionPicture,
     SectionComment,
   };
-  // Text, then an insertion (or none); a line ends after its last piece.
+  // Text of text_, then an insertion (or none). The last piece of a line carries its CR LF.
   struct Piece {
-    std::string_view text;
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
     Insert insert = Insert::None;
     FieldId field = RE_COMPANY;
   };
   void Parse(std::string_view line);
   void AppendInsertion(PageWriter& w, const Piece& piece) const;
 
+  std::string text_;                      // every line's text with its CR LF, insertions left out
   std::vector<Piece> pieces_;
   std::vector<std::uint32_t> lineStart_;  // first piece of each line, then the end
+  std::vector<std::uint32_t> lineText_;   // where each line's text starts in text_, then the end
+  bool hasInsertions_ = false;
 };
 
 // Insertion rules, usable on their own.

@@ -1,0 +1,115 @@
+// Writing the six pages of one listing, against writing the same bytes to the same files with one
+// write per file.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+#include "site/generate_site.h"
+#include "site/pages.h"
+#include "site/site_rules.h"
+
+namespace {
+
+using namespace domicra;
+
+struct Folder {
+  std::string path;
+  Folder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "domicra-bench-XXXXXX").string();
+    path = ::mkdtemp(tmpl.data());
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+};
+
+// A listing with every field filled and the area and plan pictures present, so all six pages go out.
+Program MakeProgram(const Folder& f) {
+  Program p;
+  for (int i = 0; i < kFieldCount; ++i) p.listing.values[i] = std::string("Value of field ") + kFields[i].key;
+  SetDefaultLabels(p.listing);
+  p.listing[RE_OBJECT_COMMENTS] = std::string(600, 'c');
+  p.listing[RE_AGENT_INFORMATION] = std::string(800, 'r');
+  for (FieldId picture : kImageSlotFields) {
+    std::string path = f.path + "/" + Info(picture).key + ".jpg";
+    fs::WriteWholeFile(path, "jpeg");
+    p.listing[picture] = path;
+  }
+  p.state.HtmlColorIndex = 2;
+  p.state.HtmlOutputFolder = f.path + "/";
+  p.state.HtmlOutputPath = f.path + "/index.html";
+  return p;
+}
+
+void BM_WriteSitePages(benchmark::State& state) {
+  Folder f;
+  Program p = MakeProgram(f);
+  std::int64_t bytes = 0;
+  for (auto _ : state) {
+    site::SiteRunResult result;
+    site::WriteSitePages(p, result);
+    if (!result.failures.empty() || result.pagesWritten != 6) state.SkipWithError("pages not written");
+  }
+  for (auto& e : std::filesystem::directory_iterator(f.path))
+    if (e.path().extension() == ".html") bytes += static_cast<std::int64_t>(e.file_size());
+  state.SetBytesProcessed(bytes * state.iterations());
+}
+BENCHMARK(BM_WriteSitePages);
+
+// The reference: the finished pages' bytes, each written to its file with one write.
+void BM_WriteSameBytes(benchmark::State& state) {
+  Folder f;
+  Program p = MakeProgram(f);
+  site::SiteRunResult result;
+  site::WriteSitePages(p, result);
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (auto& e : std::filesystem::directory_iterator(f.path)) {
+    if (e.path().extension() != ".html") continue;
+    std::string bytes;
+    fs::ReadWholeFile(e.path().string(), bytes);
+    pages.emplace_back(e.path().string(), std::move(bytes));
+  }
+  std::int64_t total = 0;
+  for (auto& pg : pages) total += static_cast<std::int64_t>(pg.second.size());
+  for (auto _ : state) {
+    for (auto& [path, bytes] : pages) {
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        state.SkipWithError("write failed");
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  state.SetBytesProcessed(total * state.iterations());
+}
+BENCHMARK(BM_WriteSameBytes);
+
+// Making the pages' text alone, without writing: where the page time goes.
+void BM_PageTextOnly(benchmark::State& state) {
+  Folder f;
+  Program p = MakeProgram(f);
+  site::PageValues values;
+  values.pageBgColor = site::PageBgColor(p.state.HtmlColorIndex);
+  values.mainPageName = "index.html";
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    site::MainPageText(out, p.listing, values);
+    site::CalculatorPageText(out, p.listing, values);
+    site::RealtorPageText(out, p.listing, values);
+    site::GalleryPageText(out, p.listing, values);
+    site::AreaPageText(out, p.listing, values);
+    site::PlanPageText(out, p.listing, values);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(out.size()) * state.iterations());
+}
+BENCHMARK(BM_PageTextOnly);
+
+}  // namespace
+
+BENCHMARK_MAIN();
