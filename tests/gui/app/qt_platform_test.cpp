@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <memory>
 
 #include "app_fixture.h"
 #include "platform/qt/qt_platform.h"
@@ -59,22 +61,40 @@ TEST(QtPlatformEdge, MessageBoxesAnswerWithTheButtonPressed) {
             MessageAnswer::Cancel);
 }
 
-// Types a name into the running file dialog and accepts it.
-void AnswerFileDialog(const QString& name, QString* title, QString* folder, bool* asked) {
+// Answers the next file dialog with a name, or cancels it when the name is empty; the answer is
+// given again until that dialog has closed.
+void AnswerFileDialog(const QString& name, QString* title = nullptr, QString* folder = nullptr,
+                      bool* asked = nullptr) {
+  auto bound = std::make_shared<QPointer<QFileDialog>>();
+  auto seen = std::make_shared<bool>(false);
   WhenReady([=] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {  // an overwrite question would land here
-      *asked = true;
-      box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)->click() : box->accept();
+      if (asked) *asked = true;
+      box->close();
       return false;
     }
-    auto* dialog = qobject_cast<QFileDialog*>(modal);
-    if (!dialog) return false;
-    *title = dialog->windowTitle();
-    *folder = dialog->directory().absolutePath();
-    dialog->selectFile(name);
-    QMetaObject::invokeMethod(dialog, "accept");
-    return true;
+    if (*seen) {
+      if (bound->isNull() || !(*bound)->isVisible()) return true;
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      *bound = dialog;
+      *seen = true;
+      if (title) *title = dialog->windowTitle();
+      if (folder) *folder = dialog->directory().absolutePath();
+    } else {
+      return false;
+    }
+    QFileDialog* dialog = *bound;
+    if (name.isEmpty()) {
+      dialog->reject();
+    } else {
+      // Typed into the name box, as a user would; selectFile leaves a focused name box alone.
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!edit) return false;
+      edit->setText(name);
+      QMetaObject::invokeMethod(dialog, "accept");
+    }
+    return false;
   });
 }
 
@@ -115,25 +135,12 @@ TEST(QtPlatformEdge, FolderChooserIsTitledBrowseAndEndsInOneSeparator) {
   Program p;
   p.platform = &platform;
   QString title, start;
-  WhenReady([&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return false;
-    title = dialog->windowTitle();
-    start = dialog->directory().absolutePath();
-    dialog->selectFile(QString::fromStdString(dir / "pictures"));
-    QMetaObject::invokeMethod(dialog, "accept");
-    return true;
-  });
+  AnswerFileDialog(QString::fromStdString(dir / "pictures"), &title, &start);
   EXPECT_EQ(ChooseFolder(p, dir.path() + "//"), dir / "pictures/");
   EXPECT_EQ(title, QStringLiteral("Browse"));
   EXPECT_EQ(start, QString::fromStdString(dir.path()));
 
-  WhenReady([&] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return false;
-    dialog->reject();
-    return true;
-  });
+  AnswerFileDialog(QString());
   EXPECT_EQ(ChooseFolder(p, dir.path() + "//"), dir.path() + "/");
 }
 
