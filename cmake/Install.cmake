@@ -49,3 +49,4 @@ foreach(size 16 24 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/domicra-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME domicra.png)
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/Docs.cmake)

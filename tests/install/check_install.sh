@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Installs a build into a staging prefix and checks, as a user would meet it:
+#   1. the layout: programs, data folder, manual, sample, desktop entry and icons;
+#   2. the launcher, with a stand-in program that records where it was started: the per-user
+#      folder is made and filled on first start, a later start keeps the user's own files and
+#      brings back missing ones, XDG_DATA_HOME is honoured, a moved or linked install still works;
+#   3. the real desktop program started through the desktop entry's command line (offscreen),
+#      running in the per-user folder;
+#   4. the installed domicra-site generating the sample's site from the per-user folder.
+# Usage: check_install.sh BUILD_DIR WORK_DIR SOURCE_DIR HAVE_GUI
+set -euo pipefail
+build=$1 work=$2 src=$3 gui=$4
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+step() { echo "== $*"; }
+same() { cmp -s -- "$1" "$2" || fail "$2 differs from $1"; }
+
+rm -rf -- "$work"
+mkdir -p -- "$work/tmp"
+chmod 700 "$work/tmp"
+# The program's single-instance lock lives in these folders: keep it apart from any other copy.
+export TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/tmp"
+prefix="$work/prefix"
+
+step "cmake --install into $prefix"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install"; }
+data="$prefix/share/domicra"
+
+step "layout"
+programs=(domicra-site domicra-launch)
+[ "$gui" = 1 ] && programs+=(domicra)
+for p in "${programs[@]}"; do
+  [ -x "$prefix/bin/$p" ] || fail "bin/$p is missing or not executable"
+done
+n=0
+for gif in "$src"/data/Domicra_Images/*.gif; do
+  same "$gif" "$data/Domicra_Images/$(basename "$gif")"
+  n=$((n + 1))
+done
+[ "$n" -eq 11 ] || fail "expected the 11 site images, the source has $n"
+if [ -f "$src/data/QV_Domicra.PDF" ]; then
+  same "$src/data/QV_Domicra.PDF" "$data/QV_Domicra.PDF"
+  [ "$(head -c 5 "$data/QV_Domicra.PDF")" = "%PDF-" ] || fail "the manual is not a PDF"
+fi
+same "$src/examples/Sample.qvt" "$data/examples/Sample.qvt"
+# Every picture the sample names is installed under the same relative path.
+pictures=$(tr -d '\r' <"$data/examples/Sample.qvt" | sed -n 's/^##RE_[A-Z_0-9]* *= \(examples\/.*\.jpg\)$/\1/p')
+[ "$(echo "$pictures" | wc -l)" -eq 9 ] || fail "the sample should name nine pictures: $pictures"
+for pic in $pictures; do
+  same "$src/$pic" "$data/$pic"
+done
+desktop="$prefix/share/applications/domicra.desktop"
+[ -f "$desktop" ] || fail "no desktop entry"
+for size in 16 24 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/domicra.png"
+  [ "$(head -c 4 "$icon" | tail -c 3)" = "PNG" ] || fail "$icon is missing or not a PNG"
+done
+
+step "desktop entry"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(entry Type)" = Application ] || fail "Type is not Application"
+[ "$(entry Icon)" = domicra ] || fail "Icon does not name the installed icon"
+exec_line=$(entry Exec)
+[ "${exec_line%% *}" = domicra-launch ] || fail "Exec does not start the launcher: $exec_line"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop-file-validate"
+fi
+
+step "launcher with a stand-in program"
+# A moved copy of the installation whose program records its folder, its arguments and the
+# files it finds there.
+moved="$work/moved"
+cp -a -- "$prefix" "$moved"
+cat >"$moved/bin/domicra" <<'STUB'
+#!/bin/sh
+{ pwd; echo "args: $*"; } >"$STUB_LOG"
+STUB
+chmod +x "$moved/bin/domicra"
+mkdir -p -- "$work/links"
+ln -s -- "$moved/bin/domicra-launch" "$work/links/domicra-launch"
+export STUB_LOG="$work/stub.log"
+
+home="$work/home"
+mkdir -p -- "$home"
+run_launcher() { env -u XDG_DATA_HOME HOME="$home" "$@"; }
+
+run_launcher "$work/links/domicra-launch" one two || fail "launcher exit status $?"
+user="$home/.local/share/Domicra"
+[ "$(sed -n 1p "$STUB_LOG")" = "$user" ] || fail "program started in $(sed -n 1p "$STUB_LOG"), not $user"
+[ "$(sed -n 2p "$STUB_LOG")" = "args: one two" ] || fail "arguments not passed on"
+(cd "$moved/share/domicra" && find . -type f) | while IFS= read -r f; do
+  same "$moved/share/domicra/$f" "$user/$f"
+done || exit 1
+
+# A later start keeps what the user has, restores what is missing and refreshes the manual.
+printf 'own logo' >"$user/Domicra_Images/qv_logo.gif"
+printf 'settings' >"$user/QV_Domicra.INI"
+rm -- "$user/examples/Sample/agent.jpg"
+have_manual=0
+if [ -f "$moved/share/domicra/QV_Domicra.PDF" ]; then
+  have_manual=1
+  printf 'old manual' >"$user/QV_Domicra.PDF"
+fi
+run_launcher "$moved/bin/domicra-launch" || fail "second start"
+[ "$(cat "$user/Domicra_Images/qv_logo.gif")" = "own logo" ] || fail "the user's own logo was replaced"
+[ "$(cat "$user/QV_Domicra.INI")" = settings ] || fail "the settings file was touched"
+same "$moved/share/domicra/examples/Sample/agent.jpg" "$user/examples/Sample/agent.jpg"
+[ "$have_manual" = 0 ] || same "$moved/share/domicra/QV_Domicra.PDF" "$user/QV_Domicra.PDF"
+
+xdg="$work/xdg"
+env HOME="$home" XDG_DATA_HOME="$xdg" "$moved/bin/domicra-launch" || fail "start with XDG_DATA_HOME"
+[ "$(sed -n 1p "$STUB_LOG")" = "$xdg/Domicra" ] || fail "XDG_DATA_HOME not honoured"
+[ -f "$xdg/Domicra/examples/Sample.qvt" ] || fail "XDG_DATA_HOME folder not filled"
+
+rm -- "$moved/bin/domicra"
+if run_launcher "$moved/bin/domicra-launch" 2>"$work/missing.err"; then fail "started without a program"; fi
+grep -q "missing" "$work/missing.err" || fail "no message when the program is missing"
+
+if [ "$gui" = 1 ]; then
+  step "desktop program started from the desktop entry"
+  ghome="$work/gui-home"
+  gxdg="$work/gui-xdg"
+  mkdir -p -- "$ghome"
+  read -r -a argv <<<"$exec_line"
+  env PATH="$prefix/bin:$PATH" HOME="$ghome" XDG_DATA_HOME="$gxdg" QT_QPA_PLATFORM=offscreen \
+    "${argv[@]}" >"$work/gui.out" 2>&1 &
+  pid=$!
+  started=0
+  for _ in $(seq 1 300); do
+    if [ "$(readlink -f "/proc/$pid/exe" 2>/dev/null)" = "$(readlink -f "$prefix/bin/domicra")" ]; then
+      started=1
+      break
+    fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ "$started" = 1 ] || { cat "$work/gui.out"; fail "domicra did not start"; }
+  sleep 2
+  kill -0 "$pid" 2>/dev/null || { cat "$work/gui.out"; fail "domicra ended by itself right after starting"; }
+  cwd=$(readlink -f "/proc/$pid/cwd")
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null || true
+  [ "$cwd" = "$(readlink -f "$gxdg/Domicra")" ] || fail "domicra runs in $cwd, not in the per-user folder"
+  same "$data/examples/Sample.qvt" "$gxdg/Domicra/examples/Sample.qvt"
+  [ "$have_manual" = 0 ] || same "$data/QV_Domicra.PDF" "$gxdg/Domicra/QV_Domicra.PDF"
+  for gif in "$data"/Domicra_Images/*.gif; do
+    same "$gif" "$gxdg/Domicra/Domicra_Images/$(basename "$gif")"
+  done
+fi
+
+if "$prefix/bin/domicra-site" --help | grep -q generate; then
+  step "installed domicra-site generates the sample from the per-user folder"
+  site="$work/site"
+  (cd "$user" && "$prefix/bin/domicra-site" generate --data-folder "$data" examples/Sample.qvt "$site/index.html") \
+    || fail "generate"
+  for page in index.html _calculator.html _realtor.html _gallery.html _area.html _plan.html; do
+    [ -s "$site/$page" ] || fail "$page was not written"
+  done
+  for gif in "$data"/Domicra_Images/*.gif; do
+    same "$gif" "$site/ImagexOut/$(basename "$gif")"
+  done
+  same "$user/examples/Sample/agent.jpg" "$site/ImagexOut/agent.jpg"
+  same "$user/examples/Sample/title.jpg" "$site/ImagexOut/title.jpg"
+  same "$user/examples/Sample/area.jpg" "$site/ImagexOut/area.jpg"
+  same "$user/examples/Sample/plan.jpg" "$site/ImagexOut/plan.jpg"
+  n=1
+  for room in kitchen living bedroom bath garden; do
+    same "$user/examples/Sample/$room.jpg" "$site/ImagexOut/add_$n.jpg"
+    n=$((n + 1))
+  done
+fi
+echo "install check passed"
