@@ -28,6 +28,7 @@ std::vector<std::string> Pictures(TempDir& dir) {
 TEST(SiteCli, GenerateWritesTheSiteWithRelativePicturesAndTheStagedData) {
   TempDir dir;
   std::string project = WriteProject(dir, "house.qvt", Pictures(dir));
+  std::string projectBytes = ReadBytes(project);
   // Run from dir: the pictures resolve against it; the main page's folder does not exist yet.
   ProcessResult r = RunProcess({kTool, "generate", "house.qvt", "site/deep/home.html"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
@@ -44,7 +45,7 @@ TEST(SiteCli, GenerateWritesTheSiteWithRelativePicturesAndTheStagedData) {
   EXPECT_NE(calculator.find("bgColor=#e5f6ff border=0>"), std::string::npos) << "colour from RE_HTML_COLOR";
   EXPECT_NE(calculator.find("<A href=\"home.html\">Return to Home</A>"), std::string::npos);
   // Nothing was saved: the project is unchanged.
-  EXPECT_EQ(ReadBytes(project).find("RE_OBJECT_PLAN"), ReadBytes(project).find("RE_OBJECT_PLAN"));
+  EXPECT_EQ(ReadBytes(project), projectBytes);
 }
 
 TEST(SiteCli, GenerateExitCodes) {
