@@ -149,9 +149,12 @@ if [ "$gui" = 1 ]; then
 fi
 
 if "$prefix/bin/domicra-site" --help | grep -q generate; then
-  step "installed domicra-site generates the sample from the per-user folder"
+  step "installed domicra-site writes the sample's site as the program would, from a per-user folder"
+  # The desktop program's data folder is the folder it starts in; the sample's picture paths are
+  # relative to it.
+  folder="$xdg/Domicra"
   site="$work/site"
-  (cd "$user" && "$prefix/bin/domicra-site" generate --data-folder "$data" examples/Sample.qvt "$site/index.html") \
+  (cd "$folder" && "$prefix/bin/domicra-site" generate --data-folder "$folder" examples/Sample.qvt "$site/index.html") \
     || fail "generate"
   for page in index.html _calculator.html _realtor.html _gallery.html _area.html _plan.html; do
     [ -s "$site/$page" ] || fail "$page was not written"
@@ -159,14 +162,9 @@ if "$prefix/bin/domicra-site" --help | grep -q generate; then
   for gif in "$data"/Domicra_Images/*.gif; do
     same "$gif" "$site/ImagexOut/$(basename "$gif")"
   done
-  same "$user/examples/Sample/agent.jpg" "$site/ImagexOut/agent.jpg"
-  same "$user/examples/Sample/title.jpg" "$site/ImagexOut/title.jpg"
-  same "$user/examples/Sample/area.jpg" "$site/ImagexOut/area.jpg"
-  same "$user/examples/Sample/plan.jpg" "$site/ImagexOut/plan.jpg"
-  n=1
-  for room in kitchen living bedroom bath garden; do
-    same "$user/examples/Sample/$room.jpg" "$site/ImagexOut/add_$n.jpg"
-    n=$((n + 1))
+  for pair in agent:agent title:title area:area plan:plan kitchen:add_1 living:add_2 bedroom:add_3 bath:add_4 \
+              garden:add_5; do
+    same "$data/examples/Sample/${pair%%:*}.jpg" "$site/ImagexOut/${pair#*:}.jpg"
   done
 fi
 echo "install check passed"
