@@ -1,4 +1,5 @@
 #include "platform/fs.h"
+#include "platform/fs_faults.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,7 +15,23 @@
 
 namespace domicra::fs {
 
+namespace faults {
+static Hook& CurrentHook() {
+  static Hook hook;
+  return hook;
+}
+void SetHook(Hook hook) { CurrentHook() = std::move(hook); }
+}  // namespace faults
+
 namespace {
+
+using faults::Op;
+
+// 0, or the error that a test's fault hook injects into this operation.
+int Injected(Op op, std::string_view path, std::size_t* bytes = nullptr) {
+  const faults::Hook& hook = faults::CurrentHook();
+  return hook ? hook(op, path, bytes) : 0;
+}
 
 void SetReason(std::string* reason, int err) {
   if (reason) *reason = ReasonText(err);
@@ -26,11 +43,16 @@ bool HiddenName(const std::filesystem::path& p) {
 }
 
 // Writes all bytes to an open descriptor, going on after short writes and interruptions.
-bool WriteAll(int fd, std::string_view bytes, int& err) {
+bool WriteAll(int fd, std::string_view bytes, int& err, std::string_view path) {
   const char* data = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
+    size_t chunk = left;
+    if (int e = Injected(Op::Write, path, &chunk); e || chunk == 0) {
+      err = e ? e : ENOSPC;
+      return false;
+    }
+    ssize_t n = ::write(fd, data, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
       err = errno;
@@ -44,7 +66,7 @@ bool WriteAll(int fd, std::string_view bytes, int& err) {
 
 class Fd {
  public:
-  explicit Fd(int fd) : fd_(fd) {}
+  explicit Fd(int fd, std::string_view path = {}) : fd_(fd), path_(path) {}
   ~Fd() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -55,8 +77,13 @@ class Fd {
   bool Close(int& err) {
     int fd = fd_;
     fd_ = -1;
+    int injected = Injected(Op::Close, path_);
     if (::close(fd) != 0) {
       err = errno;
+      return false;
+    }
+    if (injected) {
+      err = injected;
       return false;
     }
     return true;
@@ -64,6 +91,7 @@ class Fd {
 
  private:
   int fd_;
+  std::string_view path_;
 };
 
 // A path as the system takes it: Windows-1252 made UTF-8. Short ASCII paths, the usual case, are
@@ -142,6 +170,10 @@ static bool ReadUpTo(std::string_view path, std::size_t maxBytes, std::string& b
     SetReason(reason, ENOENT);
     return false;
   }
+  if (int e = Injected(Op::OpenRead, path)) {
+    SetReason(reason, e);
+    return false;
+  }
   Fd fd(::open(ToNative(path).c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     SetReason(reason, errno);
@@ -181,13 +213,17 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* 
     SetReason(reason, ENOENT);
     return false;
   }
-  Fd fd(::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (int e = Injected(Op::OpenWrite, path)) {
+    SetReason(reason, e);
+    return false;
+  }
+  Fd fd(::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), path);
   if (fd.get() < 0) {
     SetReason(reason, errno);
     return false;
   }
   int err = 0;
-  if (!WriteAll(fd.get(), bytes, err) || !fd.Close(err)) {
+  if (!WriteAll(fd.get(), bytes, err, path) || !fd.Close(err)) {
     SetReason(reason, err);
     return false;
   }
@@ -220,6 +256,10 @@ bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::strin
   for (int attempt = 0; attempt < 16 && raw < 0; ++attempt) {
     temp = target;
     temp += ".~tmp" + std::to_string(rd() % 1000000);
+    if (int e = Injected(Op::OpenWrite, temp.native())) {
+      SetReason(reason, e);
+      return false;
+    }
     raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (raw < 0 && errno != EEXIST) break;
   }
@@ -227,17 +267,19 @@ bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::strin
     SetReason(reason, errno);
     return false;
   }
-  Fd fd(raw);
+  Fd fd(raw, temp.native());
   int err = 0;
-  bool ok = WriteAll(fd.get(), bytes, err);
+  bool ok = WriteAll(fd.get(), bytes, err, temp.native());
   if (ok && ::fchmod(fd.get(), mode) != 0) {
     // Not fatal: the file is still ours to write.
   }
+  if (ok && (err = Injected(Op::Sync, temp.native())) != 0) ok = false;
   if (ok && ::fsync(fd.get()) != 0) {
     err = errno;
     ok = false;
   }
   if (ok) ok = fd.Close(err);
+  if (ok && (err = Injected(Op::Rename, path)) != 0) ok = false;
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     err = errno;
     ok = false;
@@ -263,13 +305,17 @@ bool OverwriteStart(std::string_view path, std::string_view bytes, std::string* 
     SetReason(reason, ENOENT);
     return false;
   }
-  Fd fd(::open(ToNative(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+  if (int e = Injected(Op::OpenWrite, path)) {
+    SetReason(reason, e);
+    return false;
+  }
+  Fd fd(::open(ToNative(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), path);
   if (fd.get() < 0) {
     SetReason(reason, errno);
     return false;
   }
   int err = 0;
-  if (!WriteAll(fd.get(), bytes, err) || !fd.Close(err)) {
+  if (!WriteAll(fd.get(), bytes, err, path) || !fd.Close(err)) {
     SetReason(reason, err);
     return false;
   }
@@ -282,6 +328,10 @@ bool CopyWholeFile(std::string_view source, std::string_view target, std::string
     return false;
   }
   NativePath nativeSource(source), nativeTarget(target);
+  if (int e = Injected(Op::OpenRead, source)) {
+    SetReason(reason, e);
+    return false;
+  }
   Fd in(::open(nativeSource.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) {
     SetReason(reason, errno);
@@ -301,7 +351,11 @@ bool CopyWholeFile(std::string_view source, std::string_view target, std::string
   if (::stat(nativeTarget.c_str(), &existing) == 0 && existing.st_dev == st.st_dev &&
       existing.st_ino == st.st_ino)
     return true;
-  Fd out(::open(nativeTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (int e = Injected(Op::OpenWrite, target)) {
+    SetReason(reason, e);
+    return false;
+  }
+  Fd out(::open(nativeTarget.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), target);
   if (out.get() < 0) {
     SetReason(reason, errno);
     return false;
@@ -309,7 +363,7 @@ bool CopyWholeFile(std::string_view source, std::string_view target, std::string
   int err = 0;
   // The kernel copies (or shares) the blocks without passing them through user space; where it
   // cannot, the rest is read and written in pieces. Both continue at the descriptors' offsets.
-  bool readRest = !(S_ISREG(st.st_mode) && st.st_size > 0);
+  bool readRest = !(S_ISREG(st.st_mode) && st.st_size > 0) || faults::CurrentHook();
   std::uint64_t left = readRest ? 0 : static_cast<std::uint64_t>(st.st_size);
   while (left > 0) {
     ssize_t n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, left, 0);
@@ -337,7 +391,7 @@ bool CopyWholeFile(std::string_view source, std::string_view target, std::string
         return false;
       }
       if (n == 0) break;
-      if (!WriteAll(out.get(), std::string_view(buffer, static_cast<size_t>(n)), err)) {
+      if (!WriteAll(out.get(), std::string_view(buffer, static_cast<size_t>(n)), err, target)) {
         SetReason(reason, err);
         return false;
       }
@@ -355,6 +409,10 @@ bool CreateFolder(std::string_view path, std::string* reason) {
     SetReason(reason, ENOENT);
     return false;
   }
+  if (int e = Injected(Op::MakeFolder, path)) {
+    SetReason(reason, e);
+    return false;
+  }
   std::filesystem::path native = ToNative(StripTrailingSeparators(path));
   if (::mkdir(native.c_str(), 0777) == 0) return true;
   int err = errno;
@@ -364,6 +422,10 @@ bool CreateFolder(std::string_view path, std::string* reason) {
 }
 
 bool CreateFolders(std::string_view path, std::string* reason) {
+  if (int e = Injected(Op::MakeFolder, path)) {
+    SetReason(reason, e);
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(ToNative(StripTrailingSeparators(path)), ec);
   if (IsFolder(path)) return true;
