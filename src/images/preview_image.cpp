@@ -61,7 +61,12 @@ static void StorePixels(const QImage& picture, PreviewImage& image) {
   image.pixelHeight = h;
 }
 
+// The most a picture may take decoded. Qt's default (128 MB) refuses a 50-megapixel GIF or BMP,
+// which cannot be decoded at a reduced size; larger pictures stay without a preview.
+constexpr int kDecodeLimitMB = 256;
+
 static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& height, QSize fill) {
+  if (QImageReader::allocationLimit() < kDecodeLimitMB) QImageReader::setAllocationLimit(kDecodeLimitMB);
   QImageReader reader(&device);
   reader.setAutoTransform(true);
   if (!reader.canRead()) return false;

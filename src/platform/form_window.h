@@ -1,9 +1,15 @@
 // The main window's boxes as the form logic sees them. Control ids are those of the main window.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace domicra {
+
+// The most characters a text box takes (each line break counted as CR LF): the default limit of
+// an edit box. Typing and pasting stop there, and Open Project refuses a file with a longer value,
+// since a box laid out with far more text takes seconds for each keystroke.
+inline constexpr std::size_t kMaxBoxChars = 32767;
 
 class FormWindow {
  public:

@@ -139,6 +139,7 @@ void ReadProjectFile(std::string_view bytes, Listing& listing) {
 }
 
 bool LoadProjectFile(const std::string& path, Listing& listing) {
+  if (auto size = fs::FileSize(path); size && *size > kMaxProjectFileSize) return false;
   std::string bytes;
   if (!fs::ReadWholeFile(path, bytes) || bytes.size() < kMinProjectFileSize) return false;
   ReadProjectFile(bytes, listing);
@@ -176,10 +177,31 @@ void LoadProject(Program& p) {
   if (!chosen || Trim(*chosen).empty()) return;
   const std::string& path = *chosen;
   p.state.OpenFolder = FolderOf(path);
-  if (!LoadProjectFile(path, p.listing)) {
+  auto refuse = [&](const std::string& why) {
+    p.platform->ShowMessage("The project cannot be opened:\r\n" + path + "\r\n" + why, "Error", MessageIcon::Error,
+                            MessageButtons::Ok);
+  };
+  if (auto size = fs::FileSize(path); size && *size > kMaxProjectFileSize) {
+    refuse("The file holds " + std::to_string(*size) + " bytes; a project file holds at most " +
+           std::to_string(kMaxProjectFileSize >> 20) + " MB.");
+    return;
+  }
+  Listing loaded = p.listing;
+  if (!LoadProjectFile(path, loaded)) {
     p.platform->ShowMessage("Bad file mode", "Error", MessageIcon::Error, MessageButtons::Ok);
     return;
   }
+  // A line box would cut a longer value (its rest lost at the next save), and a multi-line box
+  // with millions of characters takes seconds for each keystroke.
+  for (int i = 0; i < kFieldCount; ++i) {
+    const std::string& value = loaded.values[static_cast<size_t>(i)];
+    if (value.size() > kMaxBoxChars) {
+      refuse("The value of " + std::string(kFields[static_cast<size_t>(i)].key) + " holds " +
+             std::to_string(value.size()) + " characters; a box holds at most " + std::to_string(kMaxBoxChars) + ".");
+      return;
+    }
+  }
+  p.listing = std::move(loaded);
   for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
   p.state.ProjectPath = path;
   if (p.form) {

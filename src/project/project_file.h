@@ -1,6 +1,7 @@
 // The project file (*.qvt): comment lines and "##KEY = value" lines, CR LF after every line.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,12 @@ void ReadProjectFile(std::string_view bytes, Listing& listing);
 // Files shorter than this are refused.
 inline constexpr std::size_t kMinProjectFileSize = 30;
 
+// Files larger than this are refused unread: a project is a few kilobytes, and a foreign file of
+// gigabytes must not exhaust memory (reading takes up to three times the file's size).
+inline constexpr std::uint64_t kMaxProjectFileSize = std::uint64_t{128} << 20;
+
 // Reads a project file from disk onto the listing as Open Project does. False when the file
-// cannot be opened or is too short ("Bad file mode"); the listing is then unchanged.
+// cannot be opened, is too short ("Bad file mode") or too large; the listing is then unchanged.
 bool LoadProjectFile(const std::string& path, Listing& listing);
 
 // The Save Project / Save Project As command.

@@ -1,5 +1,6 @@
 #include "platform/qt/text_boxes.h"
 
+#include <algorithm>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QToolTip>
 #include <QValidator>
 
+#include "platform/form_window.h"
 #include "platform/qt/qt_text.h"
 
 namespace domicra {
@@ -135,6 +137,17 @@ void MultiLineBox::SetBoxText(const std::string& value) {
   setPlainText(text);
 }
 
+// Length in the program's text: every line break is CR LF.
+static qsizetype CountedLength(const QString& text) {
+  return text.size() + text.count(QLatin1Char('\n')) + text.count(QChar::ParagraphSeparator);
+}
+
+qsizetype MultiLineBox::Room() const {
+  const qsizetype whole = document()->characterCount() - 1 + document()->blockCount() - 1;
+  const qsizetype selected = CountedLength(textCursor().selectedText());
+  return std::max<qsizetype>(0, static_cast<qsizetype>(kMaxBoxChars) - (whole - selected));
+}
+
 bool MultiLineBox::Accepts(const QString& text) {
   QString bad = FirstUnencodable(text);
   if (bad.isEmpty()) return true;
@@ -146,11 +159,12 @@ bool MultiLineBox::Accepts(const QString& text) {
 
 void MultiLineBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (event->modifiers() & Qt::ControlModifier) insertPlainText(QStringLiteral("\n"));
+    if ((event->modifiers() & Qt::ControlModifier) && Room() >= 2) insertPlainText(QStringLiteral("\n"));
     event->accept();  // a plain Enter inserts nothing
     return;
   }
-  if (!event->text().isEmpty() && !Accepts(event->text())) {
+  const QString typed = event->text();
+  if (!typed.isEmpty() && typed.at(0).isPrint() && (!Accepts(typed) || CountedLength(typed) > Room())) {
     event->accept();
     return;
   }
@@ -158,7 +172,8 @@ void MultiLineBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void MultiLineBox::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty() && !Accepts(event->commitString())) {
+  if (!event->commitString().isEmpty() &&
+      (!Accepts(event->commitString()) || CountedLength(event->commitString()) > Room())) {
     event->accept();
     return;
   }
@@ -171,7 +186,13 @@ void MultiLineBox::insertFromMimeData(const QMimeData* source) {
   if (!Accepts(text)) return;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  insertPlainText(text);
+  // As much as fits, like a box that reaches its limit.
+  const qsizetype room = Room();
+  qsizetype keep = 0, counted = 0;
+  while (keep < text.size() && counted + (text[keep] == QLatin1Char('\n') ? 2 : 1) <= room)
+    counted += text[keep++] == QLatin1Char('\n') ? 2 : 1;
+  if (keep == 0) return;
+  insertPlainText(text.left(keep));
 }
 
 }  // namespace domicra

@@ -55,7 +55,8 @@ class TextBox : public QLineEdit {
 };
 
 // A multi-line box that wraps long lines. Enter inserts nothing; Ctrl+Enter inserts a line
-// break. The program's text holds CR LF line breaks.
+// break. The program's text holds CR LF line breaks. Typing and pasting stop at kMaxBoxChars
+// (line breaks counted as CR LF); text set by the program is taken whole.
 class MultiLineBox : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -75,6 +76,8 @@ class MultiLineBox : public QPlainTextEdit {
 
  private:
   bool Accepts(const QString& text);
+  // How many characters of the program's text may still be typed over the selection.
+  qsizetype Room() const;
   QString lastRefused_;
 };
 
