@@ -14,9 +14,14 @@ std::string DefaultDataFolder() {
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    auto folder = fs::FromNative(exe.parent_path());
-    if (folder && fs::IsFolder(WithOneTrailingSeparator(*folder) + "Domicra_Images"))
-      return WithOneTrailingSeparator(*folder);
+    // Beside the program (the build's stage/), then the data folder of an installation that was
+    // moved or installed under another prefix (bin/../share/domicra).
+    for (const std::filesystem::path& candidate :
+         {exe.parent_path(), (exe.parent_path() / ".." / DOMICRA_DATA_RELATIVE_FOLDER).lexically_normal()}) {
+      auto folder = fs::FromNative(candidate);
+      if (folder && fs::IsFolder(WithOneTrailingSeparator(*folder) + "Domicra_Images"))
+        return WithOneTrailingSeparator(*folder);
+    }
   }
   return InstalledDataFolder();
 }

@@ -166,5 +166,13 @@ if "$prefix/bin/domicra-site" --help | grep -q generate; then
               garden:add_5; do
     same "$data/examples/Sample/${pair%%:*}.jpg" "$site/ImagexOut/${pair#*:}.jpg"
   done
+
+  step "installed domicra-site finds its data folder from where it is installed"
+  # The staging prefix is not the prefix the build was configured for.
+  (cd "$folder" && "$prefix/bin/domicra-site" generate examples/Sample.qvt "$work/site2/index.html") \
+    || fail "generate without --data-folder"
+  for gif in "$data"/Domicra_Images/*.gif; do
+    same "$gif" "$work/site2/ImagexOut/$(basename "$gif")"
+  done
 fi
 echo "install check passed"

@@ -104,6 +104,7 @@ std::string TextBox::BoxText() const { return FromQt(text()).value_or(std::strin
 void TextBox::SetBoxText(const std::string& value) {
   settingText_ = true;
   setText(ToQt(value));
+  setCursorPosition(0);  // a set text shows its beginning, as a freshly filled box does
   settingText_ = false;
 }
 

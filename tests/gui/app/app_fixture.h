@@ -78,7 +78,7 @@ inline constexpr char kExitQuestion[] = "Are you sure?";
 // Calls step on the event loop every few milliseconds until it returns true (for modal windows
 // that a test has to answer while they run).
 inline void WhenReady(std::function<bool()> step) {
-  auto* timer = new QTimer;
+  auto* timer = new QTimer(qApp);  // owned by the application, so none outlives the test program
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, step] {
     if (step()) {

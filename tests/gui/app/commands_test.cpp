@@ -147,7 +147,8 @@ TEST_F(Commands, PictureButtonsOpenTheirSlotWithItsTitle) {
     opened.emplace_back(p.state.CurrentImageSlot, title);
   };
   window->SetBoxText(1095, "  Kitchen  ");
-  QTest::keyClicks(Box(1704), QStringLiteral(" Garden"));  // typed, not yet in the listing
+  QTest::keyClick(Box(1704), Qt::Key_End);
+  QTest::keyClicks(Box(1704), QStringLiteral(" Garden"));  // typed after the name, not yet in the listing
   const int buttons[] = {1010, 1089, 1091, 1093, 1102, 1103, 1721, 1722, 1723};
   for (int id : buttons) QTest::mouseClick(window->Control(id), Qt::LeftButton);
   EXPECT_EQ(opened, (std::vector<std::pair<int, std::string>>{{0, "Load photo of a realtor"},
