@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/main_window.h"
+#include "images/image_slot_dialog.h"
 #include "platform/qt/text_boxes.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
@@ -62,6 +63,32 @@ TEST(WindowLargeInputs, FiftyMegapixelJpegIsPreviewedFromFewPixels) {
   CaseResult r = PreviewInDialog(dir / "big", "photo.jpg", 8660, 5774);
   EXPECT_TRUE(r.ok) << r.outcome;
   ExpectUsable(r);
+}
+
+// A picture deleted after the list was filled: picking it leaves the last preview on show.
+TEST(WindowLargeInputs, PictureThatVanishedAfterListingKeepsThePreview) {
+  TempDir dir;
+  ASSERT_TRUE(WritePicture(dir / "a.jpg", "JPG", 40, 30));
+  ASSERT_TRUE(WritePicture(dir / "b.jpg", "JPG", 30, 40));
+  testing::FakePlatform fake;
+  testing::FakeForm form;
+  Program p;
+  p.platform = &fake;
+  p.form = &form;
+  p.state.PictureFolder = dir.path() + "/";
+  p.state.CurrentImageSlot = 4;
+  PreviewImage preview;
+  ImageSlotDialog dialog(p, nullptr, "Load Add.1", preview);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_TRUE(dialog.PickPicture(QStringLiteral("a.jpg")));
+  EXPECT_EQ(preview.width, 40);
+  std::filesystem::remove(dir / "b.jpg");
+  ASSERT_TRUE(dialog.PickPicture(QStringLiteral("b.jpg")));
+  EXPECT_EQ(preview.width, 40);
+  EXPECT_EQ(preview.height, 30);
+  EXPECT_TRUE(fake.messages.empty());
+  dialog.reject();
 }
 
 // What the window lets a user type or paste, Open Project takes back: the multi-line boxes stop
