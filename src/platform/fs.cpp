@@ -230,6 +230,20 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* 
   return true;
 }
 
+// Removes the temporary files that earlier saves of the same file left when they were killed
+// before their rename ("NAME.~tmp" followed by digits).
+static void RemoveInterruptedTemporaries(const std::filesystem::path& folder, const std::string& name) {
+  const std::string prefix = name + ".~tmp";
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string other = it->path().filename().native();
+    if (other.size() <= prefix.size() || other.compare(0, prefix.size(), prefix) != 0) continue;
+    if (other.find_first_not_of("0123456789", prefix.size()) != std::string::npos) continue;
+    std::error_code sec;
+    if (it->is_regular_file(sec)) ::unlink(it->path().c_str());
+  }
+}
+
 bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::string* reason) {
   if (path.empty()) {
     SetReason(reason, ENOENT);
@@ -297,6 +311,7 @@ bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::strin
     ::fsync(dir);
     ::close(dir);
   }
+  RemoveInterruptedTemporaries(folder, target.filename().native());
   return true;
 }
 

@@ -338,6 +338,21 @@ TEST(SaveProject, KilledMidSaveLosesNothing) {
   }
 }
 
+TEST(SaveProject, RemovesTemporariesOfInterruptedSaves) {
+  TempDir dir;
+  std::string target = dir / "house.qvt";
+  WriteBytes(dir / "house.qvt.~tmp123456", "half a file");
+  WriteBytes(dir / "house.qvt.~tmpnotours", "keep");
+  WriteBytes(dir / "other.qvt.~tmp42", "keep");
+  TestProgram t;
+  t.p.state.ProjectPath = target;
+  SaveProject(t.p, false);
+  EXPECT_TRUE(fs::IsOrdinaryFile(target));
+  EXPECT_FALSE(std::filesystem::exists(dir / "house.qvt.~tmp123456"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "house.qvt.~tmpnotours"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "other.qvt.~tmp42"));
+}
+
 TEST(LoadProject, ReadsShowsAndUpdatesState) {
   TempDir dir;
   std::string path = dir / "in.qvt";

@@ -199,7 +199,7 @@ Figures SaveKilled(const Inputs& in, int runs, std::uint32_t seed) {
   }
   f.notes.push_back("one save takes " + std::to_string(static_cast<long>(saveMicros)) + " us; kills fell in 0.." +
                     std::to_string(static_cast<long>(3 * saveMicros)) + " us after the saver started; the file changed in " +
-                    std::to_string(changed) + " runs; temporary files left by killed saves: " +
+                    std::to_string(changed) + " runs; temporary files found after a kill (the next save removes them): " +
                     std::to_string(f.tempFilesLeft));
   return f;
 }
