@@ -208,7 +208,8 @@ bool ReadFileHead(std::string_view path, std::size_t maxBytes, std::string& byte
   return ReadUpTo(path, maxBytes, bytes, reason);
 }
 
-bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* reason) {
+// Opens a file for writing with the given extra flags and writes the bytes from its start.
+static bool WriteFromStart(std::string_view path, std::string_view bytes, int flags, std::string* reason) {
   if (path.empty()) {
     SetReason(reason, ENOENT);
     return false;
@@ -217,7 +218,7 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* 
     SetReason(reason, e);
     return false;
   }
-  Fd fd(::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), path);
+  Fd fd(::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666), path);
   if (fd.get() < 0) {
     SetReason(reason, errno);
     return false;
@@ -228,6 +229,10 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* 
     return false;
   }
   return true;
+}
+
+bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* reason) {
+  return WriteFromStart(path, bytes, O_TRUNC, reason);
 }
 
 // Removes the temporary files that earlier saves of the same file left when they were killed
@@ -316,25 +321,7 @@ bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::strin
 }
 
 bool OverwriteStart(std::string_view path, std::string_view bytes, std::string* reason) {
-  if (path.empty()) {
-    SetReason(reason, ENOENT);
-    return false;
-  }
-  if (int e = Injected(Op::OpenWrite, path)) {
-    SetReason(reason, e);
-    return false;
-  }
-  Fd fd(::open(ToNative(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), path);
-  if (fd.get() < 0) {
-    SetReason(reason, errno);
-    return false;
-  }
-  int err = 0;
-  if (!WriteAll(fd.get(), bytes, err, path) || !fd.Close(err)) {
-    SetReason(reason, err);
-    return false;
-  }
-  return true;
+  return WriteFromStart(path, bytes, 0, reason);
 }
 
 bool CopyWholeFile(std::string_view source, std::string_view target, std::string* reason) {
