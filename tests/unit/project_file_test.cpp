@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/fs_faults.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
@@ -289,17 +291,21 @@ TEST(SaveProject, UnwritableFolderKeepsOldFileAndReports) {
   WriteBytes(target, old);
   ::chmod(dir.path().c_str(), 0555);
   if (::access(dir.path().c_str(), W_OK) == 0) {
-    ::chmod(dir.path().c_str(), 0755);
-    GTEST_SKIP() << "running as a user that ignores folder permissions";
+    // A user that ignores folder permissions (root): the file layer refuses creating instead.
+    fs::faults::SetHook([&](fs::faults::Op op, std::string_view path, std::size_t*) {
+      return op == fs::faults::Op::OpenWrite && path.starts_with(dir.path()) ? EACCES : 0;
+    });
   }
   TestProgram t;
   t.p.state.ProjectPath = target;
   SaveProject(t.p, false);
+  fs::faults::SetHook({});
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(ReadBytes(target), old);
   ASSERT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.platform.messages[0].title, "Error");
   EXPECT_NE(t.platform.messages[0].text.find(target), std::string::npos);
+  EXPECT_NE(t.platform.messages[0].text.find("Permission denied"), std::string::npos);
 }
 
 TEST(SaveProject, FolderThatIsAFileReports) {
