@@ -11,10 +11,6 @@
 
 namespace domicra {
 
-static bool IsBreak(QChar c) {
-  return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
-}
-
 CommentBox::CommentBox(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -25,11 +21,7 @@ CommentBox::CommentBox(QWidget* parent) : QPlainTextEdit(parent) {
   });
 }
 
-int CommentBox::CountedLength(const QString& text) {
-  int length = 0;
-  for (QChar c : text) length += IsBreak(c) ? 2 : 1;
-  return length;
-}
+int CommentBox::CountedLength(const QString& text) { return static_cast<int>(StoredLength(text)); }
 
 std::string CommentBox::Comment() const {
   if (!edited_) return original_;
@@ -73,16 +65,8 @@ QString CommentBox::Admit(const QString& text) {
   const int whole = CountedLength(document()->toRawText());
   const int replaced = CountedLength(textCursor().selectedText());
   const int room = std::max(0, kCommentLimit - (whole - replaced));
-  bool cut = false;
-  int used = 0, keep = 0;
-  for (; keep < kept.size(); ++keep) {
-    const int cost = IsBreak(kept[keep]) ? 2 : 1;
-    if (used + cost > room) {
-      cut = true;
-      break;
-    }
-    used += cost;
-  }
+  const qsizetype keep = FittingPrefix(kept, room);
+  const bool cut = keep < kept.size();
   kept.truncate(keep);
   if (!refusedChar.isEmpty()) {
     emit Hint(tr("\"%1\" cannot be kept in a comment").arg(refusedChar));

@@ -27,4 +27,24 @@ QString FirstUnencodable(const QString& text) {
   return {};
 }
 
+static bool IsLineBreak(QChar c) {
+  return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
+}
+
+qsizetype StoredLength(const QString& text) {
+  qsizetype length = 0;
+  for (QChar c : text) length += IsLineBreak(c) ? 2 : 1;
+  return length;
+}
+
+qsizetype FittingPrefix(const QString& text, qsizetype room) {
+  qsizetype used = 0, keep = 0;
+  for (; keep < text.size(); ++keep) {
+    const qsizetype cost = IsLineBreak(text[keep]) ? 2 : 1;
+    if (used + cost > room) break;
+    used += cost;
+  }
+  return keep;
+}
+
 }  // namespace domicra

@@ -138,14 +138,9 @@ void MultiLineBox::SetBoxText(const std::string& value) {
   setPlainText(text);
 }
 
-// Length in the program's text: every line break is CR LF.
-static qsizetype CountedLength(const QString& text) {
-  return text.size() + text.count(QLatin1Char('\n')) + text.count(QChar::ParagraphSeparator);
-}
-
 qsizetype MultiLineBox::Room() const {
   const qsizetype whole = document()->characterCount() - 1 + document()->blockCount() - 1;
-  const qsizetype selected = CountedLength(textCursor().selectedText());
+  const qsizetype selected = StoredLength(textCursor().selectedText());
   return std::max<qsizetype>(0, static_cast<qsizetype>(kMaxBoxChars) - (whole - selected));
 }
 
@@ -165,7 +160,7 @@ void MultiLineBox::keyPressEvent(QKeyEvent* event) {
     return;
   }
   const QString typed = event->text();
-  if (!typed.isEmpty() && typed.at(0).isPrint() && (!Accepts(typed) || CountedLength(typed) > Room())) {
+  if (!typed.isEmpty() && typed.at(0).isPrint() && (!Accepts(typed) || StoredLength(typed) > Room())) {
     event->accept();
     return;
   }
@@ -174,7 +169,7 @@ void MultiLineBox::keyPressEvent(QKeyEvent* event) {
 
 void MultiLineBox::inputMethodEvent(QInputMethodEvent* event) {
   if (!event->commitString().isEmpty() &&
-      (!Accepts(event->commitString()) || CountedLength(event->commitString()) > Room())) {
+      (!Accepts(event->commitString()) || StoredLength(event->commitString()) > Room())) {
     event->accept();
     return;
   }
@@ -188,10 +183,7 @@ void MultiLineBox::insertFromMimeData(const QMimeData* source) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   // As much as fits, like a box that reaches its limit.
-  const qsizetype room = Room();
-  qsizetype keep = 0, counted = 0;
-  while (keep < text.size() && counted + (text[keep] == QLatin1Char('\n') ? 2 : 1) <= room)
-    counted += text[keep++] == QLatin1Char('\n') ? 2 : 1;
+  const qsizetype keep = FittingPrefix(text, Room());
   if (keep == 0) return;
   insertPlainText(text.left(keep));
 }
