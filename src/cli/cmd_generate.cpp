@@ -17,6 +17,7 @@ bool LoadProjectForSite(const std::string& projectPath, Program& p) {
   SetDefaultLabels(p.listing);
   if (!LoadProjectFile(projectPath, p.listing)) return false;
   for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
+  p.state.Extensions = p.listing.extensions;
   std::int64_t colour = DecimalValue(p.listing[RE_HTML_COLOR]);
   // Any index outside 0..6 gives an empty page colour; keep it outside when narrowing.
   p.state.HtmlColorIndex = colour < 0 || colour > 6 ? -1 : static_cast<int>(colour);

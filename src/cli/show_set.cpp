@@ -68,8 +68,18 @@ int RunShow(const Args& args) {
     out += JsonString(kFields[i].key);
     out += ": ";
     out += JsonString(Cp1252ToUtf8(listing.values[i]));
-    out += i + 1 < kFieldCount ? ",\n" : "\n";
+    out += i + 1 < kFieldCount ? ",\n" : "";
   }
+  // Extension settings follow only when set, so the output of older projects is unchanged.
+  for (int i = 0; i < kExtensionCount; ++i) {
+    const std::string& value = listing.extensions[static_cast<size_t>(i)];
+    if (value.empty()) continue;
+    out += ",\n  ";
+    out += JsonString(kExtensionKeys[static_cast<size_t>(i)]);
+    out += ": ";
+    out += JsonString(Cp1252ToUtf8(value));
+  }
+  out += "\n";
   out += "}\n";
   std::cout << out;
   return kExitOk;
@@ -78,6 +88,7 @@ int RunShow(const Args& args) {
 int RunSet(const Args& args) {
   std::string project, output;
   std::vector<std::pair<FieldId, std::string>> changes;
+  std::vector<std::pair<Extension, std::string>> extensionChanges;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--output") {
@@ -92,7 +103,9 @@ int RunSet(const Args& args) {
       if (eq == std::string::npos) return UsageError("'" + a + "' is not KEY=VALUE");
       std::string key = a.substr(0, eq);
       auto field = FieldByKey(key);
-      if (!field) return UsageError("unknown key '" + key + "'");
+      std::optional<Extension> extension;
+      if (!field) extension = ExtensionByKey(key);
+      if (!field && !extension) return UsageError("unknown key '" + key + "'");
       char32_t bad = 0;
       auto value = Utf8ToCp1252(WithCrLf(a.substr(eq + 1)), &bad);
       if (!value) {
@@ -100,7 +113,10 @@ int RunSet(const Args& args) {
         std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(bad));
         return UsageError("the value of " + key + " holds a character that Windows-1252 cannot hold (" + buf + ")");
       }
-      changes.emplace_back(*field, std::move(*value));
+      if (extension)
+        extensionChanges.emplace_back(*extension, std::move(*value));
+      else
+        changes.emplace_back(*field, std::move(*value));
     }
   }
   if (project.empty()) return UsageError("set needs a project file");
@@ -114,6 +130,7 @@ int RunSet(const Args& args) {
     return kExitFailed;
   }
   for (auto& [field, value] : changes) listing[field] = std::move(value);
+  for (auto& [extension, value] : extensionChanges) listing[extension] = std::move(value);
   for (FieldId flag : {RE_VIRTUAL_TOUR, RE_HTML_COLOR})
     if (Trim(listing[flag]).empty()) listing[flag].assign(1, '0');
 

@@ -86,6 +86,19 @@ std::optional<FieldId> FieldByControl(int control) {
   return std::nullopt;
 }
 
+const std::array<const char*, kExtensionCount> kExtensionKeys = {
+    "DOMICRA_SITE_STYLE",
+    "DOMICRA_SITE_ADDRESS",
+    "DOMICRA_UNBRANDED",
+    "DOMICRA_PUBLISH_TO",
+};
+
+std::optional<Extension> ExtensionByKey(std::string_view key) {
+  for (int i = 0; i < kExtensionCount; ++i)
+    if (key == kExtensionKeys[static_cast<size_t>(i)]) return static_cast<Extension>(i);
+  return std::nullopt;
+}
+
 void SetDefaultLabels(Listing& listing) {
   for (FieldId id : kLabelFields) listing[id] = Info(id).defaultLabel;
 }

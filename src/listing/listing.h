@@ -98,8 +98,29 @@ std::optional<FieldId> FieldByKey(std::string_view key);
 // Field shown by a main-window box.
 std::optional<FieldId> FieldByControl(int control);
 
+// Settings beyond the 64 fields. The project file stores each as a "##KEY = value" line after
+// RE_HTML_COLOR, written only when set, so files without them stay as they were.
+enum class Extension : int {
+  SiteStyle,    // "classic" or "modern"
+  SiteAddress,  // the site's public address, https://...
+  Unbranded,    // "1": pages and flyer leave out the agent's details
+  PublishTo,    // where Publish uploads the site, without secrets
+};
+
+inline constexpr int kExtensionCount = 4;
+
+// Project-file keys of the extensions (without "##"), in the order they are written.
+extern const std::array<const char*, kExtensionCount> kExtensionKeys;
+
+// Extension of a key ("DOMICRA_SITE_STYLE", without "##"); case counts.
+std::optional<Extension> ExtensionByKey(std::string_view key);
+
 struct Listing {
   std::array<std::string, kFieldCount> values;
+  std::array<std::string, kExtensionCount> extensions;  // empty: not set
+
+  std::string& operator[](Extension e) { return extensions[static_cast<size_t>(e)]; }
+  const std::string& operator[](Extension e) const { return extensions[static_cast<size_t>(e)]; }
 
   std::string& operator[](FieldId id) { return values[static_cast<size_t>(id)]; }
   const std::string& operator[](FieldId id) const { return values[static_cast<size_t>(id)]; }

@@ -25,6 +25,7 @@ struct AppState {
   std::string HtmlOutputFolder;    // its folder, ending with a separator
   int CurrentImageSlot = 0;        // slot the image slot dialog edits, 0..8
   std::array<std::string, 5> ImageComment;  // ImageComment1..5: current comments of additional pictures
+  std::array<std::string, kExtensionCount> Extensions;  // current extension settings (no box shows them)
   std::array<char, kSettingsRecordSize> SettingsRecord{};  // kept as read, written back at the end
 };
 

@@ -27,6 +27,7 @@ void CaptureWindow(Program& p, Listing& target) {
   }
   target[RE_VIRTUAL_TOUR] = DecimalForm(p.form->CheckState(kVirtualTourCheckBox));
   target[RE_HTML_COLOR] = DecimalForm(p.state.HtmlColorIndex);
+  target.extensions = p.state.Extensions;
 }
 
 void ShowListing(Program& p) {
@@ -34,6 +35,7 @@ void ShowListing(Program& p) {
     auto id = static_cast<FieldId>(i);
     if (IsBoxField(id)) p.form->SetBoxText(Info(id).control, p.listing[id]);
   }
+  p.state.Extensions = p.listing.extensions;
   std::int64_t colour = ClampToInt(DecimalValue(p.listing[RE_HTML_COLOR]));
   for (int k = 0; k < kColourItemCount; ++k) p.form->SetMenuChecked(kFirstColourItem + k, false);
   if (colour >= 0 && colour < kColourItemCount) p.form->SetMenuChecked(kFirstColourItem + static_cast<int>(colour), true);

@@ -43,20 +43,23 @@ bool IsWriterCommentLine(std::string_view line) {
 }
 
 struct KeyLine {
-  FieldId field;
+  std::optional<FieldId> field;         // one of the 64 keys,
+  std::optional<Extension> extension;   // or an extension key
   std::string value;
 };
 
-// A trimmed line that names one of the 64 keys, with its value.
+// A trimmed line that names one of the 64 keys or an extension key, with its value.
 std::optional<KeyLine> ParseKeyLine(std::string_view rawLine) {
   std::string line = Trim(rawLine);
   if (line.empty() || line[0] == ';') return std::nullopt;
   size_t eq = line.find('=');
   std::string key = Trim(std::string_view(line).substr(0, eq));
   if (key.size() < 3 || key[0] != '#' || key[1] != '#') return std::nullopt;
-  auto field = FieldByKey(std::string_view(key).substr(2));
-  if (!field) return std::nullopt;
-  KeyLine k{*field, {}};
+  std::string_view name = std::string_view(key).substr(2);
+  KeyLine k;
+  k.field = FieldByKey(name);
+  if (!k.field) k.extension = ExtensionByKey(name);
+  if (!k.field && !k.extension) return std::nullopt;
   if (eq != std::string::npos) k.value = Trim(std::string_view(line).substr(eq + 1));
   return k;
 }
@@ -92,6 +95,15 @@ std::string ProjectFileText(const Listing& listing, LocalDate date) {
   out += kCrLf;
   for (int i = RE_OBJECT_NAME; i <= RE_HTML_COLOR; ++i)
     AppendKeyLine(out, static_cast<FieldId>(i), listing[static_cast<FieldId>(i)]);
+  for (int i = 0; i < kExtensionCount; ++i) {
+    const std::string& value = listing.extensions[static_cast<size_t>(i)];
+    if (value.empty()) continue;
+    out += "##";
+    out += kExtensionKeys[static_cast<size_t>(i)];
+    out += " = ";
+    out += value;
+    out += kCrLf;
+  }
   out += kEndLine;
   out += kCrLf;
   return out;
@@ -122,8 +134,13 @@ void ReadProjectFile(std::string_view bytes, Listing& listing) {
 
     auto key = ParseKeyLine(line);
     if (key) {
-      listing[key->field] = std::move(key->value);
-      open = IsMultiLineValue(key->field) ? std::optional<FieldId>(key->field) : std::nullopt;
+      if (key->extension) {
+        listing[*key->extension] = std::move(key->value);
+        open.reset();
+        continue;
+      }
+      listing[*key->field] = std::move(key->value);
+      open = IsMultiLineValue(*key->field) ? key->field : std::nullopt;
       continue;
     }
     if (open) {
@@ -203,6 +220,7 @@ void LoadProject(Program& p) {
   }
   p.listing = std::move(loaded);
   for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
+  p.state.Extensions = p.listing.extensions;
   p.state.ProjectPath = path;
   if (p.form) {
     p.form->SetCaption(p.state.ProjectPath);

@@ -459,3 +459,69 @@ TEST(ProjectRoundTrip, SaveThenLoadGivesTheSameWindow) {
   EXPECT_EQ(u.p.state.ImageComment[4], "Kitchen\r\nnew");
   EXPECT_EQ(u.form.boxes[1057], "SQFT");  // the default label loses its leading space
 }
+
+TEST(ProjectFileExtensions, WrittenOnlyWhenSetBeforeTheEndLine) {
+  Listing plain;
+  plain[RE_HTML_COLOR] = "5";
+  const std::string without = ProjectFileText(plain, {2026, 12, 13});
+  EXPECT_EQ(without.find("DOMICRA_"), std::string::npos);
+
+  Listing extended = plain;
+  extended[Extension::SiteStyle] = "modern";
+  extended[Extension::PublishTo] = "sftp://agent@example.org/www";
+  const std::string with = ProjectFileText(extended, {2026, 12, 13});
+  const std::string lines =
+      "##RE_HTML_COLOR         = 5\r\n"
+      "##DOMICRA_SITE_STYLE = modern\r\n"
+      "##DOMICRA_PUBLISH_TO = sftp://agent@example.org/www\r\n"
+      "; ----------- End of data --------------------\r\n";
+  EXPECT_NE(with.find(lines), std::string::npos) << with;
+  // Everything before the extension lines is the plain file's text.
+  EXPECT_EQ(with.substr(0, without.size() - 48), without.substr(0, without.size() - 48));
+}
+
+TEST(ProjectFileExtensions, ReadBackAndEndAMultiLineValue) {
+  Listing written;
+  written[RE_OBJECT_COMMENTS] = "two\r\nlines";
+  written[Extension::SiteStyle] = "modern";
+  written[Extension::SiteAddress] = "https://example.org/maple?a=b";
+  written[Extension::Unbranded] = "1";
+  Listing read;
+  ReadProjectFile(ProjectFileText(written, {2026, 12, 13}), read);
+  EXPECT_EQ(read, written);
+
+  // An extension line right after a multi-line value is not part of that value.
+  Listing l;
+  ReadProjectFile("##RE_OBJECT_COMMENTS = a\r\nb\r\n##DOMICRA_SITE_STYLE = classic\r\nc\r\n", l);
+  EXPECT_EQ(l[RE_OBJECT_COMMENTS], "a\r\nb");
+  EXPECT_EQ(l[Extension::SiteStyle], "classic");
+  // Unknown DOMICRA_ keys are skipped like any unknown key.
+  ReadProjectFile("##DOMICRA_SOMETHING_NEW = x\r\n", l);
+  EXPECT_EQ(l, [&] {
+    Listing e;
+    e[RE_OBJECT_COMMENTS] = "a\r\nb";
+    e[Extension::SiteStyle] = "classic";
+    return e;
+  }());
+}
+
+TEST(ProjectFileExtensions, TakePartInTheChangeCheckAndSurviveSaveAndOpen) {
+  TempDir dir;
+  const std::string path = dir / "styled.qvt";
+  TestProgram t;
+  EXPECT_TRUE(CheckUnsavedChanges(t.p));
+  t.p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  t.platform.answers.push_back(MessageAnswer::Ok);  // "save first": stop
+  EXPECT_FALSE(CheckUnsavedChanges(t.p)) << "a changed site style counts as a change";
+
+  t.platform.fileChoices.push_back(path);
+  SaveProject(t.p, true);
+  EXPECT_TRUE(CheckUnsavedChanges(t.p)) << "saved: no change left";
+
+  TestProgram opened;
+  opened.platform.fileChoices.push_back(path);
+  LoadProject(opened.p);
+  EXPECT_EQ(opened.p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)], "modern");
+  EXPECT_EQ(opened.p.listing[Extension::SiteStyle], "modern");
+  EXPECT_TRUE(CheckUnsavedChanges(opened.p));
+}
