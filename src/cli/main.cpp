@@ -1,4 +1,7 @@
 // domicra-site: the headless tool for project files and web sites.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -47,7 +50,9 @@ int UsageError(const std::string& message) {
 
 }  // namespace domicra::cli
 
-int main(int argc, char** argv) {
+namespace {
+
+int Dispatch(int argc, char** argv) {
   using namespace domicra::cli;
   if (argc < 2) {
     std::cerr << kUsage;
@@ -70,4 +75,24 @@ int main(int argc, char** argv) {
   if (command == "generate") return RunGenerate(args);
   if (command == "batch") return RunBatch(args);
   return UsageError("unknown command '" + command + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace domicra::cli;
+  // A closed pipe is a write error that ends the run with status 1, not a silent kill.
+  std::signal(SIGPIPE, SIG_IGN);
+  int status = Dispatch(argc, argv);
+  // Output that never arrived (a full disk, /dev/full, a closed pipe) is a failure.
+  std::cout.flush();
+  errno = 0;
+  bool flushed = std::fflush(stdout) == 0;
+  int err = errno;
+  if (!flushed || std::ferror(stdout) || !std::cout) {
+    std::cerr << "Error: cannot write the standard output: "
+              << (err ? std::strerror(err) : "a write failed") << "\n";
+    return status == kExitOk ? kExitFailed : status;
+  }
+  return status;
 }
