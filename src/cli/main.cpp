@@ -20,7 +20,9 @@ const char kUsage[] =
     "  set PROJECT.qvt KEY=VALUE... [--output FILE]\n"
     "      Read the project (a missing file starts from an empty listing), set each field\n"
     "      (KEY is a field key such as RE_COMPANY; a line feed in VALUE becomes CR LF) and\n"
-    "      write the project to FILE, or back in place.\n"
+    "      write the project to FILE, or back in place. A value that would not read back\n"
+    "      (a line break in a one-line field) is refused. A first argument that looks like\n"
+    "      KEY=VALUE is a usage error; write ./NAME for a file of such a name.\n"
     "\n"
     "  generate [--data-folder DIR] [--open] PROJECT.qvt MAIN_PAGE.html\n"
     "      Write the web site of a project: MAIN_PAGE.html, its sub-pages and ImagexOut/\n"
@@ -40,7 +42,8 @@ const char kUsage[] =
     "\n"
     "Texts in project files are Windows-1252; a character it cannot hold is refused.\n"
     "\n"
-    "Exit status: 0 success, 1 the operation failed, 2 usage error.\n";
+    "Exit status: 0 success, 1 the operation failed (also when standard output cannot\n"
+    "be written), 2 usage error.\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "domicra-site: " << message << "\n"
@@ -85,8 +88,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   int status = Dispatch(argc, argv);
   // Output that never arrived (a full disk, /dev/full, a closed pipe) is a failure.
-  std::cout.flush();
   errno = 0;
+  std::cout.flush();  // flushes stdout too, since cout writes through it
   bool flushed = std::fflush(stdout) == 0;
   int err = errno;
   if (!flushed || std::ferror(stdout) || !std::cout) {
