@@ -63,8 +63,9 @@ std::vector<ValueProblem> CheckProjectValues(const Listing& listing);
 // The first line of a refused save's message, followed by the file.
 std::string SaveFailedText(const std::string& path);
 
-// The Save Project / Save Project As command.
-void SaveProject(Program& p, bool saveAs);
+// The Save Project / Save Project As command. True when the file was written; false when the
+// chooser was cancelled or the save was refused or failed (the message has been shown).
+bool SaveProject(Program& p, bool saveAs);
 
 // The Open Project command.
 void LoadProject(Program& p);

@@ -379,7 +379,7 @@ TEST(SafeSave, TheFileTheUserMeantIsUpdatedOrTheSaveRefused) {
       Window w;
       w.p.state.ProjectPath = target;
       w.form.boxes[kCompanyBox] = "New";
-      SaveProject(w.p, false);
+      EXPECT_EQ(SaveProject(w.p, false), c.reason.empty());
       if (c.reason.empty()) {
         EXPECT_TRUE(w.platform.messages.empty());
       } else {
@@ -582,7 +582,7 @@ TEST(SafeSave, ValuesThatWouldNotReadBackAreRefused) {
       else
         w.p.state.ImageComment[1] = c.value;  // RE_OBJECT_COM2
       const Listing before = w.p.listing;
-      SaveProject(w.p, false);
+      EXPECT_FALSE(SaveProject(w.p, false));
       ASSERT_EQ(w.platform.messages.size(), 1u);
       EXPECT_EQ(w.platform.messages[0].text,
                 SaveFailedText(path) + "\r\n" + (Info(*c.field).control ? key : "\"Comment of Add.2\" (" + key + ")") +
