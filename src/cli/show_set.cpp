@@ -66,7 +66,7 @@ Listing FreshListing() {
 int RunShow(const Args& args) {
   if (args.size() != 1) return UsageError("show takes exactly one project file");
   auto path = Utf8ToCp1252(args[0]);
-  if (!path) return UsageError("the project path holds a character that Windows-1252 cannot hold");
+  if (!path) return UsageError("the project path " + args[0] + " holds a character that Windows-1252 cannot hold");
   Listing listing = FreshListing();
   std::string reason;
   if (!LoadProjectFile(*path, listing, &reason)) {
@@ -136,7 +136,8 @@ int RunSet(const Args& args) {
   if (project.empty()) return UsageError("set needs a project file");
   auto projectPath = Utf8ToCp1252(project);
   auto outputPath = Utf8ToCp1252(output.empty() ? project : output);
-  if (!projectPath || !outputPath) return UsageError("a path holds a character that Windows-1252 cannot hold");
+  if (!projectPath || !outputPath)
+    return UsageError("the path " + (projectPath ? output : project) + " holds a character that Windows-1252 cannot hold");
 
   // Reading, changing and writing back take the folder's lock, so two saves of the same file
   // take turns instead of one silently undoing the other.

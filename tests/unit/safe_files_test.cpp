@@ -652,6 +652,10 @@ TEST(SafeCli, ForgottenProjectPathAndOutputErrors) {
       {"a file named like a setting, written as a path", {"set", "./RE_COMPANY=Foo", "RE_AGENT_NAME=Ann"}, 0, "",
        "RE_COMPANY=Foo"},
       {"missing project for show", {"show", "gone.qvt"}, 1, "Error: Bad file mode / gone.qvt / No such file or directory\n"},
+      {"project path beyond Windows-1252", {"show", "\xE2\x86\x92.qvt"}, 2,
+       "domicra-site: the project path \xE2\x86\x92.qvt holds a character that Windows-1252 cannot hold\n"},
+      {"output path beyond Windows-1252", {"set", "p.qvt", "RE_COMPANY=x", "--output", "\xE2\x86\x92.qvt"}, 2,
+       "domicra-site: the path \xE2\x86\x92.qvt holds a character that Windows-1252 cannot hold\n"},
       {"unwritable output", {"set", "p.qvt", "RE_COMPANY=x", "--output", "p.qvt/inner.qvt"}, 1,
        "Error: cannot write p.qvt/inner.qvt: Not a directory\n"},
   };
