@@ -60,9 +60,9 @@ operation, 40 kills, the window cases that take a second or less).
 | Input | What the user sees | Figures |
 |---|---|---|
 | Random bytes as a project file (\`fuzz_project_reader\`) | The key lines it holds are taken, every other line is ignored; nothing crashes; what is read writes and reads back the same | $(execs project_reader) executions, $(crashes project_reader) crashes |
-| A project file shorter than 30 bytes, missing, or a folder | "Bad file mode" (Error); nothing changes | unit tests |
-| A project file of LF line ends only | Opened as one comment line: nothing is loaded | unit tests |
-| A project file over 128 MB | "The project cannot be opened:", the path, "The file holds N bytes; a project file holds at most 128 MB." The file is not read. \`domicra-site\` says "Bad file mode" | $(large "project file of 200 MB (sparse, never read)") |
+| A project file shorter than 30 bytes, missing, a folder, a FIFO, a device (\`/dev/zero\`), or a file in which no line names a field (a JPEG) | "Bad file mode", the file and the reason (Error); nothing changes and nothing is attached; \`show\`/\`set\` exit 1 with the same text; a FIFO or device is not read at all | unit tests (SafeRead) |
+| A project file of LF line ends only | Read line by line at its LFs, as its CR LF twin | unit tests, \`fuzz_project_reader\` |
+| A project file over 128 MB | "The project cannot be opened:", the path, "The file holds N bytes; a project file holds at most 128 MB." The file is not read. \`domicra-site\` says "Bad file mode", the file and "the file holds more than 128 MB" | $(large "project file of 200 MB (sparse, never read)") |
 | A value longer than 32,767 characters (a box's limit) | "The project cannot be opened:", the path, "The value of KEY holds N characters; a box holds at most 32767." Nothing is taken from the file | $(large "RE_OBJECT_COMMENTS of 10 MB") (10 MB comment) |
 | Random bytes as the settings file (\`fuzz_settings_reader\`), a file cut short, empty or of zero bytes | Nothing; a blank or damaged folder falls back to the start folder, so the data folder is never lost | $(execs settings_reader) executions, $(crashes settings_reader) crashes |
 | Random bytes as a picture (\`fuzz_decode_picture\`, whole and at the pane's size) | No preview; the pane keeps what it showed | $(execs decode_picture) executions, $(crashes decode_picture) crashes |

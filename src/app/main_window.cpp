@@ -294,7 +294,7 @@ QString TooltipText(int control) {
 
 MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p_(shell.program) {
   setObjectName(QStringLiteral("MainWindow"));
-  setWindowTitle(QStringLiteral("QV_Domicra Real Estate Domicra"));
+  setWindowTitle(QString::fromLatin1(kMainWindowTitle));
   setWindowIcon(ResourceIcon(QStringLiteral("QVA")));
   // A dialog frame with a minimize box and no maximize box; the window does not change size.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -626,6 +626,23 @@ void MainWindow::SetMenuChecked(int item, bool checked) {
 }
 
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+
+std::string MainWindow::BoxName(int control) {
+  // The caption of a box is the nearest label, name box or button before it in the form; the
+  // "Select" buttons of the additional pictures stand after their name boxes.
+  const size_t count = sizeof kForm / sizeof kForm[0];
+  size_t at = 0;
+  while (at < count && kForm[at].id != control) ++at;
+  if (at == count) return {};
+  if (kForm[at].kind == Kind::LabelBox) return "name " + Trim(BoxText(control));
+  for (size_t j = at; j-- > 0;) {
+    const ControlSpec& c = kForm[j];
+    if (c.kind == Kind::Label) return Trim(c.text);
+    if (c.kind == Kind::LabelBox) return Trim(BoxText(c.id));
+    if (c.kind == Kind::Button && std::string_view(c.text) != "Select") return c.text;
+  }
+  return {};
+}
 
 void MainWindow::FocusControl(int control) {
   if (QWidget* w = Control(control)) w->setFocus(Qt::OtherFocusReason);

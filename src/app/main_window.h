@@ -53,6 +53,7 @@ class MainWindow : public QMainWindow, public FormWindow {
   void SetCheckState(int control, int state) override;
   void SetMenuChecked(int item, bool checked) override;
   void SetCaption(const std::string& caption) override;
+  std::string BoxName(int control) override;
   void FocusControl(int control) override;
 
  signals:

@@ -9,6 +9,7 @@
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "project/project_file.h"
 #include "site/data_folder.h"
 #include "site/generate_site.h"
 
@@ -102,8 +103,8 @@ int RunBatch(const Args& args) {
       p.platform = &platform;
       p.state.StartupFolder = *startup;
       std::string folder = out + name;
-      if (!LoadProjectForSite(project, p)) {
-        platform.ShowMessage("Bad file mode", "Error", MessageIcon::Error, MessageButtons::Ok);
+      if (!LoadProjectForSite(project, p, &reason)) {
+        platform.ShowMessage(BadProjectFileText(project, reason), "Error", MessageIcon::Error, MessageButtons::Ok);
       } else if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason)) {
         platform.ShowMessage("The folder " + folder + " cannot be created: " + reason, "Error", MessageIcon::Error,
                              MessageButtons::Ok);

@@ -13,9 +13,9 @@
 
 namespace domicra::cli {
 
-bool LoadProjectForSite(const std::string& projectPath, Program& p) {
+bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string* reason) {
   SetDefaultLabels(p.listing);
-  if (!LoadProjectFile(projectPath, p.listing)) return false;
+  if (!LoadProjectFile(projectPath, p.listing, reason)) return false;
   for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
   p.state.Extensions = p.listing.extensions;
   std::int64_t colour = DecimalValue(p.listing[RE_HTML_COLOR]);
@@ -74,8 +74,8 @@ int RunGenerate(const Args& args) {
     return kExitFailed;
   }
   p.state.StartupFolder = *startup;
-  if (!LoadProjectForSite(*project, p)) {
-    std::cerr << ConsoleMessageLine("Bad file mode", "Error") << '\n';
+  if (std::string reason; !LoadProjectForSite(*project, p, &reason)) {
+    std::cerr << ConsoleMessageLine(BadProjectFileText(*project, reason), "Error") << '\n';
     return kExitFailed;
   }
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());

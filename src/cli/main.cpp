@@ -1,4 +1,7 @@
 // domicra-site: the headless tool for project files and web sites.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -19,7 +22,9 @@ const char kUsage[] =
     "  set PROJECT.qvt KEY=VALUE... [--output FILE]\n"
     "      Read the project (a missing file starts from an empty listing), set each field\n"
     "      (KEY is a field key such as RE_COMPANY; a line feed in VALUE becomes CR LF) and\n"
-    "      write the project to FILE, or back in place.\n"
+    "      write the project to FILE, or back in place. A value that would not read back\n"
+    "      (a line break in a one-line field) is refused. A first argument that looks like\n"
+    "      KEY=VALUE is a usage error; write ./NAME for a file of such a name.\n"
     "\n"
     "  generate [--data-folder DIR] [--open] PROJECT.qvt MAIN_PAGE.html\n"
     "      Write the web site of a project: MAIN_PAGE.html, its sub-pages and ImagexOut/\n"
@@ -39,7 +44,8 @@ const char kUsage[] =
     "\n"
     "Texts in project files are Windows-1252; a character it cannot hold is refused.\n"
     "\n"
-    "Exit status: 0 success, 1 the operation failed, 2 usage error.\n";
+    "Exit status: 0 success, 1 the operation failed (also when standard output cannot\n"
+    "be written), 2 usage error.\n";
 
 int UsageError(const std::string& message) {
   std::cerr << "domicra-site: " << message << "\n"
@@ -49,7 +55,9 @@ int UsageError(const std::string& message) {
 
 }  // namespace domicra::cli
 
-int main(int argc, char** argv) {
+namespace {
+
+int Dispatch(int argc, char** argv) {
   using namespace domicra::cli;
   if (argc < 2) {
     std::cerr << kUsage;
@@ -76,4 +84,24 @@ int main(int argc, char** argv) {
   if (command == "generate") return RunGenerate(args);
   if (command == "batch") return RunBatch(args);
   return UsageError("unknown command '" + command + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace domicra::cli;
+  // A closed pipe is a write error that ends the run with status 1, not a silent kill.
+  std::signal(SIGPIPE, SIG_IGN);
+  int status = Dispatch(argc, argv);
+  // Output that never arrived (a full disk, /dev/full, a closed pipe) is a failure.
+  errno = 0;
+  std::cout.flush();  // flushes stdout too, since cout writes through it
+  bool flushed = std::fflush(stdout) == 0;
+  int err = errno;
+  if (!flushed || std::ferror(stdout) || !std::cout) {
+    std::cerr << "Error: cannot write the standard output: "
+              << (err ? std::strerror(err) : "a write failed") << "\n";
+    return status == kExitOk ? kExitFailed : status;
+  }
+  return status;
 }

@@ -45,6 +45,16 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
+// An argument such as RE_COMPANY=Foo: an upper-case key, "=" and a value.
+bool LooksLikeKeyValue(const std::string& arg) {
+  size_t eq = arg.find('=');
+  if (eq == std::string::npos || eq == 0) return false;
+  std::string key = arg.substr(0, eq);
+  if (FieldByKey(key) || ExtensionByKey(key)) return true;
+  if (key[0] < 'A' || key[0] > 'Z') return false;
+  return key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+}
+
 Listing FreshListing() {
   Listing listing;
   SetDefaultLabels(listing);
@@ -56,10 +66,11 @@ Listing FreshListing() {
 int RunShow(const Args& args) {
   if (args.size() != 1) return UsageError("show takes exactly one project file");
   auto path = Utf8ToCp1252(args[0]);
-  if (!path) return UsageError("the project path holds a character that Windows-1252 cannot hold");
+  if (!path) return UsageError("the project path " + args[0] + " holds a character that Windows-1252 cannot hold");
   Listing listing = FreshListing();
-  if (!LoadProjectFile(*path, listing)) {
-    std::cerr << "Error: Bad file mode\n";
+  std::string reason;
+  if (!LoadProjectFile(*path, listing, &reason)) {
+    std::cerr << ConsoleMessageLine(BadProjectFileText(*path, reason), "Error") << '\n';
     return kExitFailed;
   }
   std::string out = "{\n";
@@ -97,6 +108,9 @@ int RunSet(const Args& args) {
     } else if (a.rfind("--output=", 0) == 0) {
       output = a.substr(9);
     } else if (project.empty()) {
+      if (LooksLikeKeyValue(a))
+        return UsageError("'" + a + "' looks like KEY=VALUE, but set needs the project file first (write ./" + a +
+                          " for a file of that name)");
       project = a;
     } else {
       size_t eq = a.find('=');
@@ -122,21 +136,45 @@ int RunSet(const Args& args) {
   if (project.empty()) return UsageError("set needs a project file");
   auto projectPath = Utf8ToCp1252(project);
   auto outputPath = Utf8ToCp1252(output.empty() ? project : output);
-  if (!projectPath || !outputPath) return UsageError("a path holds a character that Windows-1252 cannot hold");
+  if (!projectPath || !outputPath)
+    return UsageError("the path " + (projectPath ? output : project) + " holds a character that Windows-1252 cannot hold");
 
-  Listing listing = FreshListing();
-  if (fs::Exists(*projectPath) && !LoadProjectFile(*projectPath, listing)) {
-    std::cerr << "Error: Bad file mode\n";
+  // Reading, changing and writing back take the folder's lock, so two saves of the same file
+  // take turns instead of one silently undoing the other.
+  fs::SaveLock lock(*outputPath);
+  if (lock.Busy()) {
+    std::cerr << ConsoleMessageLine(SaveFailedText(*outputPath) + "\r\nanother program is saving in this folder", "Error")
+              << '\n';
     return kExitFailed;
+  }
+  Listing listing = FreshListing();
+  fs::FileStamp readStamp;
+  bool read = false;
+  if (fs::Exists(*projectPath)) {
+    std::string reason;
+    if (!LoadProjectFile(*projectPath, listing, &reason, &readStamp)) {
+      std::cerr << ConsoleMessageLine(BadProjectFileText(*projectPath, reason), "Error") << '\n';
+      return kExitFailed;
+    }
+    read = true;
   }
   for (auto& [field, value] : changes) listing[field] = std::move(value);
   for (auto& [extension, value] : extensionChanges) listing[extension] = std::move(value);
   for (FieldId flag : {RE_VIRTUAL_TOUR, RE_HTML_COLOR})
     if (Trim(listing[flag]).empty()) listing[flag].assign(1, '0');
 
+  if (auto problems = CheckProjectValues(listing); !problems.empty()) {
+    std::string text = SaveFailedText(*outputPath);
+    for (const auto& problem : problems) text += "\r\n" + problem.key + ": " + problem.reason;
+    std::cerr << ConsoleMessageLine(text + "\r\nNothing was written.", "Error") << '\n';
+    return kExitFailed;
+  }
+  // Written back in place: a program that does not take the lock (an editor) and changed the file
+  // since it was read is not overwritten.
+  const bool inPlace = read && (*outputPath == *projectPath || fs::StampOf(*outputPath) == readStamp);
   std::string reason;
-  if (!WriteProjectFile(*outputPath, listing, SystemToday(), &reason)) {
-    std::cerr << "Error: cannot write " << Cp1252ToUtf8(*outputPath) << ": " << reason << "\n";
+  if (!WriteProjectFile(*outputPath, listing, SystemToday(), &reason, inPlace ? &readStamp : nullptr)) {
+    std::cerr << "Error: cannot write " << Cp1252ToUtf8(*outputPath) << ": " << Cp1252ToUtf8(reason) << "\n";
     return kExitFailed;
   }
   return kExitOk;

@@ -10,8 +10,8 @@
 namespace domicra::cli {
 
 // Reads the project as show does and sets HtmlColorIndex from RE_HTML_COLOR. False when the file
-// cannot be read ("Bad file mode").
-bool LoadProjectForSite(const std::string& projectPath, Program& p);
+// cannot be read ("Bad file mode"), with the reason in *reason.
+bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string* reason = nullptr);
 
 // Points the run at a main page: an absolute path (relative ones are taken from the current
 // folder), its folder, and the data folder that holds Domicra_Images.

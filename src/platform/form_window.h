@@ -27,6 +27,8 @@ class FormWindow {
   virtual void SetMenuChecked(int item, bool checked) = 0;
 
   virtual void SetCaption(const std::string& caption) = 0;
+  // How the user knows a box: the caption beside it (a name box's current text); empty when none.
+  virtual std::string BoxName(int /*control*/) { return {}; }
   virtual void FocusControl(int control) = 0;
 };
 

@@ -66,3 +66,67 @@ bool HasOrdinaryFile(std::string_view folder);
 std::string ReasonText(int errorNumber);
 
 }  // namespace domicra::fs
+
+// --- Reading and saving the files the user names (project files) ---
+
+namespace domicra::fs {
+
+// What identifies a file's content on disk: a program that rewrites or replaces the file changes it.
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t size = 0;
+  std::int64_t modifiedSeconds = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file a path names, links followed; nullopt when there is none.
+std::optional<FileStamp> StampOf(std::string_view path);
+
+enum class ReadOutcome { Read, Failed, NotRegular, TooLarge };
+
+// Reads a regular file of at most maxBytes. A FIFO, device or folder is refused without waiting on
+// it; reading stops after maxBytes + 1 bytes whatever size the file system reports. *stamp gets
+// the stamp of the file that was read. The system's reason goes to *reason on Failed.
+ReadOutcome ReadRegularFile(std::string_view path, std::uint64_t maxBytes, std::string& bytes,
+                            std::string* reason = nullptr, FileStamp* stamp = nullptr);
+
+// An exclusive lock on the folder of the file a path names (links followed), held while a file
+// there is read, changed and written back, so that the saves of cooperating processes (the window,
+// domicra-site set) take turns. Waits up to waitMilliseconds for another holder. Where the file
+// system offers no locks the save goes on unlocked.
+class SaveLock {
+ public:
+  explicit SaveLock(std::string_view path, int waitMilliseconds = 10000);
+  ~SaveLock();
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  // True when another process held the folder for the whole wait.
+  bool Busy() const { return busy_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+};
+
+// Saves a file that the user named; the old file stays whole on any failure.
+// - A symbolic link is followed: the file it names is replaced and the link stays.
+// - The file keeps its owner, group and permission bits. A file with several hard links, or one
+//   whose owner this user cannot give to a new file, is overwritten in place from a complete,
+//   flushed copy, so its links and owner stay.
+// - A read-only file (by its permission bits, also for root), a folder, a FIFO or a device is
+//   refused.
+// - With expected given, an existing file whose stamp differs is refused: another program changed
+//   it since it was read or saved.
+// *written gets the stamp of the saved file.
+bool SaveFileSafely(std::string_view path, std::string_view bytes, std::string* reason = nullptr,
+                    const FileStamp* expected = nullptr, FileStamp* written = nullptr);
+
+// The reason texts of SaveFileSafely's own refusals.
+inline constexpr const char* kReadOnlyReason = "the file is read-only";
+inline constexpr const char* kNotRegularReason = "not a regular file (a device, FIFO or socket)";
+inline constexpr const char* kChangedOnDiskReason =
+    "the file was changed by another program since it was opened or last saved here";
+
+}  // namespace domicra::fs

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "listing/listing.h"
+#include "platform/fs.h"
 #include "platform/form_window.h"
 #include "platform/platform.h"
 
@@ -21,6 +23,8 @@ struct AppState {
   std::string SaveFolder;          // remembered folder 3: where projects and sites are saved
   std::string OpenFolder;          // remembered folder 4: where projects are opened from
   std::string ProjectPath;         // current project file; empty when none is attached
+  std::optional<fs::FileStamp> ProjectStamp;  // the attached file as last read or saved here
+  bool ListingUnsaved = false;     // the last save failed: the listing holds values no file holds
   std::string HtmlOutputPath;      // main page of the last site generation
   std::string HtmlOutputFolder;    // its folder, ending with a separator
   int CurrentImageSlot = 0;        // slot the image slot dialog edits, 0..8
@@ -37,6 +41,9 @@ struct Program {
   Platform* platform = nullptr;  // messages, choosers, shell
   FormWindow* form = nullptr;    // the main window's boxes; null in the command-line tool
 };
+
+// The main window's caption while no project file is attached.
+inline constexpr char kMainWindowTitle[] = "QV_Domicra Real Estate Domicra";
 
 // Main-window control ids the logic addresses directly.
 inline constexpr int kVirtualTourCheckBox = 1706;

@@ -56,16 +56,24 @@ bool CheckUnsavedChanges(Program& p) {
   zeroWhenBlank(snap[RE_HTML_COLOR]);
   zeroWhenBlank(p.listing[RE_HTML_COLOR]);
 
-  if (snap == p.listing) return true;
+  if (snap == p.listing && !p.state.ListingUnsaved) return true;
   MessageAnswer a = p.platform->ShowMessage("Do you will save current changes ?", "Warning", MessageIcon::Exclamation,
                                             MessageButtons::OkCancel);
-  return a != MessageAnswer::Ok;
+  if (a == MessageAnswer::Ok) return false;
+  p.state.ListingUnsaved = false;  // the user chose to drop the unsaved values
+  return true;
 }
 
 void NewProject(Program& p) {
   if (!CheckUnsavedChanges(p)) return;
   ResetFieldNames(p);
   ClearFields(p);
+  // The new listing belongs to no file yet: the next Save asks for a name instead of
+  // overwriting the previous project.
+  p.state.ProjectPath.clear();
+  p.state.ProjectStamp.reset();
+  p.state.Extensions = {};
+  p.form->SetCaption(kMainWindowTitle);
 }
 
 void ResetFieldNames(Program& p) {

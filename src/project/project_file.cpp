@@ -109,31 +109,96 @@ std::string ProjectFileText(const Listing& listing, LocalDate date) {
   return out;
 }
 
-bool WriteProjectFile(const std::string& path, const Listing& listing, LocalDate date, std::string* reason) {
-  return fs::ReplaceFileSafely(path, ProjectFileText(listing, date), reason);
+bool WriteProjectFile(const std::string& path, const Listing& listing, LocalDate date, std::string* reason,
+                      const fs::FileStamp* expected, fs::FileStamp* written) {
+  if (auto problems = CheckProjectValues(listing); !problems.empty()) {
+    if (reason) {
+      reason->clear();
+      for (const auto& problem : problems) *reason += (reason->empty() ? "" : "\r\n") + problem.key + ": " + problem.reason;
+    }
+    return false;
+  }
+  return fs::SaveFileSafely(path, ProjectFileText(listing, date), reason, expected, written);
 }
 
-void ReadProjectFile(std::string_view bytes, Listing& listing) {
+std::vector<ValueProblem> CheckProjectValues(const Listing& listing) {
+  std::vector<ValueProblem> out;
+  auto check = [&](std::optional<FieldId> field, std::optional<Extension> extension, std::string_view key,
+                   const std::string& value, bool multiLine) {
+    auto add = [&](std::string reason) { out.push_back({field, extension, std::string(key), std::move(reason)}); };
+    if (value.find('\x1A') != std::string::npos) {
+      add("holds the character Ctrl+Z (byte 26), which ends the data of a project file");
+      return;
+    }
+    if (!multiLine) {
+      if (value.find('\r') != std::string::npos) add("holds a line break, which a one-line field cannot keep");
+      return;
+    }
+    size_t start = 0;
+    for (int line = 1;; ++line) {
+      size_t end = value.find("\r\n", start);
+      std::string_view text = std::string_view(value).substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (text.find('\r') != std::string_view::npos) {
+        add("line " + std::to_string(line) + " holds a line break that is not CR LF");
+        return;
+      }
+      if (line > 1) {
+        if (auto k = ParseKeyLine(text)) {
+          add("line " + std::to_string(line) + " would read as the key line of ##" +
+              (k->field ? std::string(Info(*k->field).key) : std::string(kExtensionKeys[static_cast<size_t>(*k->extension)])));
+          return;
+        }
+        if (IsWriterCommentLine(Trim(text))) {
+          add("line " + std::to_string(line) + " would read as a comment line of the file and end the value");
+          return;
+        }
+      }
+      if (end == std::string::npos) break;
+      start = end + 2;
+    }
+  };
+  for (int i = 0; i < kFieldCount; ++i) {
+    auto id = static_cast<FieldId>(i);
+    check(id, std::nullopt, Info(id).key, listing[id], IsMultiLineValue(id));
+  }
+  for (int i = 0; i < kExtensionCount; ++i)
+    check(std::nullopt, static_cast<Extension>(i), kExtensionKeys[static_cast<size_t>(i)],
+          listing.extensions[static_cast<size_t>(i)], false);
+  return out;
+}
+
+std::string BadProjectFileText(const std::string& path, const std::string& reason) {
+  return "Bad file mode\r\n" + path + "\r\n" + reason;
+}
+
+std::string SaveFailedText(const std::string& path) { return "The project could not be saved to\r\n" + path; }
+
+std::size_t ReadProjectFile(std::string_view bytes, Listing& listing) {
+  // A file without any CR was written with LF line ends (Unix editors, git checkouts).
+  const char lineEnd = bytes.find('\r') == std::string_view::npos ? '\n' : '\r';
   // Ctrl+Z ends the data.
   size_t stop = bytes.find('\x1A');
   if (stop != std::string_view::npos) bytes = bytes.substr(0, stop);
+  std::size_t keyLines = 0;
 
   // Multi-line field whose value the following physical lines continue.
   std::optional<FieldId> open;
   size_t pos = 0;
   while (pos < bytes.size()) {
-    // A line ends at CR; a LF right after it belongs to the line end. A lone LF is a character.
-    size_t cr = bytes.find('\r', pos);
+    // A line ends at CR; a LF right after it belongs to the line end. A lone LF is a character,
+    // except in a file without CR.
+    size_t cr = bytes.find(lineEnd, pos);
     std::string_view line = bytes.substr(pos, cr == std::string_view::npos ? std::string_view::npos : cr - pos);
     if (cr == std::string_view::npos) {
       pos = bytes.size();
     } else {
       pos = cr + 1;
-      if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+      if (lineEnd == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
     }
 
     auto key = ParseKeyLine(line);
     if (key) {
+      ++keyLines;
       if (key->extension) {
         listing[*key->extension] = std::move(key->value);
         open.reset();
@@ -153,37 +218,107 @@ void ReadProjectFile(std::string_view bytes, Listing& listing) {
       }
     }
   }
+  return keyLines;
 }
 
-bool LoadProjectFile(const std::string& path, Listing& listing) {
-  if (auto size = fs::FileSize(path); size && *size > kMaxProjectFileSize) return false;
-  std::string bytes;
-  if (!fs::ReadWholeFile(path, bytes) || bytes.size() < kMinProjectFileSize) return false;
-  ReadProjectFile(bytes, listing);
+bool LoadProjectFile(const std::string& path, Listing& listing, std::string* reason, fs::FileStamp* stamp) {
+  std::string bytes, why;
+  switch (fs::ReadRegularFile(path, kMaxProjectFileSize, bytes, &why, stamp)) {
+    case fs::ReadOutcome::Read: break;
+    case fs::ReadOutcome::Failed:
+      if (reason) *reason = why;
+      return false;
+    case fs::ReadOutcome::NotRegular:
+      if (reason) *reason = fs::kNotRegularReason;
+      return false;
+    case fs::ReadOutcome::TooLarge:
+      if (reason) *reason = "the file holds more than " + std::to_string(kMaxProjectFileSize >> 20) + " MB";
+      return false;
+  }
+  if (bytes.size() < kMinProjectFileSize) {
+    if (reason)
+      *reason = "the file holds " + std::to_string(bytes.size()) + " bytes; a project file holds at least " +
+                std::to_string(kMinProjectFileSize);
+    return false;
+  }
+  Listing read = listing;
+  if (ReadProjectFile(bytes, read) == 0) {
+    if (reason) *reason = kNoFieldsReason;
+    return false;
+  }
+  listing = std::move(read);
   return true;
 }
 
-void SaveProject(Program& p, bool saveAs) {
+namespace {
+
+// How the window names the box of a field in a message: its caption and its key.
+std::string BoxNameOf(Program& p, const ValueProblem& problem) {
+  std::string caption;
+  if (problem.field && p.form) {
+    if (int control = Info(*problem.field).control) {
+      caption = p.form->BoxName(control);
+    } else {
+      for (int n = 1; n <= 5; ++n)
+        if (*problem.field == AdditionalComment(n))
+          caption = "Comment of " + Trim(p.form->BoxText(Info(AdditionalName(n)).control));
+    }
+  }
+  return caption.empty() ? problem.key : "\"" + caption + "\" (" + problem.key + ")";
+}
+
+}  // namespace
+
+bool SaveProject(Program& p, bool saveAs) {
   std::string target;
-  if (!saveAs && !Trim(p.state.ProjectPath).empty()) {
+  const bool attached = !saveAs && !Trim(p.state.ProjectPath).empty();
+  if (attached) {
     target = p.state.ProjectPath;
   } else {
     auto chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", p.state.SaveFolder,
                              FileDialogKind::Save);
-    if (!chosen || Trim(*chosen).empty()) return;
+    if (!chosen || Trim(*chosen).empty()) return false;
     target = *chosen;
   }
+  // Values the file would not give back are refused before anything changes.
+  Listing captured = p.listing;
+  if (p.form) CaptureWindow(p, captured);
+  for (int n = 1; n <= 5; ++n) captured[AdditionalComment(n)] = p.state.ImageComment[n - 1];
+  if (auto problems = CheckProjectValues(captured); !problems.empty()) {
+    std::string text = SaveFailedText(target);
+    for (const auto& problem : problems) text += "\r\n" + BoxNameOf(p, problem) + ": " + problem.reason;
+    text += "\r\nNothing was written.";
+    p.platform->ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
+    return false;
+  }
+
   p.state.SaveFolder = FolderOf(target);
   p.state.ProjectPath = target;
   if (p.form) p.form->SetCaption(p.state.ProjectPath);
-  if (p.form) CaptureWindow(p, p.listing);
-  for (int n = 1; n <= 5; ++n) p.listing[AdditionalComment(n)] = p.state.ImageComment[n - 1];
+  p.listing = std::move(captured);
 
+  // The file as it was read or last saved here: another program's change to it is not overwritten.
+  std::optional<fs::FileStamp> expected = attached ? p.state.ProjectStamp : std::nullopt;
+  fs::FileStamp written;
   std::string reason;
-  if (!WriteProjectFile(target, p.listing, p.platform->Today(), &reason)) {
-    p.platform->ShowMessage("The project could not be saved to\r\n" + target + "\r\n" + reason, "Error",
-                            MessageIcon::Error, MessageButtons::Ok);
+  fs::SaveLock lock(target);
+  bool saved = false;
+  if (lock.Busy())
+    reason = "another program is saving in this folder";
+  else
+    saved = WriteProjectFile(target, p.listing, p.platform->Today(), &reason, expected ? &*expected : nullptr, &written);
+  if (!saved) {
+    // The window's values are not in any file: the change check asks before they are dropped.
+    p.state.ListingUnsaved = true;
+    if (!attached) p.state.ProjectStamp.reset();
+    std::string text = SaveFailedText(target) + "\r\n" + reason;
+    if (reason == fs::kChangedOnDiskReason) text += "\r\nSave Project As keeps your changes in another file.";
+    p.platform->ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
+    return false;
   }
+  p.state.ListingUnsaved = false;
+  p.state.ProjectStamp = written;
+  return true;
 }
 
 void LoadProject(Program& p) {
@@ -204,8 +339,10 @@ void LoadProject(Program& p) {
     return;
   }
   Listing loaded = p.listing;
-  if (!LoadProjectFile(path, loaded)) {
-    p.platform->ShowMessage("Bad file mode", "Error", MessageIcon::Error, MessageButtons::Ok);
+  std::string reason;
+  fs::FileStamp stamp;
+  if (!LoadProjectFile(path, loaded, &reason, &stamp)) {
+    p.platform->ShowMessage(BadProjectFileText(path, reason), "Error", MessageIcon::Error, MessageButtons::Ok);
     return;
   }
   // A line box would cut a longer value (its rest lost at the next save), and a multi-line box
@@ -222,6 +359,8 @@ void LoadProject(Program& p) {
   for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
   p.state.Extensions = p.listing.extensions;
   p.state.ProjectPath = path;
+  p.state.ProjectStamp = stamp;
+  p.state.ListingUnsaved = false;
   if (p.form) {
     p.form->SetCaption(p.state.ProjectPath);
     ShowListing(p);

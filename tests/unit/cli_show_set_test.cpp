@@ -32,13 +32,20 @@ TEST(CliShow, PrintsAllFieldsAsJsonInFileOrder) {
   }
 }
 
-TEST(CliShow, RefusedFileIsBadFileMode) {
+TEST(CliShow, RefusedFileNamesTheFileAndTheReason) {
   TempDir dir;
   WriteBytes(dir / "short.qvt", "tiny");
-  for (std::string path : {dir / "short.qvt", dir / "missing.qvt"}) {
-    auto r = RunProcess({kTool, "show", path});
+  struct Case {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {dir / "short.qvt", "the file holds 4 bytes; a project file holds at least 30"},
+      {dir / "missing.qvt", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunProcess({kTool, "show", c.path});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error: Bad file mode\n");
+    EXPECT_EQ(r.err, "Error: Bad file mode / " + c.path + " / " + c.reason + "\n");
     EXPECT_EQ(r.out, "");
   }
 }

@@ -102,6 +102,7 @@ TEST(NewProject, ClearsTheWindowButNotTheListing) {
   s.p.state.ImageComment[0] = "kept";
   s.p.listing[RE_OBJECT_COM1] = "kept";
   s.p.state.ProjectPath = "/p.qvt";
+  s.form.caption = "/p.qvt";
   ShowListing(s.p);
 
   NewProject(s.p);  // nothing changed since the load: no question
@@ -113,7 +114,9 @@ TEST(NewProject, ClearsTheWindowButNotTheListing) {
   EXPECT_EQ(s.p.state.HtmlColorIndex, 2);
   EXPECT_EQ(s.p.state.ImageComment[0], "kept");
   EXPECT_EQ(s.p.listing[RE_COMPANY], "Loaded");
-  EXPECT_EQ(s.p.state.ProjectPath, "/p.qvt");
+  // The file is detached: the next Save asks for a name.
+  EXPECT_EQ(s.p.state.ProjectPath, "");
+  EXPECT_EQ(s.form.caption, kMainWindowTitle);
 
   s.platform.answers.push_back(MessageAnswer::Ok);
   NewProject(s.p);  // the listing still holds the loaded project

@@ -130,7 +130,10 @@ TEST(ProjectFileReader, Rules) {
       {"Ctrl+Z inside a value", "##RE_COMPANY = ab\x1A" "cd\r\n", RE_COMPANY, "ab"},
       {"lone LF is a character", "##RE_COMPANY = a\nb\r\n", RE_COMPANY, "a\nb"},
       {"lone CR ends a line", "##RE_COMPANY = a\r##RE_AGENT_NAME = b\r\n", RE_COMPANY, "a"},
-      {"LF-only file is one line", ";x\n##RE_COMPANY = x\n", RE_COMPANY, "before"},
+      {"LF-only file ends lines at LF", ";x\n##RE_COMPANY = x\n", RE_COMPANY, "x"},
+      {"LF-only file, last line without line end", ";x\n##RE_AGENT_NAME = y\n##RE_COMPANY = x", RE_COMPANY, "x"},
+      {"LF-only file, Ctrl+Z ends the data", "##RE_COMPANY = x\x1A\n##RE_COMPANY = y\n", RE_COMPANY, "x"},
+      {"one CR anywhere keeps CR line ends", ";x\n##RE_COMPANY = x\n\r\n", RE_COMPANY, "before"},
       {"tabs stay", "##RE_COMPANY = \tx\t\r\n", RE_COMPANY, "\tx\t"},
   };
   for (const auto& c : cases) {
@@ -344,19 +347,37 @@ TEST(SaveProject, KilledMidSaveLosesNothing) {
   }
 }
 
-TEST(SaveProject, RemovesTemporariesOfInterruptedSaves) {
+TEST(SaveProject, RemovesTemporariesOfInterruptedSavesOnly) {
   TempDir dir;
   std::string target = dir / "house.qvt";
-  WriteBytes(dir / "house.qvt.~tmp123456", "half a file");
-  WriteBytes(dir / "house.qvt.~tmpnotours", "keep");
-  WriteBytes(dir / "other.qvt.~tmp42", "keep");
+  // A save killed between writing its temporary and the rename leaves the temporary behind.
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    fs::faults::SetHook([](fs::faults::Op op, std::string_view, std::size_t*) {
+      if (op == fs::faults::Op::Rename) ::raise(SIGKILL);
+      return 0;
+    });
+    WriteProjectFile(target, Listing{}, {2026, 12, 13});
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+  ASSERT_EQ(left.size(), 1u);
+  ASSERT_EQ(left[0].rfind("house.qvt.~tmp", 0), 0u) << left[0];
+  // Files of the user that merely look like temporaries stay.
+  const char* users[] = {"house.qvt.~tmp123456", "house.qvt.~tmpnotours", "other.qvt.~tmp42",
+                         "house.qvt.~tmp123456-00000000"};
+  for (const char* name : users) WriteBytes(dir / name, "keep");
   TestProgram t;
   t.p.state.ProjectPath = target;
   SaveProject(t.p, false);
+  EXPECT_TRUE(t.platform.messages.empty());
   EXPECT_TRUE(fs::IsOrdinaryFile(target));
-  EXPECT_FALSE(std::filesystem::exists(dir / "house.qvt.~tmp123456"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "house.qvt.~tmpnotours"));
-  EXPECT_TRUE(std::filesystem::exists(dir / "other.qvt.~tmp42"));
+  EXPECT_FALSE(std::filesystem::exists(dir / left[0]));
+  for (const char* name : users) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
 }
 
 TEST(LoadProject, ReadsShowsAndUpdatesState) {
@@ -397,7 +418,8 @@ TEST(LoadProject, RefusedFileShowsBadFileMode) {
   t.platform.fileChoices.push_back(path);
   LoadProject(t.p);
   ASSERT_EQ(t.platform.messages.size(), 1u);
-  EXPECT_EQ(t.platform.messages[0].text, "Bad file mode");
+  EXPECT_EQ(t.platform.messages[0].text,
+            "Bad file mode\r\n" + path + "\r\nthe file holds 16 bytes; a project file holds at least 30");
   EXPECT_EQ(t.platform.messages[0].title, "Error");
   EXPECT_EQ(t.platform.messages[0].icon, MessageIcon::Error);
   EXPECT_EQ(t.p.state.ProjectPath, "");
@@ -427,16 +449,30 @@ TEST(LoadProject, StoppedByTheChangeCheck) {
   EXPECT_EQ(t.platform.messages[0].text, "Do you will save current changes ?");
 }
 
-TEST(LoadProject, FileWithNoKeyLinesIsStillAttached) {
+TEST(LoadProject, FileWithNoKeyLinesIsRefused) {
   TempDir dir;
   std::string path = dir / "nokeys.qvt";
-  WriteBytes(path, ";*******************************************************\n##RE_COMPANY = lf only\n");
+  WriteBytes(path, ";*******************************************************\r\n##re_company = lower case\r\n");
   TestProgram t;
+  t.p.state.ProjectPath = "/previous.qvt";
+  t.form.caption = "/previous.qvt";
   t.platform.fileChoices.push_back(path);
   LoadProject(t.p);
-  EXPECT_TRUE(t.platform.messages.empty());
-  EXPECT_EQ(t.p.state.ProjectPath, path);
+  ASSERT_EQ(t.platform.messages.size(), 1u);
+  EXPECT_EQ(t.platform.messages[0].text, "Bad file mode\r\n" + path + "\r\nno Domicra fields found");
+  EXPECT_EQ(t.p.state.ProjectPath, "");
+  EXPECT_EQ(t.form.caption, "/previous.qvt");
   EXPECT_EQ(t.p.listing[RE_COMPANY], "");
+
+  // The same lines with LF line ends load.
+  std::string lf = dir / "lf.qvt";
+  WriteBytes(lf, ";*******************************************************\n##RE_COMPANY = lf only\n");
+  t.platform.fileChoices.push_back(lf);
+  LoadProject(t.p);
+  EXPECT_EQ(t.platform.messages.size(), 1u);
+  EXPECT_EQ(t.p.state.ProjectPath, lf);
+  EXPECT_EQ(t.p.listing[RE_COMPANY], "lf only");
+  EXPECT_EQ(t.form.boxes[1005], "lf only");
 }
 
 TEST(ProjectRoundTrip, SaveThenLoadGivesTheSameWindow) {

@@ -63,7 +63,8 @@ TEST(SiteCli, GenerateExitCodes) {
     std::string errStart;
   } cases[] = {
       {{"generate", "no_title.qvt", "out/index.html"}, 1, "Error: File not found! / Title image\n"},
-      {{"generate", "short.qvt", "out/index.html"}, 1, "Error: Bad file mode\n"},
+      {{"generate", "short.qvt", "out/index.html"}, 1,
+       "Error: Bad file mode / short.qvt / the file holds 4 bytes; a project file holds at least 30\n"},
       {{"generate", "--data-folder", "empty_data", "ok.qvt", "out/index.html"}, 1,
        "Error: empty_data/ / Folder not found!\n"},
       {{"generate", "ok.qvt"}, 2, "domicra-site: generate takes"},

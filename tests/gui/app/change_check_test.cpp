@@ -67,9 +67,9 @@ TEST_F(ChangeCheck, NewProjectTwiceAfterALoadAsksTheSecondTime) {
   fake.answers = {MessageAnswer::Ok};
   window->RunCommand(kCmdNewProject);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kChangeQuestion});
-  // The caption and the project stay those of the loaded file.
-  EXPECT_EQ(window->windowTitle().toStdString(), path);
-  EXPECT_EQ(program().state.ProjectPath, path);
+  // The first New detached the loaded file: the program's own title, no project file.
+  EXPECT_EQ(window->windowTitle().toStdString(), kMainWindowTitle);
+  EXPECT_EQ(program().state.ProjectPath, "");
 }
 
 TEST_F(ChangeCheck, ALoadedColourOf03ChecksLightOrangeAndReportsAChange) {
