@@ -20,7 +20,7 @@ std::string WriteProject(const TempDir& dir, const std::string& name, const std:
 
 std::vector<std::string> Pictures(TempDir& dir) {
   std::filesystem::create_directories(dir / "pics");
-  for (const char* name : {"agent.jpg", "house.jpg", "map.png"}) WriteBytes(dir / "pics/" + name, name);
+  for (const char* name : {"agent.jpg", "house.jpg", "map.png"}) WriteBytes(dir / "pics/" + name, PictureBytes(name, name));
   return {"RE_AGENT_PHOTO=pics/agent.jpg", "RE_OBJECT_TITLEIMAGE=pics/house.jpg", "RE_OBJECT_AREA=pics/map.png",
           "RE_HTML_COLOR=5", "RE_OBJECT_PRICE=450000"};
 }
@@ -39,7 +39,7 @@ TEST(SiteCli, GenerateWritesTheSiteWithRelativePicturesAndTheStagedData) {
   for (const char* page : {"home.html", "_calculator.html", "_realtor.html", "_gallery.html", "_area.html"})
     EXPECT_TRUE(std::filesystem::exists(site + "/" + page)) << page;
   EXPECT_FALSE(std::filesystem::exists(site + "/_plan.html"));
-  EXPECT_EQ(ReadBytes(site + "/ImagexOut/area.png"), "map.png");
+  EXPECT_EQ(ReadBytes(site + "/ImagexOut/area.png"), PictureBytes("map.png", "map.png"));
   EXPECT_EQ(ReadBytes(site + "/ImagexOut/qv_logo.gif"), ReadBytes(std::string(DOMICRA_STAGE) + "/Domicra_Images/qv_logo.gif"));
   std::string calculator = ReadBytes(site + "/_calculator.html");
   EXPECT_NE(calculator.find("bgColor=#e5f6ff border=0>"), std::string::npos) << "colour from RE_HTML_COLOR";
@@ -90,7 +90,8 @@ TEST(SiteCli, SecureWebAddressAndUnwritablePageFailTheRun) {
   std::filesystem::create_directories(dir / "out/_gallery.html");
   ProcessResult r = RunProcess({kTool, "generate", "house.qvt", "out/index.html"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Error: The web site is incomplete. These files could not be written: / " + dir.path() +
+  // The summary on the message's line, then the files one a line.
+  EXPECT_NE(r.err.find("Error: The web site is incomplete: 1 files could not be written.\n  " + dir.path() +
                        "/out/_gallery.html: Is a directory\n"),
             std::string::npos)
       << r.err;

@@ -169,8 +169,11 @@ Figures UnwritableFolder(const Inputs& in) {
     site.Generate();
     ++f.runs;
     if (site.SuccessShown()) f.Problem(&Figures::falseSuccess, "path through a file: the site run reported success");
-    if (!site.ErrorNames(dir / "plain/out/ImagexOut"))
-      f.Problem(&Figures::unreported, "path through a file: no Error names the image folder");
+    // The main page's chooser refuses a folder that does not exist, naming it.
+    if (!site.ErrorNames(dir / "plain/out/"))
+      f.Problem(&Figures::unreported, "path through a file: no Error names the missing folder");
+    if (stdfs::exists(site.project) && ReadFile(site.project) != site.oldProject)
+      f.Problem(&Figures::other, "path through a file: the project was saved although the run was refused");
   }
   return f;
 }
@@ -341,7 +344,8 @@ Figures SmallFileSystem(const Inputs& in) {
       const std::string where = "site with " + std::to_string(pages) + " pages free";
       bool errorShown = false;
       for (const auto& m : c.platform.messages)
-        errorShown |= m.title == "Error" && m.text.find(std::strerror(ENOSPC)) != std::string::npos;
+        errorShown |= m.title == "Error" && (m.text.find(std::strerror(ENOSPC)) != std::string::npos ||
+                                             m.details.find(std::strerror(ENOSPC)) != std::string::npos);
       failedOnce |= errorShown;
       if (c.SuccessShown() && !succeededOnce) fitted = pages;
       succeededOnce |= c.SuccessShown();

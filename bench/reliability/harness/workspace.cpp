@@ -217,7 +217,9 @@ int SiteCase::ErrorCount() const {
 
 bool SiteCase::ErrorNames(const std::string& path) const {
   for (const auto& m : platform.messages)
-    if (m.title == "Error" && m.icon == MessageIcon::Error && m.text.find(path) != std::string::npos) return true;
+    if (m.title == "Error" && m.icon == MessageIcon::Error &&
+        (m.text.find(path) != std::string::npos || m.details.find(path) != std::string::npos))
+      return true;
   return false;
 }
 
