@@ -360,6 +360,37 @@ Figures SmallFileSystem(const Inputs& in) {
     if (!failedOnce || !succeededOnce) f.Problem(&Figures::other, "the site runs did not span full to enough room");
     f.notes.push_back("the site fitted with " + std::to_string(fitted) + " pages of 4 KB free");
   }
+
+  // An earlier site lies in the folder when the disk fills up: a run that fails leaves it whole.
+  {
+    SiteCase c(in, mount + "/kept");
+    const Listing listing = c.listing;
+    c.listing[RE_OBJECT_PRICE] = "$1.00";
+    c.Reset();
+    c.Generate();
+    const FolderFiles previous = FilesOf(c.out);
+    c.listing = listing;
+    bool failedOnce = false, succeededOnce = false;
+    for (long pages = 0; pages <= 400 && !succeededOnce; ++pages) {
+      c.Reset();
+      RestoreFiles(c.out, previous);
+      FillUpTo(mount, pages);
+      c.Generate();
+      ::unlink((mount + "/filler").c_str());
+      ++f.faultPoints;
+      ++f.runs;
+      const std::string where = "earlier site, " + std::to_string(pages) + " pages free";
+      succeededOnce |= c.SuccessShown();
+      if (c.SuccessShown()) break;
+      failedOnce = true;
+      if (FilesOf(c.out) != previous) f.Problem(&Figures::lost, where + ": the earlier site was changed");
+      bool named = false;
+      for (const auto& m : c.platform.messages)
+        named |= m.title == "Error" && m.details.find(c.out) != std::string::npos;
+      if (!named) f.Problem(&Figures::unreported, where + ": no Error names the site's files");
+    }
+    if (!failedOnce || !succeededOnce) f.Problem(&Figures::other, "the runs over an earlier site did not span full to enough room");
+  }
   return f;
 }
 

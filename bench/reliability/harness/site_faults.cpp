@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <set>
 
 #include "project/project_file.h"
@@ -71,35 +70,6 @@ void CheckSiteRun(Figures& f, SiteCase& c, const std::string& newProject, bool s
 
 }  // namespace
 
-namespace {
-
-// Every file below a folder by its path relative to it, with its bytes ("/" ends a folder's name).
-using SiteFiles = std::map<std::string, std::string>;
-
-SiteFiles SnapshotOf(const std::string& folder) {
-  SiteFiles files;
-  for (const auto& e : stdfs::recursive_directory_iterator(folder)) {
-    std::string name = stdfs::relative(e.path(), folder).string();
-    if (e.is_directory())
-      files[name + "/"] = "";
-    else
-      files[name] = ReadFile(e.path().string());
-  }
-  return files;
-}
-
-void RestoreSite(const std::string& folder, const SiteFiles& files) {
-  EmptyFolder(folder);
-  for (const auto& [name, bytes] : files) {
-    if (!name.empty() && name.back() == '/')
-      stdfs::create_directories(folder + "/" + name);
-    else
-      WriteFile(folder + "/" + name, bytes);
-  }
-}
-
-}  // namespace
-
 Figures SiteFullDisk(const Inputs& in, Sweep sweep) {
   Figures f;
   f.name = "Create Html Web Page, disk full after N bytes";
@@ -109,14 +79,14 @@ Figures SiteFullDisk(const Inputs& in, Sweep sweep) {
   const Listing listing = c.listing;
   c.listing[RE_OBJECT_PRICE] = "$1.00";
   CleanRun(c, nullptr, nullptr);
-  const SiteFiles previous = SnapshotOf(c.out);
+  const FolderFiles previous = FilesOf(c.out);
   c.listing = listing;
   long total = 0;
   const std::string newProject = CleanRun(c, &total, nullptr);
-  const SiteFiles fresh = SnapshotOf(c.out);
+  const FolderFiles fresh = FilesOf(c.out);
   for (long n = 0; n <= total; n = n == total ? total + 1 : std::min(total, n + sweep.stride)) {
     c.Reset();
-    RestoreSite(c.out, previous);
+    RestoreFiles(c.out, previous);
     ByteBudget budget{n, {}};
     {
       HookScope hook(budget.Hook());
@@ -127,7 +97,7 @@ Figures SiteFullDisk(const Inputs& in, Sweep sweep) {
     CheckSiteRun(f, c, newProject, n < total, budget.failed, where);
     // The site is the earlier one or the new one, whole: never a mix, never a torn file, never a
     // temporary left beside it.
-    const SiteFiles now = SnapshotOf(c.out);
+    const FolderFiles now = FilesOf(c.out);
     if (now != previous && now != fresh) f.Problem(&Figures::lost, where + ": the site is neither the earlier nor the new one");
   }
   f.notes.push_back("one run writes " + std::to_string(total) + " bytes (project, 22 images, 6 pages)");
