@@ -143,11 +143,11 @@ void StagePages(Program& p, SiteRun& run) {
 
 // The failure box: a short summary, and the files with their reasons in the details.
 void ShowFailures(Program& p, const SiteRunResult& result) {
-  std::string summary = result.nothingReplaced
-                            ? "The web site was not written: " + std::to_string(result.failures.size()) +
-                                  " files could not be written, so no file of the site was replaced."
-                            : "The web site is incomplete: " + std::to_string(result.failures.size()) +
-                                  " files could not be written.";
+  const size_t n = result.failures.size();
+  const std::string files = std::to_string(n) + (n == 1 ? " file" : " files");
+  std::string summary = result.nothingReplaced ? "The web site was not written: " + files +
+                                                     " could not be written, so no file of the site was replaced."
+                                               : "The web site is incomplete: " + files + " could not be written.";
   std::string details;
   for (const SiteFailure& f : result.failures) {
     if (!details.empty()) details += kCrLf;

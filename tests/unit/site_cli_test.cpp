@@ -92,7 +92,7 @@ TEST(SiteCli, SecureWebAddressAndUnwritablePageFailTheRun) {
   ProcessResult r = RunProcess({kTool, "generate", "house.qvt", "out/index.html"}, dir.path());
   EXPECT_EQ(r.status, 1);
   // The summary on the message's line, then the files one a line.
-  EXPECT_NE(r.err.find("Error: The web site is incomplete: 1 files could not be written.\n  " + dir.path() +
+  EXPECT_NE(r.err.find("Error: The web site is incomplete: 1 file could not be written.\n  " + dir.path() +
                        "/out/_gallery.html: Is a directory\n"),
             std::string::npos)
       << r.err;

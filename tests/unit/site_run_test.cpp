@@ -254,7 +254,7 @@ TEST_F(SiteRun, ImageFolderThatCannotBeCreatedIsListed) {
   ASSERT_FALSE(platform.messages.empty());
   const ShownMessage& last = platform.messages.back();
   EXPECT_EQ(last.title, "Error");
-  EXPECT_EQ(last.text, "The web site is incomplete: 1 files could not be written.");
+  EXPECT_EQ(last.text, "The web site is incomplete: 1 file could not be written.");
   EXPECT_EQ(last.details, w.out + "/ImagexOut: File exists");
   for (const ShownMessage& m : platform.messages) EXPECT_NE(m.title, "Web cite is created successfully !");
   EXPECT_TRUE(w.Has("index.html"));
