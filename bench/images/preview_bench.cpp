@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_pictures.h"
+#include "photo_like.h"
 #include "images/image_slot_dialog.h"
 #include "images/picture_list.h"
 #include "images/preview_image.h"
@@ -37,8 +37,8 @@ namespace {
 
 using namespace domicra;
 
-using bench::PhotoLike;
-using bench::PhotoLikeGif;
+using testing::PhotoLike;
+using testing::PhotoLikeGif;
 
 struct Fixture {
   testing::TempDir dir;
@@ -124,7 +124,9 @@ void BM_Preview(benchmark::State& state, const char* name) {
       list->clearSelection();
       list->setCurrentRow(-1);
     }
-    list->setCurrentRow(row);  // the dialog decodes and repaints the pane before this returns
+    list->setCurrentRow(row);  // the dialog decodes on a worker thread
+    while (dialog.PreviewPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    dialog.Pane()->repaint();
   }
   if (ProgramPreview().width == 0) state.SkipWithError("nothing was decoded");
   state.counters["decodedPixels"] = static_cast<double>(ProgramPreview().pixelWidth) * ProgramPreview().pixelHeight;

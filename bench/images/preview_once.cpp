@@ -19,7 +19,7 @@
 #include <fstream>
 #include <string>
 
-#include "bench_pictures.h"
+#include "photo_like.h"
 #include "images/preview_image.h"
 #include "platform/qt/dialog_units.h"
 #include "support/temp_dir.h"
@@ -72,12 +72,12 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::strcmp(argv[1], "--make-pictures") == 0) {
     const QString dir = QString::fromLocal8Bit(argv[2]) + QLatin1Char('/');
-    bench::PhotoLike(6000, 4000).save(dir + QStringLiteral("photo6000.jpg"), "JPG", 90);
-    const QImage medium = bench::PhotoLike(4000, 3000);
+    testing::PhotoLike(6000, 4000).save(dir + QStringLiteral("photo6000.jpg"), "JPG", 90);
+    const QImage medium = testing::PhotoLike(4000, 3000);
     medium.save(dir + QStringLiteral("photo4000.jpg"), "JPG", 90);
     medium.save(dir + QStringLiteral("photo4000.png"), "PNG");
     medium.save(dir + QStringLiteral("photo4000.bmp"), "BMP");
-    testing::WriteBytes(std::string(argv[2]) + "/photo4000.gif", bench::PhotoLikeGif(4000, 3000));
+    testing::WriteBytes(std::string(argv[2]) + "/photo4000.gif", testing::PhotoLikeGif(4000, 3000));
     return 0;
   }
   bool full = false, memory = false;

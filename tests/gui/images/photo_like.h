@@ -1,4 +1,4 @@
-// Camera-like test pictures for the preview benchmarks.
+// Camera-like pictures for the preview tests and benchmarks.
 #pragma once
 
 #include <QImage>
@@ -7,7 +7,7 @@
 
 #include "gif_writer.h"
 
-namespace domicra::bench {
+namespace domicra::testing {
 
 inline std::uint32_t Grain(std::uint32_t& state) {
   state ^= state << 13;
@@ -31,7 +31,7 @@ inline QImage PhotoLike(int width, int height) {
 }
 
 inline std::string PhotoLikeGif(int width, int height) {
-  testing::GifPicture gif;
+  GifPicture gif;
   gif.width = width;
   gif.height = height;
   for (int i = 0; i < 256; ++i) gif.palette.push_back(static_cast<std::uint32_t>((i << 16) | ((255 - i) << 8) | (i / 2)));
@@ -40,7 +40,7 @@ inline std::string PhotoLikeGif(int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       gif.indices[static_cast<size_t>(y) * width + x] = static_cast<std::uint8_t>((x / 20 + y / 30 + Grain(state) % 6) & 255);
-  return testing::GifBytes(gif);
+  return GifBytes(gif);
 }
 
-}  // namespace domicra::bench
+}  // namespace domicra::testing
