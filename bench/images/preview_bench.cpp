@@ -1,12 +1,10 @@
-// Preview speed of big pictures in the image slot dialog, against djpeg -scale 1/8 of the same
-// file (a whole process, measured in the same run), the memory a 24-megapixel preview adds, and
-// filling the list for a folder of 5,000 pictures.
+// Preview speed of big pictures inside the image slot dialog (from the selection change to the
+// painted pane), the memory a 24-megapixel preview adds, and filling the list for a folder of
+// 5,000 pictures. Absolute times only: the ratios against djpeg and vipsthumbnail, whole process
+// against whole process and alternating, come from bench/images/run_preview_bench.py.
 //
 //   domicra_images_bench [benchmark flags]
-//
-// Needs djpeg (Debian: libjpeg-turbo-progs). Prints the ratios at the end.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +29,6 @@
 #include "platform/qt/dialog_units.h"
 #include "support/temp_dir.h"
 
-extern char** environ;
 
 namespace {
 
@@ -83,23 +80,6 @@ class BenchPlatform : public Platform {
   bool SetCurrentFolder(const std::string&) override { return true; }
   LocalDate Today() override { return {}; }
 };
-
-// djpeg -scale 1/8 of the file, output thrown away: the reference.
-void RunDjpeg(const std::string& file) {
-  std::vector<std::string> args = {"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv.data(), environ) != 0) return;
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
-
-void BM_Djpeg(benchmark::State& state, const char* name) {
-  const std::string file = g_fixture->files.at(name);
-  for (auto _ : state) RunDjpeg(file);
-}
 
 // From the selection change in the picture list to the painted pane.
 void BM_Preview(benchmark::State& state, const char* name) {
@@ -246,10 +226,6 @@ int main(int argc, char** argv) {
   g_fixture = &fixture;
   MakeFixture(fixture);
 
-  for (const char* name : {"big6000.jpg", "mid4000.jpg"}) {
-    benchmark::RegisterBenchmark((std::string("djpeg_scale_1_8/") + name).c_str(), BM_Djpeg, name)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-  }
   for (const char* name : {"big6000.jpg", "mid4000.jpg", "mid4000.gif"}) {
     benchmark::RegisterBenchmark((std::string("preview/") + name).c_str(), BM_Preview, name)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -265,17 +241,6 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  auto ratio = [&](const std::string& a, const std::string& b) {
-    if (!collector.ms.count(a) || !collector.ms.count(b)) return;
-    std::printf("  %-22s %8.1f ms   %-28s %8.1f ms   ratio %.2f\n", a.c_str(), collector.ms[a], b.c_str(),
-                collector.ms[b], collector.ms[a] / collector.ms[b]);
-  };
-  std::printf("\nPreview (selection change to painted pane) against djpeg -scale 1/8 (whole process):\n");
-  ratio("preview/big6000.jpg", "djpeg_scale_1_8/big6000.jpg");
-  ratio("preview/mid4000.jpg", "djpeg_scale_1_8/mid4000.jpg");
-  ratio("preview/mid4000.gif", "djpeg_scale_1_8/mid4000.jpg");
-  ratio("pane/big6000.jpg", "djpeg_scale_1_8/big6000.jpg");
-  ratio("pane/mid4000.bmp", "djpeg_scale_1_8/mid4000.jpg");
   if (collector.ms.count("FillPictureList/5000"))
     std::printf("FillPictureList, 5,000 pictures among 5,500 files: %.1f ms; Browse to them: %.1f ms\n",
                 collector.ms["FillPictureList/5000"], collector.ms["browse/5000"]);
