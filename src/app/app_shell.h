@@ -1,5 +1,5 @@
-// The desktop program's side of the program-wide state: the Program record the procedures work
-// on, and the Qt handles that stand in for the window and cursor handles.
+// The desktop program's side of the program-wide state: the Program record the commands work on,
+// the window that is showing and the cursor its buttons use.
 #pragma once
 
 #include <QCursor>

@@ -40,7 +40,7 @@ class MainWindow : public QMainWindow, public FormWindow {
   // The menu item of a command id (1041 ... 1311); null when none.
   QAction* MenuItem(int id) const;
 
-  // Runs a command as MainWindowHandler does for WM_COMMAND.
+  // Runs the command of a menu item, toolbar button or accelerator.
   void RunCommand(int id, int source = kFromMenuOrButton);
 
   // True once the window has been ended through an exit path.

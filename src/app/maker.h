@@ -2,11 +2,13 @@
 // through the shell. Set here only.
 #pragma once
 
+#include "domicra_config.h"
+
 namespace domicra {
 
 inline constexpr char kMakerLine[] = "by Quorvella";
 inline constexpr char kMakerWebSite[] = "https://quorvella.example";
 inline constexpr char kMakerEmail[] = "info@quorvella.example";
-inline constexpr char kProductVersionLine[] = "Ver 5.00";
+inline constexpr char kProductVersionLine[] = DOMICRA_VERSION_LINE;
 
 }  // namespace domicra

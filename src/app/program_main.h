@@ -11,8 +11,8 @@ namespace domicra {
 // The name of the guard that keeps the program single.
 inline constexpr char kInstanceMutexName[] = "QV inc. QV_Domicra 0ENS748259";
 
-// The lock file that stands for the mutex: its name made safe for a file name, in the user's
-// runtime folder (the temporary folder when there is none).
+// The lock file that keeps a second copy from starting: the guard's name made safe for a file
+// name, in the user's runtime folder (the temporary folder when there is none).
 QString InstanceLockPath();
 
 // Runs the program: takes the guard (a second copy ends at once, silently), then RunProgram

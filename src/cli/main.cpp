@@ -3,11 +3,13 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "domicra_config.h"
 
 namespace domicra::cli {
 
 const char kUsage[] =
     "Usage: domicra-site COMMAND [ARGUMENTS]\n"
+    "       domicra-site --version\n"
     "\n"
     "Commands:\n"
     "  show PROJECT.qvt\n"
@@ -57,6 +59,10 @@ int main(int argc, char** argv) {
   Args args(argv + 2, argv + argc);
   if (command == "--help" || command == "-h" || command == "help") {
     std::cout << kUsage;
+    return kExitOk;
+  }
+  if (command == "--version") {
+    std::cout << "domicra-site " << DOMICRA_VERSION << "\n";
     return kExitOk;
   }
   for (const auto& a : args) {

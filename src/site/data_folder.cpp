@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "domicra_config.h"
 #include "listing/text.h"
 #include "platform/fs.h"
 

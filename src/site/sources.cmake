@@ -29,6 +29,12 @@ else()
   set(DOMICRA_INSTALLED_DATA_FOLDER "${CMAKE_INSTALL_PREFIX}/${DOMICRA_DATA_INSTALL_DIR}")
   set(DOMICRA_DATA_RELATIVE_FOLDER "${DOMICRA_DATA_INSTALL_DIR}")
 endif()
-set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp APPEND PROPERTY COMPILE_DEFINITIONS
-             DOMICRA_INSTALLED_DATA_FOLDER="${DOMICRA_INSTALLED_DATA_FOLDER}"
-             DOMICRA_DATA_RELATIVE_FOLDER="${DOMICRA_DATA_RELATIVE_FOLDER}")
+
+# The version and these folders reach the code through one generated header.
+if(PROJECT_VERSION_MINOR LESS 10)
+  set(DOMICRA_VERSION_MINOR_2 "${PROJECT_VERSION_MINOR}0")
+else()
+  set(DOMICRA_VERSION_MINOR_2 "${PROJECT_VERSION_MINOR}")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/src/domicra_config.h.in ${CMAKE_BINARY_DIR}/generated/domicra_config.h @ONLY)
+target_include_directories(domicra_core PUBLIC ${CMAKE_BINARY_DIR}/generated)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "domicra_config.h"
 #include "listing/listing.h"
 #include "project/project_file.h"
 #include "support/run_process.h"
@@ -100,4 +101,32 @@ TEST(CliHelp, ExplainsAndSucceeds) {
   auto r = RunProcess({kTool, "--help"});
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Exit status"), std::string::npos);
+}
+
+TEST(CliSetShow, ExtensionSettingsAreSetAndShownOnlyWhenSet) {
+  TempDir dir;
+  const std::string path = dir / "p.qvt";
+  auto r = RunProcess({kTool, "set", path, "RE_COMPANY=Acme"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunProcess({kTool, "show", path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find("DOMICRA_"), std::string::npos) << r.out;
+
+  r = RunProcess({kTool, "set", path, "DOMICRA_SITE_STYLE=modern", "DOMICRA_SITE_ADDRESS=https://example.org/a"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  r = RunProcess({kTool, "show", path});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"RE_HTML_COLOR\": \"0\",\n  \"DOMICRA_SITE_STYLE\": \"modern\",\n"
+                       "  \"DOMICRA_SITE_ADDRESS\": \"https://example.org/a\"\n}\n"),
+            std::string::npos)
+      << r.out;
+  std::string bytes = ReadBytes(path);
+  EXPECT_NE(bytes.find("##DOMICRA_SITE_STYLE = modern\r\n##DOMICRA_SITE_ADDRESS = https://example.org/a\r\n; ---"),
+            std::string::npos);
+}
+
+TEST(CliVersion, PrintsTheBuildsVersion) {
+  auto r = RunProcess({kTool, "--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, std::string("domicra-site ") + DOMICRA_VERSION + "\n");
 }
