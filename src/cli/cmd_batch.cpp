@@ -1,5 +1,7 @@
 // batch: one web site per project, in one process, for brokerages that regenerate many listings.
+#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <set>
 
@@ -35,8 +37,59 @@ class ListingPlatform : public ConsolePlatform {
 std::string ListingName(const std::string& projectPath) {
   std::string name = FileNameOf(projectPath);
   size_t dot = name.rfind('.');
-  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  // ".qvt" alone has an empty name; other names beginning with a full stop keep it.
+  if (dot != std::string::npos && (dot > 0 || AsciiLower(name) == ".qvt")) name.resize(dot);
   return name;
+}
+
+// A listing name that cannot be a folder of its own inside the output folder.
+bool UnusableListingName(const std::string& name) { return name.empty() || name == "." || name == ".."; }
+
+struct BatchSettings {
+  std::string out;        // the output folder, ending in a separator
+  std::string data;       // the data folder with Domicra_Images
+  std::string startup;    // the current folder, for relative paths
+};
+
+struct ListingOutcome {
+  bool ok = false;
+  int pages = 0;
+};
+
+// One listing's whole work: its project read, its folder made and its site written into
+// out/NAME/. Everything it touches is its own, so listings can run side by side.
+ListingOutcome RunListing(const std::string& project, const std::string& name, const BatchSettings& settings,
+                          ListingPlatform& platform) {
+  ListingOutcome outcome;
+  auto error = [&](const std::string& text) {
+    platform.ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
+    return outcome;
+  };
+  // A FIFO or a device could block or never end: only regular files are read.
+  std::error_code ec;
+  auto status = std::filesystem::status(fs::ToNative(project), ec);
+  if (!std::filesystem::exists(status))
+    return error("The project " + project + " cannot be read: " + fs::ReasonText(ENOENT));
+  if (!std::filesystem::is_regular_file(status))
+    return error("The project " + project + " is not a regular file; it is not read");
+  Program p;
+  p.platform = &platform;
+  p.state.StartupFolder = settings.startup;
+  std::string folder = settings.out + name;
+  std::string reason;
+  if (!LoadProjectForSite(project, p)) return error("Bad file mode");
+  if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason))
+    return error("The folder " + folder + " cannot be created: " + reason);
+  SetSiteTarget(p, folder + kPathSeparator + "index.html", settings.data);
+  if (std::string problem = site::MainPageProblem(p, p.state.HtmlOutputPath, project); !problem.empty())
+    return error("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem);
+  site::SiteRunOptions options;
+  options.reportSuccess = false;
+  options.openMainPage = false;
+  site::SiteRunResult result = site::WriteSite(p, options);
+  outcome.ok = result.Complete();
+  outcome.pages = result.pagesWritten;
+  return outcome;
 }
 
 }  // namespace
@@ -77,12 +130,9 @@ int RunBatch(const Args& args) {
     std::fprintf(stderr, "%s\n", ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error").c_str());
     return kExitFailed;
   }
-  const std::string data = dataFolder ? *dataFolder : site::DefaultDataFolder();
+  const BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup};
 
   ListingPlatform platform;
-  site::SiteRunOptions options;
-  options.reportSuccess = false;
-  options.openMainPage = false;
   std::set<std::string> names;
   int written = 0, failed = 0;
   long pages = 0;
@@ -91,32 +141,25 @@ int RunBatch(const Args& args) {
   for (size_t k = 0; k < total; ++k) {
     const std::string& project = projects[k];
     std::string name = ListingName(project);
-    platform.listingName = name;
+    platform.listingName = name.empty() ? project : name;
     bool ok = false;
     int pagesOfListing = 0;
-    if (!names.insert(name).second) {
+    if (UnusableListingName(name)) {
+      // "...qvt" would write into the output folder's parent, ".qvt" into the output folder itself.
+      platform.ShowMessage("The project " + project + " has no usable listing name (\"" + name +
+                               "\" cannot name its folder); it is skipped",
+                           "Error", MessageIcon::Error, MessageButtons::Ok);
+    } else if (!names.insert(name).second) {
       platform.ShowMessage("An earlier project of this batch has the same name; " + project + " is skipped", "Error",
                            MessageIcon::Error, MessageButtons::Ok);
     } else {
-      Program p;
-      p.platform = &platform;
-      p.state.StartupFolder = *startup;
-      std::string folder = out + name;
-      if (!LoadProjectForSite(project, p)) {
-        platform.ShowMessage("Bad file mode", "Error", MessageIcon::Error, MessageButtons::Ok);
-      } else if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason)) {
-        platform.ShowMessage("The folder " + folder + " cannot be created: " + reason, "Error", MessageIcon::Error,
-                             MessageButtons::Ok);
-      } else {
-        SetSiteTarget(p, folder + kPathSeparator + "index.html", data);
-        site::SiteRunResult result = site::WriteSite(p, options);
-        ok = result.Complete();
-        pagesOfListing = result.pagesWritten;
-      }
+      ListingOutcome outcome = RunListing(project, name, settings, platform);
+      ok = outcome.ok;
+      pagesOfListing = outcome.pages;
     }
     pages += pagesOfListing;
     ok ? ++written : ++failed;
-    std::string nameUtf8 = Cp1252ToUtf8(name);
+    std::string nameUtf8 = Cp1252ToUtf8(platform.listingName);
     if (ok)
       std::printf("[%zu/%zu] %s: %d pages\n", k + 1, total, nameUtf8.c_str(), pagesOfListing);
     else

@@ -27,6 +27,7 @@ bool LoadProjectForSite(const std::string& projectPath, Program& p) {
 void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& dataFolder) {
   std::string path = mainPage;
   if (path.empty() || !IsPathSeparator(path[0])) path = WithOneTrailingSeparator(p.state.StartupFolder) + path;
+  path = site::MainPageOfPath(path);
   p.state.HtmlOutputPath = path;
   p.state.HtmlOutputFolder = FolderOf(path);
   p.state.ProgramFolder = WithOneTrailingSeparator(dataFolder);
@@ -64,6 +65,8 @@ int RunGenerate(const Args& args) {
   auto project = Utf8ToCp1252(positional[0]);
   auto mainPage = Utf8ToCp1252(positional[1]);
   if (!project || !mainPage) return UsageError("a path holds a character that Windows-1252 cannot hold");
+  // A blank main page is no choice at all, as a cancelled chooser in the window.
+  if (Trim(*mainPage).empty()) return UsageError("generate: the main page file is blank");
 
   ConsolePlatform platform;
   Program p;
@@ -79,6 +82,12 @@ int RunGenerate(const Args& args) {
     return kExitFailed;
   }
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
+  if (std::string problem = site::MainPageProblem(p, p.state.HtmlOutputPath, *project); !problem.empty()) {
+    std::cerr << ConsoleMessageLine("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem,
+                                    "Error")
+              << '\n';
+    return kExitFailed;
+  }
   std::string reason;
   if (!fs::IsFolder(p.state.HtmlOutputFolder) && !fs::CreateFolders(p.state.HtmlOutputFolder, &reason)) {
     std::cerr << ConsoleMessageLine("The folder " + p.state.HtmlOutputFolder + " cannot be created: " + reason, "Error")

@@ -37,6 +37,26 @@ MessageAnswer ConsolePlatform::ShowMessage(const std::string& text, const std::s
                                                                                       : MessageAnswer::Ok;
 }
 
+std::string ConsoleDetailLines(const std::string& details) {
+  std::string out;
+  size_t start = 0;
+  while (start < details.size()) {
+    size_t end = details.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = details.size();
+    if (end > start) out += "  " + Cp1252ToUtf8(std::string_view(details).substr(start, end - start)) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
+MessageAnswer ConsolePlatform::ShowMessageWithDetails(const std::string& text, const std::string& details,
+                                                      const std::string& title, MessageIcon icon,
+                                                      MessageButtons buttons) {
+  MessageAnswer answer = ShowMessage(text, title, icon, buttons);
+  std::cerr << ConsoleDetailLines(details);
+  return answer;
+}
+
 bool OpenWithDesktop(const std::string& target) {
   std::string native = fs::ToNative(target).string();
   const char* argv[] = {"xdg-open", native.c_str(), nullptr};

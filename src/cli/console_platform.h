@@ -9,6 +9,9 @@ class ConsolePlatform : public Platform {
  public:
   MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon icon,
                             MessageButtons buttons) override;
+  // The message's line, then each line of the details on a line of its own, indented.
+  MessageAnswer ShowMessageWithDetails(const std::string& text, const std::string& details, const std::string& title,
+                                       MessageIcon icon, MessageButtons buttons) override;
   std::optional<std::string> ChooseFileDialog(const FileDialogRequest&) override { return std::nullopt; }
   std::optional<std::string> ChooseFolderDialog(const std::string&) override { return std::nullopt; }
   bool OpenWithShell(const std::string& target) override;
@@ -21,6 +24,10 @@ class ConsolePlatform : public Platform {
 
 // One message as the console shows it: "TITLE: TEXT", line breaks as " / ", in UTF-8.
 std::string ConsoleMessageLine(const std::string& text, const std::string& title);
+
+// The details of a message as the console shows them: each line indented by two spaces, each
+// followed by a line feed, in UTF-8.
+std::string ConsoleDetailLines(const std::string& details);
 
 // Today's local date from the system clock.
 LocalDate SystemToday();

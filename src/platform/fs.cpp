@@ -466,3 +466,223 @@ bool HasOrdinaryFile(std::string_view folder) {
 }
 
 }  // namespace domicra::fs
+
+// ---- Staged replacement ----
+
+namespace domicra::fs {
+
+namespace {
+
+// ".NAME.~siteNNNNNN" in the target's folder: hidden, so a site that is published while a run is
+// under way or after a killed one shows no half-written page under a real name.
+std::string TemporaryBeside(std::string_view target, unsigned number) {
+  size_t slash = target.rfind('/');
+  size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string temp(target.substr(0, nameStart));
+  temp += '.';
+  temp += target.substr(nameStart);
+  temp += ".~site";
+  temp += std::to_string(number);
+  return temp;
+}
+
+// Opens a new temporary file beside the target; -1 with err set when none can be made.
+int CreateTemporary(std::string_view target, std::string& temp, int& err) {
+  static thread_local std::minstd_rand numbers(std::random_device{}());
+  if (target.empty()) {
+    err = ENOENT;
+    return -1;
+  }
+  if (int e = Injected(Op::OpenWrite, target)) {
+    err = e;
+    return -1;
+  }
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temp = TemporaryBeside(target, static_cast<unsigned>(numbers() % 1000000));
+    // O_EXCL refuses any existing name, a link included: nothing is written through.
+    int fd = ::open(NativePath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  err = errno;
+  temp.clear();
+  return -1;
+}
+
+// Opens a file for reading only when it is a regular file; O_NONBLOCK keeps a FIFO from waiting
+// for a writer. -1 with err set otherwise. Only the copies pass the fault hook; the tests of a
+// picture's first bytes do not.
+int OpenRegular(std::string_view path, int& err, bool hooked) {
+  if (path.empty()) {
+    err = ENOENT;
+    return -1;
+  }
+  if (int e = hooked ? Injected(Op::OpenRead, path) : 0) {
+    err = e;
+    return -1;
+  }
+  int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    return -1;
+  }
+  // Regular files ignore O_NONBLOCK, but clear it all the same.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+// Reads up to maxBytes from offset 0 of an open file without moving its offset.
+bool ReadHeadAt(int fd, std::size_t maxBytes, std::string& bytes, int& err) {
+  bytes.assign(maxBytes, '\0');
+  size_t got = 0;
+  while (got < maxBytes) {
+    ssize_t n = ::pread(fd, bytes.data() + got, maxBytes - got, static_cast<off_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      bytes.clear();
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  return true;
+}
+
+}  // namespace
+
+bool WriteTemporary(std::string_view target, std::string_view bytes, std::string& temp, std::string* reason) {
+  int err = 0;
+  int raw = CreateTemporary(target, temp, err);
+  if (raw < 0) {
+    SetReason(reason, err);
+    return false;
+  }
+  Fd fd(raw, target);
+  if (!WriteAll(fd.get(), bytes, err, target) || !fd.Close(err)) {
+    ::unlink(NativePath(temp).c_str());
+    temp.clear();
+    SetReason(reason, err);
+    return false;
+  }
+  return true;
+}
+
+bool CopyToTemporary(std::string_view source, std::string_view target, std::string& temp, std::size_t headBytes,
+                     std::string* head, std::string* reason) {
+  int err = 0;
+  int rawIn = OpenRegular(source, err, true);
+  if (rawIn < 0) {
+    SetReason(reason, err);
+    return false;
+  }
+  Fd in(rawIn);
+  if (head && !ReadHeadAt(in.get(), headBytes, *head, err)) {
+    SetReason(reason, err);
+    return false;
+  }
+  int rawOut = CreateTemporary(target, temp, err);
+  if (rawOut < 0) {
+    SetReason(reason, err);
+    return false;
+  }
+  Fd out(rawOut, target);
+  auto fail = [&](int e) {
+    ::unlink(NativePath(temp).c_str());
+    temp.clear();
+    SetReason(reason, e);
+    return false;
+  };
+  // The kernel copies the blocks where it can; with a fault hook, or where it cannot, every piece
+  // is read and written here.
+  bool readRest = static_cast<bool>(faults::CurrentHook());
+  while (!readRest) {
+    ssize_t n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, 1 << 30, 0);
+    if (n > 0) continue;
+    if (n == 0) break;
+    if (errno == EINTR) continue;
+    if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF ||
+        errno == EPERM) {
+      readRest = true;
+      break;
+    }
+    return fail(errno);
+  }
+  if (readRest) {
+    char buffer[65536];
+    while (true) {
+      ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return fail(errno);
+      }
+      if (n == 0) break;
+      if (!WriteAll(out.get(), std::string_view(buffer, static_cast<size_t>(n)), err, target)) return fail(err);
+    }
+  }
+  if (!out.Close(err)) return fail(err);
+  return true;
+}
+
+bool RenameOver(std::string_view temp, std::string_view target, std::string* reason) {
+  if (int e = Injected(Op::Rename, target)) {
+    RemoveFile(temp);
+    SetReason(reason, e);
+    return false;
+  }
+  // rename() replaces a link at the target by the file; it never follows it.
+  if (::rename(NativePath(temp).c_str(), NativePath(target).c_str()) != 0) {
+    int err = errno;
+    RemoveFile(temp);
+    SetReason(reason, err);
+    return false;
+  }
+  return true;
+}
+
+void RemoveFile(std::string_view path) {
+  if (!path.empty()) ::unlink(NativePath(path).c_str());
+}
+
+bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
+  bytes.clear();
+  int err = 0;
+  int raw = OpenRegular(path, err, false);
+  if (raw < 0) {
+    SetReason(reason, err);
+    return false;
+  }
+  Fd fd(raw);
+  if (!ReadHeadAt(fd.get(), maxBytes, bytes, err)) {
+    SetReason(reason, err);
+    return false;
+  }
+  return true;
+}
+
+bool IsSymbolicLink(std::string_view path) {
+  if (path.empty()) return false;
+  struct stat st;
+  return ::lstat(NativePath(StripTrailingSeparators(path)).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat sa, sb;
+  if (::stat(NativePath(a).c_str(), &sa) != 0 || ::stat(NativePath(b).c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace domicra::fs

@@ -65,4 +65,36 @@ bool HasOrdinaryFile(std::string_view folder);
 // The system's text for an error number.
 std::string ReasonText(int errorNumber);
 
+// ---- Staged replacement, for the site generator: every new file is written completely under a
+// temporary name beside its target and renamed into place afterwards. No fsync: a rename after a
+// complete write already gives the old or the new file, and a site run writes thousands of them.
+
+// Writes the bytes to a new hidden temporary file beside the target (".NAME.~siteNNNNNN"); its path
+// goes into temp. The file is created exclusively, so nothing planted under any name is written
+// through.
+bool WriteTemporary(std::string_view target, std::string_view bytes, std::string& temp, std::string* reason = nullptr);
+
+// Copies a regular source file into a new temporary file beside the target (as WriteTemporary).
+// A source that is not a regular file is refused without blocking. The first headBytes bytes of
+// what was copied go into *head, so the caller can check exactly the bytes it publishes.
+bool CopyToTemporary(std::string_view source, std::string_view target, std::string& temp, std::size_t headBytes,
+                     std::string* head, std::string* reason = nullptr);
+
+// Renames a temporary file over its target; a symbolic link at the target is itself replaced.
+bool RenameOver(std::string_view temp, std::string_view target, std::string* reason = nullptr);
+
+// Removes a file (a temporary that is no longer needed); errors are ignored.
+void RemoveFile(std::string_view path);
+
+// Reads at most maxBytes from the start of a regular file; any other kind of file (FIFO, device,
+// folder) is refused at once, without waiting for a writer.
+bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes,
+                         std::string* reason = nullptr);
+
+// True when the path itself (not what it points to) is a symbolic link.
+bool IsSymbolicLink(std::string_view path);
+
+// True when both paths name the same existing file (after following links).
+bool SameFile(std::string_view a, std::string_view b);
+
 }  // namespace domicra::fs

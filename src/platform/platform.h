@@ -37,6 +37,13 @@ class Platform {
   virtual MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon icon,
                                     MessageButtons buttons) = 0;
 
+  // A message box as ShowMessage whose longer part (a list of files, say) goes into a scrollable
+  // details area, so the box fits on the screen. Without such an area the details follow the text.
+  virtual MessageAnswer ShowMessageWithDetails(const std::string& text, const std::string& details,
+                                               const std::string& title, MessageIcon icon, MessageButtons buttons) {
+    return ShowMessage(details.empty() ? text : text + "\r\n" + details, title, icon, buttons);
+  }
+
   // The open or save file dialog; the chosen path, or nullopt when cancelled. A save dialog
   // accepts new names and replaces an existing file without asking.
   virtual std::optional<std::string> ChooseFileDialog(const FileDialogRequest& request) = 0;

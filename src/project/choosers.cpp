@@ -1,6 +1,8 @@
 #include "project/choosers.h"
 
 #include "listing/text.h"
+#include "platform/fs.h"
+#include "site/generate_site.h"
 
 namespace domicra {
 
@@ -18,8 +20,16 @@ std::string ChooseHtmlFile(Program& p) {
   auto chosen = ChooseFile(p, "Save Domicra project", "Html Web Page (*.Html)| *.Html|", p.state.SaveFolder,
                            FileDialogKind::Save);
   if (!chosen || Trim(*chosen).empty()) return {};
-  p.state.HtmlOutputFolder = FolderOf(*chosen);
-  return *chosen;
+  std::string mainPage = site::MainPageOfPath(*chosen);
+  std::string folder = FolderOf(mainPage);
+  // The site is written into an existing folder only; a typed name of a missing one is refused.
+  if (!fs::IsFolder(folder.empty() ? std::string(".") : folder)) {
+    p.platform->ShowMessage("The folder\r\n" + folder + "\r\ndoes not exist. Choose an existing folder for the web site.",
+                            "Error", MessageIcon::Error, MessageButtons::Ok);
+    return {};
+  }
+  p.state.HtmlOutputFolder = folder;
+  return mainPage;
 }
 
 std::string ChooseFolder(Program& p, const std::string& startFolder) {

@@ -1,5 +1,7 @@
 #include "site/generate_site.h"
 
+#include <filesystem>
+
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "project/choosers.h"
@@ -25,30 +27,85 @@ void ShowError(Program& p, const std::string& text) {
   p.platform->ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
 }
 
+// The files of one run: each is written completely under a temporary name beside its target, and
+// all are renamed into place at the end, only when every one was written. Pictures taken from the
+// site's own image folder are therefore read before any of them is replaced, and a full disk
+// leaves the previous site whole.
 class SiteRun {
  public:
   explicit SiteRun(SiteRunResult& result) : result_(result) {}
+  ~SiteRun() { Discard(); }
+  SiteRun(const SiteRun&) = delete;
+  SiteRun& operator=(const SiteRun&) = delete;
 
   void Copy(const std::string& source, const std::string& target) {
-    std::string reason;
-    if (!CopyWhole(source, target, &reason)) result_.failures.push_back({target + " (from " + source + ")", reason});
+    std::string temp, head, reason;
+    if (!fs::CopyToTemporary(source, target, temp, kPictureHeadBytes, &head, &reason)) {
+      Failed(target + " (from " + source + ")", reason);
+      return;
+    }
+    // The bytes copied are checked, not only those tested before: a file swapped in since then
+    // is not published.
+    if (!IsPictureHead(head)) {
+      fs::RemoveFile(temp);
+      Failed(target + " (from " + source + ")", "not a picture");
+      return;
+    }
+    staged_.push_back({std::move(temp), target, target + " (from " + source + ")", Kind::Picture});
   }
 
-  void Write(const std::string& path, std::string_view bytes) {
-    std::string reason;
-    if (!fs::WriteWholeFile(path, bytes, &reason)) result_.failures.push_back({path, reason});
+  void Write(const std::string& path, std::string_view bytes) { Stage(path, bytes, Kind::Picture); }
+  void WritePage(const std::string& path, std::string_view bytes, bool mainPage = false) {
+    Stage(path, bytes, mainPage ? Kind::MainPage : Kind::Page);
   }
 
-  void WritePage(const std::string& path, std::string_view bytes) {
-    std::string reason;
-    if (fs::WriteWholeFile(path, bytes, &reason))
-      ++result_.pagesWritten;
-    else
-      result_.failures.push_back({path, reason});
+  // Renames every staged file into place, or, when one could not be written, removes them all.
+  void Finish() {
+    if (stagingFailed_) {
+      result_.nothingReplaced = true;
+      Discard();
+      return;
+    }
+    for (Staged& f : staged_) {
+      std::string reason;
+      if (!fs::RenameOver(f.temp, f.target, &reason)) {
+        result_.failures.push_back({f.shown, reason});
+        continue;
+      }
+      if (f.kind != Kind::Picture) ++result_.pagesWritten;
+      if (f.kind == Kind::MainPage) result_.mainPageWritten = true;
+    }
+    staged_.clear();
   }
 
  private:
+  enum class Kind { Picture, Page, MainPage };
+  struct Staged {
+    std::string temp, target, shown;
+    Kind kind;
+  };
+
+  void Stage(const std::string& path, std::string_view bytes, Kind kind) {
+    std::string temp, reason;
+    if (fs::WriteTemporary(path, bytes, temp, &reason))
+      staged_.push_back({std::move(temp), path, path, kind});
+    else
+      Failed(path, reason);
+  }
+
+  void Failed(const std::string& shown, const std::string& reason) {
+    stagingFailed_ = true;
+    result_.failures.push_back({shown, reason});
+  }
+
+  void Discard() {
+    for (Staged& f : staged_) fs::RemoveFile(f.temp);
+    staged_.clear();
+  }
+
   SiteRunResult& result_;
+  std::vector<Staged> staged_;
+  bool stagingFailed_ = false;
 };
 
 // The copy of a picture in the image folder: the stem ("agent.") and the picture's extension.
@@ -60,10 +117,7 @@ std::string PictureTarget(const std::string& imageFolder, std::string_view stem,
   return target;
 }
 
-}  // namespace
-
-void WriteSitePages(Program& p, SiteRunResult& result) {
-  SiteRun run(result);
+void StagePages(Program& p, SiteRun& run) {
   Listing& l = p.listing;
   const AppState& s = p.state;
   // One buffer serves every page of every run on this thread.
@@ -73,7 +127,7 @@ void WriteSitePages(Program& p, SiteRunResult& result) {
   values.pageBgColor = PageBgColor(s.HtmlColorIndex);
   values.mainPageName = MainPageName(s.HtmlOutputPath);
   MainPageText(page, l, values);
-  run.WritePage(s.HtmlOutputPath, page);
+  run.WritePage(s.HtmlOutputPath, page, true);
 
   auto subPage = [&](const char* name, void (*text)(std::string&, const Listing&, const PageValues&)) {
     page.clear();
@@ -87,6 +141,66 @@ void WriteSitePages(Program& p, SiteRunResult& result) {
   if (PictureExists(l[RE_OBJECT_PLAN])) subPage("_plan.html", PlanPageText);
 }
 
+// The failure box: a short summary, and the files with their reasons in the details.
+void ShowFailures(Program& p, const SiteRunResult& result) {
+  const size_t n = result.failures.size();
+  const std::string files = std::to_string(n) + (n == 1 ? " file" : " files");
+  std::string summary = result.nothingReplaced ? "The web site was not written: " + files +
+                                                     " could not be written, so no file of the site was replaced."
+                                               : "The web site is incomplete: " + files + " could not be written.";
+  std::string details;
+  for (const SiteFailure& f : result.failures) {
+    if (!details.empty()) details += kCrLf;
+    details += f.path + ": " + f.reason;
+  }
+  p.platform->ShowMessageWithDetails(summary, details, "Error", MessageIcon::Error, MessageButtons::Ok);
+}
+
+// A path made absolute against a folder and cleaned of "." and ".." parts, for comparing names.
+std::filesystem::path Comparable(const std::string& path, const std::string& base) {
+  std::filesystem::path native = fs::ToNative(path);
+  if (native.is_relative()) native = fs::ToNative(WithOneTrailingSeparator(base)) / native;
+  return native.lexically_normal();
+}
+
+}  // namespace
+
+std::string MainPageOfPath(const std::string& path) {
+  if (path.empty()) return path;
+  if (IsPathSeparator(path.back())) return path + "index.html";
+  if (fs::IsFolder(path)) return path + kPathSeparator + "index.html";
+  return path;
+}
+
+std::string MainPageProblem(const Program& p, const std::string& mainPage, const std::string& projectPath) {
+  const std::string name = AsciiLower(MainPageName(mainPage));
+  static constexpr std::string_view kSitePages[] = {"_calculator.html", "_realtor.html", "_gallery.html",
+                                                    "_area.html",       "_plan.html",    "_virtual_tour.html"};
+  for (std::string_view page : kSitePages)
+    if (name == page) return "the name " + std::string(page) + " belongs to a page of the site";
+  if (name == "imagexout") return "the name ImagexOut belongs to the site's image folder";
+
+  const std::string& base = p.state.StartupFolder;
+  const std::filesystem::path target = Comparable(mainPage, base);
+  auto same = [&](const std::string& input) {
+    return !input.empty() && (Comparable(input, base) == target || fs::SameFile(input, mainPage));
+  };
+  if (same(projectPath)) return "it is the project file " + projectPath;
+  for (FieldId slot : kImageSlotFields)
+    if (same(p.listing[slot])) return "it is the picture " + p.listing[slot];
+  const std::string images = StripTrailingSeparators(p.state.ProgramFolder) + kPathSeparator + "Domicra_Images" +
+                             kPathSeparator;
+  for (const char* fixed : kFixedSiteImages)
+    if (same(images + fixed)) return "it is the site image " + images + fixed;
+  return {};
+}
+
+void WriteSitePages(Program& p, SiteRunResult& result) {
+  SiteRun run(result);
+  StagePages(p, run);
+  run.Finish();
+}
+
 SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
   SiteRunResult result;
   SiteRun run(result);
@@ -94,15 +208,32 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
   const AppState& s = p.state;
   const std::string imageFolder = ImageFolder(s.HtmlOutputFolder);
 
-  if (!fs::IsFolder(imageFolder)) {
+  // A link planted as the image folder would send the copies elsewhere: it is replaced by a folder.
+  if (fs::IsSymbolicLink(imageFolder)) fs::RemoveFile(imageFolder);
+  bool haveImageFolder = fs::IsFolder(imageFolder);
+  if (!haveImageFolder) {
     std::string reason;
-    if (!fs::CreateFolder(imageFolder, &reason)) result.failures.push_back({imageFolder, reason});
+    haveImageFolder = fs::CreateFolder(imageFolder, &reason);
+    // Without it no picture can be staged; the pages are still written.
+    if (!haveImageFolder) result.failures.push_back({imageFolder, reason});
   }
+  auto copy = [&](const std::string& source, const std::string& target) {
+    if (haveImageFolder) run.Copy(source, target);
+  };
+  auto write = [&](const std::string& target, std::string_view bytes) {
+    if (haveImageFolder) run.Write(target, bytes);
+  };
+  // A stop keeps what was written before it, as long as all of that was written completely.
+  auto stop = [&] {
+    run.Finish();
+    result.stopped = true;
+    if (!result.failures.empty()) ShowFailures(p, result);
+    return result;
+  };
 
   if (!fs::HasOrdinaryFile(s.ProgramFolder)) {
     ShowError(p, s.ProgramFolder + kCrLf + "Folder not found!");
-    result.stopped = true;
-    return result;
+    return stop();
   }
 
   const std::string dataFolder = StripTrailingSeparators(s.ProgramFolder);
@@ -111,40 +242,37 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
     std::string source = dataFolder + relative;
     if (!PictureExists(source)) {
       ShowError(p, "File not found!" + std::string(kCrLf) + relative);
-      result.stopped = true;
-      return result;
+      return stop();
     }
-    run.Copy(source, imageFolder + kPathSeparator + name);
+    copy(source, imageFolder + kPathSeparator + name);
   }
 
   const std::string& photo = l[RE_AGENT_PHOTO];
   if (!PictureExists(photo)) {
     p.platform->ShowMessage(photo + "\r" + p.platform->CurrentFolder(), "", MessageIcon::None, MessageButtons::Ok);
     ShowError(p, "File not found!\r\nRealtor image");
-    result.stopped = true;
-    return result;
+    return stop();
   }
-  run.Copy(photo, PictureTarget(imageFolder, "agent.", photo));
+  copy(photo, PictureTarget(imageFolder, "agent.", photo));
 
   static const std::string kLineGif(50, '\0');
-  run.Write(imageFolder + kPathSeparator + "line.gif", kLineGif);
-  run.Write(imageFolder + kPathSeparator + "presenting.gif", PresentingGif());
+  write(imageFolder + kPathSeparator + "line.gif", kLineGif);
+  write(imageFolder + kPathSeparator + "presenting.gif", PresentingGif());
 
   const std::string& title = l[RE_OBJECT_TITLEIMAGE];
   if (!PictureExists(title)) {
     ShowError(p, "File not found!\r\nTitle image");
-    result.stopped = true;
-    return result;
+    return stop();
   }
-  run.Copy(title, PictureTarget(imageFolder, "title.", title));
+  copy(title, PictureTarget(imageFolder, "title.", title));
 
   if (PictureExists(l[RE_OBJECT_AREA]))
-    run.Copy(l[RE_OBJECT_AREA], PictureTarget(imageFolder, "area.", l[RE_OBJECT_AREA]));
+    copy(l[RE_OBJECT_AREA], PictureTarget(imageFolder, "area.", l[RE_OBJECT_AREA]));
   else
     ShowError(p, "File not found!\r\nMap image");
 
   if (PictureExists(l[RE_OBJECT_PLAN]))
-    run.Copy(l[RE_OBJECT_PLAN], PictureTarget(imageFolder, "plan.", l[RE_OBJECT_PLAN]));
+    copy(l[RE_OBJECT_PLAN], PictureTarget(imageFolder, "plan.", l[RE_OBJECT_PLAN]));
   else
     ShowError(p, "File not found!\r\nPlan image");
 
@@ -152,32 +280,44 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
   for (int n = 1; n <= 5; ++n) {
     std::string& path = l[AdditionalPicture(n)];
     if (PictureExists(path))
-      run.Copy(path, PictureTarget(imageFolder, kAdditionalStems[n - 1], path));
+      copy(path, PictureTarget(imageFolder, kAdditionalStems[n - 1], path));
     else
       path.clear();
   }
 
-  WriteSitePages(p, result);
+  StagePages(p, run);
+  run.Finish();
 
   if (!result.failures.empty()) {
-    std::string text = "The web site is incomplete. These files could not be written:";
-    for (const SiteFailure& f : result.failures) text += kCrLf + f.path + ": " + f.reason;
-    ShowError(p, text);
+    ShowFailures(p, result);
   } else if (options.reportSuccess) {
     p.platform->ShowMessage("See the full package at:" + std::string(kCrLf) + s.HtmlOutputFolder,
                             "Web cite is created successfully !", MessageIcon::Information, MessageButtons::Ok);
   }
-  if (options.openMainPage) p.platform->OpenWithShell(s.HtmlOutputPath);
+  // A main page that was not written is not opened (an older one may still lie there).
+  if (options.openMainPage && result.mainPageWritten) p.platform->OpenWithShell(s.HtmlOutputPath);
   return result;
 }
 
 }  // namespace site
 
+// Refuses a main page that would replace one of the run's inputs or another file of the site.
+static bool MainPageAccepted(Program& p) {
+  std::string problem = site::MainPageProblem(p, p.state.HtmlOutputPath, p.state.ProjectPath);
+  if (problem.empty()) return true;
+  p.platform->ShowMessage("The main page cannot be written to\r\n" + p.state.HtmlOutputPath + "\r\n" + problem, "Error",
+                          MessageIcon::Error, MessageButtons::Ok);
+  return false;
+}
+
 void GenerateSite(Program& p) {
   p.state.HtmlOutputPath = ChooseHtmlFile(p);
   p.platform->SetCurrentFolder(p.state.StartupFolder);
   if (Trim(p.state.HtmlOutputPath).empty()) return;
+  if (!MainPageAccepted(p)) return;
   SaveProject(p, false);
+  // A project saved for the first time may have been given the main page's name just now.
+  if (!MainPageAccepted(p)) return;
   site::WriteSite(p);
 }
 

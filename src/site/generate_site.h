@@ -22,6 +22,10 @@ struct SiteFailure {
 struct SiteRunResult {
   bool stopped = false;  // a missing data folder, fixed image, agent photo or title picture
   int pagesWritten = 0;
+  bool mainPageWritten = false;
+  // A file could not be written completely under its temporary name, so no file of the site was
+  // replaced: the site is as the previous run left it.
+  bool nothingReplaced = false;
   std::vector<SiteFailure> failures;
   bool Complete() const { return !stopped && failures.empty(); }
 };
@@ -33,13 +37,27 @@ struct SiteRunOptions {
 
 // The run from the image folder on, for a main page already chosen: HtmlOutputPath and
 // HtmlOutputFolder are set, relative picture paths resolve against the current folder, and
-// ProgramFolder holds Domicra_Images. Shows the run's messages; when files could not be written it
-// shows an "Error" listing them instead of the success message.
+// ProgramFolder holds Domicra_Images. Every file is first written under a temporary name; only
+// when all of them were written are they renamed into place, so a full disk leaves the previous
+// site as it was. Shows the run's messages; when files could not be written it shows an "Error"
+// with a summary and the files in its details instead of the success message, and opens the main
+// page only when it was written.
 SiteRunResult WriteSite(Program& p, const SiteRunOptions& options = {});
 
 // The pages alone: the main page (filling the blank labels), the calculator, realtor and gallery
-// pages, and the area and plan pages when their pictures exist. Adds to result.
+// pages, and the area and plan pages when their pictures exist; replaced only when all were
+// written. Adds to result.
 void WriteSitePages(Program& p, SiteRunResult& result);
+
+// A main page given as a folder (an existing folder, or a path ending in a separator) means
+// FOLDER/index.html; any other path is kept.
+std::string MainPageOfPath(const std::string& path);
+
+// Why the run must not write its main page at mainPage, or "" when it may: the name is one of the
+// site's own pages or its image folder (in any case), or the file is one of the run's inputs (the
+// project file, a picture of the listing, a fixed site image). Relative picture paths count from
+// StartupFolder.
+std::string MainPageProblem(const Program& p, const std::string& mainPage, const std::string& projectPath);
 
 // The names of the fixed site images in Domicra_Images, in the order they are copied.
 extern const char* const kFixedSiteImages[11];

@@ -37,6 +37,21 @@ std::string_view WithoutTrailingPercent(std::string_view text) {
   return text;
 }
 
+void EscapeAttributeTail(std::string& out, std::size_t from, bool address) {
+  size_t at = out.find_first_of("\"<>", from);
+  if (at == std::string::npos) return;
+  std::string escaped(out, at);
+  out.resize(at);
+  for (char c : escaped) {
+    switch (c) {
+      case '"': out += address ? "%22" : "&quot;"; break;
+      case '<': out += address ? "%3C" : "&lt;"; break;
+      case '>': out += address ? "%3E" : "&gt;"; break;
+      default: out += c;
+    }
+  }
+}
+
 PageLines::PageLines(std::initializer_list<std::string_view> lines, BlockKind kind) {
   for (std::string_view line : lines) {
     lineStart_.push_back(static_cast<std::uint32_t>(pieces_.size()));
@@ -58,8 +73,30 @@ PageLines::PageLines(std::initializer_list<std::string_view> lines, BlockKind ki
 }
 
 void PageLines::Parse(std::string_view line) {
+  // Quotes are counted from the line's start: an odd count before an insertion puts it inside an
+  // attribute value (the page lines never quote text between tags).
+  Context context = Context::Text;
   auto addText = [&](std::string_view text) {
     pieces_.push_back({static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size())});
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '"') continue;
+      if (context != Context::Text) {
+        context = Context::Text;
+        continue;
+      }
+      std::string_view before = text.substr(0, i);
+      while (!before.empty() && before.back() == ' ') before.remove_suffix(1);
+      auto endsWith = [&](std::string_view name) {
+        if (before.size() < name.size()) return false;
+        for (size_t k = 0; k < name.size(); ++k) {
+          char c = before[before.size() - name.size() + k];
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+          if (c != name[k]) return false;
+        }
+        return true;
+      };
+      context = endsWith("href=") || endsWith("src=") ? Context::Address : Context::Attribute;
+    }
     text_.append(text);
   };
   while (true) {
@@ -72,6 +109,7 @@ void PageLines::Parse(std::string_view line) {
     if (close == std::string_view::npos) throw std::logic_error("unclosed insertion in page line");
     addText(line.substr(0, open));
     Piece& piece = pieces_.back();
+    piece.context = context;
     std::string_view name = line.substr(open + 1, close - open - 1);
     auto field = [&](std::string_view key) {
       auto id = FieldByKey(key);
@@ -115,6 +153,13 @@ void PageLines::Parse(std::string_view line) {
 }
 
 void PageLines::AppendInsertion(PageWriter& w, const Piece& piece) const {
+  std::string& out = w.out;
+  const size_t start = out.size();
+  AppendRaw(w, piece);
+  if (piece.context != Context::Text) EscapeAttributeTail(out, start, piece.context == Context::Address);
+}
+
+void PageLines::AppendRaw(PageWriter& w, const Piece& piece) const {
   std::string& out = w.out;
   const PageValues& v = w.values;
   switch (piece.insert) {

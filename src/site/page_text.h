@@ -4,8 +4,10 @@
 // and trailing spaces removed), {bare KEY} (ASCII capitals made small, every leading "http://"
 // removed), {KEY less %} (trailing "%" removed), {ext KEY} (PictureExt of the path), or one of the
 // page values {PageBgColor}, {MainPageName}, {PageTitle}, {PageHeading}, {SectionHeading},
-// {SectionPicture}, {SectionComment}. Nothing is escaped. Style-sheet and script blocks are
-// verbatim: their braces stand for themselves.
+// {SectionPicture}, {SectionComment}. Text between tags is inserted as typed (agents write their
+// own HTML there); an insertion inside a quoted attribute value cannot end it: '"', '<' and '>'
+// become entities, or %22, %3C and %3E in an href or src address. Style-sheet and script blocks
+// are verbatim: their braces stand for themselves.
 #pragma once
 
 #include <cstdint>
@@ -67,15 +69,20 @@ class PageLines {
     SectionPicture,
     SectionComment,
   };
+  // Where an insertion stands: between tags, inside a quoted attribute value, or inside an
+  // href or src address.
+  enum class Context : std::uint8_t { Text, Attribute, Address };
   // Text of text_, then an insertion (or none). The last piece of a line carries its CR LF.
   struct Piece {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
     Insert insert = Insert::None;
+    Context context = Context::Text;
     FieldId field = RE_COMPANY;
   };
   void Parse(std::string_view line);
   void AppendInsertion(PageWriter& w, const Piece& piece) const;
+  void AppendRaw(PageWriter& w, const Piece& piece) const;
 
   std::string text_;                      // every line's text with its CR LF, insertions left out
   std::vector<Piece> pieces_;
@@ -88,6 +95,9 @@ class PageLines {
 std::string_view TrimView(std::string_view text);
 // Appends {bare TEXT}.
 void AppendBare(std::string& out, std::string_view text);
+// Replaces '"', '<' and '>' in out from position `from` on: by entities, or for an address by
+// their %-codes.
+void EscapeAttributeTail(std::string& out, std::size_t from, bool address);
 // Text without its trailing "%" characters.
 std::string_view WithoutTrailingPercent(std::string_view text);
 

@@ -26,7 +26,27 @@ std::string_view PictureExt(std::string_view path) {
   return dot == std::string_view::npos ? path : path.substr(dot + 1);
 }
 
-bool PictureExists(std::string_view path) { return fs::IsOrdinaryFile(path); }
+bool IsPictureHead(std::string_view head) {
+  auto begins = [&](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
+  if (begins("\xFF\xD8\xFF")) return true;                                   // JPEG
+  if (begins("GIF87a") || begins("GIF89a")) return true;                      // GIF
+  if (begins("\x89PNG\r\n\x1A\n")) return true;                              // PNG
+  if (begins("BM") && head.size() >= 6) return true;                          // BMP (with its size field)
+  if (begins("RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP") return true;  // WebP
+  return false;
+}
+
+bool HasControlByte(std::string_view path) {
+  for (char c : path)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+bool PictureExists(std::string_view path) {
+  if (HasControlByte(path) || !fs::IsOrdinaryFile(path)) return false;
+  std::string head;
+  return fs::ReadRegularFileHead(path, kPictureHeadBytes, head) && IsPictureHead(head);
+}
 
 std::string_view MainPageName(std::string_view htmlOutputPath) {
   for (size_t i = htmlOutputPath.size(); i > 0; --i)

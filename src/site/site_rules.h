@@ -1,6 +1,7 @@
 // Rules the generator and its pages share: page colour, image folder, picture names and copies.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,17 @@ std::string ImageFolder(std::string_view htmlOutputFolder);
 // The text after the path's last full stop, letters unchanged; the whole path when it has none.
 std::string_view PictureExt(std::string_view path);
 
-// True when the path names an existing ordinary, non-hidden file. Tested anew on every call.
+// How many first bytes of a file IsPictureHead needs.
+inline constexpr std::size_t kPictureHeadBytes = 12;
+
+// True when the bytes begin like a JPEG, GIF, PNG, BMP or WebP file.
+bool IsPictureHead(std::string_view head);
+
+// True when the path holds a NUL or another control byte (below 0x20, or 0x7F).
+bool HasControlByte(std::string_view path);
+
+// True when the path, free of control bytes, names an existing ordinary, non-hidden file that is a
+// picture by its first bytes. Anything else counts as missing. Tested anew on every call.
 bool PictureExists(std::string_view path);
 
 // The file name of the main page: the text after the last separator of its path.

@@ -128,7 +128,8 @@ def make_site(tool, folder, name, fields):
     os.makedirs(pics, exist_ok=True)
     for picture in ("agent.jpg", "house.jpg"):
         with open(os.path.join(pics, picture), "wb") as f:
-            f.write(b"picture")
+            # A JPEG's first bytes: the generator takes only files that begin like a picture.
+            f.write(b"\xff\xd8\xff\xe0picture")
     project = os.path.join(folder, name + ".qvt")
     sets = [f"{k}={v}" for k, v in fields.items()]
     subprocess.run([tool, "set", project, "RE_AGENT_PHOTO=pics/agent.jpg", "RE_OBJECT_TITLEIMAGE=pics/house.jpg"]

@@ -18,6 +18,7 @@ struct ShownMessage {
   std::string title;
   MessageIcon icon;
   MessageButtons buttons;
+  std::string details = {};  // the box's details area; empty for a plain message
 };
 
 class FakePlatform : public Platform {
@@ -48,6 +49,13 @@ class FakePlatform : public Platform {
     }
     return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) ? MessageAnswer::Yes
                                                                                         : MessageAnswer::Ok;
+  }
+
+  MessageAnswer ShowMessageWithDetails(const std::string& text, const std::string& details, const std::string& title,
+                                       MessageIcon icon, MessageButtons buttons) override {
+    MessageAnswer a = ShowMessage(text, title, icon, buttons);
+    messages.back().details = details;
+    return a;
   }
 
   std::optional<std::string> ChooseFileDialog(const FileDialogRequest& request) override {

@@ -1,5 +1,6 @@
 // domicra-site generate and batch, run as a process from the build's stage/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "site_test_support.h"
 #include "support/run_process.h"
@@ -20,7 +21,7 @@ std::string WriteProject(const TempDir& dir, const std::string& name, const std:
 
 std::vector<std::string> Pictures(TempDir& dir) {
   std::filesystem::create_directories(dir / "pics");
-  for (const char* name : {"agent.jpg", "house.jpg", "map.png"}) WriteBytes(dir / "pics/" + name, name);
+  for (const char* name : {"agent.jpg", "house.jpg", "map.png"}) WriteBytes(dir / "pics/" + name, PictureBytes(name, name));
   return {"RE_AGENT_PHOTO=pics/agent.jpg", "RE_OBJECT_TITLEIMAGE=pics/house.jpg", "RE_OBJECT_AREA=pics/map.png",
           "RE_HTML_COLOR=5", "RE_OBJECT_PRICE=450000"};
 }
@@ -39,7 +40,7 @@ TEST(SiteCli, GenerateWritesTheSiteWithRelativePicturesAndTheStagedData) {
   for (const char* page : {"home.html", "_calculator.html", "_realtor.html", "_gallery.html", "_area.html"})
     EXPECT_TRUE(std::filesystem::exists(site + "/" + page)) << page;
   EXPECT_FALSE(std::filesystem::exists(site + "/_plan.html"));
-  EXPECT_EQ(ReadBytes(site + "/ImagexOut/area.png"), "map.png");
+  EXPECT_EQ(ReadBytes(site + "/ImagexOut/area.png"), PictureBytes("map.png", "map.png"));
   EXPECT_EQ(ReadBytes(site + "/ImagexOut/qv_logo.gif"), ReadBytes(std::string(DOMICRA_STAGE) + "/Domicra_Images/qv_logo.gif"));
   std::string calculator = ReadBytes(site + "/_calculator.html");
   EXPECT_NE(calculator.find("bgColor=#e5f6ff border=0>"), std::string::npos) << "colour from RE_HTML_COLOR";
@@ -90,7 +91,8 @@ TEST(SiteCli, SecureWebAddressAndUnwritablePageFailTheRun) {
   std::filesystem::create_directories(dir / "out/_gallery.html");
   ProcessResult r = RunProcess({kTool, "generate", "house.qvt", "out/index.html"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Error: The web site is incomplete. These files could not be written: / " + dir.path() +
+  // The summary on the message's line, then the files one a line.
+  EXPECT_NE(r.err.find("Error: The web site is incomplete: 1 file could not be written.\n  " + dir.path() +
                        "/out/_gallery.html: Is a directory\n"),
             std::string::npos)
       << r.err;
@@ -132,6 +134,93 @@ TEST(SiteCli, BatchWritesOneSitePerProjectAndGoesOnPastFailures) {
   EXPECT_TRUE(std::filesystem::exists(dir / "sites/third.listing/_area.html"));
   EXPECT_TRUE(std::filesystem::exists(dir / "sites/first/ImagexOut/title.jpg"));
   EXPECT_FALSE(std::filesystem::exists(dir / "sites/second/index.html"));
+}
+
+TEST(SiteCli, GenerateRefusesAMainPageThatWouldReplaceAnInputAndTakesAFolderAsItsIndex) {
+  TempDir dir;
+  std::string project = WriteProject(dir, "house.qvt", Pictures(dir));
+  const std::string projectBytes = ReadBytes(project);
+  const std::string agentBytes = ReadBytes(dir / "pics/agent.jpg");
+  std::filesystem::create_directories(dir / "site");
+  struct Case {
+    std::string mainPage;
+    int status;
+    std::string errStart;   // the start of stderr
+    std::string written;    // the main page written, relative to dir; empty for none
+  } cases[] = {
+      {"", 2, "domicra-site: generate: the main page file is blank", ""},
+      {"   ", 2, "domicra-site: generate: the main page file is blank", ""},
+      {"house.qvt", 1, "Error: The main page cannot be written to " + dir.path() + "/house.qvt: it is the project file", ""},
+      {"pics/agent.jpg", 1, "Error: The main page cannot be written to " + dir.path() + "/pics/agent.jpg: it is the picture", ""},
+      {"site/_Gallery.html", 1, "Error: The main page cannot be written to " + dir.path() +
+                                    "/site/_Gallery.html: the name _gallery.html belongs to a page of the site", ""},
+      {"site/_virtual_tour.html", 1, "Error: The main page cannot be written to", ""},
+      {"site", 0, "Error: File not found! / Plan image", "site/index.html"},
+      {"fresh/", 0, "Error: File not found! / Plan image", "fresh/index.html"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("main page '" + c.mainPage + "'");
+    ProcessResult r = RunProcess({kTool, "generate", "house.qvt", c.mainPage}, dir.path());
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.substr(0, c.errStart.size()), c.errStart) << r.err;
+    EXPECT_EQ(ReadBytes(project), projectBytes);
+    EXPECT_EQ(ReadBytes(dir / "pics/agent.jpg"), agentBytes);
+    if (!c.written.empty()) {
+      EXPECT_NE(ReadBytes(dir / c.written).find("<HTML>"), std::string::npos);
+      std::filesystem::remove_all(dir / c.written);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "site/_Gallery.html"));
+  }
+}
+
+TEST(SiteCli, BatchReportsUnusableNamesAndNonRegularProjectsAndGoesOn) {
+  TempDir dir;
+  auto sets = Pictures(dir);
+  WriteProject(dir, "good.qvt", sets);
+  std::string good = ReadBytes(dir / "good.qvt");
+  WriteBytes(dir / "...qvt", good);
+  WriteBytes(dir / ".qvt", good);
+  WriteBytes(dir / "..qvt", good);
+  ::mkfifo((dir / "fifo.qvt").c_str(), 0644);
+  std::filesystem::create_directories(dir / "folder.qvt");
+  std::filesystem::create_directories(dir / "out");
+  size_t entriesBefore = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+
+  ProcessResult r = RunProcess({kTool, "batch", "--out-dir", "out", "...qvt", ".qvt", "..qvt", "fifo.qvt",
+                                "folder.qvt", "gone.qvt", "good.qvt"},
+                               dir.path());
+  EXPECT_EQ(r.status, 1);
+  struct Expected {
+    std::string outLine;
+    std::string errPart;
+  } expected[] = {
+      {"[1/7] ..: FAILED", "..: Error: The project ...qvt has no usable listing name (\"..\" cannot name its folder)"},
+      {"[2/7] .qvt: FAILED", ".qvt: Error: The project .qvt has no usable listing name (\"\" cannot name its folder)"},
+      {"[3/7] .: FAILED", ".: Error: The project ..qvt has no usable listing name (\".\" cannot name its folder)"},
+      {"[4/7] fifo: FAILED", "fifo: Error: The project fifo.qvt is not a regular file; it is not read"},
+      {"[5/7] folder: FAILED", "folder: Error: The project folder.qvt is not a regular file; it is not read"},
+      {"[6/7] gone: FAILED", "gone: Error: The project gone.qvt cannot be read: No such file or directory"},
+      {"[7/7] good: 5 pages", ""},
+  };
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(r.out.substr(start, end - start));
+  ASSERT_EQ(lines.size(), std::size(expected) + 1) << r.out;
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].outLine);
+    EXPECT_EQ(lines[i], expected[i].outLine);
+    if (!expected[i].errPart.empty()) {
+      EXPECT_NE(r.err.find(expected[i].errPart), std::string::npos) << r.err;
+    }
+  }
+  // One summary line at the end.
+  EXPECT_EQ(lines.back().rfind("7 listings: 1 written, 6 failed; 5 pages in ", 0), 0u) << lines.back();
+  EXPECT_TRUE(std::filesystem::exists(dir / "out/good/index.html"));
+  // Nothing was written beside or above the output folder, and the output folder holds only good/.
+  EXPECT_EQ(static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir.path()), {})), entriesBefore);
+  EXPECT_FALSE(std::filesystem::exists(dir / "index.html"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/index.html"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 1);
 }
 
 }  // namespace

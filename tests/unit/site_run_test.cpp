@@ -53,12 +53,12 @@ TEST_F(SiteRun, CompleteRunCopiesEveryPictureSavesAndReportsTheFolder) {
 
   for (const char* name : kFixedImageNames)
     EXPECT_EQ(ReadBytes(Image(name)), std::string("GIF89a ") + name) << name;
-  EXPECT_EQ(ReadBytes(Image("agent.jpeg")), "picture agent.jpeg");
-  EXPECT_EQ(ReadBytes(Image("title.JPG")), "picture House.JPG");
-  EXPECT_EQ(ReadBytes(Image("area.PNG")), "picture Area.PNG");
-  EXPECT_EQ(ReadBytes(Image("plan.gif")), "picture plan.gif");
-  EXPECT_EQ(ReadBytes(Image("add_2.jpg")), "picture kitchen.jpg");
-  EXPECT_EQ(ReadBytes(Image("add_4.webp")), "picture garden.webp");
+  EXPECT_EQ(ReadBytes(Image("agent.jpeg")), SiteWorkspace::Content("agent.jpeg"));
+  EXPECT_EQ(ReadBytes(Image("title.JPG")), SiteWorkspace::Content("House.JPG"));
+  EXPECT_EQ(ReadBytes(Image("area.PNG")), SiteWorkspace::Content("Area.PNG"));
+  EXPECT_EQ(ReadBytes(Image("plan.gif")), SiteWorkspace::Content("plan.gif"));
+  EXPECT_EQ(ReadBytes(Image("add_2.jpg")), SiteWorkspace::Content("kitchen.jpg"));
+  EXPECT_EQ(ReadBytes(Image("add_4.webp")), SiteWorkspace::Content("garden.webp"));
   EXPECT_FALSE(HasImage("add_1.jpg"));
 
   ASSERT_EQ(platform.messages.size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(SiteRun, MissingAdditionalPictureEmptiesOnlyItsField) {
   EXPECT_EQ(p.listing[RE_OBJECT_DOP3], "");
   for (int n : {1, 2, 4, 5}) {
     EXPECT_EQ(p.listing[AdditionalPicture(n)], w.pics + "/extra" + std::to_string(n) + ".jpg");
-    EXPECT_EQ(ReadBytes(Image("add_" + std::to_string(n) + ".jpg")), "picture extra" + std::to_string(n) + ".jpg");
+    EXPECT_EQ(ReadBytes(Image("add_" + std::to_string(n) + ".jpg")), SiteWorkspace::Content("extra" + std::to_string(n) + ".jpg"));
   }
   EXPECT_FALSE(HasImage("add_3.jpg"));
   ASSERT_EQ(platform.messages.size(), 1u) << "a missing additional picture shows nothing";
@@ -208,7 +208,7 @@ TEST_F(SiteRun, LongerTargetsAreCutToTheNewLength) {
   WriteBytes(w.out + "/index.html", std::string(100000, 'o'));
   WriteBytes(w.out + "/_gallery.html", std::string(100000, 'o'));
   GenerateSite(p);
-  EXPECT_EQ(ReadBytes(Image("title.JPG")), "picture House.JPG");
+  EXPECT_EQ(ReadBytes(Image("title.JPG")), SiteWorkspace::Content("House.JPG"));
   EXPECT_EQ(ReadBytes(Image("m_gallery.gif")), "GIF89a m_gallery.gif");
   EXPECT_EQ(ReadBytes(w.out + "/index.html"), ReadBytes(kSiteFixtures + "/full/index.html"));
   EXPECT_EQ(ReadBytes(w.out + "/_gallery.html"), ReadBytes(kSiteFixtures + "/full/_gallery.html"));
@@ -216,10 +216,10 @@ TEST_F(SiteRun, LongerTargetsAreCutToTheNewLength) {
 
 TEST_F(SiteRun, PictureAlreadyInTheImageFolderKeepsItsBytes) {
   std::filesystem::create_directories(w.out + "/ImagexOut");
-  WriteBytes(Image("title.JPG"), "the only copy");
+  WriteBytes(Image("title.JPG"), PictureBytes("title.JPG", "the only copy"));
   p.listing[RE_OBJECT_TITLEIMAGE] = Image("title.JPG");
   GenerateSite(p);
-  EXPECT_EQ(ReadBytes(Image("title.JPG")), "the only copy");
+  EXPECT_EQ(ReadBytes(Image("title.JPG")), PictureBytes("title.JPG", "the only copy"));
 }
 
 TEST_F(SiteRun, FilesThatCannotBeWrittenAreListedInsteadOfSuccess) {
@@ -239,10 +239,10 @@ TEST_F(SiteRun, FilesThatCannotBeWrittenAreListedInsteadOfSuccess) {
   const ShownMessage& m = platform.messages[0];
   EXPECT_EQ(m.title, "Error");
   EXPECT_EQ(m.icon, MessageIcon::Error);
-  EXPECT_NE(m.text.find(w.out + "/ImagexOut/plan.gif (from " + w.pics + "/plan.gif): Is a directory"),
-            std::string::npos)
-      << m.text;
-  EXPECT_NE(m.text.find("\r\n" + w.out + "/_realtor.html: Is a directory"), std::string::npos) << m.text;
+  // A short summary; the files and their reasons, one a line, in the details.
+  EXPECT_EQ(m.text, "The web site is incomplete: 2 files could not be written.");
+  EXPECT_EQ(m.details, w.out + "/ImagexOut/plan.gif (from " + w.pics + "/plan.gif): Is a directory\r\n" + w.out +
+                           "/_realtor.html: Is a directory");
   // The other pages are still written and the main page is still opened.
   EXPECT_TRUE(w.Has("_gallery.html"));
   EXPECT_EQ(platform.opened.size(), 1u);
@@ -254,11 +254,8 @@ TEST_F(SiteRun, ImageFolderThatCannotBeCreatedIsListed) {
   ASSERT_FALSE(platform.messages.empty());
   const ShownMessage& last = platform.messages.back();
   EXPECT_EQ(last.title, "Error");
-  EXPECT_EQ(last.text.rfind("The web site is incomplete. These files could not be written:\r\n" + w.out +
-                                "/ImagexOut: File exists",
-                            0),
-            0u)
-      << last.text;
+  EXPECT_EQ(last.text, "The web site is incomplete: 1 file could not be written.");
+  EXPECT_EQ(last.details, w.out + "/ImagexOut: File exists");
   for (const ShownMessage& m : platform.messages) EXPECT_NE(m.title, "Web cite is created successfully !");
   EXPECT_TRUE(w.Has("index.html"));
 }
@@ -278,8 +275,8 @@ TEST(SiteRules, PictureExtImageFolderAndMainPageName) {
 
 TEST(SiteRules, PictureExistsOnlyForVisibleOrdinaryFiles) {
   TempDir d;
-  WriteBytes(d / "a.jpg", "x");
-  WriteBytes(d / ".hidden.jpg", "x");
+  WriteBytes(d / "a.jpg", PictureBytes("a.jpg", "x"));
+  WriteBytes(d / ".hidden.jpg", PictureBytes("a.jpg", "x"));
   std::filesystem::create_directories(d / "folder.jpg");
   EXPECT_TRUE(site::PictureExists(d / "a.jpg"));
   EXPECT_FALSE(site::PictureExists(d / ".hidden.jpg"));

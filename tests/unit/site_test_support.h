@@ -11,6 +11,7 @@
 #include "listing/listing.h"
 #include "project/app_state.h"
 #include "support/fakes.h"
+#include "support/picture_bytes.h"
 #include "support/temp_dir.h"
 
 namespace domicra::testing {
@@ -83,9 +84,11 @@ class SiteWorkspace {
 
   // A picture file with content naming it.
   std::string Picture(const std::string& name) {
-    WriteBytes(pics + "/" + name, "picture " + name);
+    WriteBytes(pics + "/" + name, Content(name));
     return pics + "/" + name;
   }
+  // The bytes Picture(name) writes.
+  static std::string Content(const std::string& name) { return PictureBytes(name, "picture " + name); }
 
   // The program state for a run that writes out/index.html: the chooser answers with it and the
   // project has a file, so the save does not ask.

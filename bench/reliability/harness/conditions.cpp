@@ -169,8 +169,11 @@ Figures UnwritableFolder(const Inputs& in) {
     site.Generate();
     ++f.runs;
     if (site.SuccessShown()) f.Problem(&Figures::falseSuccess, "path through a file: the site run reported success");
-    if (!site.ErrorNames(dir / "plain/out/ImagexOut"))
-      f.Problem(&Figures::unreported, "path through a file: no Error names the image folder");
+    // The main page's chooser refuses a folder that does not exist, naming it.
+    if (!site.ErrorNames(dir / "plain/out/"))
+      f.Problem(&Figures::unreported, "path through a file: no Error names the missing folder");
+    if (stdfs::exists(site.project) && ReadFile(site.project) != site.oldProject)
+      f.Problem(&Figures::other, "path through a file: the project was saved although the run was refused");
   }
   return f;
 }
@@ -341,7 +344,8 @@ Figures SmallFileSystem(const Inputs& in) {
       const std::string where = "site with " + std::to_string(pages) + " pages free";
       bool errorShown = false;
       for (const auto& m : c.platform.messages)
-        errorShown |= m.title == "Error" && m.text.find(std::strerror(ENOSPC)) != std::string::npos;
+        errorShown |= m.title == "Error" && (m.text.find(std::strerror(ENOSPC)) != std::string::npos ||
+                                             m.details.find(std::strerror(ENOSPC)) != std::string::npos);
       failedOnce |= errorShown;
       if (c.SuccessShown() && !succeededOnce) fitted = pages;
       succeededOnce |= c.SuccessShown();
@@ -355,6 +359,37 @@ Figures SmallFileSystem(const Inputs& in) {
     }
     if (!failedOnce || !succeededOnce) f.Problem(&Figures::other, "the site runs did not span full to enough room");
     f.notes.push_back("the site fitted with " + std::to_string(fitted) + " pages of 4 KB free");
+  }
+
+  // An earlier site lies in the folder when the disk fills up: a run that fails leaves it whole.
+  {
+    SiteCase c(in, mount + "/kept");
+    const Listing listing = c.listing;
+    c.listing[RE_OBJECT_PRICE] = "$1.00";
+    c.Reset();
+    c.Generate();
+    const FolderFiles previous = FilesOf(c.out);
+    c.listing = listing;
+    bool failedOnce = false, succeededOnce = false;
+    for (long pages = 0; pages <= 400 && !succeededOnce; ++pages) {
+      c.Reset();
+      RestoreFiles(c.out, previous);
+      FillUpTo(mount, pages);
+      c.Generate();
+      ::unlink((mount + "/filler").c_str());
+      ++f.faultPoints;
+      ++f.runs;
+      const std::string where = "earlier site, " + std::to_string(pages) + " pages free";
+      succeededOnce |= c.SuccessShown();
+      if (c.SuccessShown()) break;
+      failedOnce = true;
+      if (FilesOf(c.out) != previous) f.Problem(&Figures::lost, where + ": the earlier site was changed");
+      bool named = false;
+      for (const auto& m : c.platform.messages)
+        named |= m.title == "Error" && m.details.find(c.out) != std::string::npos;
+      if (!named) f.Problem(&Figures::unreported, where + ": no Error names the site's files");
+    }
+    if (!failedOnce || !succeededOnce) f.Problem(&Figures::other, "the runs over an earlier site did not span full to enough room");
   }
   return f;
 }

@@ -18,7 +18,7 @@ struct Figures {
   std::string name;
   long faultPoints = 0;   // distinct fault points (bytes, operations, methods) tried
   long runs = 0;
-  long lost = 0;          // the project file was neither the old nor the new one whole
+  long lost = 0;          // the project file (or the site) was neither the old nor the new one whole
   long unreported = 0;    // a failure without an "Error" message naming the file
   long falseSuccess = 0;  // success reported although a file was not written
   long other = 0;         // any other broken expectation (see problems)

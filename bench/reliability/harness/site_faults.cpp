@@ -75,17 +75,30 @@ Figures SiteFullDisk(const Inputs& in, Sweep sweep) {
   f.name = "Create Html Web Page, disk full after N bytes";
   ScratchFolder dir(in, "site-full");
   SiteCase c(in, dir.path());
+  // The site of an earlier run lies in the folder: its pages differ from the new ones.
+  const Listing listing = c.listing;
+  c.listing[RE_OBJECT_PRICE] = "$1.00";
+  CleanRun(c, nullptr, nullptr);
+  const FolderFiles previous = FilesOf(c.out);
+  c.listing = listing;
   long total = 0;
   const std::string newProject = CleanRun(c, &total, nullptr);
+  const FolderFiles fresh = FilesOf(c.out);
   for (long n = 0; n <= total; n = n == total ? total + 1 : std::min(total, n + sweep.stride)) {
     c.Reset();
+    RestoreFiles(c.out, previous);
     ByteBudget budget{n, {}};
     {
       HookScope hook(budget.Hook());
       c.Generate();
     }
     ++f.faultPoints;
-    CheckSiteRun(f, c, newProject, n < total, budget.failed, "N=" + std::to_string(n));
+    const std::string where = "N=" + std::to_string(n);
+    CheckSiteRun(f, c, newProject, n < total, budget.failed, where);
+    // The site is the earlier one or the new one, whole: never a mix, never a torn file, never a
+    // temporary left beside it.
+    const FolderFiles now = FilesOf(c.out);
+    if (now != previous && now != fresh) f.Problem(&Figures::lost, where + ": the site is neither the earlier nor the new one");
   }
   f.notes.push_back("one run writes " + std::to_string(total) + " bytes (project, 22 images, 6 pages)");
   return f;

@@ -163,6 +163,28 @@ bool SaveCase::ErrorNamesTarget() const {
   return false;
 }
 
+FolderFiles FilesOf(const std::string& folder) {
+  FolderFiles files;
+  for (const auto& e : stdfs::recursive_directory_iterator(folder)) {
+    std::string name = stdfs::relative(e.path(), folder).string();
+    if (e.is_directory())
+      files[name + "/"] = "";
+    else
+      files[name] = ReadFile(e.path().string());
+  }
+  return files;
+}
+
+void RestoreFiles(const std::string& folder, const FolderFiles& files) {
+  EmptyFolder(folder);
+  for (const auto& [name, bytes] : files) {
+    if (!name.empty() && name.back() == '/')
+      stdfs::create_directories(folder + "/" + name);
+    else
+      WriteFile(folder + "/" + name, bytes);
+  }
+}
+
 SiteCase::SiteCase(const Inputs& in, const std::string& folder)
     : dataFolder(in.dataFolder), root(folder), pics(folder + "/pics"), out(folder + "/out"), mainPage(folder + "/out/index.html"),
       project(folder + "/house.qvt") {
@@ -217,7 +239,9 @@ int SiteCase::ErrorCount() const {
 
 bool SiteCase::ErrorNames(const std::string& path) const {
   for (const auto& m : platform.messages)
-    if (m.title == "Error" && m.icon == MessageIcon::Error && m.text.find(path) != std::string::npos) return true;
+    if (m.title == "Error" && m.icon == MessageIcon::Error &&
+        (m.text.find(path) != std::string::npos || m.details.find(path) != std::string::npos))
+      return true;
   return false;
 }
 

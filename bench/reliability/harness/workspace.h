@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ void WriteFile(const std::string& path, const std::string& bytes);
 std::vector<std::string> Entries(const std::string& folder);
 // Removes a folder's content, keeping the folder.
 void EmptyFolder(const std::string& folder);
+
+// Every file below a folder by its path relative to it, with its bytes; a folder's name ends
+// with "/". RestoreFiles empties the folder and writes them back.
+using FolderFiles = std::map<std::string, std::string>;
+FolderFiles FilesOf(const std::string& folder);
+void RestoreFiles(const std::string& folder, const FolderFiles& files);
 
 // A fresh folder under Inputs::scratch, removed with its content at the end.
 class ScratchFolder {

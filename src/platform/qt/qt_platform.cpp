@@ -43,10 +43,17 @@ void QtPlatform::SetDialogOwner(QWidget* owner) { owner_ = owner; }
 
 MessageAnswer QtPlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon,
                                       MessageButtons buttons) {
+  return ShowMessageWithDetails(text, {}, title, icon, buttons);
+}
+
+MessageAnswer QtPlatform::ShowMessageWithDetails(const std::string& text, const std::string& details,
+                                                 const std::string& title, MessageIcon icon, MessageButtons buttons) {
   QMessageBox box;
   box.setWindowTitle(ToQt(title));
   box.setTextFormat(Qt::PlainText);
   box.setText(DisplayText(text));
+  // A long list goes into the box's scrollable details area, so the box fits on the screen.
+  if (!details.empty()) box.setDetailedText(DisplayText(details));
   switch (icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;

@@ -21,6 +21,8 @@ class QtPlatform : public Platform {
 
   MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon icon,
                             MessageButtons buttons) override;
+  MessageAnswer ShowMessageWithDetails(const std::string& text, const std::string& details, const std::string& title,
+                                       MessageIcon icon, MessageButtons buttons) override;
   std::optional<std::string> ChooseFileDialog(const FileDialogRequest& request) override;
   std::optional<std::string> ChooseFolderDialog(const std::string& startFolder) override;
   bool OpenWithShell(const std::string& target) override;

@@ -8,6 +8,7 @@
 
 #include "app_fixture.h"
 #include "listing/text.h"
+#include "support/picture_bytes.h"
 
 namespace domicra::testing {
 namespace {
@@ -253,8 +254,8 @@ TEST_F(Commands, F9WritesTheSiteAndTheProject) {
   const std::string stage = DOMICRA_STAGE;
   ASSERT_TRUE(std::filesystem::is_directory(stage + "/Domicra_Images")) << "stage the site images first";
   program().state.ProgramFolder = stage + "/";
-  WriteBytes(dir / "agent.jpg", "photo bytes");
-  WriteBytes(dir / "front.jpg", "title bytes");
+  WriteBytes(dir / "agent.jpg", PictureBytes("agent.jpg", "photo bytes"));
+  WriteBytes(dir / "front.jpg", PictureBytes("front.jpg", "title bytes"));
   QTest::keyClicks(Box(1005), QStringLiteral("Acme Realty"));
   window->SetBoxText(1011, dir / "agent.jpg");
   window->SetBoxText(1092, dir / "front.jpg");

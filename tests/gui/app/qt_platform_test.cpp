@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <cstdlib>
 #include <memory>
 
 #include "app_fixture.h"
@@ -59,6 +60,34 @@ TEST(QtPlatformEdge, MessageBoxesAnswerWithTheButtonPressed) {
   EXPECT_EQ(platform.ShowMessage("Do you will save current changes ?", "Warning", MessageIcon::Exclamation,
                                  MessageButtons::OkCancel),
             MessageAnswer::Cancel);
+}
+
+TEST(QtPlatformEdge, ALongListGoesIntoTheScrollableDetailsAndTheBoxFitsOnTheScreen) {
+  QtPlatform platform;
+  std::string details;
+  for (int n = 0; n < 400; ++n) {
+    if (n) details += "\r\n";
+    details += "/srv/sites/listing-" + std::to_string(n) + "/ImagexOut/add_1.jpg: No space left on device";
+  }
+  QString text, detailed;
+  QSize size;
+  WhenReady([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return false;
+    text = box->text();
+    detailed = box->detailedText();
+    size = box->size();
+    if (const char* grab = std::getenv("DOMICRA_GRAB_DETAILS_BOX")) box->grab().save(QString::fromLocal8Bit(grab));
+    box->button(QMessageBox::Ok)->click();
+    return true;
+  });
+  EXPECT_EQ(platform.ShowMessageWithDetails("The web site is incomplete: 400 files could not be written.", details,
+                                            "Error", MessageIcon::Error, MessageButtons::Ok),
+            MessageAnswer::Ok);
+  EXPECT_EQ(text, QStringLiteral("The web site is incomplete: 400 files could not be written."));
+  EXPECT_EQ(detailed.count(QLatin1Char('\n')), 399);
+  EXPECT_TRUE(detailed.startsWith(QStringLiteral("/srv/sites/listing-0/ImagexOut/add_1.jpg: No space")));
+  EXPECT_LT(size.height(), 600) << "the box stays small whatever the list's length";
 }
 
 // Answers the next file dialog with a name, or cancels it when the name is empty; the answer is
