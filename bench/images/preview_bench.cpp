@@ -1,12 +1,10 @@
-// Preview speed of big pictures in the image slot dialog, against djpeg -scale 1/8 of the same
-// file (a whole process, measured in the same run), the memory a 24-megapixel preview adds, and
-// filling the list for a folder of 5,000 pictures.
+// Preview speed of big pictures inside the image slot dialog (from the selection change to the
+// painted pane), the memory a 24-megapixel preview adds, and filling the list for a folder of
+// 5,000 pictures. Absolute times only: the ratios against djpeg and vipsthumbnail, whole process
+// against whole process and alternating, come from bench/images/run_preview_bench.py.
 //
 //   domicra_images_bench [benchmark flags]
-//
-// Needs djpeg (Debian: libjpeg-turbo-progs). Prints the ratios at the end.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "gif_writer.h"
+#include "photo_like.h"
 #include "images/image_slot_dialog.h"
 #include "images/picture_list.h"
 #include "images/preview_image.h"
@@ -31,45 +29,13 @@
 #include "platform/qt/dialog_units.h"
 #include "support/temp_dir.h"
 
-extern char** environ;
 
 namespace {
 
 using namespace domicra;
 
-// Photo-like content: smooth gradients with some grain, so the files are about camera-sized.
-std::uint32_t Grain(std::uint32_t& state) {
-  state ^= state << 13;
-  state ^= state >> 17;
-  state ^= state << 5;
-  return state;
-}
-
-QImage PhotoLike(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  std::uint32_t state = 2463534242u;
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const int n = static_cast<int>(Grain(state) % 24);
-      row[x] = qRgb((x / 24 + n) & 255, (y / 16 + n) & 255, ((x + y) / 40 + n) & 255);
-    }
-  }
-  return image;
-}
-
-std::string PhotoLikeGif(int width, int height) {
-  testing::GifPicture gif;
-  gif.width = width;
-  gif.height = height;
-  for (int i = 0; i < 256; ++i) gif.palette.push_back(static_cast<std::uint32_t>((i << 16) | ((255 - i) << 8) | (i / 2)));
-  gif.indices.resize(static_cast<size_t>(width) * height);
-  std::uint32_t state = 88172645u;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      gif.indices[static_cast<size_t>(y) * width + x] = static_cast<std::uint8_t>((x / 20 + y / 30 + Grain(state) % 6) & 255);
-  return testing::GifBytes(gif);
-}
+using testing::PhotoLike;
+using testing::PhotoLikeGif;
 
 struct Fixture {
   testing::TempDir dir;
@@ -115,23 +81,6 @@ class BenchPlatform : public Platform {
   LocalDate Today() override { return {}; }
 };
 
-// djpeg -scale 1/8 of the file, output thrown away: the reference.
-void RunDjpeg(const std::string& file) {
-  std::vector<std::string> args = {"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, argv.data(), environ) != 0) return;
-  int status = 0;
-  waitpid(pid, &status, 0);
-}
-
-void BM_Djpeg(benchmark::State& state, const char* name) {
-  const std::string file = g_fixture->files.at(name);
-  for (auto _ : state) RunDjpeg(file);
-}
-
 // From the selection change in the picture list to the painted pane.
 void BM_Preview(benchmark::State& state, const char* name) {
   BenchPlatform platform;
@@ -155,7 +104,9 @@ void BM_Preview(benchmark::State& state, const char* name) {
       list->clearSelection();
       list->setCurrentRow(-1);
     }
-    list->setCurrentRow(row);  // the dialog decodes and repaints the pane before this returns
+    list->setCurrentRow(row);  // the dialog decodes on a worker thread
+    while (dialog.PreviewPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    dialog.Pane()->repaint();
   }
   if (ProgramPreview().width == 0) state.SkipWithError("nothing was decoded");
   state.counters["decodedPixels"] = static_cast<double>(ProgramPreview().pixelWidth) * ProgramPreview().pixelHeight;
@@ -275,10 +226,6 @@ int main(int argc, char** argv) {
   g_fixture = &fixture;
   MakeFixture(fixture);
 
-  for (const char* name : {"big6000.jpg", "mid4000.jpg"}) {
-    benchmark::RegisterBenchmark((std::string("djpeg_scale_1_8/") + name).c_str(), BM_Djpeg, name)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-  }
   for (const char* name : {"big6000.jpg", "mid4000.jpg", "mid4000.gif"}) {
     benchmark::RegisterBenchmark((std::string("preview/") + name).c_str(), BM_Preview, name)
         ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -294,17 +241,6 @@ int main(int argc, char** argv) {
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  auto ratio = [&](const std::string& a, const std::string& b) {
-    if (!collector.ms.count(a) || !collector.ms.count(b)) return;
-    std::printf("  %-22s %8.1f ms   %-28s %8.1f ms   ratio %.2f\n", a.c_str(), collector.ms[a], b.c_str(),
-                collector.ms[b], collector.ms[a] / collector.ms[b]);
-  };
-  std::printf("\nPreview (selection change to painted pane) against djpeg -scale 1/8 (whole process):\n");
-  ratio("preview/big6000.jpg", "djpeg_scale_1_8/big6000.jpg");
-  ratio("preview/mid4000.jpg", "djpeg_scale_1_8/mid4000.jpg");
-  ratio("preview/mid4000.gif", "djpeg_scale_1_8/mid4000.jpg");
-  ratio("pane/big6000.jpg", "djpeg_scale_1_8/big6000.jpg");
-  ratio("pane/mid4000.bmp", "djpeg_scale_1_8/mid4000.jpg");
   if (collector.ms.count("FillPictureList/5000"))
     std::printf("FillPictureList, 5,000 pictures among 5,500 files: %.1f ms; Browse to them: %.1f ms\n",
                 collector.ms["FillPictureList/5000"], collector.ms["browse/5000"]);

@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Site generator benchmarks, each printed as a ratio to a reference measured in the same run.
+"""Site generator benchmarks, each printed as a ratio to a reference measured in the same run. The
+measured runs and their references alternate (A B A B ...), repeated; minimum and median are printed
+and the ratio is that of the medians.
 
-1. The pages of one listing (Google Benchmark, bench/domicra_site_bench) against writing the same
-   bytes to the same files with one write per file. Goal: at most 2.0.
-2. `domicra-site generate` of a listing with nine 5 MB pictures, as a whole process, against `cp`
-   of the same 20 files into a fresh folder. Goal: at most 1.2.
-3. `domicra-site batch` of 1,000 listings with 50 KB pictures: listings and pages per second, and
-   the ratio to `cp -r` of the same picture bytes. Goal: at least 5,000 pages per second.
+1. The pages of one listing written into a new folder (Google Benchmark, bench/domicra_site_bench)
+   against writing the same bytes into new files of a new folder, one write per file. Goal: at most 2.0.
+2. `domicra-site generate` of a listing with nine camera-sized photos, as a whole process, against
+   `cp` of the same 20 files into a fresh folder. Goal: at most 1.2.
+3. `domicra-site batch` of 1,000 listings with nine small camera-like photos each, against `cp -r`
+   of the batch's own output; pages per second of the default jobs (one per core) against
+   `--jobs 1`. Goals: at least 5,000 pages per second, default jobs at least 1.6x `--jobs 1`.
 
 Usage: bench/site/run_benchmarks.py [BUILD_DIR] [WORK_FOLDER]
   BUILD_DIR defaults to build (build it first). The files are written under WORK_FOLDER, by default
@@ -29,10 +32,45 @@ PICTURES = ["RE_AGENT_PHOTO", "RE_OBJECT_AREA", "RE_OBJECT_TITLEIMAGE", "RE_OBJE
 ONE_CORE = ["taskset", "-c", "0"] if shutil.which("taskset") else []
 
 
-def timed(argv, **kwargs):
+def timed(argv, pin=True, **kwargs):
     start = time.perf_counter()
-    subprocess.run(ONE_CORE + argv, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+    subprocess.run((ONE_CORE if pin else []) + argv, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, **kwargs)
     return time.perf_counter() - start
+
+
+def alternate(runs, repeats):
+    """Calls each function of runs in turn, repeats times, the order rotating each round; returns
+    the list of results of each."""
+    results = [[] for _ in runs]
+    for rep in range(repeats):
+        order = list(range(len(runs)))
+        order = order[rep % len(order):] + order[:rep % len(order)]
+        for i in order:
+            results[i].append(runs[i]())
+    return results
+
+
+def line(label, values, unit="ms", scale=1000.0):
+    return f"{label}: min {min(values) * scale:.1f} {unit}, median {statistics.median(values) * scale:.1f} {unit}"
+
+
+def photo(path, width, height, quality):
+    """A camera-like JPEG: smooth colour noise, as a photo's texture compresses."""
+    work = path + ".parts"
+    os.makedirs(work, exist_ok=True)
+    bands = []
+    for seed in (1, 2, 3):
+        band = os.path.join(work, f"{seed}.v")
+        subprocess.run(["vips", "gaussnoise", band, str(width), str(height), "--sigma", "50", "--seed", str(seed)],
+                       check=True)
+        bands.append(band)
+    rgb, blur, cast = (os.path.join(work, n) for n in ("rgb.v", "blur.v", "cast.v"))
+    subprocess.run(["vips", "bandjoin", " ".join(bands), rgb], check=True)
+    subprocess.run(["vips", "gaussblur", rgb, blur, "2.5"], check=True)
+    subprocess.run(["vips", "cast", blur, cast, "uchar"], check=True)
+    subprocess.run(["vips", "copy", cast, f"{path}[Q={quality}]"], check=True)
+    shutil.rmtree(work)
 
 
 def fresh(path):
@@ -41,16 +79,19 @@ def fresh(path):
     subprocess.run(["sync"], check=False)
 
 
-def make_listing(tool, folder, picture_size):
-    """Nine pictures of the given size and a project that uses them; returns (project, picture paths)."""
+def make_listing(tool, folder, width, height, quality):
+    """Nine camera-like photos of the given size and a project that uses them; returns
+    (project, picture paths)."""
     pics = os.path.join(folder, "pics")
     os.makedirs(pics, exist_ok=True)
+    model = os.path.join(pics, "model.jpg")
+    photo(model, width, height, quality)
     paths = []
     for field in PICTURES:
         path = os.path.join(pics, field.lower() + ".jpg")
-        with open(path, "wb") as f:
-            f.write(os.urandom(picture_size))
+        shutil.copyfile(model, path)
         paths.append(path)
+    os.remove(model)
     project = os.path.join(folder, "listing.qvt")
     sets = [f"{field}={path}" for field, path in zip(PICTURES, paths)]
     sets += ["RE_AGENT_NAME=Jane Doe", "RE_OBJECT_PRICE=450000", "RE_OBJECT_INTERESTRATE=6",
@@ -61,79 +102,108 @@ def make_listing(tool, folder, picture_size):
     return project, paths
 
 
-def pages_benchmark(build):
+def pages_benchmark(build, repeats=7):
     program = os.path.join(build, "bench", "domicra_site_bench")
-    out = subprocess.run([program, "--benchmark_format=json", "--benchmark_repetitions=7",
-                          "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.3"],
-                         check=True, capture_output=True, text=True).stdout
-    medians = {b["run_name"]: b["real_time"] for b in json.loads(out)["benchmarks"]
-               if b.get("aggregate_name") == "median"}
-    pages, same, text = medians["BM_WriteSitePages"], medians["BM_WriteSameBytes"], medians["BM_PageTextOnly"]
-    ratio = pages / same
-    print(f"1. pages of one listing: {pages / 1000:.1f} us; same bytes, one write per file: {same / 1000:.1f} us;"
-          f" text alone {text / 1000:.1f} us")
+
+    def one(name):
+        def run():
+            out = subprocess.run(ONE_CORE + [program, "--benchmark_format=json", f"--benchmark_filter=^{name}$",
+                                              "--benchmark_min_time=0.2"],
+                                 check=True, capture_output=True, text=True).stdout
+            return json.loads(out)["benchmarks"][0]["real_time"] / 1e9  # ns to s
+        return run
+
+    pages, same = alternate([one("BM_WriteSitePages"), one("BM_WriteSameBytes")], repeats)
+    text = one("BM_PageTextOnly")()
+    ratio = statistics.median(pages) / statistics.median(same)
+    print("1. " + line("pages of one listing into a new folder", pages, "us", 1e6))
+    print("   " + line("same bytes into new files, one write per file", same, "us", 1e6)
+          + f"; text alone {text * 1e6:.1f} us")
     print(f"   ratio {ratio:.2f} (goal <= 2.0) {'ok' if ratio <= 2.0 else 'OVER'}")
     return ratio <= 2.0
 
 
-def generate_benchmark(tool, data, work):
-    project, paths = make_listing(tool, os.path.join(work, "big"), 5 * 1024 * 1024)
+def generate_benchmark(tool, data, work, repeats=7):
+    project, paths = make_listing(tool, os.path.join(work, "big"), 4608, 3456, 95)
     sources = paths + [os.path.join(data, "Domicra_Images", name) for name in FIXED]
-    gen_times, cp_times = [], []
-    for rep in range(7):
-        site, copy = os.path.join(work, "big_site"), os.path.join(work, "big_copy")
-        for order in ((0, 1) if rep % 2 == 0 else (1, 0)):
-            if order == 0:
-                fresh(site)
-                gen_times.append(timed([tool, "generate", "--data-folder", data, project,
-                                        os.path.join(site, "index.html")]))
-            else:
-                fresh(copy)
-                cp_times.append(timed(["cp"] + sources + [copy]))
-    gen, cp = statistics.median(gen_times), statistics.median(cp_times)
-    ratio = gen / cp
-    print(f"2. generate, nine 5 MB pictures: {gen * 1000:.1f} ms; cp of the same 20 files: {cp * 1000:.1f} ms")
+    site, copy = os.path.join(work, "big_site"), os.path.join(work, "big_copy")
+
+    def generate():
+        fresh(site)
+        return timed([tool, "generate", "--data-folder", data, project, os.path.join(site, "index.html")])
+
+    def cp():
+        fresh(copy)
+        return timed(["cp"] + sources + [copy])
+
+    gen_times, cp_times = alternate([generate, cp], repeats)
+    ratio = statistics.median(gen_times) / statistics.median(cp_times)
+    size = os.path.getsize(paths[0]) / 1e6
+    print("2. " + line(f"generate, nine {size:.1f} MB camera-sized photos", gen_times))
+    print("   " + line("cp of the same 20 files", cp_times))
     print(f"   ratio {ratio:.2f} (goal <= 1.2) {'ok' if ratio <= 1.2 else 'OVER'}")
     return ratio <= 1.2
 
 
-def batch_benchmark(tool, data, work, count=1000):
+def batch_benchmark(tool, data, work, count=1000, repeats=3):
     folder = os.path.join(work, "batch")
-    project, paths = make_listing(tool, folder, 50 * 1024)
+    project, paths = make_listing(tool, folder, 1024, 768, 85)
     projects = []
     for n in range(count):
         path = os.path.join(folder, f"listing_{n:04d}.qvt")
         shutil.copyfile(project, path)
         projects.append(path)
-    # The reference copies the same picture bytes: per listing its nine pictures and the eleven images.
-    tree = os.path.join(work, "batch_tree")
-    fresh(tree)
-    sources = paths + [os.path.join(data, "Domicra_Images", name) for name in FIXED]
-    for n in range(count):
-        listing = os.path.join(tree, f"listing_{n:04d}")
-        os.makedirs(listing)
-        for s in sources:
-            os.link(s, os.path.join(listing, os.path.basename(s)))
-    batch_times, cp_times, pages = [], [], 0
-    for rep in range(3):
-        out, copy = os.path.join(work, "batch_out"), os.path.join(work, "batch_copy")
-        fresh(out)
-        start = time.perf_counter()
-        run = subprocess.run(ONE_CORE + [tool, "batch", "--data-folder", data, "--out-dir", out] + projects,
-                             check=True, capture_output=True, text=True)
-        batch_times.append(time.perf_counter() - start)
-        summary = run.stdout.strip().splitlines()[-1]
-        pages = int(summary.split(";")[1].split()[0])
+    out, copy = os.path.join(work, "batch_out"), os.path.join(work, "batch_copy")
+    supports_jobs = "--jobs" in subprocess.run([tool, "--help"], capture_output=True, text=True).stdout
+    pages = {}
+
+    def batch(jobs):
+        def run():
+            fresh(out)
+            argv = [tool, "batch", "--data-folder", data, "--out-dir", out] + (jobs or []) + projects
+            start = time.perf_counter()
+            result = subprocess.run(argv, check=True, capture_output=True, text=True)
+            seconds = time.perf_counter() - start
+            summary = result.stdout.strip().splitlines()[-1]
+            pages[" ".join(jobs or ["default"])] = (int(summary.split(";")[1].split()[0]), summary)
+            return seconds
+        return run
+
+    def cp():
         shutil.rmtree(copy, ignore_errors=True)
         subprocess.run(["sync"], check=False)
-        cp_times.append(timed(["cp", "-r", tree, copy]))
-    batch, cp = statistics.median(batch_times), statistics.median(cp_times)
-    print(f"3. batch of {count} listings with 50 KB pictures: {batch:.2f} s, {count / batch:.0f} listings/s,"
-          f" {pages / batch:.0f} pages/s ({pages} pages); cp -r of the same pictures: {cp:.2f} s")
-    print(f"   ratio to cp {batch / cp:.2f}; {pages / batch:.0f} pages/s (goal >= 5000)"
-          f" {'ok' if pages / batch >= 5000 else 'UNDER'}")
+        return timed(["cp", "-r", out, copy], pin=False)
+
+    # The copy copies what the batch just wrote, so it runs after a batch in each round.
+    runs = [batch(None), cp] + ([batch(["--jobs", "1"])] if supports_jobs else [])
+    results = [[] for _ in runs]
+    for rep in range(repeats):
+        if supports_jobs and rep % 2 == 1:
+            results[2].append(runs[2]())
+        results[0].append(runs[0]())
+        results[1].append(runs[1]())
+        if supports_jobs and rep % 2 == 0:
+            results[2].append(runs[2]())
+    default, copied = results[0], results[1]
+    n_pages, summary = pages["default"]
+    rate = n_pages / statistics.median(default)
+    size = os.path.getsize(paths[0]) / 1e3
+    print(f"3. batch of {count} listings, nine {size:.0f} KB camera-like photos each ({n_pages} pages):")
+    print("   " + line("default jobs", default, "s", 1.0) + f"; {rate:.0f} pages/s")
+    print("   " + line("cp -r of its output", copied, "s", 1.0)
+          + f"; ratio {statistics.median(default) / statistics.median(copied):.2f}")
     print(f"   the tool's own summary: {summary}")
-    return pages / batch >= 5000
+    ok = rate >= 5000
+    print(f"   {rate:.0f} pages/s (goal >= 5000) {'ok' if ok else 'UNDER'}")
+    if supports_jobs:
+        one = results[2]
+        one_rate = pages["--jobs 1"][0] / statistics.median(one)
+        speedup = rate / one_rate
+        print("   " + line("--jobs 1", one, "s", 1.0) + f"; {one_rate:.0f} pages/s")
+        print(f"   default jobs against --jobs 1: {speedup:.2f}x pages per second (goal >= 1.6)"
+              f" {'ok' if speedup >= 1.6 else 'UNDER'}")
+        ok = ok and speedup >= 1.6
+    return ok
 
 
 def main():

@@ -1,5 +1,7 @@
-// Writing the six pages of one listing, against writing the same bytes to the same files with one
-// write per file.
+// Writing the six pages of one listing into a new, empty folder, as a real run writes new files,
+// against writing the same bytes into new files of a new folder with one write per file. Each
+// iteration gets a folder of its own; the folders are made before the timing and removed after.
+// bench/site/run_benchmarks.py runs the two alternately and prints the ratio.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -46,22 +48,53 @@ Program MakeProgram(const Folder& f) {
   return p;
 }
 
+// Empty folders, one per iteration, made outside the timing.
+class FreshFolders {
+ public:
+  explicit FreshFolders(const Folder& f) : base_(f.path + "/runs") {}
+  std::string Next(benchmark::State& state) {
+    if (next_ == made_.size()) {
+      state.PauseTiming();
+      std::filesystem::remove_all(base_);
+      made_.clear();
+      next_ = 0;
+      for (int i = 0; i < 256; ++i) {
+        made_.push_back(base_ + "/" + std::to_string(round_) + "_" + std::to_string(i) + "/");
+        std::filesystem::create_directories(made_.back());
+      }
+      ++round_;
+      state.ResumeTiming();
+    }
+    return made_[next_++];
+  }
+
+ private:
+  std::string base_;
+  std::vector<std::string> made_;
+  size_t next_ = 0;
+  int round_ = 0;
+};
+
 void BM_WriteSitePages(benchmark::State& state) {
   Folder f;
   Program p = MakeProgram(f);
+  FreshFolders folders(f);
   std::int64_t bytes = 0;
   for (auto _ : state) {
+    const std::string folder = folders.Next(state);
+    p.state.HtmlOutputFolder = folder;
+    p.state.HtmlOutputPath = folder + "index.html";
     site::SiteRunResult result;
     site::WriteSitePages(p, result);
     if (!result.failures.empty() || result.pagesWritten != 6) state.SkipWithError("pages not written");
   }
-  for (auto& e : std::filesystem::directory_iterator(f.path))
+  for (auto& e : std::filesystem::directory_iterator(p.state.HtmlOutputFolder))
     if (e.path().extension() == ".html") bytes += static_cast<std::int64_t>(e.file_size());
   state.SetBytesProcessed(bytes * state.iterations());
 }
 BENCHMARK(BM_WriteSitePages);
 
-// The reference: the finished pages' bytes, each written to its file with one write.
+// The reference: the finished pages' bytes, each written to a new file with one write.
 void BM_WriteSameBytes(benchmark::State& state) {
   Folder f;
   Program p = MakeProgram(f);
@@ -72,13 +105,16 @@ void BM_WriteSameBytes(benchmark::State& state) {
     if (e.path().extension() != ".html") continue;
     std::string bytes;
     fs::ReadWholeFile(e.path().string(), bytes);
-    pages.emplace_back(e.path().string(), std::move(bytes));
+    pages.emplace_back(e.path().filename().string(), std::move(bytes));
   }
   std::int64_t total = 0;
   for (auto& pg : pages) total += static_cast<std::int64_t>(pg.second.size());
+  FreshFolders folders(f);
   for (auto _ : state) {
-    for (auto& [path, bytes] : pages) {
-      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const std::string folder = folders.Next(state);
+    for (auto& [name, bytes] : pages) {
+      const std::string path = folder + name;
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         state.SkipWithError("write failed");
       if (fd >= 0) ::close(fd);

@@ -220,7 +220,11 @@ class InfoWindow : public QDialog {
       w->setObjectName(QString::number(c.id));
       w->setProperty("controlId", c.id);
     }
-    if (c.id == kInfoEmailLabel || c.id == kInfoWebLabel || c.id == kInfoStartButton) w->setCursor(shell_.handCursor);
+    if (c.id == kInfoEmailLabel || c.id == kInfoWebLabel || c.id == kInfoStartButton) {
+      // The hand cursor is loaded the first time a window needs it.
+      if (shell_.handCursor.shape() != Qt::BitmapCursor) shell_.handCursor = HandCursor();
+      w->setCursor(shell_.handCursor);
+    }
   }
 
   AppShell& shell_;

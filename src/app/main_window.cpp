@@ -268,10 +268,39 @@ QString Rgb(const QColor& c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.red(
 // A thin sunken edge, as a static edge or a sunken label shows it.
 const QString kSunkenEdge = QStringLiteral("border:1px solid; border-color:#808080 #ffffff #ffffff #808080;");
 
-QString BoxStyle(const char* widgetClass, const Colours& c) {
-  return QStringLiteral("%1 { %2 padding:0px; margin:0px; color:%3; background:%4; }")
-      .arg(QLatin1String(widgetClass), kSunkenEdge, c.text.isValid() ? Rgb(c.text) : QStringLiteral("black"),
+QString BoxStyle(const char* widgetClass, const Colours& c, const QString& selector) {
+  return QStringLiteral("%1%2 { %3 padding:0px; margin:0px; color:%4; background:%5; }")
+      .arg(QLatin1String(widgetClass), selector, kSunkenEdge, c.text.isValid() ? Rgb(c.text) : QStringLiteral("black"),
            c.background.isValid() ? Rgb(c.background) : QStringLiteral("white"));
+}
+
+// The value of the "colours" property by which the form's sheet finds a control's colours.
+QString ColourProperty(char code) { return code ? QString(QLatin1Char(code)) : QStringLiteral("0"); }
+
+// The form sheet's rule for a control of this kind and colour pair; empty for kinds without one.
+QString ColourRule(const ControlSpec& c, const Colours& colours, const QString& code) {
+  const QString selector = QStringLiteral("[colours=\"%1\"]").arg(code);
+  switch (c.kind) {
+    case Kind::Label:
+      return QStringLiteral("QLabel%1 { %2 padding:0px; color:%3; background:%4; }")
+          .arg(selector, kSunkenEdge, Rgb(colours.text), Rgb(colours.background));
+    case Kind::TextBox:
+    case Kind::LabelBox:
+      return BoxStyle((c.style & kMultiLine) ? "QPlainTextEdit" : "QLineEdit", colours, selector);
+    case Kind::CheckBox:
+      return QStringLiteral("QCheckBox%1 { %2 padding-left:2px; color:%3; background:%4; }")
+          .arg(selector, kSunkenEdge, Rgb(colours.text), Rgb(colours.background));
+    case Kind::Frame:
+      return QStringLiteral("QGroupBox%1 { border:1px solid #a0a08c; border-radius:2px; margin-top:%2px; }"
+                            "QGroupBox%1::title { subcontrol-origin:margin; subcontrol-position:top left; left:%3px;"
+                            " padding:0px 3px; color:%4; background:%5; }")
+          .arg(selector)
+          .arg(DluToPixelsY(4))
+          .arg(DluToPixelsX(4))
+          .arg(Rgb(colours.text), Rgb(colours.background));
+    default:
+      return {};
+  }
 }
 
 // Tooltips show "&&" as "&" and drop the other ampersands.
@@ -328,6 +357,9 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
 void MainWindow::BuildForm(QWidget* form) {
   QWidget* previousStop = nullptr;
   std::vector<QWidget*> underlays;
+  // One style sheet for the whole form: a rule per kind of control and colour pair, instead of a
+  // sheet per control, which Qt would parse and keep a style for one by one.
+  QStringList rules;
   for (const ControlSpec& c : kForm) {
     Colours colours = ColourCode(c.colours);
     QWidget* w = nullptr;
@@ -335,8 +367,6 @@ void MainWindow::BuildForm(QWidget* form) {
       case Kind::Label: {
         auto* label = new QLabel(QString::fromLatin1(c.text), form);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        label->setStyleSheet(QStringLiteral("QLabel { %1 padding:0px; color:%2; background:%3; }")
-                                 .arg(kSunkenEdge, Rgb(colours.text), Rgb(colours.background)));
         w = label;
         break;
       }
@@ -344,11 +374,9 @@ void MainWindow::BuildForm(QWidget* form) {
       case Kind::LabelBox: {
         if (c.style & kMultiLine) {
           auto* box = new MultiLineBox(form);
-          box->setStyleSheet(BoxStyle("QPlainTextEdit", colours));
           w = box;
         } else {
           auto* box = new TextBox(form);
-          box->setStyleSheet(BoxStyle("QLineEdit", colours));
           if (c.max > 0) box->SetMaxChars(c.max);
           box->SetLowerCase(c.style & kLowerCase);
           box->SetFitWidth(!(c.style & kHScroll));
@@ -373,8 +401,6 @@ void MainWindow::BuildForm(QWidget* form) {
       case Kind::CheckBox: {
         auto* box = new QCheckBox(QString::fromLatin1(c.text), form);
         box->setFocusPolicy(Qt::StrongFocus);
-        box->setStyleSheet(QStringLiteral("QCheckBox { %1 padding-left:2px; color:%2; background:%3; }")
-                               .arg(kSunkenEdge, Rgb(colours.text), Rgb(colours.background)));
         const int id = c.id;
         connect(box, &QCheckBox::clicked, this, [this, id] { RunCommand(id); });
         w = box;
@@ -384,13 +410,6 @@ void MainWindow::BuildForm(QWidget* form) {
         auto* frame = new QGroupBox(QString::fromLatin1(c.text), form);
         frame->setFocusPolicy(Qt::NoFocus);
         frame->setProperty("formFrame", true);
-        frame->setStyleSheet(
-            QStringLiteral("QGroupBox { border:1px solid #a0a08c; border-radius:2px; margin-top:%1px; }"
-                           "QGroupBox::title { subcontrol-origin:margin; subcontrol-position:top left; left:%2px;"
-                           " padding:0px 3px; color:%3; background:%4; }")
-                .arg(DluToPixelsY(4))
-                .arg(DluToPixelsX(4))
-                .arg(Rgb(colours.text), Rgb(colours.background)));
         underlays.push_back(frame);
         w = frame;
         break;
@@ -406,6 +425,10 @@ void MainWindow::BuildForm(QWidget* form) {
       }
     }
     w->setGeometry(DluRect(c.x, c.y, c.width, c.height));
+    const QString code = ColourProperty(c.colours);
+    w->setProperty("colours", code);
+    const QString rule = ColourRule(c, colours, code);
+    if (!rule.isEmpty() && !rules.contains(rule)) rules += rule;
     if (c.id != 0) {
       w->setObjectName(QString::number(c.id));
       w->setProperty("controlId", c.id);
@@ -418,11 +441,16 @@ void MainWindow::BuildForm(QWidget* form) {
   }
   // Frames and the strip lie beneath the controls they enclose.
   for (QWidget* w : underlays) w->lower();
-  form->setStyleSheet(
-      QStringLiteral("QPushButton[formButton=\"true\"] { padding:0px; border:1px solid #6f6f60; border-radius:2px;"
-                     " color:black; background:qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fbfbf4, stop:1 #d6d6c4); }"
-                     "QPushButton[formButton=\"true\"]:hover { background:#fffff0; }"
-                     "QPushButton[formButton=\"true\"]:pressed { background:#c4c4b0; }"));
+  rules += QStringLiteral(
+      "QPushButton[formButton=\"true\"] { padding:0px; border:1px solid #6f6f60; border-radius:2px;"
+      " color:black; background:qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fbfbf4, stop:1 #d6d6c4); }"
+      "QPushButton[formButton=\"true\"]:hover { background:#fffff0; }"
+      "QPushButton[formButton=\"true\"]:pressed { background:#c4c4b0; }"
+      "QToolButton[toolButton=\"true\"] { border:1px solid #8a8a78; border-radius:2px; background:transparent;"
+      " padding:0px; }"
+      "QToolButton[toolButton=\"true\"]:hover { background:#f4f4e2; }"
+      "QToolButton[toolButton=\"true\"]:pressed { background:#c8c8b0; }");
+  form->setStyleSheet(rules.join(QLatin1Char('\n')));
 }
 
 void MainWindow::BuildMenu() {
@@ -476,10 +504,7 @@ void MainWindow::BuildToolbar(QWidget* form) {
       // its own size.
       button->setIconSize(t.scaled ? r.size() - QSize(6, 6) : picture.size());
     }
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { border:1px solid #8a8a78; border-radius:2px; background:transparent; padding:0px; }"
-                       "QToolButton:hover { background:#f4f4e2; }"
-                       "QToolButton:pressed { background:#c8c8b0; }"));
+    button->setProperty("toolButton", true);  // styled by the form's sheet
     button->setObjectName(QString::number(t.id));
     button->setProperty("controlId", t.id);
     const int id = t.id;

@@ -32,7 +32,6 @@ void RunProgram(AppShell& shell) {
   s.ManualFolder = StripTrailingSeparators(s.StartupFolder).substr(0, 255);
   ReadSettings(s);
   SetDefaultLabels(p.listing);
-  shell.handCursor = HandCursor();
   ShowStartWindow(shell);
   BuildMainWindow(shell);
   WriteSettings(s);

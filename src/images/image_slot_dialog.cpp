@@ -4,6 +4,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "images/comment_box.h"
@@ -55,6 +60,11 @@ std::string WithPlaceholders(const QString& text) {
 }
 
 }  // namespace
+
+QThreadPool& PreviewDecodePool() {
+  static QThreadPool pool;
+  return pool;
+}
 
 bool HasPictureEnding(const std::string& path) {
   const std::string trimmed = Trim(path);
@@ -140,6 +150,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   pane_ = new PreviewPane(preview_, this);
   pane_->setObjectName(QStringLiteral("PreviewPane"));
   pane_->setGeometry(DluRect(155, 20, 182, 156));
+  connect(&decoding_, &QFutureWatcher<Decoded>::finished, this, &ImageSlotDialog::OnPreviewDecoded);
 
   // An empty slot shows the picture folder; a slot with a path shows it and, when the file
   // is there, its picture.
@@ -157,7 +168,11 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   connect(ok_, &QPushButton::clicked, this, &ImageSlotDialog::OnOk);
 }
 
-ImageSlotDialog::~ImageSlotDialog() = default;
+// A decode still running finishes on its own thread with its own data; its result is dropped.
+ImageSlotDialog::~ImageSlotDialog() {
+  newest_->store(0);
+  EndWait();
+}
 
 void ImageSlotDialog::FillList() {
   entries_ = FillPictureList(p_.state.PictureFolder);
@@ -176,10 +191,49 @@ void ImageSlotDialog::SetShown(Shown shown) {
   pathLabel_->setToolTip(shown_.display);
 }
 
+// The picture is decoded on a pooled thread, so the list, the buttons and typing stay live while a
+// big photo decodes. The wait cursor stays on until the newest picture is shown (or fails).
 void ImageSlotDialog::ShowPreview() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  LoadPreview(preview_, shown_.native, pane_->FillSize());
-  pane_->repaint();
+  if (finished_) return;
+  const std::uint64_t request = ++request_;
+  newest_->store(request);
+  if (!waiting_) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    waiting_ = true;
+  }
+  auto job = [request, newest = newest_, path = shown_.native, fill = pane_->FillSize()] {
+    Decoded out;
+    out.request = request;
+    if (newest->load() != request) return out;  // overtaken before it started
+    // Below the window's priority: on a busy machine the window's thread gets the processor first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    out.ok = LoadPreview(out.image, path, fill);
+    return out;
+  };
+  // A watcher given a new future forgets the old one, whose result is then dropped unseen.
+  decoding_.setFuture(QtConcurrent::run(&PreviewDecodePool(), std::move(job)));
+}
+
+void ImageSlotDialog::OnPreviewDecoded() {
+  if (finished_ || !decoding_.future().isValid() || decoding_.future().resultCount() == 0) return;
+  Decoded decoded = decoding_.future().takeResult();
+  if (decoded.request != request_) return;
+  if (decoded.ok) {
+    // A failed decode leaves the picture on show.
+    preview_.pixels = std::move(decoded.image.pixels);
+    preview_.pixelWidth = decoded.image.pixelWidth;
+    preview_.pixelHeight = decoded.image.pixelHeight;
+    preview_.width = decoded.image.width;
+    preview_.height = decoded.image.height;
+    preview_.aspect = decoded.image.aspect;
+    pane_->update();
+  }
+  EndWait();
+}
+
+void ImageSlotDialog::EndWait() {
+  if (!waiting_) return;
+  waiting_ = false;
   QGuiApplication::restoreOverrideCursor();
 }
 
@@ -261,6 +315,8 @@ void ImageSlotDialog::done(int result) {
   QDialog::done(result);
   if (finished_) return;
   finished_ = true;
+  newest_->store(0);  // no picture asked for any more
+  EndWait();
   preview_.width = 0;
   preview_.height = 0;
   preview_.aspect = 0.0f;

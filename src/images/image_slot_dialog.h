@@ -3,7 +3,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QString>
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QThreadPool;
 
 namespace domicra {
 
@@ -24,6 +29,9 @@ class PreviewPane;
 // Builds and runs the dialog modally over owner; returns when it has closed. Afterwards the
 // slot's path box in the main window (through p.form) shows the slot's listing field.
 void OpenImageSlotDialog(Program& p, QWidget* owner, const std::string& title);
+
+// The threads that decode the dialog's previews.
+QThreadPool& PreviewDecodePool();
 
 // True when the path, without leading and trailing spaces, ends in ".jpg", ".gif", ".bmp" or
 // "jpeg" (letters in any case): the paths Ok stores.
@@ -55,7 +63,11 @@ class ImageSlotDialog : public QDialog {
   PreviewPane* Pane() const { return pane_; }
 
   // Selects the list entry with this shown name, as a click would; false when none has it.
+  // The picture is decoded on a worker thread; the pane shows it when PreviewPending() is false.
   bool PickPicture(const QString& shownName);
+
+  // True while the newest picture asked for is still being decoded.
+  bool PreviewPending() const { return waiting_; }
 
  public slots:
   void done(int result) override;
@@ -69,7 +81,16 @@ class ImageSlotDialog : public QDialog {
     std::filesystem::path native;    // the file behind it
   };
 
+  // A picture decoded off the window's thread, with the number of the request it answers.
+  struct Decoded {
+    std::uint64_t request = 0;
+    bool ok = false;
+    PreviewImage image;
+  };
+
   void FillList();
+  void OnPreviewDecoded();
+  void EndWait();
   void SetShown(Shown shown);
   void ShowPreview();
   void OnSelectionChanged();
@@ -87,6 +108,12 @@ class ImageSlotDialog : public QDialog {
   Shown shown_;
   std::vector<PictureEntry> entries_;
   bool finished_ = false;
+  // Requests are numbered; only the newest one's result is shown. Workers skip a request that a
+  // newer one has overtaken before they start on it.
+  std::uint64_t request_ = 0;
+  std::shared_ptr<std::atomic<std::uint64_t>> newest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+  QFutureWatcher<Decoded> decoding_;
+  bool waiting_ = false;  // the wait cursor is on
 
   QListWidget* list_ = nullptr;
   QPushButton* browse_ = nullptr;

@@ -1,5 +1,7 @@
 #include "images/preview_image.h"
 
+#include "images/gif_preview.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -65,7 +67,44 @@ static void StorePixels(const QImage& picture, PreviewImage& image) {
 // which cannot be decoded at a reduced size; larger pictures stay without a preview.
 constexpr int kDecodeLimitMB = 256;
 
+// The size at which a picture of the given size fills the pane; invalid when it is not larger.
+static QSize ReducedSize(QSize upright, QSize fill) {
+  if (!upright.isValid() || upright.isEmpty() || fill.isEmpty()) return {};
+  const float aspect = static_cast<float>(upright.width()) / static_cast<float>(upright.height());
+  const QRect fitted = FitPicture(upright.width(), upright.height(), aspect, fill.width(), fill.height());
+  if (fitted.width() > 0 && fitted.height() > 0 && fitted.width() < upright.width() &&
+      fitted.height() < upright.height()) {
+    return fitted.size();
+  }
+  return {};
+}
+
+// A GIF larger than the pane goes row by row into the pane's size instead of through a whole
+// frame (48 MB for 4000 x 3000). False when the device holds no such GIF or it does not decode
+// that way; the device is then back at its start for the full decoder.
+static bool DecodeGifToFill(QIODevice& device, PreviewImage& image, int& width, int& height, QSize fill) {
+  if (fill.isEmpty()) return false;
+  const QByteArray head = device.peek(10);
+  if (head.size() < 10 || !(head.startsWith("GIF87a") || head.startsWith("GIF89a"))) return false;
+  const auto byte = [&](int i) { return static_cast<int>(static_cast<unsigned char>(head[i])); };
+  const QSize screen(byte(6) | (byte(7) << 8), byte(8) | (byte(9) << 8));
+  const QSize reduced = ReducedSize(screen, fill);
+  if (!reduced.isValid()) return false;
+  const qint64 start = device.pos();
+  QSize whole;
+  const QImage picture = DecodeGifScaled(device, reduced, &whole);
+  if (picture.isNull()) {
+    device.seek(start);
+    return false;
+  }
+  StorePixels(picture, image);
+  width = whole.width();
+  height = whole.height();
+  return true;
+}
+
 static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& height, QSize fill) {
+  if (DecodeGifToFill(device, image, width, height, fill)) return true;
   if (QImageReader::allocationLimit() < kDecodeLimitMB) QImageReader::setAllocationLimit(kDecodeLimitMB);
   QImageReader reader(&device);
   reader.setAutoTransform(true);
@@ -77,15 +116,7 @@ static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& 
   const QSize upright = turned ? stored.transposed() : stored;
 
   // The smallest size that still fills the pane; the picture's own size when that is smaller.
-  QSize reduced;
-  if (upright.isValid() && !upright.isEmpty() && !fill.isEmpty()) {
-    const float aspect = static_cast<float>(upright.width()) / static_cast<float>(upright.height());
-    const QRect fitted = FitPicture(upright.width(), upright.height(), aspect, fill.width(), fill.height());
-    if (fitted.width() > 0 && fitted.height() > 0 && fitted.width() < upright.width() &&
-        fitted.height() < upright.height()) {
-      reduced = fitted.size();
-    }
-  }
+  const QSize reduced = ReducedSize(upright, fill);
   // JPEG decodes straight at a reduced size (scaled DCT); other formats decode whole first.
   const bool readerScales = reduced.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize);
   if (readerScales) {

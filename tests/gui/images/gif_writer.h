@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace domicra::testing {
@@ -14,6 +15,7 @@ struct GifPicture {
   std::vector<std::uint32_t> palette;  // 0xRRGGBB, at most 256 colours
   std::vector<std::uint8_t> indices;   // width * height palette indices, top row first
   int transparentIndex = -1;           // a palette index drawn transparent, or -1
+  bool interlaced = false;             // rows stored in the four interlace passes
 };
 
 namespace gif_detail {
@@ -87,7 +89,7 @@ inline std::string GifBytes(const GifPicture& picture) {
   Put16(out, 0);
   Put16(out, picture.width);
   Put16(out, picture.height);
-  out.push_back('\0');
+  out.push_back(picture.interlaced ? '\x40' : '\0');
   out.push_back('\x08');  // minimum code size
 
   constexpr unsigned kClear = 256, kEnd = 257;
@@ -97,7 +99,15 @@ inline std::string GifBytes(const GifPicture& picture) {
   int codeSize = 9;
   unsigned lastCode = kEnd;
   bits.Put(kClear, codeSize);
-  const auto& px = picture.indices;
+  std::vector<std::uint8_t> stored;
+  if (picture.interlaced) {
+    const size_t w = static_cast<size_t>(picture.width);
+    for (auto [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+      for (int y = start; y < picture.height; y += step)
+        stored.insert(stored.end(), picture.indices.begin() + static_cast<std::ptrdiff_t>(y * w),
+                      picture.indices.begin() + static_cast<std::ptrdiff_t>((y + 1) * w));
+  }
+  const auto& px = picture.interlaced ? stored : picture.indices;
   if (!px.empty()) {
     unsigned current = px[0];
     for (size_t i = 1; i < px.size(); ++i) {

@@ -4,17 +4,26 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QImageWriter>
+#include <QThreadPool>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <memory>
 
 #include "images/comment_box.h"
 #include "images/image_slot_dialog.h"
 #include "images/preview_pane.h"
+#include "photo_like.h"
 #include "pictures.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
@@ -47,7 +56,23 @@ class ImageSlotDialogTest : public ::testing::Test {
     p.state.CurrentImageSlot = slot;
     auto dialog = std::make_unique<ImageSlotDialog>(p, nullptr, title, preview);
     dialog->show();
+    WaitForPreview(*dialog);
     return dialog;
+  }
+
+  // Pictures are decoded on a worker thread: runs the event loop until the pane shows the newest.
+  static void WaitForPreview(ImageSlotDialog& dialog) {
+    QElapsedTimer clock;
+    clock.start();
+    while (dialog.PreviewPending() && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_FALSE(dialog.PreviewPending());
+  }
+
+  // Picks a picture as a click would and waits until it is shown.
+  static bool Pick(ImageSlotDialog& dialog, const QString& shownName) {
+    if (!dialog.PickPicture(shownName)) return false;
+    WaitForPreview(dialog);
+    return true;
   }
 
   // Types text key by key, any character (QTest's key clicks take only Latin-1).
@@ -125,12 +150,12 @@ TEST_F(ImageSlotDialogTest, ExistingSlotPictureIsPreviewedAtOpening) {
 
 TEST_F(ImageSlotDialogTest, PickingALowerCasedNamePreviewsAndStoresTheRealFile) {
   auto dialog = Open(1);
-  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   EXPECT_EQ(preview.width, 400);
   EXPECT_EQ(preview.height, 200);
   EXPECT_EQ(dialog->ShownPath(), folder + "A.JPG");
   EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(folder + "A.JPG"));
-  ASSERT_TRUE(dialog->PickPicture("b.gif"));
+  ASSERT_TRUE(Pick(*dialog, "b.gif"));
   EXPECT_EQ(preview.width, 200);
   EXPECT_EQ(preview.height, 400);
   dialog->OkButton()->click();
@@ -170,7 +195,7 @@ TEST_F(ImageSlotDialogTest, BrowseRefillsTheListAndKeepsThePreview) {
   platform.folderChoices.push_back(other.path());
   p.state.PictureFolder = folder + "/";  // two separators: the chooser gets none
   auto dialog = Open(2);
-  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->BrowseButton()->click();
   ASSERT_EQ(platform.folderDialogs.size(), 1u);
   EXPECT_EQ(platform.folderDialogs[0], dir.path());
@@ -178,7 +203,7 @@ TEST_F(ImageSlotDialogTest, BrowseRefillsTheListAndKeepsThePreview) {
   EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(other.path() + "/"));
   EXPECT_EQ(Names(dialog->PictureList()), QStringList({"garden.gif"}));
   EXPECT_EQ(preview.width, 400);  // still the picture picked before
-  ASSERT_TRUE(dialog->PickPicture("garden.gif"));
+  ASSERT_TRUE(Pick(*dialog, "garden.gif"));
   dialog->OkButton()->click();
   EXPECT_EQ(p.listing[RE_OBJECT_TITLEIMAGE], other.path() + "/Garden.GIF");
 
@@ -217,7 +242,7 @@ TEST_F(ImageSlotDialogTest, OkWithoutAPictureEndingStoresNotEvenTheComment) {
 TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndYes) {
   p.state.ImageComment[1] = "old";
   auto dialog = Open(5);
-  ASSERT_TRUE(dialog->PickPicture("b.gif"));
+  ASSERT_TRUE(Pick(*dialog, "b.gif"));
   TypeComment(*dialog, "new");
   platform.answers.push_back(MessageAnswer::Yes);
   dialog->close();
@@ -235,7 +260,7 @@ TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndYes) {
 TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndNo) {
   p.state.ImageComment[1] = "old";
   auto dialog = Open(5);
-  ASSERT_TRUE(dialog->PickPicture("b.gif"));
+  ASSERT_TRUE(Pick(*dialog, "b.gif"));
   TypeComment(*dialog, "new");
   platform.answers.push_back(MessageAnswer::No);
   dialog->close();
@@ -266,14 +291,14 @@ TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndCancel) {
 TEST_F(ImageSlotDialogTest, CloseWithoutAnEditAsksNothingAndDiscardsAPick) {
   p.state.ImageComment = {"a", "b", "c", "d", "e"};
   auto dialog = Open(6);
-  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->close();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_EQ(p.listing[RE_OBJECT_DOP3], "");
 
   dialog = Open(0);
-  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->close();
   EXPECT_TRUE(platform.messages.empty());
   EXPECT_EQ(p.listing[RE_AGENT_PHOTO], "");
@@ -333,7 +358,7 @@ TEST_F(ImageSlotDialogTest, PictureNameWindows1252CannotHoldIsRefusedNotChanged)
   WriteBytes(dir / "Дом.jpg", testing::Encoded(testing::TwoHalves(40, 20, Qt::red, Qt::blue), "JPG"));
   p.listing[RE_OBJECT_DOP1] = "/before.jpg";
   auto dialog = Open(4);
-  ASSERT_TRUE(dialog->PickPicture(QString::fromUtf8("дом.jpg")));
+  ASSERT_TRUE(Pick(*dialog, QString::fromUtf8("дом.jpg")));
   EXPECT_EQ(preview.width, 40);  // it can still be looked at
   EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(folder) + QString::fromUtf8("Дом.jpg"));
   dialog->OkButton()->click();
@@ -353,7 +378,7 @@ TEST_F(ImageSlotDialogTest, PictureNameWindows1252CannotHoldIsRefusedNotChanged)
   EXPECT_EQ(p.listing[RE_OBJECT_DOP1], "/before.jpg");
   EXPECT_EQ(p.state.ImageComment[0], "");
   // Another pick is stored normally.
-  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->OkButton()->click();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(p.listing[RE_OBJECT_DOP1], folder + "A.JPG");
@@ -397,7 +422,7 @@ TEST_F(ImageSlotDialogTest, GrabbedPaneShowsTheFittedPictureOnWhite) {
   PreviewPane* pane = dialog->Pane();
   QDir().mkpath(QStringLiteral(DOMICRA_GRABS));
 
-  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   const QRect wide = pane->PictureRect();
   EXPECT_EQ(wide.width(), pane->contentsRect().width());
   dialog->grab().save(QStringLiteral(DOMICRA_GRABS "/image_slot_landscape.png"));
@@ -407,7 +432,7 @@ TEST_F(ImageSlotDialogTest, GrabbedPaneShowsTheFittedPictureOnWhite) {
   EXPECT_EQ(QColor(shot.pixel(wide.center().x(), wide.top() - 3)), QColor(Qt::white));
   EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::black));                           // thin border
 
-  ASSERT_TRUE(dialog->PickPicture("b.gif"));
+  ASSERT_TRUE(Pick(*dialog, "b.gif"));
   const QRect tall = pane->PictureRect();
   EXPECT_EQ(tall.height(), pane->contentsRect().height());
   dialog->grab().save(QStringLiteral(DOMICRA_GRABS "/image_slot_portrait.png"));
@@ -420,9 +445,103 @@ TEST_F(ImageSlotDialogTest, GrabbedPaneShowsTheFittedPictureOnWhite) {
 
   // A slot without a comment: the dialog is cut below the list.
   dialog = Open(0, "Load photo of a realtor");
-  ASSERT_TRUE(dialog->PickPicture("a.jpg"));
+  ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->grab().save(QStringLiteral(DOMICRA_GRABS "/image_slot_cut.png"));
   dialog->close();
+}
+
+// A 24-megapixel progressive JPEG, the slowest kind of picture to preview, in the picture folder.
+class BigPictureTest : public ImageSlotDialogTest {
+ protected:
+  static void SetUpTestSuite() {
+    QBuffer buffer(&bytes_);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(90);
+    ASSERT_TRUE(writer.write(testing::PhotoLike(6000, 4000)));
+  }
+  void SetUp() override {
+    ImageSlotDialogTest::SetUp();
+    WriteBytes(dir / "big.jpg", bytes_.toStdString());
+  }
+  static QByteArray bytes_;
+};
+QByteArray BigPictureTest::bytes_;
+
+// While the big picture decodes, the window's event loop keeps running: a timer measures the
+// longest gap between its ticks. The wait cursor is on until the picture is shown. The machine
+// may be shared, so a stall from elsewhere can spoil one try; three tries get the chance to pass,
+// while a decode on the window's thread (hundreds of milliseconds) would fail all three.
+TEST_F(BigPictureTest, DecodingLeavesTheWindowsEventLoopFree) {
+  auto dialog = Open(2);
+  qint64 best = std::numeric_limits<qint64>::max();
+  for (int attempt = 0; attempt < 3 && best > 20; ++attempt) {
+    ASSERT_TRUE(Pick(*dialog, "a.jpg"));
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0;
+    bool waitCursorSeen = false;
+    QEventLoop loop;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(2);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+      const qint64 now = clock.elapsed();
+      longest = std::max(longest, now - last);
+      last = now;
+      const QCursor* cursor = QGuiApplication::overrideCursor();
+      waitCursorSeen = waitCursorSeen || (cursor && cursor->shape() == Qt::WaitCursor);
+      if (!dialog->PreviewPending() || now > 30000) loop.quit();
+    });
+    ticker.start();
+    clock.start();
+    ASSERT_TRUE(dialog->PickPicture("big.jpg"));
+    loop.exec();
+    const qint64 decoding = clock.elapsed();
+    ticker.stop();
+    ASSERT_FALSE(dialog->PreviewPending());
+    EXPECT_EQ(preview.width, 6000);
+    EXPECT_EQ(preview.height, 4000);
+    EXPECT_TRUE(waitCursorSeen);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // The decode takes long enough that doing it on the window's thread would show as a stall.
+    EXPECT_GT(decoding, 40);
+    std::fprintf(stderr, "try %d: decoding %lld ms, longest event-loop gap %lld ms\n", attempt + 1,
+                 static_cast<long long>(decoding), static_cast<long long>(longest));
+    best = std::min(best, longest);
+  }
+  EXPECT_LE(best, 20);
+}
+
+// Stepping on before the big picture is done: the newer pick is shown and the big picture's late
+// result is dropped.
+TEST_F(BigPictureTest, NewestSelectionWinsAndAnOutdatedResultIsDropped) {
+  auto dialog = Open(2);
+  ASSERT_TRUE(dialog->PickPicture("big.jpg"));
+  ASSERT_TRUE(Pick(*dialog, "b.gif"));
+  PreviewDecodePool().waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(preview.width, 200);
+  EXPECT_EQ(preview.height, 400);
+  EXPECT_EQ(dialog->ShownPath(), folder + "b.gif");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  dialog->OkButton()->click();
+  EXPECT_EQ(p.listing[RE_OBJECT_TITLEIMAGE], folder + "b.gif");
+}
+
+// Closing while a picture decodes: the size goes back to 0 and stays there, the cursor is normal.
+TEST_F(BigPictureTest, ClosingWhileDecodingShowsNothingLater) {
+  auto dialog = Open(2);
+  ASSERT_TRUE(dialog->PickPicture("big.jpg"));
+  dialog->close();
+  PreviewDecodePool().waitForDone();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(preview.width, 0);
+  EXPECT_EQ(preview.height, 0);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  dialog.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(preview.width, 0);
 }
 
 }  // namespace

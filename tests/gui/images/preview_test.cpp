@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -167,6 +170,70 @@ TEST(DecodePicture, BigPicturesAreDecodedAtTheSizeThatFillsThePane) {
     // Still the picture: red on the left, blue on the right.
     EXPECT_GT(PixelAt(image, image.pixelWidth / 8, image.pixelHeight / 2).red, 200);
     EXPECT_GT(PixelAt(image, image.pixelWidth * 7 / 8, image.pixelHeight / 2).blue, 200);
+  }
+}
+
+// A GIF larger than the pane goes straight to the pane's size; the result must look like the full
+// decode scaled down smoothly (transparent parts over white), within a small tolerance per channel.
+TEST(DecodePicture, ReducedGifMatchesTheFullDecodeScaledDown) {
+  const QSize pane(300, 260);
+  struct Case {
+    const char* name;
+    int width, height;
+    bool interlaced;
+    int transparentIndex;
+  } cases[] = {
+      {"photo-like landscape", 1237, 611, false, -1},
+      {"interlaced portrait", 503, 1001, true, -1},
+      {"interlaced, transparent", 911, 405, true, 3},
+      {"barely larger than the pane", 301, 263, false, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::GifPicture gif;
+    gif.width = c.width;
+    gif.height = c.height;
+    gif.interlaced = c.interlaced;
+    gif.transparentIndex = c.transparentIndex;
+    for (int i = 0; i < 256; ++i)
+      gif.palette.push_back(static_cast<std::uint32_t>(((i * 37) & 255) << 16 | ((255 - i) << 8) | ((i * 11) & 255)));
+    std::mt19937 random(11);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        gif.indices.push_back(static_cast<std::uint8_t>((x / 13 + y / 7 + random() % 3) & 255));
+    const std::string bytes = testing::GifBytes(gif);
+
+    PreviewImage image;
+    int width = 0, height = 0;
+    ASSERT_TRUE(DecodePicture(image, bytes, width, height, pane));
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    const float aspect = static_cast<float>(c.width) / static_cast<float>(c.height);
+    const QSize reduced = FitPicture(c.width, c.height, aspect, pane.width(), pane.height()).size();
+    ASSERT_EQ(QSize(image.pixelWidth, image.pixelHeight), reduced);
+
+    // The reference: the whole frame, scaled smoothly, then laid over white.
+    QImage full = QImage::fromData(QByteArray::fromStdString(bytes), "GIF");
+    ASSERT_FALSE(full.isNull());
+    full = full.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage reference(reduced, QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    QPainter(&reference).drawImage(0, 0, full);
+
+    int worst = 0;
+    double total = 0;
+    for (int y = 0; y < reduced.height(); ++y) {
+      for (int x = 0; x < reduced.width(); ++x) {
+        const QRgb want = reference.pixel(x, y);
+        const Bgrx got = PixelAt(image, x, y);
+        for (int d : {got.red - qRed(want), got.green - qGreen(want), got.blue - qBlue(want)}) {
+          worst = std::max(worst, std::abs(d));
+          total += std::abs(d);
+        }
+      }
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_LE(total / (reduced.width() * reduced.height() * 3.0), 1.0);
   }
 }
 

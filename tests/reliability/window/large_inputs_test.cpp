@@ -82,9 +82,11 @@ TEST(WindowLargeInputs, PictureThatVanishedAfterListingKeepsThePreview) {
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   ASSERT_TRUE(dialog.PickPicture(QStringLiteral("a.jpg")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 30000));
   EXPECT_EQ(preview.width, 40);
   std::filesystem::remove(dir / "b.jpg");
   ASSERT_TRUE(dialog.PickPicture(QStringLiteral("b.jpg")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 30000));
   EXPECT_EQ(preview.width, 40);
   EXPECT_EQ(preview.height, 30);
   EXPECT_TRUE(fake.messages.empty());
