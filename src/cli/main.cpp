@@ -69,5 +69,6 @@ int main(int argc, char** argv) {
   if (command == "set") return RunSet(args);
   if (command == "generate") return RunGenerate(args);
   if (command == "batch") return RunBatch(args);
+  if (command == "publish") return RunPublish(args);
   return UsageError("unknown command '" + command + "'");
 }

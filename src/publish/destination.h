@@ -1,5 +1,5 @@
 // Where a site is published to: a folder on this machine or an SFTP server. Paths are relative to
-// the destination's root, '/' between folders, UTF-8. Reasons name what failed and why.
+// the destination's root, '/' between folders, UTF-8. Reasons say why; the caller names the file.
 #pragma once
 
 #include <cstdint>

@@ -27,7 +27,7 @@ class LocalWriter : public FileWriter {
       ssize_t n = ::write(fd_, data, size);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        *reason = name_ + ": " + Reason(errno);
+        *reason = Reason(errno);
         return false;
       }
       data += n;
@@ -39,12 +39,12 @@ class LocalWriter : public FileWriter {
     int fd = fd_;
     fd_ = -1;
     if (::fsync(fd) != 0) {
-      *reason = name_ + ": " + Reason(errno);
+      *reason = Reason(errno);
       ::close(fd);
       return false;
     }
     if (::close(fd) != 0) {
-      *reason = name_ + ": " + Reason(errno);
+      *reason = Reason(errno);
       return false;
     }
     return true;
@@ -67,12 +67,12 @@ class LocalDestination : public Destination {
     int fd = ::open(Full(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
       if (errno == ENOENT) return ReadResult::Absent;
-      *reason = path + ": " + Reason(errno);
+      *reason = Reason(errno);
       return ReadResult::Failed;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-      *reason = path + ": not an ordinary file of at most " + std::to_string(maxBytes) + " bytes";
+      *reason = "not an ordinary file of at most " + std::to_string(maxBytes) + " bytes";
       ::close(fd);
       return ReadResult::Failed;
     }
@@ -82,13 +82,13 @@ class LocalDestination : public Destination {
       ssize_t n = ::read(fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
-        *reason = path + ": " + Reason(errno);
+        *reason = Reason(errno);
         ::close(fd);
         return ReadResult::Failed;
       }
       if (n == 0) break;
       if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-        *reason = path + ": larger than " + std::to_string(maxBytes) + " bytes";
+        *reason = "larger than " + std::to_string(maxBytes) + " bytes";
         ::close(fd);
         return ReadResult::Failed;
       }
@@ -104,7 +104,7 @@ class LocalDestination : public Destination {
     if (std::filesystem::is_directory(full, ec)) return true;
     std::filesystem::create_directories(full, ec);
     if (ec || !std::filesystem::is_directory(full)) {
-      *reason = (path.empty() ? root_ : path) + ": " + (ec ? ec.message() : "not a folder");
+      *reason = ec ? ec.message() : "not a folder";
       return false;
     }
     return true;
@@ -113,7 +113,7 @@ class LocalDestination : public Destination {
   std::unique_ptr<FileWriter> Create(const std::string& path, std::string* reason) override {
     int fd = ::open(Full(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-      *reason = path + ": " + Reason(errno);
+      *reason = Reason(errno);
       return nullptr;
     }
     return std::make_unique<LocalWriter>(fd, path);
@@ -121,7 +121,7 @@ class LocalDestination : public Destination {
 
   bool Rename(const std::string& from, const std::string& to, std::string* reason) override {
     if (std::rename(Full(from).c_str(), Full(to).c_str()) != 0) {
-      *reason = to + ": " + Reason(errno);
+      *reason = Reason(errno);
       return false;
     }
     return true;
@@ -129,7 +129,7 @@ class LocalDestination : public Destination {
 
   bool Remove(const std::string& path, std::string* reason) override {
     if (::unlink(Full(path).c_str()) != 0 && errno != ENOENT) {
-      *reason = path + ": " + Reason(errno);
+      *reason = Reason(errno);
       return false;
     }
     return true;

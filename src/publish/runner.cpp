@@ -143,7 +143,7 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     case ReadResult::Absent:
       break;
     case ReadResult::Failed:
-      report.error = reason;
+      report.error = std::string(kManifestName) + ": " + reason;
       return report;
     case ReadResult::Ok: {
       auto parsed = ManifestFromJson(bytes, &reason);
@@ -237,7 +237,7 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   for (std::size_t i = 0; i < plan.remove.size(); ++i) {
     const std::string& path = plan.remove[i];
     progress.currentFile = path;
-    if (!destination.Remove(path, &reason)) return fail(reason, plan.upload.size(), false);
+    if (!destination.Remove(path, &reason)) return fail(path + ": " + reason, plan.upload.size(), false);
     // A stop during an earlier upload of this file may have left its temporary copy.
     std::string ignored;
     destination.Remove(TemporaryNameFor(path), &ignored);

@@ -138,7 +138,7 @@ class SftpDestination : public Destination {
     sftp_file file = sftp_open(sftp_, Full(path).c_str(), O_RDONLY, 0);
     if (!file) {
       if (sftp_get_error(sftp_) == SSH_FX_NO_SUCH_FILE) return ReadResult::Absent;
-      *reason = path + ": " + LastError();
+      *reason = LastError();
       return ReadResult::Failed;
     }
     sftp_attributes attributes = sftp_fstat(file);
@@ -146,7 +146,7 @@ class SftpDestination : public Destination {
     if (attributes) sftp_attributes_free(attributes);
     if (!ordinary) {
       sftp_close(file);
-      *reason = path + ": not an ordinary file of at most " + std::to_string(maxBytes) + " bytes";
+      *reason = "not an ordinary file of at most " + std::to_string(maxBytes) + " bytes";
       return ReadResult::Failed;
     }
     bytes.clear();
@@ -154,13 +154,13 @@ class SftpDestination : public Destination {
     while (true) {
       ssize_t n = sftp_read(file, buffer, sizeof buffer);
       if (n < 0) {
-        *reason = path + ": " + LastError();
+        *reason = LastError();
         sftp_close(file);
         return ReadResult::Failed;
       }
       if (n == 0) break;
       if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-        *reason = path + ": larger than " + std::to_string(maxBytes) + " bytes";
+        *reason = "larger than " + std::to_string(maxBytes) + " bytes";
         sftp_close(file);
         return ReadResult::Failed;
       }
@@ -182,7 +182,7 @@ class SftpDestination : public Destination {
       if (!part.empty()) {
         sofar += part;
         if (!IsFolder(sofar) && sftp_mkdir(sftp_, sofar.c_str(), 0755) != SSH_OK && !IsFolder(sofar)) {
-          *reason = (path.empty() ? address_.path : path) + ": cannot make the folder " + sofar + ": " + LastError();
+          *reason = "cannot make the folder " + sofar + ": " + LastError();
           return false;
         }
         sofar += "/";
@@ -196,21 +196,19 @@ class SftpDestination : public Destination {
   std::unique_ptr<FileWriter> Create(const std::string& path, std::string* reason) override {
     sftp_file file = sftp_open(sftp_, Full(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (!file) {
-      *reason = path + ": " + LastError();
+      *reason = LastError();
       return nullptr;
     }
     return std::make_unique<SftpWriter>(*this, file, path);
   }
 
   bool Rename(const std::string& from, const std::string& to, std::string* reason) override {
-    // libssh renames with the posix-rename extension when the server has it, replacing the target
-    // in one step; plain SFTP refuses an existing target, so without it the target goes first.
-    if (!posixRename_) {
-      std::string ignored;
-      Remove(to, &ignored);
-    }
+    if (posixRename_) return PosixRename(Full(from), Full(to), reason);
+    // Plain SFTP refuses an existing target, so without the extension the target goes first.
+    std::string ignored;
+    Remove(to, &ignored);
     if (sftp_rename(sftp_, Full(from).c_str(), Full(to).c_str()) != SSH_OK) {
-      *reason = to + ": " + LastError();
+      *reason = LastError();
       return false;
     }
     return true;
@@ -218,7 +216,7 @@ class SftpDestination : public Destination {
 
   bool Remove(const std::string& path, std::string* reason) override {
     if (sftp_unlink(sftp_, Full(path).c_str()) != SSH_OK && sftp_get_error(sftp_) != SSH_FX_NO_SUCH_FILE) {
-      *reason = path + ": " + LastError();
+      *reason = LastError();
       return false;
     }
     return true;
@@ -354,6 +352,76 @@ class SftpDestination : public Destination {
     return false;
   }
 
+  // libssh 0.10 renames with the plain SFTP request only, which refuses an existing target; the
+  // posix-rename@openssh.com request replaces it in one step. libssh has no call for it, so it is
+  // sent here on the SFTP channel while no other request is outstanding (this class sends one
+  // request at a time), and its status reply is read back before libssh reads again.
+  bool PosixRename(const std::string& from, const std::string& to, std::string* reason) {
+    static constexpr char kName[] = "posix-rename@openssh.com";
+    std::uint32_t id = ++sftp_->id_counter;
+    std::string body;
+    auto put32 = [&body](std::uint32_t v) {
+      for (int shift = 24; shift >= 0; shift -= 8) body += static_cast<char>((v >> shift) & 0xFF);
+    };
+    auto putString = [&](const std::string& text) {
+      put32(static_cast<std::uint32_t>(text.size()));
+      body += text;
+    };
+    body += static_cast<char>(SSH_FXP_EXTENDED);
+    put32(id);
+    putString(kName);
+    putString(from);
+    putString(to);
+    std::string packet;
+    std::swap(packet, body);
+    put32(static_cast<std::uint32_t>(packet.size()));
+    body += packet;
+    if (ssh_channel_write(sftp_->channel, body.data(), static_cast<std::uint32_t>(body.size())) !=
+        static_cast<int>(body.size())) {
+      *reason = std::string("the connection was lost: ") + ssh_get_error(session_);
+      return false;
+    }
+    auto readExactly = [&](char* into, std::uint32_t count) {
+      std::uint32_t got = 0;
+      while (got < count) {
+        int n = ssh_channel_read_timeout(sftp_->channel, into + got, count - got, 0, options_.timeoutSeconds * 1000);
+        if (n <= 0) return false;
+        got += static_cast<std::uint32_t>(n);
+      }
+      return true;
+    };
+    unsigned char head[4];
+    if (!readExactly(reinterpret_cast<char*>(head), 4)) {
+      *reason = std::string("the connection was lost: ") + ssh_get_error(session_);
+      return false;
+    }
+    std::uint32_t length = (std::uint32_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+    if (length < 13 || length > 65536) {
+      *reason = "the server sent a malformed reply";
+      return false;
+    }
+    std::string reply(length, '\0');
+    if (!readExactly(reply.data(), length)) {
+      *reason = std::string("the connection was lost: ") + ssh_get_error(session_);
+      return false;
+    }
+    auto get32 = [&reply](std::size_t at) {
+      return (std::uint32_t{static_cast<unsigned char>(reply[at])} << 24) |
+             (std::uint32_t{static_cast<unsigned char>(reply[at + 1])} << 16) |
+             (std::uint32_t{static_cast<unsigned char>(reply[at + 2])} << 8) | static_cast<unsigned char>(reply[at + 3]);
+    };
+    if (static_cast<unsigned char>(reply[0]) != SSH_FXP_STATUS || get32(1) != id) {
+      *reason = "the server sent an unexpected reply";
+      return false;
+    }
+    std::uint32_t code = get32(5);
+    if (code != SSH_FX_OK) {
+      *reason = SftpErrorText(static_cast<int>(code));
+      return false;
+    }
+    return true;
+  }
+
   bool IsFolder(const std::string& full) {
     sftp_attributes attributes = sftp_stat(sftp_, full.c_str());
     bool folder = attributes && attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
@@ -381,7 +449,7 @@ bool SftpWriter::Write(const char* data, std::size_t size, std::string* reason) 
     std::size_t piece = std::min(size, kWritePiece);
     ssize_t n = sftp_write(file_, data, piece);
     if (n < 0 || static_cast<std::size_t>(n) != piece) {
-      *reason = name_ + ": " + owner_.LastError();
+      *reason = owner_.LastError();
       return false;
     }
     data += piece;
@@ -392,13 +460,13 @@ bool SftpWriter::Write(const char* data, std::size_t size, std::string* reason) 
 
 bool SftpWriter::Finish(std::string* reason) {
   if (owner_.CanFsync() && sftp_fsync(file_) != SSH_OK) {
-    *reason = name_ + ": " + owner_.LastError();
+    *reason = owner_.LastError();
     return false;
   }
   int rc = sftp_close(file_);
   file_ = nullptr;
   if (rc != SSH_OK) {
-    *reason = name_ + ": " + owner_.LastError();
+    *reason = owner_.LastError();
     return false;
   }
   return true;
