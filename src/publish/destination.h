@@ -26,7 +26,7 @@ class Destination {
   virtual ~Destination() = default;
   // For messages: the folder or sftp://user@host:port/path.
   virtual std::string Describe() const = 0;
-  // Connects and makes the root folder when missing.
+  // Connects (and checks the server, logs in); a missing root folder is no error yet.
   virtual bool Open(std::string* reason) = 0;
   virtual ReadResult ReadFile(const std::string& path, std::size_t maxBytes, std::string& bytes,
                               std::string* reason) = 0;

@@ -61,7 +61,7 @@ class LocalDestination : public Destination {
 
   std::string Describe() const override { return root_; }
 
-  bool Open(std::string* reason) override { return MakeFolders("", reason); }
+  bool Open(std::string*) override { return true; }
 
   ReadResult ReadFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string* reason) override {
     int fd = ::open(Full(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);

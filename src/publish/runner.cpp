@@ -162,6 +162,10 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     report.ok = true;
     return report;
   }
+  if (!destination.MakeFolders("", &reason)) {
+    report.error = destination.Describe() + ": " + reason;
+    return report;
+  }
 
   auto fail = [&](const std::string& error, std::size_t nextUpload, bool removalsDone) {
     report.error = error;

@@ -130,8 +130,8 @@ class SftpDestination : public Destination {
       *reason = HostText() + ": the server does not offer SFTP: " + ssh_get_error(session_);
       return false;
     }
-    if (!posixRename_) posixRename_ = sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1");
-    return MakeFolders("", reason);
+    posixRename_ = sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1");
+    return true;
   }
 
   ReadResult ReadFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string* reason) override {
