@@ -66,6 +66,7 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   status_->setObjectName(QStringLiteral("status"));
   status_->setWordWrap(true);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  status_->setText(QStringLiteral("Only the files that changed since the last publish travel."));
   publish_ = new QPushButton(QStringLiteral("Publish"), this);
   publish_->setObjectName(QStringLiteral("publishButton"));
   publish_->setDefault(true);
