@@ -409,6 +409,37 @@ TEST_F(SftpTest, ConnectionKilledMidUploadThenResumed) {
   EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
 }
 
+// With no key file, the keys an ssh agent holds log in; without the agent the same publish fails.
+TEST_F(SftpTest, SshAgentLogsIn) {
+  WriteBytes(remote_.knownHosts, gServer->hostKeyLine());
+  remote_.identity.clear();
+  // No default keys in ~/.ssh: only the agent can log in.
+  std::string home = dir_ / "home";
+  sfs::create_directories(home);
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", home.c_str(), 1);
+  auto without = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
+  EXPECT_FALSE(without.ok);
+
+  std::string socket = dir_ / "agent.sock";
+  pid_t agent = ::fork();
+  if (agent == 0) {
+    ::execl("/usr/bin/ssh-agent", "ssh-agent", "-D", "-a", socket.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int i = 0; i < 100 && !sfs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::setenv("SSH_AUTH_SOCK", socket.c_str(), 1);
+  auto added = RunProcess({"/usr/bin/ssh-add", "-q", gServer->dir() / "user_key"});
+  auto with = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
+  ::unsetenv("SSH_AUTH_SOCK");
+  ::setenv("HOME", oldHome.c_str(), 1);
+  ::kill(agent, SIGTERM);
+  ::waitpid(agent, nullptr, 0);
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_TRUE(with.ok) << with.error;
+  EXPECT_EQ(Tree(remote_.folder), Tree(site_));
+}
+
 // The command: options, exit status and the JSON summary.
 TEST_F(SftpTest, CommandLine) {
   std::string address = "sftp://" + testing::CurrentUser() + "@127.0.0.1:" + std::to_string(gServer->port()) + remote_.folder;
