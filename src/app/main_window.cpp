@@ -17,6 +17,7 @@
 #include <span>
 
 #include "app/help_links.h"
+#include "app/publish_dialog.h"
 #include "app/resources.h"
 #include "listing/text.h"
 #include "platform/qt/dialog_units.h"
@@ -233,6 +234,7 @@ constexpr MenuSpec kFileMenu[] = {
     {1042, "Open Project\tCtrl+O"},
     {0, "-"},
     {1111, "&Create Html Web Page\tF9"},
+    {1113, "&Publish web site\u2026"},
     {0, "-"},
     {1043, "&Save Project\tCtrl+S"},
     {1110, "Save Project As"},
@@ -461,7 +463,7 @@ void MainWindow::BuildMenu() {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(QString::fromLatin1(item.text));
+      QAction* action = menu->addAction(QString::fromUtf8(item.text));
       action->setObjectName(QStringLiteral("item%1").arg(item.id));
       action->setProperty("commandId", item.id);
       items_[item.id] = action;
@@ -566,6 +568,11 @@ void MainWindow::RunCommand(int id, int source) {
     case kCmdSaveProject: SaveProject(p_, false); break;
     case kCmdSaveProjectAs: SaveProject(p_, true); break;
     case kCmdCreateSite: GenerateSite(p_); break;
+    case kCmdPublishSite: {
+      PublishDialog dialog(p_, this);
+      dialog.exec();
+      break;
+    }
     case kCmdExit: ExitCommand(); break;
     case kCmdClearFields: ClearFields(p_); break;
     case kCmdResetFieldNames: ResetFieldNames(p_); break;

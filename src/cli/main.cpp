@@ -83,6 +83,7 @@ int Dispatch(int argc, char** argv) {
   if (command == "set") return RunSet(args);
   if (command == "generate") return RunGenerate(args);
   if (command == "batch") return RunBatch(args);
+  if (command == "publish") return RunPublish(args);
   return UsageError("unknown command '" + command + "'");
 }
 

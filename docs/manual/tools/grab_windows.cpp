@@ -3,6 +3,9 @@
 // sample listing the way File > Open Project does and grabs the windows as a user sees them.
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyleFactory>
@@ -14,6 +17,7 @@
 
 #include "app/help_links.h"
 #include "app/main_window.h"
+#include "app/publish_dialog.h"
 #include "app/resources.h"
 #include "images/image_slot_dialog.h"
 #include "listing/text.h"
@@ -112,6 +116,27 @@ int main(int argc, char** argv) {
     dialog.PickPicture(QStringLiteral("agent.jpg"));
     QApplication::processEvents();
     ok &= Save(&dialog, out, QStringLiteral("picture-dialog-photo"));
+  }
+
+  // File > Publish web site, filled in for a web host, and its question about an unknown server.
+  {
+    std::string remembered = s.Extensions[static_cast<int>(Extension::PublishTo)];
+    s.Extensions[static_cast<int>(Extension::PublishTo)] = "sftp://anna@www.cedar-hollow.example/var/www/listings/maple-grove";
+    s.HtmlOutputFolder = "/home/anna/Sites/maple-grove/";
+    PublishDialog dialog(p, &window);
+    dialog.keyFileBox()->setText(QStringLiteral("/home/anna/.ssh/id_ed25519"));
+    dialog.show();
+    QApplication::processEvents();
+    ok &= Save(&dialog, out, QStringLiteral("publish-dialog"));
+    QTimer::singleShot(0, &dialog, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ok &= Save(box, out, QStringLiteral("publish-host-key"));
+        box->button(QMessageBox::No)->click();
+      }
+    });
+    dialog.askHostKey(QStringLiteral("www.cedar-hollow.example"),
+                      QStringLiteral("SHA256:q4Yc1mZ7oXW0vB3JtEN8Ls6cRkP2dHfGu9aTi5yVxwU"));
+    s.Extensions[static_cast<int>(Extension::PublishTo)] = remembered;
   }
 
   std::unique_ptr<QDialog> about(BuildAboutBox(shell));

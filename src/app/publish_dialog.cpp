@@ -1,0 +1,257 @@
+#include "app/publish_dialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "listing/cp1252.h"
+#include "publish/local_destination.h"
+#include "publish/sftp_destination.h"
+
+namespace domicra {
+
+namespace {
+
+QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+
+QString Megabytes(std::uint64_t bytes) { return QString::number(static_cast<double>(bytes) / 1e6, 'f', 1); }
+
+// A line edit and a Browse button that fills it.
+QWidget* WithBrowse(QLineEdit* box, QWidget* parent, std::function<QString()> choose) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(box, 1);
+  auto* browse = new QPushButton(QStringLiteral("Browse..."), row);
+  QObject::connect(browse, &QPushButton::clicked, row, [box, choose] {
+    QString chosen = choose();
+    if (!chosen.isEmpty()) box->setText(chosen);
+  });
+  layout->addWidget(browse);
+  return row;
+}
+
+}  // namespace
+
+PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(p) {
+  setObjectName(QStringLiteral("PublishDialog"));
+  setWindowTitle(QStringLiteral("Publish web site"));
+  site_ = new QLineEdit(this);
+  site_->setObjectName(QStringLiteral("siteFolder"));
+  destination_ = new QLineEdit(this);
+  destination_->setObjectName(QStringLiteral("destination"));
+  destination_->setPlaceholderText(QStringLiteral("sftp://host.example/var/www/house  or a folder"));
+  user_ = new QLineEdit(this);
+  user_->setObjectName(QStringLiteral("user"));
+  keyFile_ = new QLineEdit(this);
+  keyFile_->setObjectName(QStringLiteral("keyFile"));
+  keyFile_->setPlaceholderText(QStringLiteral("none: the ssh agent and the keys in ~/.ssh"));
+  password_ = new QLineEdit(this);
+  password_->setObjectName(QStringLiteral("password"));
+  password_->setEchoMode(QLineEdit::Password);
+  password_->setPlaceholderText(QStringLiteral("only when the server asks; never stored"));
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName(QStringLiteral("progress"));
+  progress_->setRange(0, 1000);
+  progress_->setValue(0);
+  progress_->setTextVisible(false);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("status"));
+  status_->setWordWrap(true);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  status_->setText(QStringLiteral("Only the files that changed since the last publish travel."));
+  publish_ = new QPushButton(QStringLiteral("Publish"), this);
+  publish_->setObjectName(QStringLiteral("publishButton"));
+  publish_->setDefault(true);
+  cancel_ = new QPushButton(QStringLiteral("Close"), this);
+  cancel_->setObjectName(QStringLiteral("cancelButton"));
+
+  // The site of the last F9, and the destination remembered with the listing.
+  std::string folder = p_.state.HtmlOutputFolder;
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  site_->setText(FromCp1252(folder));
+  QString remembered = FromCp1252(p_.state.Extensions[static_cast<int>(Extension::PublishTo)]);
+  std::string reason;
+  if (auto address = publish::ParseSftpAddress(remembered.toStdString(), &reason)) {
+    user_->setText(QString::fromStdString(address->user));
+    address->user.clear();
+    destination_->setText(QString::fromStdString(publish::SftpAddressText(*address)));
+  } else {
+    destination_->setText(remembered);
+  }
+
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Site folder:"), WithBrowse(site_, this, [this] {
+                 return QFileDialog::getExistingDirectory(this, QStringLiteral("Site folder"), site_->text());
+               }));
+  form->addRow(QStringLiteral("Destination:"), destination_);
+  form->addRow(QStringLiteral("User:"), user_);
+  form->addRow(QStringLiteral("Key file:"), WithBrowse(keyFile_, this, [this] {
+                 return QFileDialog::getOpenFileName(this, QStringLiteral("Private key"), QDir::homePath() + "/.ssh");
+               }));
+  form->addRow(QStringLiteral("Password:"), password_);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(publish_);
+  buttons->addWidget(cancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(form);
+  layout->addWidget(progress_);
+  layout->addWidget(status_);
+  layout->addLayout(buttons);
+  resize(560, sizeHint().height());
+
+  connect(publish_, &QPushButton::clicked, this, &PublishDialog::StartPublish);
+  connect(cancel_, &QPushButton::clicked, this, &PublishDialog::reject);
+  askHostKey = [this](const QString& host, const QString& fingerprint) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Unknown server"),
+                    QStringLiteral("The server %1 is not known yet. Its key has the fingerprint\n\n%2\n\n"
+                                   "Check it with your web host. Trust this server and remember its key?")
+                        .arg(host, fingerprint),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("hostKeyQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  };
+}
+
+PublishDialog::~PublishDialog() {
+  if (worker_) {
+    cancelFlag_ = true;
+    worker_->wait();
+  }
+}
+
+QString PublishDialog::DestinationText() const {
+  QString text = destination_->text().trimmed();
+  std::string reason;
+  auto address = publish::ParseSftpAddress(text.toStdString(), &reason);
+  if (!address) return text;
+  if (!user_->text().trimmed().isEmpty()) address->user = user_->text().trimmed().toStdString();
+  return QString::fromStdString(publish::SftpAddressText(*address));
+}
+
+void PublishDialog::reject() {
+  if (worker_) {
+    // Stops at the next piece; the dialog closes once the worker has finished.
+    cancelFlag_ = true;
+    cancel_->setEnabled(false);
+    status_->setText(QStringLiteral("Cancelling..."));
+    return;
+  }
+  QDialog::reject();
+}
+
+void PublishDialog::SetRunning(bool running) {
+  for (QWidget* w : std::initializer_list<QWidget*>{site_, destination_, user_, keyFile_, password_, publish_})
+    w->setEnabled(!running);
+  cancel_->setEnabled(true);
+  cancel_->setText(running ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+}
+
+bool PublishDialog::AskHostKeyOnWindowThread(const std::string& host, const std::string& fingerprint) {
+  bool yes = false;
+  QMetaObject::invokeMethod(
+      this, [&] { yes = askHostKey && askHostKey(QString::fromStdString(host), QString::fromStdString(fingerprint)); },
+      Qt::BlockingQueuedConnection);
+  return yes;
+}
+
+void PublishDialog::StartPublish() {
+  if (worker_) return;
+  QString destination = DestinationText();
+  QString site = site_->text().trimmed();
+  if (site.isEmpty() || destination.isEmpty()) {
+    status_->setText(QStringLiteral("Name the site folder (F9 writes one) and the destination."));
+    return;
+  }
+  // Remember the destination with the listing, without any secret.
+  auto remembered = Utf8ToCp1252(destination.toStdString());
+  if (!remembered) {
+    status_->setText(QStringLiteral("The destination holds a character that the project file cannot hold."));
+    return;
+  }
+  p_.state.Extensions[static_cast<int>(Extension::PublishTo)] = *remembered;
+
+  std::unique_ptr<publish::Destination> target;
+  std::string reason;
+  if (publish::LooksLikeSftpAddress(destination.toStdString())) {
+    auto address = publish::ParseSftpAddress(destination.toStdString(), &reason);
+    if (!address) {
+      status_->setText(QString::fromStdString(reason));
+      return;
+    }
+    publish::SftpOptions options;
+    options.identityFile = keyFile_->text().trimmed().toStdString();
+    options.acceptUnknownHostKey = [this](const std::string& host, const std::string& fingerprint) {
+      return AskHostKeyOnWindowThread(host, fingerprint);
+    };
+    // The password lives in the box only; the worker gets a copy when the server asks.
+    std::string password = password_->text().toStdString();
+    options.password = [password](const std::string&) -> std::optional<std::string> {
+      if (password.empty()) return std::nullopt;
+      return password;
+    };
+    target = publish::MakeSftpDestination(*address, std::move(options));
+  } else {
+    target = publish::MakeLocalDestination(destination.toStdString());
+  }
+
+  cancelFlag_ = false;
+  progress_->setValue(0);
+  status_->setText(QStringLiteral("Connecting..."));
+  SetRunning(true);
+  std::string siteFolder = site.toStdString();
+  worker_ = QThread::create([this, siteFolder, target = std::shared_ptr<publish::Destination>(std::move(target))] {
+    publish::PublishOptions options;
+    options.cancel = &cancelFlag_;
+    options.progress = [this](const publish::Progress& progress) {
+      QMetaObject::invokeMethod(this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+    };
+    publish::PublishReport report = publish::Publish(siteFolder, *target, options);
+    QMetaObject::invokeMethod(this, [this, report] { report_ = report; }, Qt::QueuedConnection);
+  });
+  connect(worker_, &QThread::finished, this, &PublishDialog::Finish, Qt::QueuedConnection);
+  worker_->start();
+}
+
+void PublishDialog::ShowProgress(const publish::Progress& progress) {
+  if (!worker_) return;
+  std::uint64_t total = progress.bytesTotal ? progress.bytesTotal : 1;
+  progress_->setValue(static_cast<int>(progress.bytesDone * 1000 / total));
+  status_->setText(QStringLiteral("%1 of %2 files, %3 of %4 MB  %5")
+                       .arg(progress.filesDone)
+                       .arg(progress.filesTotal)
+                       .arg(Megabytes(progress.bytesDone), Megabytes(progress.bytesTotal),
+                            QString::fromStdString(progress.currentFile)));
+}
+
+void PublishDialog::Finish() {
+  worker_->wait();
+  delete worker_;
+  worker_ = nullptr;
+  SetRunning(false);
+  const publish::PublishReport& r = report_;
+  if (r.ok) {
+    progress_->setValue(1000);
+    status_->setText(QStringLiteral("Published: %1 uploaded (%2 MB), %3 removed, %4 unchanged.")
+                         .arg(r.uploaded.size())
+                         .arg(Megabytes(r.bytesSent))
+                         .arg(r.removed.size())
+                         .arg(r.plan.unchanged.size()));
+  } else if (r.cancelled) {
+    status_->setText(QStringLiteral("Cancelled after %1 files; the next Publish finishes the job.").arg(r.uploaded.size()));
+  } else {
+    status_->setText(QStringLiteral("Not published: %1").arg(QString::fromStdString(r.error)));
+  }
+  emit finishedPublishing(r.ok);
+}
+
+}  // namespace domicra

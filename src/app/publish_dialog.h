@@ -1,0 +1,75 @@
+// File > Publish web site: uploads the site of the last F9 to a folder or an SFTP server, off the
+// window's thread, with a progress bar and Cancel. The destination (no secrets) is remembered in
+// the listing's publish extension; the password is never stored.
+#pragma once
+
+#include <QDialog>
+#include <QThread>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "project/app_state.h"
+#include "publish/runner.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace domicra {
+
+class PublishDialog : public QDialog {
+  Q_OBJECT
+ public:
+  PublishDialog(Program& p, QWidget* parent = nullptr);
+  ~PublishDialog() override;
+
+  QLineEdit* siteFolderBox() const { return site_; }
+  QLineEdit* destinationBox() const { return destination_; }
+  QLineEdit* userBox() const { return user_; }
+  QLineEdit* keyFileBox() const { return keyFile_; }
+  QLineEdit* passwordBox() const { return password_; }
+  QProgressBar* progressBar() const { return progress_; }
+  QLabel* statusLabel() const { return status_; }
+  QPushButton* publishButton() const { return publish_; }
+  QPushButton* cancelButton() const { return cancel_; }
+  bool running() const { return worker_ != nullptr; }
+  const publish::PublishReport& lastReport() const { return report_; }
+
+  // Asks whether to trust an unknown server key; by default a question box with its fingerprint.
+  std::function<bool(const QString& host, const QString& fingerprint)> askHostKey;
+
+  // The destination text with the user put in (sftp://user@host/path), as remembered.
+  QString DestinationText() const;
+
+ signals:
+  void finishedPublishing(bool ok);
+
+ protected:
+  void reject() override;
+
+ private:
+  void StartPublish();
+  void ShowProgress(const publish::Progress& progress);
+  void Finish();
+  void SetRunning(bool running);
+  bool AskHostKeyOnWindowThread(const std::string& host, const std::string& fingerprint);
+
+  Program& p_;
+  QLineEdit* site_;
+  QLineEdit* destination_;
+  QLineEdit* user_;
+  QLineEdit* keyFile_;
+  QLineEdit* password_;
+  QProgressBar* progress_;
+  QLabel* status_;
+  QPushButton* publish_;
+  QPushButton* cancel_;
+  QThread* worker_ = nullptr;
+  std::atomic<bool> cancelFlag_{false};
+  publish::PublishReport report_;
+};
+
+}  // namespace domicra

@@ -1,0 +1,482 @@
+// Publishing a generated site to a local folder and to a real OpenSSH server.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "publish/local_destination.h"
+#include "publish/manifest.h"
+#include "publish/runner.h"
+#include "publish/sftp_destination.h"
+#include "ssh_server.h"
+
+namespace domicra::publish {
+namespace {
+
+using testing::ReadBytes;
+using testing::RunProcess;
+using testing::TempDir;
+using testing::WriteBytes;
+namespace sfs = std::filesystem;
+
+const std::string kStage = DOMICRA_STAGE;
+const std::string kCli = kStage + "/domicra-site";
+
+// Every file under a folder, relative path to bytes; hidden ones only when asked.
+std::map<std::string, std::string> Tree(const std::string& folder, bool hidden = false) {
+  std::map<std::string, std::string> tree;
+  if (!sfs::is_directory(folder)) return tree;
+  for (auto& e : sfs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::string rel = sfs::relative(e.path(), folder).generic_string();
+    bool isHidden = rel[0] == '.' || rel.find("/.") != std::string::npos;
+    if (isHidden && !hidden) continue;
+    tree[rel] = ReadBytes(e.path().string());
+  }
+  return tree;
+}
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (auto& c : s) c = static_cast<char>(gen());
+  return s;
+}
+
+// The sample listing's site, as the generator writes it; without the area picture when asked.
+std::string GenerateSample(const TempDir& dir, const std::string& name, bool withArea = true) {
+  std::string project = kStage + "/examples/Sample.qvt";
+  if (!withArea) {
+    project = dir / (name + ".qvt");
+    auto set = RunProcess({kCli, "set", kStage + "/examples/Sample.qvt", "RE_OBJECT_AREA=", "--output", project}, kStage);
+    EXPECT_EQ(set.status, 0) << set.err;
+  }
+  std::string site = dir / name;
+  auto gen = RunProcess({kCli, "generate", project, site + "/index.html"}, kStage);
+  EXPECT_EQ(gen.status, 0) << gen.err;
+  return site;
+}
+
+testing::SshServer* gServer = nullptr;
+std::string gServerProblem;
+
+class ServerEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    // Log-ins must not depend on whoever runs the tests.
+    ::unsetenv("SSH_AUTH_SOCK");
+    gServer = new testing::SshServer;
+    gServerProblem = gServer->Start();
+  }
+  void TearDown() override {
+    delete gServer;
+    gServer = nullptr;
+  }
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+#define REQUIRE_SERVER()                                 \
+  if (!gServerProblem.empty()) {                         \
+    GTEST_SKIP() << "no SSH server: " << gServerProblem; \
+  }
+
+enum class Kind { Local, Sftp };
+
+struct Remote {
+  std::string folder;  // the destination's folder on this machine
+  std::string knownHosts;
+  std::string identity;
+};
+
+std::unique_ptr<Destination> MakeDestination(Kind kind, const Remote& remote,
+                                             std::function<bool(const std::string&, const std::string&)> accept = {}) {
+  if (kind == Kind::Local) return MakeLocalDestination(remote.folder);
+  SftpAddress address{testing::CurrentUser(), "127.0.0.1", gServer->port(), remote.folder};
+  SftpOptions options;
+  options.knownHostsFile = remote.knownHosts;
+  options.identityFile = remote.identity;
+  options.acceptUnknownHostKey = std::move(accept);
+  return MakeSftpDestination(address, options);
+}
+
+class PublishTest : public ::testing::TestWithParam<Kind> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Kind::Sftp) {
+      REQUIRE_SERVER();
+      remote_.knownHosts = dir_ / "known_hosts";
+      WriteBytes(remote_.knownHosts, gServer->hostKeyLine());
+      remote_.identity = gServer->dir() / "user_key";
+    }
+    remote_.folder = dir_ / "www/site";
+  }
+
+  PublishReport Run(const std::string& site, PublishOptions options = {}) {
+    auto destination = MakeDestination(GetParam(), remote_);
+    return Publish(site, *destination, options);
+  }
+
+  Manifest RemoteManifest() {
+    std::string reason;
+    auto m = ManifestFromJson(ReadBytes(remote_.folder + "/" + kManifestName), &reason);
+    EXPECT_TRUE(m) << reason;
+    return m ? *m : Manifest{};
+  }
+
+  TempDir dir_;
+  Remote remote_;
+};
+
+TEST_P(PublishTest, FirstPublishThenUnchangedThenOneChangedPicture) {
+  std::string site = GenerateSample(dir_, "site");
+  auto first = Run(site);
+  ASSERT_TRUE(first.ok) << first.error;
+  auto local = Tree(site);
+  EXPECT_EQ(Tree(remote_.folder), local);
+  EXPECT_EQ(first.uploaded.size(), local.size());
+  // The manifest names every file with its size and SHA-256, and nothing else is left behind.
+  Manifest manifest = RemoteManifest();
+  ASSERT_EQ(manifest.size(), local.size());
+  for (const auto& [path, bytes] : local) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(manifest[path].size, bytes.size());
+    EXPECT_EQ(manifest[path].sha256, Sha256Hex(bytes.data(), bytes.size()));
+  }
+  EXPECT_EQ(Tree(remote_.folder, true).size(), local.size() + 1);
+
+  auto again = Run(site);
+  ASSERT_TRUE(again.ok) << again.error;
+  EXPECT_EQ(again.bytesSent, 0u);
+  EXPECT_TRUE(again.uploaded.empty());
+  EXPECT_FALSE(again.manifestWritten);
+  EXPECT_EQ(again.plan.unchanged.size(), local.size());
+
+  std::string changed = RandomBytes(70000, 7);
+  WriteBytes(site + "/ImagexOut/add_2.jpg", changed);
+  auto third = Run(site);
+  ASSERT_TRUE(third.ok) << third.error;
+  EXPECT_EQ(third.uploaded, std::vector<std::string>{"ImagexOut/add_2.jpg"});
+  EXPECT_EQ(third.bytesSent, changed.size());
+  EXPECT_EQ(Tree(remote_.folder), Tree(site));
+  EXPECT_EQ(RemoteManifest()["ImagexOut/add_2.jpg"].sha256, Sha256Hex(changed.data(), changed.size()));
+}
+
+TEST_P(PublishTest, RemovedAreaPictureTakesItsPageAndPictureButNoForeignFile) {
+  std::string withArea = GenerateSample(dir_, "with");
+  std::string withoutArea = GenerateSample(dir_, "without", false);
+  ASSERT_TRUE(sfs::exists(withArea + "/_area.html"));
+  ASSERT_FALSE(sfs::exists(withoutArea + "/_area.html"));
+  ASSERT_TRUE(Run(withArea).ok);
+  // Files of the host's own: at the top, beside the pictures, and one named like a site file.
+  WriteBytes(remote_.folder + "/notes.txt", "the host's");
+  WriteBytes(remote_.folder + "/ImagexOut/logo-of-host.gif", "GIF89a");
+  auto report = Run(withoutArea);
+  ASSERT_TRUE(report.ok) << report.error;
+  std::vector<std::string> removed = report.removed;
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ(removed, (std::vector<std::string>{"ImagexOut/area.jpg", "_area.html"}));
+  auto expected = Tree(withoutArea);
+  expected["notes.txt"] = "the host's";
+  expected["ImagexOut/logo-of-host.gif"] = "GIF89a";
+  EXPECT_EQ(Tree(remote_.folder), expected);
+  EXPECT_EQ(RemoteManifest().count("_area.html"), 0u);
+  // The pages that linked to the area page changed and travelled again; the pictures did not.
+  for (const auto& path : report.uploaded) EXPECT_EQ(path.find("ImagexOut/"), std::string::npos) << path;
+}
+
+TEST_P(PublishTest, CancelLeavesOldOrNewFilesAndTheNextPublishSendsOnlyTheRest) {
+  std::string site = GenerateSample(dir_, "site");
+  ASSERT_TRUE(Run(site).ok);
+  auto old = Tree(remote_.folder);
+  for (int n = 1; n <= 5; ++n) WriteBytes(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1500000, n));
+  std::atomic<bool> cancel{false};
+  PublishOptions options;
+  options.cancel = &cancel;
+  options.progress = [&](const Progress& p) {
+    if (p.bytesDone >= 3500000) cancel = true;
+  };
+  auto stopped = Run(site, options);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_FALSE(stopped.left.empty());
+  auto fresh = Tree(site);
+  for (const auto& [path, bytes] : Tree(remote_.folder)) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(bytes == old[path] || bytes == fresh[path]);
+  }
+  // What arrived before the cancel is recorded and does not travel again.
+  std::uint64_t arrived = 0;
+  for (const auto& path : stopped.uploaded) arrived += fresh[path].size();
+  EXPECT_GE(stopped.uploaded.size(), 2u);
+  auto rest = Run(site);
+  ASSERT_TRUE(rest.ok) << rest.error;
+  EXPECT_EQ(rest.bytesSent, 5 * 1500000u - arrived);
+  EXPECT_EQ(Tree(remote_.folder), fresh);
+  EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
+}
+
+TEST_P(PublishTest, DryRunChangesNothing) {
+  std::string site = GenerateSample(dir_, "site");
+  PublishOptions options;
+  options.dryRun = true;
+  auto report = Run(site, options);
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_EQ(report.plan.upload.size(), Tree(site).size());
+  EXPECT_TRUE(Tree(remote_.folder, true).empty());
+}
+
+TEST_P(PublishTest, ManifestNamingAPathOutsideTheDestinationIsRefused) {
+  std::string site = GenerateSample(dir_, "site");
+  ASSERT_TRUE(Run(site).ok);
+  WriteBytes(dir_ / "www/precious.txt", "keep");
+  WriteBytes(remote_.folder + "/" + kManifestName,
+             R"({"format":"domicra-publish","version":1,"files":{"../precious.txt":{"size":4,"sha256":""}}})");
+  auto report = Run(site);
+  EXPECT_FALSE(report.ok);
+  EXPECT_NE(report.error.find("unsafe path"), std::string::npos) << report.error;
+  EXPECT_EQ(ReadBytes(dir_ / "www/precious.txt"), "keep");
+}
+
+// A small disk at the destination: refused before anything travels when it cannot hold the site,
+// and a disk that fills during the upload leaves old or new files and the job for later.
+TEST_P(PublishTest, FullDestinationDisk) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a small disk (tmpfs) needs root";
+  std::string site = GenerateSample(dir_, "site");
+  for (int n = 1; n <= 5; ++n) WriteBytes(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(400000, n));
+  std::string disk = dir_ / "www";
+  sfs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+
+  auto refused = Run(site);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("free"), std::string::npos) << refused.error;
+  EXPECT_EQ(refused.bytesSent, 0u);
+  EXPECT_TRUE(Tree(remote_.folder).empty());
+
+  ASSERT_EQ(::umount2(disk.c_str(), MNT_DETACH), 0);
+  ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=4m"), 0);
+  auto old = Tree(remote_.folder);
+  // Something else fills the disk while the upload runs.
+  PublishOptions options;
+  bool filled = false;
+  options.progress = [&](const Progress& p) {
+    if (filled || p.bytesDone < 400000) return;
+    filled = true;
+    std::ofstream filler(disk + "/filler", std::ios::binary);
+    std::string block(65536, 'x');
+    for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i) {
+    }
+  };
+  auto full = Run(site, options);
+  EXPECT_TRUE(filled);
+  EXPECT_FALSE(full.ok);
+  EXPECT_FALSE(full.left.empty());
+  EXPECT_FALSE(full.error.empty());
+  // The error names the file it stopped at.
+  bool named = false;
+  for (const auto& f : full.plan.upload) named = named || full.error.rfind(f.path + ":", 0) == 0;
+  EXPECT_TRUE(named) << full.error;
+  auto fresh = Tree(site);
+  for (const auto& [path, bytes] : Tree(remote_.folder)) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(bytes == fresh[path]) << "a partial file under its own name";
+  }
+  sfs::remove(disk + "/filler");
+  auto finished = Run(site);
+  ASSERT_TRUE(finished.ok) << finished.error;
+  EXPECT_EQ(Tree(remote_.folder), fresh);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, PublishTest, ::testing::Values(Kind::Local, Kind::Sftp),
+                         [](const auto& info) { return info.param == Kind::Local ? "LocalFolder" : "Sftp"; });
+
+// The server side of SFTP: host keys, log-in and a dropped connection.
+class SftpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_SERVER();
+    site_ = GenerateSample(dir_, "site");
+    remote_ = {dir_ / "remote", dir_ / "known_hosts", gServer->dir() / "user_key"};
+  }
+  TempDir dir_;
+  std::string site_;
+  Remote remote_;
+};
+
+TEST_F(SftpTest, HostKeys) {
+  struct Case {
+    const char* name;
+    std::string knownHosts;  // written before the publish; "-" for no file
+    bool accept;
+    bool ok;
+    const char* error;
+    bool asked;
+  };
+  const Case cases[] = {
+      {"known", gServer->hostKeyLine(), false, true, "", false},
+      {"unknown, no file, refused", "-", false, false, "is not known", true},
+      {"unknown, refused", "", false, false, "is not known", true},
+      {"unknown, accepted", "", true, true, "", true},
+      {"changed", gServer->otherHostKeyLine(), true, false, "has changed", false},
+  };
+  std::string expectedPrint = testing::KeygenFingerprint(gServer->dir() / "host_key.pub");
+  ASSERT_FALSE(expectedPrint.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sfs::remove_all(remote_.folder);
+    sfs::remove(remote_.knownHosts);
+    if (c.knownHosts != "-") WriteBytes(remote_.knownHosts, c.knownHosts);
+    std::string askedPrint;
+    bool asked = false;
+    auto destination = MakeDestination(Kind::Sftp, remote_, [&](const std::string&, const std::string& print) {
+      asked = true;
+      askedPrint = print;
+      return c.accept;
+    });
+    auto report = Publish(site_, *destination, {});
+    EXPECT_EQ(report.ok, c.ok) << report.error;
+    EXPECT_NE(report.error.find(c.error), std::string::npos) << report.error;
+    EXPECT_EQ(asked, c.asked);
+    if (asked) {
+      EXPECT_EQ(askedPrint, expectedPrint);
+    }
+    if (!c.ok) {
+      EXPECT_NE(report.error.find(expectedPrint), std::string::npos) << "the message shows the server's fingerprint";
+      EXPECT_FALSE(sfs::exists(remote_.folder));
+    }
+    if (c.accept && c.ok) {
+      // Recorded: the next publish passes without asking.
+      bool askedAgain = false;
+      auto again = MakeDestination(Kind::Sftp, remote_, [&](auto&, auto&) { return askedAgain = true; });
+      EXPECT_TRUE(Publish(site_, *again, {}).ok);
+      EXPECT_FALSE(askedAgain);
+    }
+  }
+}
+
+TEST_F(SftpTest, KeyTheServerDoesNotKnowIsRefused) {
+  WriteBytes(remote_.knownHosts, gServer->hostKeyLine());
+  for (const std::string& key : {gServer->dir() / "other_key", dir_ / "missing_key"}) {
+    SCOPED_TRACE(key);
+    remote_.identity = key;
+    auto report = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
+    EXPECT_FALSE(report.ok);
+    EXPECT_NE(report.error.find(key), std::string::npos) << report.error;
+    EXPECT_FALSE(sfs::exists(remote_.folder));
+  }
+}
+
+TEST_F(SftpTest, ConnectionKilledMidUploadThenResumed) {
+  WriteBytes(remote_.knownHosts, gServer->hostKeyLine());
+  ASSERT_TRUE(Publish(site_, *MakeDestination(Kind::Sftp, remote_), {}).ok);
+  auto old = Tree(remote_.folder);
+  for (int n = 1; n <= 5; ++n) WriteBytes(site_ + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1200000, 10 + n));
+  // A new picture that the destination has never had.
+  WriteBytes(site_ + "/ImagexOut/extra.jpg", RandomBytes(300000, 99));
+  PublishOptions options;
+  int killed = -1;
+  options.progress = [&](const Progress& p) {
+    if (killed < 0 && p.bytesDone >= 2500000) killed = gServer->KillSessions();
+  };
+  auto dropped = Publish(site_, *MakeDestination(Kind::Sftp, remote_), options);
+  EXPECT_GT(killed, 0);
+  ASSERT_FALSE(dropped.ok);
+  EXPECT_FALSE(dropped.cancelled);
+  EXPECT_NE(dropped.error.find("ImagexOut/add_"), std::string::npos) << dropped.error;
+  EXPECT_FALSE(dropped.left.empty());
+  auto fresh = Tree(site_);
+  for (const auto& [path, bytes] : Tree(remote_.folder)) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(bytes == old[path] || bytes == fresh[path]) << "a partial file under its own name";
+  }
+  // The new picture was claimed in the manifest before it travelled.
+  std::string reason;
+  auto claimed = ManifestFromJson(ReadBytes(remote_.folder + "/" + kManifestName), &reason);
+  ASSERT_TRUE(claimed) << reason;
+  EXPECT_EQ(claimed->count("ImagexOut/extra.jpg"), 1u);
+
+  auto resumed = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
+  ASSERT_TRUE(resumed.ok) << resumed.error;
+  EXPECT_EQ(Tree(remote_.folder), fresh);
+  EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
+}
+
+// With no key file, the keys an ssh agent holds log in; without the agent the same publish fails.
+TEST_F(SftpTest, SshAgentLogsIn) {
+  WriteBytes(remote_.knownHosts, gServer->hostKeyLine());
+  remote_.identity.clear();
+  // No default keys in ~/.ssh: only the agent can log in.
+  std::string home = dir_ / "home";
+  sfs::create_directories(home);
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+  ::setenv("HOME", home.c_str(), 1);
+  auto without = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
+  EXPECT_FALSE(without.ok);
+
+  std::string socket = dir_ / "agent.sock";
+  pid_t agent = ::fork();
+  if (agent == 0) {
+    ::execl("/usr/bin/ssh-agent", "ssh-agent", "-D", "-a", socket.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int i = 0; i < 100 && !sfs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ::setenv("SSH_AUTH_SOCK", socket.c_str(), 1);
+  auto added = RunProcess({"/usr/bin/ssh-add", "-q", gServer->dir() / "user_key"});
+  auto with = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
+  ::unsetenv("SSH_AUTH_SOCK");
+  ::setenv("HOME", oldHome.c_str(), 1);
+  ::kill(agent, SIGTERM);
+  ::waitpid(agent, nullptr, 0);
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_TRUE(with.ok) << with.error;
+  EXPECT_EQ(Tree(remote_.folder), Tree(site_));
+}
+
+// The command: options, exit status and the JSON summary.
+TEST_F(SftpTest, CommandLine) {
+  std::string address = "sftp://" + testing::CurrentUser() + "@127.0.0.1:" + std::to_string(gServer->port()) + remote_.folder;
+  std::vector<std::string> base{kCli, "publish", site_, address, "--identity", remote_.identity, "--known-hosts", remote_.knownHosts};
+  auto unknown = RunProcess(base);
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("not known"), std::string::npos) << unknown.err;
+
+  auto dry = base;
+  dry.insert(dry.end(), {"--accept-new-host-key", "--dry-run"});
+  auto listed = RunProcess(dry);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_NE(listed.out.find("upload index.html"), std::string::npos) << listed.out;
+  EXPECT_FALSE(sfs::exists(remote_.folder));
+
+  auto json = base;
+  json.push_back("--json");
+  auto done = RunProcess(json);
+  EXPECT_EQ(done.status, 0) << done.err;
+  auto summary = nlohmann::json::parse(done.out, nullptr, false);
+  ASSERT_FALSE(summary.is_discarded()) << done.out;
+  EXPECT_EQ(summary["ok"], true);
+  EXPECT_EQ(summary["uploaded"].size(), Tree(site_).size());
+  EXPECT_EQ(Tree(remote_.folder), Tree(site_));
+
+  const std::vector<std::vector<std::string>> usage = {
+      {kCli, "publish", site_},
+      {kCli, "publish", site_, address, "--password", "x"},
+      {kCli, "publish", site_, "sftp://host:99999/x"},
+      {kCli, "publish", site_, site_ + "/inside"},
+      {kCli, "publish", site_, dir_ / "out", "--identity", "k"},
+  };
+  for (const auto& argv : usage) {
+    SCOPED_TRACE(argv.back());
+    EXPECT_EQ(RunProcess(argv).status, 2);
+  }
+}
+
+}  // namespace
+}  // namespace domicra::publish
