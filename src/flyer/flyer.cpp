@@ -36,7 +36,7 @@ constexpr double kCaptionH = 13;
 constexpr double kFooterH = 96;
 constexpr double kAgentPhotoW = 66;
 constexpr double kAgentPhotoH = 86;  // the site's 100 × 130 proportions
-constexpr double kQrBlockW = 150;
+constexpr double kQrBlockW = 160;
 constexpr double kQrSize = 72;
 constexpr int kMaxStripPhotos = 4;
 
@@ -442,8 +442,14 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
   std::vector<Box> stripBoxes;
   bool hasHeader = !price.empty() || !name.empty() || !place.empty();
   bool hasCaptions = false;
-  bool hasFooter = branded || qr;
+  bool cardText = false;
+  for (FieldId f : {RE_AGENT_NAME, RE_COMPANY, RE_AGENT_OFFICE_PHONE, RE_AGENT_DIRECT_PHONE, RE_AGENT_FAX,
+                    RE_AGENT_EMAIL, RE_AGENT_WEBPAGE})
+    cardText = cardText || !LineText(listing[f]).empty();
+  bool hasCard = false, hasFooter = false;
   auto plan = [&] {
+    hasCard = branded && (cardText || wantAgent);
+    hasFooter = hasCard || qr;
     double y = kMargin;
     auto take = [&](double h) {
       Box b{kMargin, y, W, h};
@@ -451,7 +457,8 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       return b;
     };
     if (hasHeader) header = take(kHeaderH);
-    if (wantTitle) titleBox = take(std::round(W * 0.42));
+    // Taller paper (A4) gives part of its extra height to the title photo.
+    if (wantTitle) titleBox = take(std::round(W * 0.42 + std::max(0.0, paper.height - 792) * 0.6));
     if (!keyFacts.empty()) tiles = take(kTilesH);
     double below = 0;
     hasCaptions = false;
@@ -604,11 +611,14 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
         Box block{footer.x + footer.w - kQrBlockW, footer.y + 4, kQrBlockW, footer.h - 4};
         cardRight = block.x - 12;
         DrawQr(cr, *qr, Box{block.x + (block.w - kQrSize) / 2, block.y, kQrSize, kQrSize});
+        // The address on one line when a slightly smaller size allows it, else broken anywhere.
         Typesetter::Style under{7.5, false, PANGO_ALIGN_CENTER, 2, true};
-        text.Draw(Cp1252ToUtf8(address), under, Box{block.x, block.y + kQrSize + 3, block.w, block.h - kQrSize - 3},
-                  kInk);
+        std::string shown = Cp1252ToUtf8(address);
+        double natural = text.Width(shown, under);
+        if (natural > block.w) under.size = std::max(6.0, under.size * block.w / natural * 0.98);
+        text.Draw(shown, under, Box{block.x, block.y + kQrSize + 3, block.w, block.h - kQrSize - 3}, kInk);
       }
-      if (branded) {
+      if (hasCard) {
         double x = footer.x;
         double top = footer.y + 4;
         if (wantAgent && agent.photo) {
