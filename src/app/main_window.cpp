@@ -17,6 +17,7 @@
 #include <span>
 
 #include "app/help_links.h"
+#include "flyer/flyer_command.h"
 #include "app/resources.h"
 #include "listing/text.h"
 #include "platform/qt/dialog_units.h"
@@ -233,6 +234,7 @@ constexpr MenuSpec kFileMenu[] = {
     {1042, "Open Project\tCtrl+O"},
     {0, "-"},
     {1111, "&Create Html Web Page\tF9"},
+    {1150, "Create flyer (PDF)\u2026"},
     {0, "-"},
     {1043, "&Save Project\tCtrl+S"},
     {1110, "Save Project As"},
@@ -433,7 +435,7 @@ void MainWindow::BuildMenu() {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(QString::fromLatin1(item.text));
+      QAction* action = menu->addAction(QString::fromUtf8(item.text));
       action->setObjectName(QStringLiteral("item%1").arg(item.id));
       action->setProperty("commandId", item.id);
       items_[item.id] = action;
@@ -541,6 +543,7 @@ void MainWindow::RunCommand(int id, int source) {
     case kCmdSaveProject: SaveProject(p_, false); break;
     case kCmdSaveProjectAs: SaveProject(p_, true); break;
     case kCmdCreateSite: GenerateSite(p_); break;
+    case kCmdCreateFlyer: flyer::CreateFlyerCommand(p_); break;
     case kCmdExit: ExitCommand(); break;
     case kCmdClearFields: ClearFields(p_); break;
     case kCmdResetFieldNames: ResetFieldNames(p_); break;
