@@ -135,8 +135,10 @@ TEST_P(FlyerCli, MakesThePage) {
   ProcessResult run = RunProcess(argv, dir);
   EXPECT_EQ(run.status, c.status) << run.err;
   for (const auto& text : c.reported) EXPECT_NE(run.err.find(text), std::string::npos) << text << "\n" << run.err;
+  // No message of the tool (a sanitizer build may add its own report on stderr).
   if (c.reported.empty() && c.status == 0) {
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err.find("Flyer: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Error: "), std::string::npos) << run.err;
   }
   if (c.status != 0) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/" + pdf));
