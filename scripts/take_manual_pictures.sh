@@ -54,3 +54,11 @@ shoot _realtor.html page-realtor 1100 1100
 shoot _area.html page-area 1400 1400
 shoot _plan.html page-plan 1400 1400
 shoot _virtual_tour.html page-virtual-tour 760 760
+
+# The sample's flyer, rendered from its PDF with a thin grey edge, for the manual and the README.
+(cd "$shown" && ./domicra-site flyer examples/Sample.qvt "$work/flyer.pdf" --site-address https://www.example.com/maple-grove/)
+pdftoppm -r 100 -jpeg -jpegopt quality=86,optimize=y -singlefile "$work/flyer.pdf" "$work/flyer"
+vips embed "$work/flyer.jpg" "$out/flyer-sample.jpg[Q=86,optimize_coding,strip]" 1 1 852 1102 \
+  --extend background --background "170 170 170"
+cp "$out/flyer-sample.jpg" "$root/docs/flyer-sample.jpg"
+echo "wrote manual/images/flyer-sample.jpg and flyer-sample.jpg"

@@ -18,6 +18,7 @@
 
 #include "app/help_links.h"
 #include "app/publish_dialog.h"
+#include "flyer/flyer_command.h"
 #include "app/resources.h"
 #include "listing/text.h"
 #include "platform/qt/dialog_units.h"
@@ -235,6 +236,7 @@ constexpr MenuSpec kFileMenu[] = {
     {0, "-"},
     {1111, "&Create Html Web Page\tF9"},
     {1113, "&Publish web site\u2026"},
+    {1150, "Create flyer (PDF)\u2026"},
     {0, "-"},
     {1043, "&Save Project\tCtrl+S"},
     {1110, "Save Project As"},
@@ -573,6 +575,7 @@ void MainWindow::RunCommand(int id, int source) {
       dialog.exec();
       break;
     }
+    case kCmdCreateFlyer: flyer::CreateFlyerCommand(p_); break;
     case kCmdExit: ExitCommand(); break;
     case kCmdClearFields: ClearFields(p_); break;
     case kCmdResetFieldNames: ResetFieldNames(p_); break;

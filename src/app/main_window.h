@@ -26,6 +26,7 @@ enum Command : int {
   kCmdCreateSite = 1111,
   kCmdWebSite = 1112,
   kCmdPublishSite = 1113,
+  kCmdCreateFlyer = 1150,
 };
 
 // How a command arrived: a menu item or button, or an accelerator key.

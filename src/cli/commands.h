@@ -18,6 +18,7 @@ int RunSet(const Args& args);
 int RunGenerate(const Args& args);
 int RunBatch(const Args& args);
 int RunPublish(const Args& args);
+int RunFlyer(const Args& args);
 
 // Prints "domicra-site: MESSAGE" and a hint to stderr; returns kExitUsage.
 int UsageError(const std::string& message);

@@ -42,6 +42,16 @@ const char kUsage[] =
     "      listing and a summary on stdout, messages on stderr as \"NAME: TITLE: TEXT\".\n"
     "      Goes on past failed listings and fails (1) when any failed.\n"
     "\n"
+    "  flyer PROJECT.qvt OUT.pdf [--paper letter|a4] [--site-address URL] [--unbranded]\n"
+    "      Write the listing's open-house flyer: one PDF page (letter by default) with the\n"
+    "      title picture, price, facts, up to four more pictures, the first lines of the\n"
+    "      comments, the agent's card and a QR code of the site address. URL replaces the\n"
+    "      project's site address; without one the flyer has no QR code. --unbranded leaves\n"
+    "      out the agent. Relative picture paths are taken from the current folder; a\n"
+    "      missing picture is reported and its place left out. Fails (1) when the project\n"
+    "      cannot be read, the address is not a web address or the PDF cannot be written\n"
+    "      (no file is left then).\n"
+    "\n"
     "Texts in project files are Windows-1252; a character it cannot hold is refused.\n"
     "\n"
     "Exit status: 0 success, 1 the operation failed (also when standard output cannot\n"
@@ -84,6 +94,7 @@ int Dispatch(int argc, char** argv) {
   if (command == "generate") return RunGenerate(args);
   if (command == "batch") return RunBatch(args);
   if (command == "publish") return RunPublish(args);
+  if (command == "flyer") return RunFlyer(args);
   return UsageError("unknown command '" + command + "'");
 }
 
