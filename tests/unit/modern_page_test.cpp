@@ -205,10 +205,19 @@ TEST(ModernPage, TitlePhotoFirstOthersLazyWithSizes) {
     EXPECT_NE(tag.find(" alt=\""), std::string::npos);
     if (tag.find("loading=\"lazy\"") != std::string::npos) ++lazy;
   }
-  EXPECT_EQ(imgs, 6u);  // hero, three gallery photos (title, 2, 4), plan, agent
+  EXPECT_EQ(imgs, 5u);  // hero, the gallery's photos 2 and 4, plan, agent
   EXPECT_EQ(lazy, imgs - 1);
   EXPECT_NE(page.find("images/title-2400.webp 2400w"), std::string::npos);
   EXPECT_NE(page.find("<dialog id=\"viewer\""), std::string::npos);
+  // Every photo opens the enlarged view, the title photo first; its favicon address has no space.
+  EXPECT_NE(page.find("class=\"thumb hero-open\""), std::string::npos);
+  EXPECT_LT(page.find("class=\"thumb hero-open\""), page.find("class=\"thumb\""));
+  size_t icon = page.find("<link rel=\"icon\" href=\"");
+  ASSERT_NE(icon, std::string::npos);
+  const size_t start = icon + std::string("<link rel=\"icon\" href=\"").size();
+  const std::string href = page.substr(start, page.find('"', start) - start);
+  EXPECT_EQ(href.rfind("data:image/svg+xml,", 0), 0u);
+  EXPECT_EQ(href.find(' '), std::string::npos) << href;
 }
 
 TEST(ModernPage, JsonLdParsesWithTheListingTypes) {
