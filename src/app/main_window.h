@@ -27,6 +27,7 @@ enum Command : int {
   kCmdWebSite = 1112,
   kCmdPublishSite = 1113,
   kCmdCreateFlyer = 1150,
+  kCmdSiteStyle = 1120,  // Edit > Site style and address
 };
 
 // How a command arrived: a menu item or button, or an accelerator key.

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
+#include "cli/site_style_options.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -50,6 +51,7 @@ struct BatchSettings {
   std::string out;        // the output folder, ending in a separator
   std::string data;       // the data folder with Domicra_Images
   std::string startup;    // the current folder, for relative paths
+  StyleChoice style;      // site style options that override each project's own
 };
 
 struct ListingOutcome {
@@ -79,6 +81,7 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   std::string folder = settings.out + name;
   std::string reason;
   if (!LoadProjectForSite(project, p, &reason)) return error(BadProjectFileText(project, reason));
+  ApplyStyleChoice(settings.style, p);
   if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason))
     return error("The folder " + folder + " cannot be created: " + reason);
   SetSiteTarget(p, folder + kPathSeparator + "index.html", settings.data);
@@ -98,6 +101,8 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
 int RunBatch(const Args& args) {
   std::optional<std::string> dataFolder, outDir;
   std::vector<std::string> projects;
+  StyleChoice style;
+  std::string styleError;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -107,6 +112,8 @@ int RunBatch(const Args& args) {
     } else if (a == "--out-dir") {
       outDir = DataFolderArgument(args, i, &error);
       if (!outDir) return UsageError(error);
+    } else if (int taken = StyleOption(args, i, style, &styleError); taken != 0) {
+      if (taken < 0) return UsageError(styleError);
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("batch: unknown option '" + a + "'");
     } else {
@@ -131,9 +138,10 @@ int RunBatch(const Args& args) {
     std::fprintf(stderr, "%s\n", ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error").c_str());
     return kExitFailed;
   }
-  const BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup};
+  const BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup, style};
 
   ListingPlatform platform;
+  ShowPictureProgressOnTerminal();
   std::set<std::string> names;
   int written = 0, failed = 0;
   long pages = 0;

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
+#include "cli/site_style_options.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -47,6 +48,8 @@ int RunGenerate(const Args& args) {
   std::optional<std::string> dataFolder;
   bool open = false;
   std::vector<std::string> positional;
+  StyleChoice style;
+  std::string styleError;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--data-folder") {
@@ -55,6 +58,8 @@ int RunGenerate(const Args& args) {
       if (!dataFolder) return UsageError(error);
     } else if (a == "--open") {
       open = true;
+    } else if (int taken = StyleOption(args, i, style, &styleError); taken != 0) {
+      if (taken < 0) return UsageError(styleError);
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("generate: unknown option '" + a + "'");
     } else {
@@ -81,6 +86,8 @@ int RunGenerate(const Args& args) {
     std::cerr << ConsoleMessageLine(BadProjectFileText(*project, reason), "Error") << '\n';
     return kExitFailed;
   }
+  ApplyStyleChoice(style, p);
+  ShowPictureProgressOnTerminal();
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
   if (std::string problem = site::MainPageProblem(p, p.state.HtmlOutputPath, *project); !problem.empty()) {
     std::cerr << ConsoleMessageLine("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem,
