@@ -172,33 +172,31 @@ def style_missing(run):
     return run.returncode == 2 and "style" in run.stderr
 
 
-def prepare():
-    work = ARGS.work
-    os.makedirs(work, exist_ok=True)
-    marker = os.path.join(work, UNAVAILABLE)
-    with contextlib.suppress(FileNotFoundError):
-        os.remove(marker)
-    # A tiny listing first, so a tool without the style is found out before the photos are made.
+def modern_available(work):
+    """Writes a tiny listing in the modern style: False when the tool does not know the style."""
     probe = os.path.join(work, "probe")
     shutil.rmtree(probe, ignore_errors=True)
     os.makedirs(probe)
     probe_project = os.path.join(probe, "probe.qvt")
     subprocess.run([ARGS.tool, "set", probe_project, "RE_OBJECT_NAME=Probe"], check=True)
     run, _ = generate(probe_project, os.path.join(probe, "site"), "modern")
-    if style_missing(run):
-        with open(marker, "w") as f:
-            f.write(run.stderr)
-        log(f"SKIPPED: this domicra-site has no modern style yet ({run.stderr.strip()})")
-        return SKIP
     shutil.rmtree(probe)
+    if style_missing(run):
+        log(f"this domicra-site has no modern style yet ({run.stderr.strip()})")
+        return False
+    return True
 
-    photos = make_photos(ARGS.sample, os.path.join(work, "photos"))
+
+def write_sites(styles):
+    """The sample listing with the camera-size photos, as a site per style in WORK/STYLE/."""
+    work = ARGS.work
+    photos = make_photos(ARGS.sample, getattr(ARGS, "photos", None) or os.path.join(work, "photos"))
     project = os.path.join(work, "listing.qvt")
     subprocess.run([ARGS.tool, "set", ARGS.sample] + [f"{k}={v}" for k, v in photos.items()]
                    + ["--output", project], check=True)
     tour = os.path.join(os.path.dirname(os.path.abspath(ARGS.sample)), "Sample", "_virtual_tour.html")
     failed = False
-    for style in ("modern", "classic"):
+    for style in styles:
         site = os.path.join(work, style)
         run, seconds = generate(project, site, style if style == "modern" else None)
         if run.returncode != 0:
@@ -211,10 +209,24 @@ def prepare():
         log(f"{style}: wrote {files} files, {size / 1e6:.1f} MB, in {seconds:.1f} s")
         if run.stderr.strip():
             log("    stderr: " + run.stderr.strip().replace("\n", "\n    "))
-    if not failed and not os.path.isfile(os.path.join(work, "modern", "index.html")):
-        log("FAILED: the modern style wrote no modern/index.html")
-        failed = True
-    return 1 if failed else 0
+        if not os.path.isfile(os.path.join(site, "index.html")):
+            log(f"FAILED: the {style} style wrote no {style}/index.html")
+            failed = True
+    return not failed
+
+
+def prepare():
+    os.makedirs(ARGS.work, exist_ok=True)
+    marker = os.path.join(ARGS.work, UNAVAILABLE)
+    with contextlib.suppress(FileNotFoundError):
+        os.remove(marker)
+    # Found out before the photos are made, so the skip is quick.
+    if not modern_available(ARGS.work):
+        with open(marker, "w") as f:
+            f.write("no modern style\n")
+        log("SKIPPED")
+        return SKIP
+    return 0 if write_sites(["modern", "classic"]) else 1
 
 
 def prepared():
