@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
+#include "cli/site_style_options.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -44,6 +45,8 @@ std::string ListingName(const std::string& projectPath) {
 int RunBatch(const Args& args) {
   std::optional<std::string> dataFolder, outDir;
   std::vector<std::string> projects;
+  StyleChoice style;
+  std::string styleError;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -53,6 +56,8 @@ int RunBatch(const Args& args) {
     } else if (a == "--out-dir") {
       outDir = DataFolderArgument(args, i, &error);
       if (!outDir) return UsageError(error);
+    } else if (int taken = StyleOption(args, i, style, &styleError); taken != 0) {
+      if (taken < 0) return UsageError(styleError);
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("batch: unknown option '" + a + "'");
     } else {
@@ -80,6 +85,7 @@ int RunBatch(const Args& args) {
   const std::string data = dataFolder ? *dataFolder : site::DefaultDataFolder();
 
   ListingPlatform platform;
+  ShowPictureProgressOnTerminal();
   site::SiteRunOptions options;
   options.reportSuccess = false;
   options.openMainPage = false;
@@ -102,7 +108,9 @@ int RunBatch(const Args& args) {
       p.platform = &platform;
       p.state.StartupFolder = *startup;
       std::string folder = out + name;
-      if (!LoadProjectForSite(project, p)) {
+      bool loaded = LoadProjectForSite(project, p);
+      if (loaded) ApplyStyleChoice(style, p);
+      if (!loaded) {
         platform.ShowMessage("Bad file mode", "Error", MessageIcon::Error, MessageButtons::Ok);
       } else if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason)) {
         platform.ShowMessage("The folder " + folder + " cannot be created: " + reason, "Error", MessageIcon::Error,

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
+#include "cli/site_style_options.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -46,6 +47,8 @@ int RunGenerate(const Args& args) {
   std::optional<std::string> dataFolder;
   bool open = false;
   std::vector<std::string> positional;
+  StyleChoice style;
+  std::string styleError;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--data-folder") {
@@ -54,6 +57,8 @@ int RunGenerate(const Args& args) {
       if (!dataFolder) return UsageError(error);
     } else if (a == "--open") {
       open = true;
+    } else if (int taken = StyleOption(args, i, style, &styleError); taken != 0) {
+      if (taken < 0) return UsageError(styleError);
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("generate: unknown option '" + a + "'");
     } else {
@@ -78,6 +83,8 @@ int RunGenerate(const Args& args) {
     std::cerr << ConsoleMessageLine("Bad file mode", "Error") << '\n';
     return kExitFailed;
   }
+  ApplyStyleChoice(style, p);
+  ShowPictureProgressOnTerminal();
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
   std::string reason;
   if (!fs::IsFolder(p.state.HtmlOutputFolder) && !fs::CreateFolders(p.state.HtmlOutputFolder, &reason)) {

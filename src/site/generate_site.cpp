@@ -4,6 +4,7 @@
 #include "platform/fs.h"
 #include "project/choosers.h"
 #include "project/project_file.h"
+#include "site/modern/modern_site.h"
 #include "site/pages.h"
 #include "site/presenting_gif.h"
 #include "site/site_rules.h"
@@ -88,6 +89,7 @@ void WriteSitePages(Program& p, SiteRunResult& result) {
 }
 
 SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
+  if (modern::ModernChosen(p.state)) return modern::WriteModernSite(p, options);
   SiteRunResult result;
   SiteRun run(result);
   Listing& l = p.listing;

@@ -1,0 +1,358 @@
+#include "pictures/web_pictures.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "pictures/vips_start.h"
+#include "platform/fs.h"
+
+namespace domicra::pictures {
+
+namespace {
+
+// Sources larger than this are refused; a camera's largest JPEG is well below.
+constexpr std::uint64_t kMaxSourceBytes = 512ull << 20;
+constexpr std::size_t kMaxManifestBytes = 1 << 20;
+// Changes whenever the outputs of the same source would differ, so older caches are not trusted.
+constexpr char kRecipe[] = "domicra web pictures 1: webp q78, jpeg q82 optimized, srgb, stripped";
+constexpr int kWebpQuality = 78;
+constexpr int kJpegQuality = 82;
+
+// What the manifest remembers of one source and its outputs.
+struct CacheRecord {
+  std::uint64_t size = 0;
+  std::int64_t mtime = 0;  // nanoseconds
+  std::string hash;        // SHA-256 of the content, hex
+  int width = 0, height = 0, maxWidth = 0;
+  std::vector<int> widths;
+  bool operator==(const CacheRecord&) const = default;
+};
+
+// An opened source: the descriptor stays open until the job is done so the checks and the
+// decoding see the same file.
+struct Source {
+  int fd = -1;
+  std::uint64_t size = 0;
+  std::int64_t mtime = 0;
+  ~Source() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + name;
+}
+
+bool OpenSource(const std::string& path, Source& s, std::string& reason) {
+  if (!fs::IsOrdinaryFile(path)) {
+    reason = "not an ordinary file";
+    return false;
+  }
+  s.fd = open(fs::ToNative(path).c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (s.fd < 0 || fstat(s.fd, &st) != 0) {
+    reason = fs::ReasonText(errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = "not an ordinary file";
+    return false;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxSourceBytes) {
+    reason = "larger than 512 MB";
+    return false;
+  }
+  s.size = static_cast<std::uint64_t>(st.st_size);
+  s.mtime = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+// SHA-256 of the whole source, read through its descriptor in pieces.
+bool HashSource(const Source& s, std::string& hex, std::string& reason) {
+  GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+  std::vector<unsigned char> buffer(1 << 20);
+  off_t offset = 0;
+  std::uint64_t left = s.size;
+  while (left > 0) {
+    ssize_t n = pread(s.fd, buffer.data(), std::min<std::uint64_t>(buffer.size(), left), offset);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      reason = n < 0 ? fs::ReasonText(errno) : "the file became shorter while it was read";
+      g_checksum_free(sum);
+      return false;
+    }
+    g_checksum_update(sum, buffer.data(), n);
+    offset += n;
+    left -= static_cast<std::uint64_t>(n);
+  }
+  hex = g_checksum_get_string(sum);
+  g_checksum_free(sum);
+  return true;
+}
+
+std::string WidthsText(const std::vector<int>& widths) {
+  std::string text;
+  for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
+  return text;
+}
+
+// Manifest: the recipe line, then one line per stem: stem, size, mtime, hash, width, height,
+// max width, widths, separated by tabs.
+std::map<std::string, CacheRecord> ReadManifest(const std::string& folder) {
+  std::map<std::string, CacheRecord> records;
+  std::string bytes;
+  const std::string path = JoinPath(folder, kWebPictureManifest);
+  if (!fs::IsOrdinaryFile(path) || !fs::ReadFileHead(path, kMaxManifestBytes, bytes)) return records;
+  std::istringstream in(bytes);
+  std::string line;
+  if (!std::getline(in, line) || line != kRecipe) return records;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string stem, widths;
+    CacheRecord r;
+    if (!std::getline(fields, stem, '\t')) continue;
+    fields >> r.size >> r.mtime >> r.hash >> r.width >> r.height >> r.maxWidth >> widths;
+    if (!fields || stem.empty()) continue;
+    std::istringstream list(widths);
+    std::string w;
+    while (std::getline(list, w, ',')) r.widths.push_back(std::atoi(w.c_str()));
+    records[stem] = r;
+  }
+  return records;
+}
+
+bool WriteManifest(const std::string& folder, const std::map<std::string, CacheRecord>& records) {
+  std::string text = std::string(kRecipe) + "\n";
+  for (const auto& [stem, r] : records) {
+    text += stem + "\t" + std::to_string(r.size) + "\t" + std::to_string(r.mtime) + "\t" + r.hash + "\t" +
+            std::to_string(r.width) + "\t" + std::to_string(r.height) + "\t" + std::to_string(r.maxWidth) + "\t" +
+            WidthsText(r.widths) + "\n";
+  }
+  return fs::ReplaceFileSafely(JoinPath(folder, kWebPictureManifest), text);
+}
+
+bool OutputsPresent(const std::string& folder, const std::string& stem, const std::vector<int>& widths) {
+  if (widths.empty()) return false;
+  for (int w : widths)
+    for (bool webp : {true, false})
+      if (!fs::IsOrdinaryFile(JoinPath(folder, WebPictureName(stem, w, webp)))) return false;
+  return true;
+}
+
+// Holds a VipsImage reference and drops it at the end of its scope.
+struct ImageRef {
+  VipsImage* image = nullptr;
+  ImageRef() = default;
+  ImageRef(const ImageRef&) = delete;
+  ImageRef& operator=(const ImageRef&) = delete;
+  ~ImageRef() {
+    if (image) g_object_unref(image);
+  }
+  // Replaces the held image with the result of an operation.
+  void Take(VipsImage* next) {
+    if (image) g_object_unref(image);
+    image = next;
+  }
+};
+
+bool Fail(std::string& reason, const char* what) {
+  std::string text = TakeVipsError();
+  reason = text.empty() ? what : std::string(what) + ": " + text;
+  return false;
+}
+
+// Upright, 8-bit sRGB without alpha, at most maxWidth wide, held in memory.
+bool DecodeUpright(const Source& s, int maxWidth, ImageRef& memory, std::string& reason) {
+  VipsSource* source = vips_source_new_from_descriptor(s.fd);
+  if (!source) return Fail(reason, "cannot read the picture");
+  ImageRef img;
+  // Shrink-on-load to the largest width; the upright orientation comes from the EXIF tag.
+  int failed = vips_thumbnail_source(source, &img.image, maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN,
+                                     "export_profile", "srgb", nullptr);
+  g_object_unref(source);
+  if (failed) return Fail(reason, "cannot decode the picture");
+  if (img.image->Type != VIPS_INTERPRETATION_sRGB || img.image->BandFmt != VIPS_FORMAT_UCHAR) {
+    VipsImage* out = nullptr;
+    if (vips_colourspace(img.image, &out, VIPS_INTERPRETATION_sRGB, nullptr)) return Fail(reason, "colour conversion");
+    img.Take(out);
+    if (img.image->BandFmt != VIPS_FORMAT_UCHAR) {
+      if (vips_cast_uchar(img.image, &out, nullptr)) return Fail(reason, "colour conversion");
+      img.Take(out);
+    }
+  }
+  if (vips_image_hasalpha(img.image)) {
+    VipsImage* out = nullptr;
+    VipsArrayDouble* white = vips_array_double_newv(3, 255.0, 255.0, 255.0);
+    int flattenFailed = vips_flatten(img.image, &out, "background", white, nullptr);
+    vips_area_unref(VIPS_AREA(white));
+    if (flattenFailed) return Fail(reason, "removing transparency");
+    img.Take(out);
+  }
+  VipsImage* mem = vips_image_copy_memory(img.image);
+  if (!mem) return Fail(reason, "out of memory");
+  memory.Take(mem);
+  return true;
+}
+
+bool SaveBoth(VipsImage* image, const std::string& folder, const std::string& stem, int width, std::string& reason) {
+  void* buffer = nullptr;
+  size_t length = 0;
+  if (vips_webpsave_buffer(image, &buffer, &length, "Q", kWebpQuality, "strip", TRUE, nullptr))
+    return Fail(reason, "WebP encoding");
+  bool ok = fs::ReplaceFileSafely(JoinPath(folder, WebPictureName(stem, width, true)),
+                                  std::string_view(static_cast<const char*>(buffer), length), &reason);
+  g_free(buffer);
+  if (!ok) return false;
+  if (vips_jpegsave_buffer(image, &buffer, &length, "Q", kJpegQuality, "strip", TRUE, "optimize_coding", TRUE,
+                           nullptr))
+    return Fail(reason, "JPEG encoding");
+  ok = fs::ReplaceFileSafely(JoinPath(folder, WebPictureName(stem, width, false)),
+                             std::string_view(static_cast<const char*>(buffer), length), &reason);
+  g_free(buffer);
+  return ok;
+}
+
+// Decodes once and writes every width; fills the record's size and widths.
+bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder, CacheRecord& r, std::string& reason,
+            const std::atomic<bool>* cancel) {
+  ImageRef memory;
+  if (!DecodeUpright(s, job.maxWidth, memory, reason)) return false;
+  const int largest = memory.image->Xsize;
+  r.width = largest;
+  r.height = memory.image->Ysize;
+  r.maxWidth = job.maxWidth;
+  r.widths = WebWidthsFor(largest, job.maxWidth);
+  for (int w : r.widths) {
+    if (cancel && cancel->load()) {
+      reason = "cancelled";
+      return false;
+    }
+    if (w == largest) {
+      if (!SaveBoth(memory.image, folder, job.stem, w, reason)) return false;
+      continue;
+    }
+    ImageRef smaller;
+    if (vips_thumbnail_image(memory.image, &smaller.image, w, "height", VIPS_MAX_COORD, nullptr))
+      return Fail(reason, "resizing");
+    if (!SaveBoth(smaller.image, folder, job.stem, w, reason)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<int> WebWidthsFor(int sourceWidth, int maxWidth) {
+  std::vector<int> widths;
+  const int top = std::min(sourceWidth, maxWidth);
+  for (int w : kWebWidths)
+    if (w <= top) widths.push_back(w);
+  if (top > 0 && (widths.empty() || widths.back() < top) && top < kWebWidths.back()) widths.push_back(top);
+  return widths;
+}
+
+int WebPicture::HeightAt(int w) const {
+  if (width <= 0) return 0;
+  return std::max(1, static_cast<int>(std::lround(static_cast<double>(height) * w / width)));
+}
+
+std::string WebPictureName(const std::string& stem, int width, bool webp) {
+  return stem + "-" + std::to_string(width) + (webp ? ".webp" : ".jpg");
+}
+
+std::vector<WebPicture> MakeWebPictures(const std::vector<WebPictureJob>& jobs, const std::string& folder,
+                                        const WebPictureOptions& options) {
+  std::vector<WebPicture> results(jobs.size());
+  std::string startFailure;
+  if (!StartVips(&startFailure)) {
+    for (auto& r : results) r.reason = "libvips cannot start: " + startFailure;
+    return results;
+  }
+  const std::map<std::string, CacheRecord> cached = ReadManifest(folder);
+  std::vector<CacheRecord> made(jobs.size());
+  std::atomic<size_t> next{0};
+  std::mutex progressMutex;
+  int done = 0;
+  const int total = static_cast<int>(jobs.size());
+
+  auto work = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
+      const WebPictureJob& job = jobs[k];
+      WebPicture& result = results[k];
+      CacheRecord& record = made[k];
+      if (options.cancel && options.cancel->load()) {
+        result.reason = "cancelled";
+      } else {
+        Source s;
+        if (OpenSource(job.source, s, result.reason)) {
+          record.size = s.size;
+          record.mtime = s.mtime;
+          auto hit = cached.find(job.stem);
+          bool same = false;
+          if (hit != cached.end() && hit->second.size == s.size && hit->second.maxWidth == job.maxWidth &&
+              OutputsPresent(folder, job.stem, hit->second.widths)) {
+            // The same size and time are taken as the same content; otherwise the content decides.
+            if (hit->second.mtime == s.mtime) {
+              same = true;
+              record.hash = hit->second.hash;
+            } else if (HashSource(s, record.hash, result.reason)) {
+              same = record.hash == hit->second.hash;
+            }
+          }
+          if (same) {
+            record.width = hit->second.width;
+            record.height = hit->second.height;
+            record.maxWidth = hit->second.maxWidth;
+            record.widths = hit->second.widths;
+            result.ok = result.fromCache = true;
+          } else if (record.hash.empty() && !HashSource(s, record.hash, result.reason)) {
+            result.ok = false;
+          } else {
+            result.ok = Encode(s, job, folder, record, result.reason, options.cancel);
+          }
+          if (result.ok) {
+            result.width = record.width;
+            result.height = record.height;
+            result.widths = record.widths;
+            result.reason.clear();
+          }
+        }
+      }
+      if (options.progress) {
+        std::lock_guard<std::mutex> lock(progressMutex);
+        options.progress(++done, total);
+      }
+    }
+    vips_thread_shutdown();
+  };
+
+  const int threads = std::max(1, std::min<int>(options.threads, total));
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+
+  // Records of stems this run did not touch stay, so a failed picture keeps its old entry out.
+  std::map<std::string, CacheRecord> records = cached;
+  for (size_t k = 0; k < jobs.size(); ++k) {
+    if (results[k].ok)
+      records[jobs[k].stem] = made[k];
+    else
+      records.erase(jobs[k].stem);
+  }
+  if (records != cached) WriteManifest(folder, records);
+  return results;
+}
+
+}  // namespace domicra::pictures

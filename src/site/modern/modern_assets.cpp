@@ -1,0 +1,159 @@
+// The modern page's style sheet and script: small, no fonts to fetch, no frameworks.
+#include "site/modern/modern_page.h"
+
+namespace domicra::site::modern {
+
+namespace {
+
+// The page sets --accent (the listing's page colour), --text and --link (both dark enough on it).
+constexpr char kStyleSheet[] = R"css(*,*::before,*::after{box-sizing:border-box}
+html{-webkit-text-size-adjust:100%;scroll-behavior:smooth}
+body{margin:0;font:1rem/1.55 system-ui,-apple-system,"Segoe UI",Roboto,"Helvetica Neue",Arial,sans-serif;color:var(--text);background:#fff;overflow-wrap:anywhere}
+img{max-width:100%;height:auto;display:block}
+a{color:var(--link)}
+.skip{position:absolute;left:-9999px;top:0;z-index:3;background:#fff;padding:12px}
+.skip:focus{left:8px}
+.hero{background:var(--accent);max-width:1200px;margin:0 auto}
+.hero-img{width:100%;max-height:72vh;object-fit:cover}
+.intro{padding:16px 20px}
+h1{font-size:clamp(1.6rem,5vw,2.5rem);line-height:1.2;margin:0 0 .3em}
+.price{font-size:1.6rem;font-weight:700;margin:.2em 0}
+.address,.type{margin:.2em 0}
+nav{position:sticky;top:0;z-index:2;background:#fff;border-bottom:1px solid #ccc}
+nav ul{display:flex;gap:4px;overflow-x:auto;list-style:none;margin:0 auto;padding:0 8px;max-width:1200px}
+nav a{display:flex;align-items:center;min-height:48px;padding:0 12px;white-space:nowrap;font-weight:600;text-decoration:none}
+nav a:hover,nav a:focus{text-decoration:underline}
+main{max-width:1200px;margin:0 auto;padding:0 16px}
+section{padding:24px 0;border-bottom:1px solid #ddd;scroll-margin-top:56px}
+h2{font-size:1.5rem;margin:0 0 .6em}
+h3{font-size:1.2rem;margin:1em 0 .3em}
+.gallery{list-style:none;margin:0;padding:0;display:grid;gap:16px;grid-template-columns:repeat(auto-fill,minmax(min(100%,260px),1fr))}
+.gallery figure{margin:0}
+.thumb{display:block;width:100%;padding:0;border:0;background:none;cursor:zoom-in;border-radius:6px;overflow:hidden}
+.thumb img{width:100%;aspect-ratio:3/2;object-fit:cover}
+figcaption{padding:6px 2px}
+figcaption strong{display:block}
+.ml{white-space:pre-line}
+.facts{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,220px),1fr));gap:8px 24px;margin:0}
+.facts div{border-left:4px solid var(--link);padding:4px 10px;background:var(--accent)}
+dt{font-size:.9rem;font-weight:600}
+dd{margin:0;font-size:1.1rem}
+.calc{display:grid;gap:12px;max-width:540px}
+.row{display:grid;gap:4px}
+label{font-weight:600}
+input{font:inherit;color:inherit;padding:10px;min-height:48px;border:1px solid #767676;border-radius:4px;width:100%}
+small{color:#555}
+output{display:block;padding:14px;background:var(--accent);border-radius:6px;font-size:1.15rem;min-height:48px}
+.note{font-size:.9rem}
+.agent{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
+.agent-photo{width:160px;border-radius:6px}
+.agent-name{font-size:1.2rem;font-weight:700;margin:0}
+.contact{list-style:none;padding:0;margin:8px 0}
+.contact li{min-height:48px;display:flex;align-items:center}
+.contact a{display:inline-flex;align-items:center;min-height:48px}
+.button{display:inline-flex;align-items:center;min-height:48px;padding:0 18px;background:var(--link);color:#fff;border-radius:6px;text-decoration:none;font-weight:600}
+footer{max-width:1200px;margin:0 auto;padding:16px;font-size:.9rem}
+:focus-visible{outline:3px solid #1a5fb4;outline-offset:2px}
+dialog{width:100%;max-width:100%;height:100%;max-height:100%;margin:0;padding:0;border:0;background:#111;color:#fff}
+dialog[open]{display:flex;flex-direction:column}
+dialog::backdrop{background:rgba(0,0,0,.85)}
+.viewer-bar{display:flex;align-items:center;gap:8px;padding:4px}
+.viewer-bar button{min-width:48px;min-height:48px;font-size:1.6rem;background:#333;color:#fff;border:0;border-radius:6px;cursor:pointer}
+#viewer-count{flex:1;text-align:center}
+#viewer-figure{flex:1;margin:0;display:flex;flex-direction:column;align-items:center;justify-content:center;min-height:0;touch-action:pan-y}
+#viewer-figure img{max-height:calc(100vh - 130px);width:auto;object-fit:contain}
+#viewer-figure figcaption{padding:8px;text-align:center}
+@media (min-width:900px){.intro{padding:24px 32px}main{padding:0 32px}}
+@media (prefers-reduced-motion:reduce){html{scroll-behavior:auto}}
+@media print{nav,.skip,dialog,#calculator{display:none}body{color:#000}.hero{background:none}a{color:#000}
+a[href^="http"]::after{content:" (" attr(href) ")"}.gallery{grid-template-columns:repeat(3,1fr)}
+.facts div{background:none}section{break-inside:avoid-page}img{break-inside:avoid}}
+)css";
+
+// The calculator follows the classic page's rule: the price cut at its full stop and kept to its
+// digits; a down payment above 100 is an amount; payment = loan / ((1 - (1 + r/12)^-n) / (r/12)),
+// cut to whole units, n months; at 0 % the loan is shared evenly over the months.
+constexpr char kScript[] = R"js("use strict";
+(function () {
+  var form = document.getElementById("calc");
+  if (form) {
+    var out = document.getElementById("result");
+    var cur = form.getAttribute("data-currency") || "$";
+    var money = function (n) { return cur + Math.round(n).toLocaleString("en-US"); };
+    var num = function (name, cutAtDot) {
+      var t = form.elements[name].value;
+      if (cutAtDot) t = t.split(".")[0];
+      t = t.replace(/[^0-9.]/g, "");
+      return t === "" || t === "." ? NaN : parseFloat(t);
+    };
+    var calc = function () {
+      var pr = num("price", true), rate = num("rate"), down = num("down"), years = num("years");
+      if (isNaN(pr) || isNaN(rate) || isNaN(down) || isNaN(years)) {
+        out.textContent = "Enter the price, the interest rate, the down payment and the term.";
+        return;
+      }
+      if (rate > 100) { out.textContent = "The interest rate must be at most 100 %."; return; }
+      if (years > 30 || years < 1) { out.textContent = "The term must be 1 to 30 years."; return; }
+      var amount;
+      if (down > 100) {
+        amount = down;
+        down = pr > 0 ? Math.round(down / pr * 100 * 100) / 100 : 0;
+      } else {
+        amount = Math.round(down * pr / 100);
+      }
+      if (down > 100) { out.textContent = "The down payment is more than the price."; return; }
+      var loan = pr - down / 100 * pr, n = years * 12, r = rate / 100 / 12;
+      var pay = r === 0 ? Math.trunc(loan / n) : Math.trunc(loan / ((1 - 1 / Math.pow(1 + r, n)) / r));
+      out.textContent = "Monthly payment: " + money(pay) + " (down payment " + money(amount) +
+        ", loan " + money(loan) + ")";
+    };
+    form.addEventListener("input", calc);
+    form.addEventListener("submit", function (e) { e.preventDefault(); calc(); });
+    calc();
+  }
+
+  // The enlarged view: every photo button opens it; arrow keys, the buttons and a swipe move on.
+  var dialog = document.getElementById("viewer");
+  var thumbs = Array.prototype.slice.call(document.querySelectorAll(".thumb"));
+  if (!dialog || !dialog.showModal || !thumbs.length) return;
+  var fig = document.getElementById("viewer-figure"), count = document.getElementById("viewer-count");
+  var at = 0, opener = null, startX = null;
+  var show = function (i) {
+    at = (i + thumbs.length) % thumbs.length;
+    var t = thumbs[at], img = document.createElement("img"), cap = document.createElement("figcaption");
+    img.sizes = "100vw";
+    img.srcset = t.getAttribute("data-srcset");
+    img.alt = t.getAttribute("data-alt");
+    cap.textContent = img.alt;
+    fig.replaceChildren(img, cap);
+    count.textContent = (at + 1) + " / " + thumbs.length;
+  };
+  thumbs.forEach(function (t, i) {
+    t.addEventListener("click", function () { opener = t; show(i); dialog.showModal(); });
+  });
+  dialog.addEventListener("click", function (e) {
+    var go = e.target.closest("[data-go]");
+    if (go) show(at + Number(go.getAttribute("data-go")));
+  });
+  document.getElementById("viewer-close").addEventListener("click", function () { dialog.close(); });
+  dialog.addEventListener("close", function () { if (opener) opener.focus(); });
+  dialog.addEventListener("keydown", function (e) {
+    if (e.key === "ArrowRight") { show(at + 1); e.preventDefault(); }
+    else if (e.key === "ArrowLeft") { show(at - 1); e.preventDefault(); }
+  });
+  fig.addEventListener("pointerdown", function (e) { startX = e.clientX; });
+  fig.addEventListener("pointerup", function (e) {
+    if (startX === null) return;
+    var dx = e.clientX - startX;
+    startX = null;
+    if (Math.abs(dx) > 40) show(at + (dx < 0 ? 1 : -1));
+  });
+})();
+)js";
+
+}  // namespace
+
+std::string_view StyleSheetText() { return kStyleSheet; }
+std::string_view ScriptText() { return kScript; }
+
+}  // namespace domicra::site::modern

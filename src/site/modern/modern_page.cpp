@@ -1,0 +1,633 @@
+#include "site/modern/modern_page.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "listing/cp1252.h"
+#include "listing/text.h"
+#include "site/page_text.h"
+#include "site/site_rules.h"
+
+namespace domicra::site::modern {
+
+namespace {
+
+using nlohmann::json;
+
+// Escapes UTF-8 text for element content and attribute values.
+std::string Escape(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() + 16);
+  for (char c : utf8) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Windows-1252 text without control characters, CR LF and CR made LF.
+std::string CleanCp1252(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\r') {
+      out += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7f && c != 0x81 && c != 0x8d && c != 0x8f &&
+                                          c != 0x90 && c != 0x9d)) {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+// UTF-8 of a Windows-1252 text with its spaces and line breaks collapsed to single spaces, trimmed.
+std::string OneLine(std::string_view cp1252) {
+  std::string clean = CleanCp1252(cp1252), out;
+  for (char c : clean) {
+    bool space = c == ' ' || c == '\n' || c == '\t';
+    if (space) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return Cp1252ToUtf8(out);
+}
+
+std::string Field(const Listing& l, FieldId id) { return OneLine(l[id]); }
+
+// A label field's text for the page: trimmed, its default when blank.
+std::string Label(const Listing& l, FieldId id) {
+  std::string text = OneLine(l[id]);
+  if (text.empty() && Info(id).defaultLabel) text = OneLine(Info(id).defaultLabel);
+  if (text == "Fareplace") text = "Fireplace";  // the default label's old spelling
+  return text;
+}
+
+// The digits of a text when it is a whole number and nothing else but separators ("1,850" -> 1850).
+std::optional<long long> WholeNumber(std::string_view cp1252) {
+  std::string digits;
+  for (char c : Trim(cp1252)) {
+    if (c >= '0' && c <= '9')
+      digits += c;
+    else if (c != ',' && c != ' ')
+      return std::nullopt;
+  }
+  if (digits.empty() || digits.size() > 15) return std::nullopt;
+  return std::stoll(digits);
+}
+
+// A decimal number at the start of a text, "2.5 baths" -> 2.5.
+std::optional<double> LeadingNumber(std::string_view cp1252) {
+  std::string t = Trim(cp1252), digits;
+  bool dot = false;
+  for (char c : t) {
+    if (c >= '0' && c <= '9')
+      digits += c;
+    else if (c == ',' && !dot)
+      continue;
+    else if (c == '.' && !dot)
+      dot = true, digits += c;
+    else
+      break;
+  }
+  if (digits.empty() || digits == ".") return std::nullopt;
+  return std::stod(digits);
+}
+
+struct Rgb {
+  double r, g, b;
+};
+
+Rgb ParseColour(std::string_view hex) {
+  auto part = [&](size_t at) { return static_cast<double>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16)); };
+  return {part(1), part(3), part(5)};
+}
+
+std::string ColourText(Rgb c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(std::lround(c.r)),
+                static_cast<int>(std::lround(c.g)), static_cast<int>(std::lround(c.b)));
+  return text;
+}
+
+double Luminance(Rgb c) {
+  auto channel = [](double v) {
+    v /= 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+// Darkens a colour step by step until it reaches the contrast on both backgrounds.
+std::string DarkEnough(std::string_view colour, std::string_view accent, double ratio) {
+  Rgb c = ParseColour(colour);
+  std::string text = ColourText(c);
+  while (ContrastRatio(text, accent) < ratio || ContrastRatio(text, "#ffffff") < ratio) {
+    c = {c.r * 0.9, c.g * 0.9, c.b * 0.9};
+    text = ColourText(c);
+  }
+  return text;
+}
+
+// The srcset of one format, narrowest first.
+std::string SrcSet(const PagePicture& p, bool webp) {
+  std::string set;
+  for (int w : p.widths) {
+    if (!set.empty()) set += ", ";
+    set += std::string(kPictureFolder) + "/" + p.stem + "-" + std::to_string(w) + (webp ? ".webp" : ".jpg") + " " +
+           std::to_string(w) + "w";
+  }
+  return set;
+}
+
+std::string PictureFile(const PagePicture& p, int width, bool webp) {
+  return std::string(kPictureFolder) + "/" + p.stem + "-" + std::to_string(width) + (webp ? ".webp" : ".jpg");
+}
+
+// The width nearest above the wanted one, else the largest.
+int WidthFor(const PagePicture& p, int wanted) {
+  for (int w : p.widths)
+    if (w >= wanted) return w;
+  return p.widths.empty() ? 0 : p.widths.back();
+}
+
+int HeightAt(const PagePicture& p, int w) {
+  return p.width > 0 ? std::max(1, static_cast<int>(std::lround(static_cast<double>(p.height) * w / p.width))) : 0;
+}
+
+enum class Loading { Eager, Lazy };
+
+// <picture> with a WebP and a JPEG srcset; the img falls back to a middle JPEG.
+void AppendPicture(std::string& out, const PagePicture& p, std::string_view altUtf8, std::string_view sizes,
+                   Loading loading, std::string_view className = {}) {
+  const int fallback = WidthFor(p, 960);
+  out += "<picture><source type=\"image/webp\" srcset=\"" + SrcSet(p, true) + "\" sizes=\"" + std::string(sizes) +
+         "\">";
+  out += "<img src=\"" + PictureFile(p, fallback, false) + "\" srcset=\"" + SrcSet(p, false) + "\" sizes=\"" +
+         std::string(sizes) + "\" width=\"" + std::to_string(fallback) + "\" height=\"" +
+         std::to_string(HeightAt(p, fallback)) + "\" alt=\"" + Escape(altUtf8) + "\"";
+  if (!className.empty()) out += " class=\"" + std::string(className) + "\"";
+  out += loading == Loading::Eager ? " fetchpriority=\"high\" decoding=\"async\"" : " loading=\"lazy\" decoding=\"async\"";
+  out += "></picture>";
+}
+
+// A gallery item: a button that opens the enlarged view, its caption and comment.
+void AppendThumb(std::string& out, const PagePicture& p, const std::string& altUtf8, const std::string& captionUtf8,
+                 const std::string& commentHtml, std::string_view sizes) {
+  out += "<li><figure><button type=\"button\" class=\"thumb\" data-srcset=\"" + SrcSet(p, true) + "\" data-alt=\"" +
+         Escape(altUtf8) + "\" aria-label=\"Enlarge photo " + std::to_string(p.number) + ": " + Escape(altUtf8) +
+         "\">";
+  AppendPicture(out, p, altUtf8, sizes, Loading::Lazy);
+  out += "</button>";
+  if (!captionUtf8.empty() || !commentHtml.empty()) {
+    out += "<figcaption>";
+    if (!captionUtf8.empty()) out += "<strong>" + Escape(captionUtf8) + "</strong>";
+    if (!commentHtml.empty()) out += "<span class=\"ml\">" + commentHtml + "</span>";
+    out += "</figcaption>";
+  }
+  out += "</figure></li>\n";
+}
+
+std::string TelTarget(std::string_view cp1252) {
+  std::string target;
+  for (char c : cp1252)
+    if ((c >= '0' && c <= '9') || (c == '+' && target.empty())) target += c;
+  return target;
+}
+
+// The agent's web address as a link target: as typed when it has a scheme, else with https://.
+std::string WebTarget(std::string_view cp1252) {
+  std::string t = OneLine(cp1252);
+  std::string lower = AsciiLower(t);
+  if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) return t;
+  return t.empty() ? t : "https://" + t;
+}
+
+std::string PageTitle(const Listing& l) {
+  std::string title;
+  for (FieldId id : {RE_OBJECT_NAME, RE_OBJECT_ADDRESS, RE_OBJECT_PRICE}) {
+    std::string part = Field(l, id);
+    if (part.empty()) continue;
+    if (!title.empty()) title += " \xE2\x80\x93 ";
+    title += part;
+  }
+  return title.empty() ? "Property for sale" : title;
+}
+
+// Up to about 160 characters of the comments, cut at a word; a line of facts when there are none.
+std::string Description(const Listing& l) {
+  std::string text = Field(l, RE_OBJECT_COMMENTS);
+  if (text.empty()) {
+    for (FieldId id : {RE_OBJECT_TYPE, RE_OBJECT_ADDRESS, RE_OBJECT_PRICE}) {
+      std::string part = Field(l, id);
+      if (part.empty()) continue;
+      if (!text.empty()) text += ", ";
+      text += part;
+    }
+    if (text.empty()) text = PageTitle(l);
+    return text;
+  }
+  if (text.size() <= 160) return text;
+  size_t cut = text.rfind(' ', 157);
+  if (cut == std::string::npos || cut < 80) cut = 157;
+  // Never cut inside a UTF-8 sequence.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "\xE2\x80\xA6";
+}
+
+std::string AbsoluteOrRelative(const std::string& folder, const std::string& relative) {
+  return folder.empty() ? relative : folder + relative;
+}
+
+std::string PageAddress(const std::string& folder, const std::string& mainPageName) {
+  if (folder.empty()) return {};
+  return mainPageName == "index.html" ? folder : folder + mainPageName;
+}
+
+std::string ObjectName(const Listing& l) {
+  std::string name = Field(l, RE_OBJECT_NAME);
+  return name.empty() ? "the property" : name;
+}
+
+// Facts in page order: label and value, only those with a value.
+std::vector<std::pair<std::string, std::string>> Facts(const Listing& l) {
+  std::vector<std::pair<std::string, std::string>> facts;
+  auto add = [&](std::string label, FieldId value) {
+    std::string v = Field(l, value);
+    if (!v.empty()) facts.emplace_back(std::move(label), std::move(v));
+  };
+  add("Price", RE_OBJECT_PRICE);
+  add("Type", RE_OBJECT_TYPE);
+  add(Label(l, RE_OBJECT_BEDROOMS_NAME), RE_OBJECT_BEDROOMS);
+  add(Label(l, RE_OBJECT_BATHROOMS_NAME), RE_OBJECT_BATHROOMS);
+  add(Label(l, RE_OBJECT_SQFT_NAME), RE_OBJECT_SQFT);
+  add(Label(l, RE_OBJECT_LOTSIZE_NAME), RE_OBJECT_LOTSIZE);
+  add("Year built", RE_OBJECT_YEAR_BUILD);
+  add(Label(l, RE_OBJECT_MLS_NAME), RE_OBJECT_MLS);
+  add(Label(l, RE_OBJECT_FLOORS_NAME), RE_OBJECT_FLOORS);
+  add("Interior", RE_OBJECT_INTERIOR);
+  add(Label(l, RE_OBJECT_EXTERIOR_NAME), RE_OBJECT_EXTERIOR);
+  add("Site", RE_OBJECT_SITE);
+  add(Label(l, RE_OBJECT_FIREPLACE_NAME), RE_OBJECT_FIREPLACE);
+  add(Label(l, RE_OBJECT_GARAGE_NAME), RE_OBJECT_GARAGE);
+  add(Label(l, RE_OBJECT_ROOF_NAME), RE_OBJECT_ROOF);
+  add(Label(l, RE_OBJECT_HEAT_NAME), RE_OBJECT_HEAT);
+  return facts;
+}
+
+bool VirtualTour(const Listing& l) { return DecimalValue(l[RE_VIRTUAL_TOUR]) != 0; }
+
+std::string AdditionalAlt(const Listing& l, int n, int number) {
+  return AltText(l[AdditionalName(n)], l[AdditionalComment(n)], number, l[RE_OBJECT_NAME]);
+}
+
+std::string AdditionalCaption(const Listing& l, int n) {
+  std::string name = Field(l, AdditionalName(n));
+  return name == "Add." + std::to_string(n) ? std::string() : name;
+}
+
+// The favicon: a small house drawn in SVG, as a data address so no request can fail.
+constexpr char kFavicon[] =
+    "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E%3Cpath "
+    "d='M8 1 1 7h2v8h4v-5h2v5h4V7h2z' fill='%23234'/%3E%3C/svg%3E";
+
+}  // namespace
+
+std::string HtmlText(std::string_view cp1252) { return Escape(Cp1252ToUtf8(CleanCp1252(cp1252))); }
+
+std::string AltText(std::string_view name, std::string_view comment, int number, std::string_view objectName) {
+  std::string n = OneLine(name), c = OneLine(comment);
+  // A picture name still at its default ("Add.1" ... "Add.5") says nothing.
+  if (n.size() == 5 && n.rfind("Add.", 0) == 0 && n[4] >= '1' && n[4] <= '5') n.clear();
+  std::string alt = n;
+  if (!c.empty()) alt += (alt.empty() ? "" : ": ") + c;
+  if (!alt.empty()) return alt;
+  std::string object = OneLine(objectName);
+  return "Photo " + std::to_string(number) + " of " + (object.empty() ? "the property" : object);
+}
+
+double ContrastRatio(std::string_view a, std::string_view b) {
+  double la = Luminance(ParseColour(a)), lb = Luminance(ParseColour(b));
+  if (la < lb) std::swap(la, lb);
+  return (la + 0.05) / (lb + 0.05);
+}
+
+Palette PaletteFor(int htmlColorIndex) {
+  std::string accent(PageBgColor(htmlColorIndex));
+  if (accent.empty()) accent = "#ffffe0";
+  Palette p;
+  p.accent = accent;
+  p.text = DarkEnough("#1d2530", accent, 7.0);
+  p.link = DarkEnough("#0b5cad", accent, 4.5);
+  return p;
+}
+
+Price ParsePrice(std::string_view cp1252) {
+  Price price;
+  price.currency = "USD";
+  price.symbol = "$";
+  std::string t = Trim(cp1252);
+  if (t.find('\x80') != std::string::npos || AsciiLower(t).find("eur") != std::string::npos) {
+    price.currency = "EUR";
+    price.symbol = "\xE2\x82\xAC";
+  } else if (t.find('\xA3') != std::string::npos || AsciiLower(t).find("gbp") != std::string::npos) {
+    price.currency = "GBP";
+    price.symbol = "\xC2\xA3";
+  }
+  bool dot = false;
+  for (char c : t) {
+    if (c >= '0' && c <= '9') {
+      price.number += c;
+    } else if (c == '.' && !dot && !price.number.empty()) {
+      dot = true;
+      price.number += c;
+    } else if (c == ',' || c == ' ' || price.number.empty()) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (!price.number.empty() && price.number.back() == '.') price.number.pop_back();
+  return price;
+}
+
+std::string SiteFolderAddress(std::string_view address) {
+  std::string a = Trim(address);
+  std::string lower = AsciiLower(a);
+  if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) return {};
+  for (char c : a)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '<' || c == '>' || static_cast<unsigned char>(c) >= 0x7f)
+      return {};
+  if (a.back() != '/') {
+    // An address of the page itself names its folder up to the last slash.
+    size_t slash = a.rfind('/');
+    std::string last = a.substr(slash + 1);
+    if (last.find('.') != std::string::npos && slash > lower.find("://") + 2)
+      a.resize(slash + 1);
+    else
+      a += '/';
+  }
+  return a;
+}
+
+std::string JsonLd(const Listing& l, const PageInput& input) {
+  const std::string folder = SiteFolderAddress(input.siteAddress);
+  json listing = {{"@context", "https://schema.org"}, {"@type", "RealEstateListing"}, {"name", PageTitle(l)},
+                  {"description", Description(l)}};
+  std::string url = PageAddress(folder, input.mainPageName);
+  if (!url.empty()) listing["url"] = url;
+
+  json images = json::array();
+  auto addImage = [&](const std::optional<PagePicture>& p) {
+    if (p && !p->widths.empty()) images.push_back(AbsoluteOrRelative(folder, PictureFile(*p, WidthFor(*p, 1600), false)));
+  };
+  addImage(input.title);
+  for (const auto& [n, p] : input.additional) addImage(p);
+  if (!images.empty()) listing["image"] = images;
+
+  std::string type = AsciiLower(l[RE_OBJECT_TYPE]);
+  std::string entityType = "Accommodation";
+  if (type.find("apartment") != std::string::npos || type.find("condo") != std::string::npos)
+    entityType = "Apartment";
+  else if (type.find("house") != std::string::npos || type.find("home") != std::string::npos ||
+           type.find("craftsman") != std::string::npos || type.find("bungalow") != std::string::npos)
+    entityType = "House";
+  json place = {{"@type", entityType}, {"name", ObjectName(l)}};
+  std::string address = Field(l, RE_OBJECT_ADDRESS);
+  if (!address.empty()) place["address"] = {{"@type", "PostalAddress"}, {"streetAddress", address}};
+  if (auto bedrooms = WholeNumber(l[RE_OBJECT_BEDROOMS])) place["numberOfBedrooms"] = *bedrooms;
+  if (auto bathrooms = LeadingNumber(l[RE_OBJECT_BATHROOMS])) place["numberOfBathroomsTotal"] = std::floor(*bathrooms);
+  if (auto area = WholeNumber(l[RE_OBJECT_SQFT])) {
+    std::string label = AsciiLower(l[RE_OBJECT_SQFT_NAME]);
+    bool metres = label.find("m2") != std::string::npos || label.find("sqm") != std::string::npos ||
+                  label.find("sq m") != std::string::npos || label.find('\xB2') != std::string::npos;
+    place["floorSize"] = {{"@type", "QuantitativeValue"}, {"value", *area}, {"unitCode", metres ? "MTK" : "FTK"}};
+  }
+  if (auto year = WholeNumber(l[RE_OBJECT_YEAR_BUILD]); year && *year >= 1000 && *year <= 9999)
+    place["yearBuilt"] = *year;
+  listing["mainEntity"] = place;
+
+  Price price = ParsePrice(l[RE_OBJECT_PRICE]);
+  if (!price.number.empty()) {
+    json offer = {{"@type", "Offer"}, {"price", price.number}, {"priceCurrency", price.currency},
+                  {"availability", "https://schema.org/InStock"}};
+    if (!input.unbranded) {
+      json agent = {{"@type", "RealEstateAgent"}};
+      std::string company = Field(l, RE_COMPANY), name = Field(l, RE_AGENT_NAME);
+      agent["name"] = !company.empty() ? company : (!name.empty() ? name : std::string("Real estate agent"));
+      if (!company.empty() && !name.empty()) agent["employee"] = {{"@type", "Person"}, {"name", name}};
+      std::string phone = Field(l, RE_AGENT_DIRECT_PHONE);
+      if (phone.empty()) phone = Field(l, RE_AGENT_OFFICE_PHONE);
+      if (!phone.empty()) agent["telephone"] = phone;
+      std::string email = Field(l, RE_AGENT_EMAIL);
+      if (!email.empty()) agent["email"] = email;
+      std::string web = WebTarget(l[RE_AGENT_WEBPAGE]);
+      if (!web.empty()) agent["url"] = web;
+      if (input.agent && !input.agent->widths.empty())
+        agent["image"] = AbsoluteOrRelative(folder, PictureFile(*input.agent, input.agent->widths.front(), false));
+      offer["offeredBy"] = agent;
+    }
+    listing["offers"] = offer;
+  }
+
+  std::string text = listing.dump(1, ' ', false, json::error_handler_t::replace);
+  // Inside a script element no "<" may appear ("</script>", "<!--"); \u003c is the same JSON text.
+  std::string safe;
+  safe.reserve(text.size());
+  for (char c : text) {
+    if (c == '<')
+      safe += "\\u003c";
+    else if (c == '>')
+      safe += "\\u003e";
+    else if (c == '&')
+      safe += "\\u0026";
+    else
+      safe += c;
+  }
+  return safe;
+}
+
+std::string PageText(const Listing& l, const PageInput& input) {
+  const std::string folder = SiteFolderAddress(input.siteAddress);
+  const std::string title = PageTitle(l);
+  const std::string description = Description(l);
+  const std::string name = ObjectName(l);
+  const Palette palette = PaletteFor(input.htmlColorIndex);
+  const bool agentShown = !input.unbranded;
+  const bool areaShown = input.area.has_value() || input.plan.has_value();
+  const bool tour = VirtualTour(l);
+
+  std::string out;
+  out.reserve(32 * 1024);
+  out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+  out += "<title>" + Escape(title) + "</title>\n";
+  out += "<meta name=\"description\" content=\"" + Escape(description) + "\">\n";
+  out += "<meta name=\"robots\" content=\"index, follow\">\n";
+  out += "<meta name=\"theme-color\" content=\"" + palette.accent + "\">\n";
+  const std::string pageUrl = PageAddress(folder, input.mainPageName);
+  if (!pageUrl.empty()) out += "<link rel=\"canonical\" href=\"" + Escape(pageUrl) + "\">\n";
+  out += "<link rel=\"icon\" href=\"" + std::string(kFavicon) + "\">\n";
+  out += "<link rel=\"stylesheet\" href=\"" + std::string(kStyleSheetName) + "\">\n";
+  out += "<style>:root{--accent:" + palette.accent + ";--text:" + palette.text + ";--link:" + palette.link +
+         "}</style>\n";
+  out += "<script src=\"" + std::string(kScriptName) + "\" defer></script>\n";
+  out += "<meta property=\"og:type\" content=\"website\">\n";
+  out += "<meta property=\"og:title\" content=\"" + Escape(title) + "\">\n";
+  out += "<meta property=\"og:description\" content=\"" + Escape(description) + "\">\n";
+  if (!pageUrl.empty()) out += "<meta property=\"og:url\" content=\"" + Escape(pageUrl) + "\">\n";
+  out += "<meta name=\"twitter:card\" content=\"summary_large_image\">\n";
+  out += "<meta name=\"twitter:title\" content=\"" + Escape(title) + "\">\n";
+  out += "<meta name=\"twitter:description\" content=\"" + Escape(description) + "\">\n";
+  if (input.title && !input.title->widths.empty()) {
+    const int w = WidthFor(*input.title, 1600);
+    const std::string image = Escape(AbsoluteOrRelative(folder, PictureFile(*input.title, w, false)));
+    out += "<meta property=\"og:image\" content=\"" + image + "\">\n";
+    out += "<meta property=\"og:image:width\" content=\"" + std::to_string(w) + "\">\n";
+    out += "<meta property=\"og:image:height\" content=\"" + std::to_string(HeightAt(*input.title, w)) + "\">\n";
+    out += "<meta property=\"og:image:alt\" content=\"" + Escape(AltText("", "", 1, l[RE_OBJECT_NAME])) + "\">\n";
+    out += "<meta name=\"twitter:image\" content=\"" + image + "\">\n";
+  }
+  out += "<script type=\"application/ld+json\">\n" + JsonLd(l, input) + "\n</script>\n";
+  out += "</head>\n<body>\n";
+  out += "<a class=\"skip\" href=\"#main\">Skip to the listing</a>\n";
+
+  // Header: the title photo first, loaded before everything else.
+  out += "<header class=\"hero\">\n";
+  if (input.title && !input.title->widths.empty())
+    AppendPicture(out, *input.title, AltText("", "", 1, l[RE_OBJECT_NAME]), "(min-width: 1200px) 1200px, 100vw",
+                  Loading::Eager, "hero-img");
+  out += "\n<div class=\"intro\">\n<h1>" + HtmlText(Trim(l[RE_OBJECT_NAME]).empty() ? "Property for sale"
+                                                                                      : Trim(l[RE_OBJECT_NAME])) +
+         "</h1>\n";
+  if (!Field(l, RE_OBJECT_ADDRESS).empty()) out += "<p class=\"address\">" + HtmlText(Trim(l[RE_OBJECT_ADDRESS])) + "</p>\n";
+  if (!Field(l, RE_OBJECT_PRICE).empty()) out += "<p class=\"price\">" + HtmlText(Trim(l[RE_OBJECT_PRICE])) + "</p>\n";
+  if (!Field(l, RE_OBJECT_TYPE).empty()) out += "<p class=\"type\">" + HtmlText(Trim(l[RE_OBJECT_TYPE])) + "</p>\n";
+  out += "</div>\n</header>\n";
+
+  out += "<nav aria-label=\"Sections of this page\"><ul>\n";
+  out += "<li><a href=\"#photos\">Photos</a></li>\n<li><a href=\"#facts\">Facts</a></li>\n";
+  out += "<li><a href=\"#description\">Description</a></li>\n<li><a href=\"#calculator\">Calculator</a></li>\n";
+  if (areaShown) out += "<li><a href=\"#area\">Area and plan</a></li>\n";
+  if (tour) out += "<li><a href=\"#tour\">Virtual tour</a></li>\n";
+  if (agentShown) out += "<li><a href=\"#agent\">Agent</a></li>\n";
+  out += "</ul></nav>\n<main id=\"main\">\n";
+
+  // Photos: the title photo and the additional pictures, each opening the enlarged view.
+  constexpr std::string_view kThumbSizes = "(min-width: 1200px) 380px, (min-width: 600px) 50vw, 100vw";
+  out += "<section id=\"photos\" aria-labelledby=\"photos-h\">\n<h2 id=\"photos-h\">Photos</h2>\n<ul class=\"gallery\">\n";
+  if (input.title && !input.title->widths.empty())
+    AppendThumb(out, *input.title, AltText("", "", 1, l[RE_OBJECT_NAME]), "", "", kThumbSizes);
+  for (const auto& [n, p] : input.additional) {
+    if (p.widths.empty()) continue;
+    std::string comment = Trim(l[AdditionalComment(n)]);
+    AppendThumb(out, p, AdditionalAlt(l, n, p.number), AdditionalCaption(l, n), HtmlText(comment), kThumbSizes);
+  }
+  out += "</ul>\n</section>\n";
+
+  out += "<section id=\"facts\" aria-labelledby=\"facts-h\">\n<h2 id=\"facts-h\">Facts</h2>\n<dl class=\"facts\">\n";
+  for (const auto& [label, value] : Facts(l))
+    out += "<div><dt>" + Escape(label) + "</dt><dd>" + Escape(value) + "</dd></div>\n";
+  out += "</dl>\n</section>\n";
+
+  out += "<section id=\"description\" aria-labelledby=\"description-h\">\n<h2 id=\"description-h\">Description</h2>\n";
+  std::string comments = Trim(l[RE_OBJECT_COMMENTS]);
+  out += "<p class=\"ml\">" + (comments.empty() ? std::string("No description yet.") : HtmlText(comments)) + "</p>\n";
+  out += "</section>\n";
+
+  // The calculator: price, rate, down payment and term in, the monthly payment out as the text changes.
+  const Price price = ParsePrice(l[RE_OBJECT_PRICE]);
+  std::string priceValue = price.number.substr(0, price.number.find('.'));
+  out += "<section id=\"calculator\" aria-labelledby=\"calculator-h\">\n<h2 id=\"calculator-h\">Mortgage calculator</h2>\n";
+  out += "<form id=\"calc\" class=\"calc\" data-currency=\"" + Escape(price.symbol) + "\">\n";
+  auto input_ = [&](const char* id, const char* label, const std::string& value, const char* hint) {
+    out += "<div class=\"row\"><label for=\"" + std::string(id) + "\">" + label + "</label><input id=\"" + id +
+           "\" name=\"" + id + "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" value=\"" + Escape(value) +
+           "\"" + (hint[0] ? std::string(" aria-describedby=\"") + id + "-hint\"" : std::string()) + ">";
+    if (hint[0]) out += "<small id=\"" + std::string(id) + "-hint\">" + hint + "</small>";
+    out += "</div>\n";
+  };
+  input_("price", ("Price (" + Escape(price.symbol) + ")").c_str(), priceValue, "");
+  input_("rate", "Interest rate (% a year)", Cp1252ToUtf8(Trim(WithoutTrailingPercent(Trim(l[RE_OBJECT_INTERESTRATE])))), "");
+  input_("down", "Down payment (%)", Cp1252ToUtf8(Trim(WithoutTrailingPercent(Trim(l[RE_OBJECT_DOWNPAYMENT])))),
+         "A number above 100 is taken as an amount.");
+  input_("years", "Term (years)", "30", "1 to 30 years.");
+  out += "<output id=\"result\" for=\"price rate down years\" aria-live=\"polite\">"
+         "Enter the price, the interest rate and the down payment.</output>\n";
+  out += "</form>\n<p class=\"note\">The payment is for a loan with fixed monthly payments; taxes and insurance are "
+         "not included.</p>\n</section>\n";
+
+  if (areaShown) {
+    out += "<section id=\"area\" aria-labelledby=\"area-h\">\n<h2 id=\"area-h\">Area and plan</h2>\n<ul class=\"gallery\">\n";
+    if (input.area)
+      AppendThumb(out, *input.area, "Map of the area around " + name, "Area", "", kThumbSizes);
+    if (input.plan) AppendThumb(out, *input.plan, "Floor plan of " + name, "Plan", "", kThumbSizes);
+    out += "</ul>\n</section>\n";
+  }
+
+  if (tour) {
+    out += "<section id=\"tour\" aria-labelledby=\"tour-h\">\n<h2 id=\"tour-h\">Virtual tour</h2>\n";
+    out += "<p><a class=\"button\" href=\"_virtual_tour.html\">Take the virtual tour of " + Escape(name) +
+           "</a></p>\n</section>\n";
+  }
+
+  if (agentShown) {
+    out += "<section id=\"agent\" aria-labelledby=\"agent-h\">\n<h2 id=\"agent-h\">Agent</h2>\n<div class=\"agent\">\n";
+    std::string agentName = Field(l, RE_AGENT_NAME);
+    if (input.agent && !input.agent->widths.empty())
+      AppendPicture(out, *input.agent, agentName.empty() ? "Photo of the agent" : "Photo of " + agentName, "160px",
+                    Loading::Lazy, "agent-photo");
+    out += "\n<div>\n";
+    if (!agentName.empty()) out += "<p class=\"agent-name\">" + Escape(agentName) + "</p>\n";
+    if (!Field(l, RE_COMPANY).empty()) out += "<p>" + HtmlText(Trim(l[RE_COMPANY])) + "</p>\n";
+    out += "<ul class=\"contact\">\n";
+    auto phone = [&](const char* label, FieldId id) {
+      std::string shown = Field(l, id), target = TelTarget(l[id]);
+      if (shown.empty()) return;
+      if (target.empty())
+        out += "<li>" + std::string(label) + ": " + Escape(shown) + "</li>\n";
+      else
+        out += "<li><a href=\"tel:" + target + "\">" + label + ": " + Escape(shown) + "</a></li>\n";
+    };
+    phone("Call the office", RE_AGENT_OFFICE_PHONE);
+    phone("Call directly", RE_AGENT_DIRECT_PHONE);
+    std::string email = Field(l, RE_AGENT_EMAIL);
+    if (!email.empty())
+      out += "<li><a href=\"mailto:" + Escape(email) + "\">E-mail " + Escape(email) + "</a></li>\n";
+    std::string web = WebTarget(l[RE_AGENT_WEBPAGE]);
+    if (!web.empty())
+      out += "<li><a href=\"" + Escape(web) + "\">Visit the agent's web site, " + Escape(Field(l, RE_AGENT_WEBPAGE)) +
+             "</a></li>\n";
+    if (!Field(l, RE_AGENT_FAX).empty()) out += "<li>Fax: " + Escape(Field(l, RE_AGENT_FAX)) + "</li>\n";
+    out += "</ul>\n</div>\n</div>\n";
+    std::string infoTitle = Field(l, RE_AGENT_INFO_TITLE), info = Trim(l[RE_AGENT_INFORMATION]);
+    if (!infoTitle.empty()) out += "<h3>" + Escape(infoTitle) + "</h3>\n";
+    if (!info.empty()) out += "<p class=\"ml\">" + HtmlText(info) + "</p>\n";
+    out += "</section>\n";
+  }
+  out += "</main>\n<footer><p>" + Escape(title) + "</p></footer>\n";
+
+  out += "<dialog id=\"viewer\" aria-label=\"Enlarged photo\">\n"
+         "<div class=\"viewer-bar\"><button type=\"button\" data-go=\"-1\" aria-label=\"Previous photo\">&#8249;</button>"
+         "<span id=\"viewer-count\"></span>"
+         "<button type=\"button\" data-go=\"1\" aria-label=\"Next photo\">&#8250;</button>"
+         "<button type=\"button\" id=\"viewer-close\" aria-label=\"Close the enlarged view\">&#215;</button></div>\n"
+         "<figure id=\"viewer-figure\"></figure>\n</dialog>\n";
+  out += "</body>\n</html>\n";
+  return out;
+}
+
+}  // namespace domicra::site::modern

@@ -1,0 +1,148 @@
+#include "site/modern/modern_site.h"
+
+#include <mutex>
+
+#include "listing/text.h"
+#include "platform/fs.h"
+#include "site/modern/modern_page.h"
+#include "site/site_rules.h"
+
+namespace domicra::site::modern {
+
+namespace {
+
+std::mutex runnerMutex;
+PictureRunner& Runner() {
+  static PictureRunner runner;
+  return runner;
+}
+
+constexpr char kCrLf[] = "\r\n";
+
+void ShowError(Program& p, const std::string& text) {
+  p.platform->ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
+}
+
+PagePicture PictureOf(const pictures::WebPictureJob& job, const pictures::WebPicture& made) {
+  PagePicture pic;
+  pic.stem = job.stem;
+  pic.width = made.width;
+  pic.height = made.height;
+  pic.widths = made.widths;
+  return pic;
+}
+
+}  // namespace
+
+bool ModernChosen(const AppState& s) {
+  return AsciiLower(Trim(s.Extensions[static_cast<size_t>(Extension::SiteStyle)])) == "modern";
+}
+
+void SetPictureRunner(PictureRunner runner) {
+  std::lock_guard<std::mutex> lock(runnerMutex);
+  Runner() = std::move(runner);
+}
+
+SiteRunResult WriteModernSite(Program& p, const SiteRunOptions& options) {
+  SiteRunResult result;
+  const Listing& l = p.listing;
+  const AppState& s = p.state;
+  const bool unbranded = Trim(s.Extensions[static_cast<size_t>(Extension::Unbranded)]) == "1";
+  const std::string folder = WithOneTrailingSeparator(s.HtmlOutputFolder);
+  const std::string images = folder + kPictureFolder;
+
+  if (!PictureExists(l[RE_OBJECT_TITLEIMAGE])) {
+    ShowError(p, "File not found!\r\nTitle image");
+    result.stopped = true;
+    return result;
+  }
+  std::string reason;
+  if (!fs::IsFolder(images) && !fs::CreateFolder(images, &reason)) {
+    result.failures.push_back({images, reason});
+    ShowError(p, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) + images + ": " +
+                     reason);
+    return result;
+  }
+
+  // The pictures that exist, in page order; the agent's photo only when the agent is shown.
+  std::vector<pictures::WebPictureJob> jobs;
+  std::vector<int> additionalOf;  // additional picture number of each job, 0 for the others
+  auto add = [&](const std::string& path, std::string stem, int additional, int maxWidth) {
+    if (!PictureExists(path)) return;
+    jobs.push_back({path, std::move(stem), maxWidth});
+    additionalOf.push_back(additional);
+  };
+  add(l[RE_OBJECT_TITLEIMAGE], "title", 0, pictures::kWebWidths.back());
+  for (int n = 1; n <= 5; ++n) add(l[AdditionalPicture(n)], "photo-" + std::to_string(n), n, pictures::kWebWidths.back());
+  add(l[RE_OBJECT_AREA], "area", 0, pictures::kWebWidths.back());
+  add(l[RE_OBJECT_PLAN], "plan", 0, pictures::kWebWidths.back());
+  if (!unbranded) add(l[RE_AGENT_PHOTO], "agent", 0, 480);
+
+  PictureWork work = [&](const pictures::WebPictureOptions& o) { return pictures::MakeWebPictures(jobs, images, o); };
+  PictureRunner runner;
+  {
+    std::lock_guard<std::mutex> lock(runnerMutex);
+    runner = Runner();
+  }
+  std::vector<pictures::WebPicture> made = runner ? runner(work) : work({});
+  if (made.size() != jobs.size()) made.resize(jobs.size());
+  for (const auto& m : made) {
+    if (m.reason == "cancelled") {
+      result.stopped = true;
+      return result;
+    }
+  }
+
+  PageInput input;
+  input.htmlColorIndex = s.HtmlColorIndex;
+  input.mainPageName = std::string(MainPageName(s.HtmlOutputPath));
+  input.siteAddress = s.Extensions[static_cast<size_t>(Extension::SiteAddress)];
+  input.unbranded = unbranded;
+  int number = 1;
+  for (size_t k = 0; k < jobs.size(); ++k) {
+    if (!made[k].ok) {
+      result.failures.push_back({jobs[k].source, made[k].reason});
+      continue;
+    }
+    PagePicture pic = PictureOf(jobs[k], made[k]);
+    const std::string& stem = jobs[k].stem;
+    if (stem == "title") {
+      pic.number = number++;
+      input.title = pic;
+    } else if (additionalOf[k] > 0) {
+      pic.number = number++;
+      input.additional.emplace_back(additionalOf[k], pic);
+    } else if (stem == "area") {
+      input.area = pic;
+    } else if (stem == "plan") {
+      input.plan = pic;
+    } else if (stem == "agent") {
+      input.agent = pic;
+    }
+  }
+
+  auto write = [&](const std::string& path, std::string_view bytes, bool page) {
+    std::string why;
+    if (fs::ReplaceFileSafely(path, bytes, &why)) {
+      if (page) ++result.pagesWritten;
+    } else {
+      result.failures.push_back({path, why});
+    }
+  };
+  write(folder + kStyleSheetName, StyleSheetText(), false);
+  write(folder + kScriptName, ScriptText(), false);
+  write(s.HtmlOutputPath, PageText(l, input), true);
+
+  if (!result.failures.empty()) {
+    std::string text = "The web site is incomplete. These files could not be written:";
+    for (const SiteFailure& f : result.failures) text += kCrLf + f.path + ": " + f.reason;
+    ShowError(p, text);
+  } else if (options.reportSuccess) {
+    p.platform->ShowMessage("See the full package at:" + std::string(kCrLf) + s.HtmlOutputFolder,
+                            "Web cite is created successfully !", MessageIcon::Information, MessageButtons::Ok);
+  }
+  if (options.openMainPage) p.platform->OpenWithShell(s.HtmlOutputPath);
+  return result;
+}
+
+}  // namespace domicra::site::modern

@@ -1,0 +1,27 @@
+// The site run of the modern style: web pictures into images/, the page, its style sheet and script.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "pictures/web_pictures.h"
+#include "project/app_state.h"
+#include "site/generate_site.h"
+
+namespace domicra::site::modern {
+
+// True when the listing's current settings choose the modern style.
+bool ModernChosen(const AppState& s);
+
+// The picture work of a run, given the progress and cancel it should use.
+using PictureWork = std::function<std::vector<pictures::WebPicture>(const pictures::WebPictureOptions&)>;
+// Runs the picture work and returns its results. The default runs it at once on the calling thread;
+// the window shows a progress dialog with Cancel, the command-line tool a progress line.
+using PictureRunner = std::function<std::vector<pictures::WebPicture>(const PictureWork&)>;
+void SetPictureRunner(PictureRunner runner);
+
+// The run from the image folder on, for a main page already chosen (as WriteSite). Nothing of the
+// classic layout is written. A cancelled picture run stops before the page.
+SiteRunResult WriteModernSite(Program& p, const SiteRunOptions& options);
+
+}  // namespace domicra::site::modern
