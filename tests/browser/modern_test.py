@@ -53,6 +53,7 @@ GOALS = {"performance": 95, "accessibility": 100, "best-practices": 100, "seo": 
 MAX_TRANSFER = 1_000_000  # bytes of the first view
 MAX_LCP = 2500  # ms
 WIDTHS = [320, 390, 768, 1280, 1920]
+SITE_ADDRESS = "https://homes.example.com/maple-grove/"
 SCREENSHOTS = [(390, 844), (1280, 800)]
 
 CHROME_FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
@@ -155,9 +156,10 @@ def folder_bytes(folder):
     return total, count
 
 
-def generate(project, site, style):
-    shutil.rmtree(site, ignore_errors=True)
-    argv = [ARGS.tool, "generate"]
+def generate(project, site, style, extra=(), fresh=True):
+    if fresh:
+        shutil.rmtree(site, ignore_errors=True)
+    argv = [ARGS.tool, "generate"] + list(extra)
     if style:
         argv += ["--style", style]
     if ARGS.data_folder:
@@ -212,6 +214,17 @@ def write_sites(styles):
         if not os.path.isfile(os.path.join(site, "index.html")):
             log(f"FAILED: the {style} style wrote no {style}/index.html")
             failed = True
+        elif style == "modern":
+            # The same page with a public address, in a copy whose pictures are already made.
+            addressed = os.path.join(work, "modern-address")
+            shutil.rmtree(addressed, ignore_errors=True)
+            shutil.copytree(site, addressed)
+            run, seconds = generate(project, addressed, "modern", ["--site-address", SITE_ADDRESS], fresh=False)
+            if run.returncode != 0:
+                log(f"FAILED: generate --style modern --site-address: exit {run.returncode}: {run.stderr.strip()}")
+                failed = True
+            else:
+                log(f"modern with --site-address {SITE_ADDRESS}: {seconds:.1f} s (pictures already made)")
     return not failed
 
 
@@ -256,11 +269,18 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection it no longer needs is no fault of the page.
+        if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            super().handle_error(request, client_address)
+
+
 @contextlib.contextmanager
 def serve(folder):
     """Serves folder on an unused port of 127.0.0.1; yields the base URL."""
     handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = QuietServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
@@ -525,15 +545,22 @@ def is_a(type_name, ancestor):
     return any(is_a(p, ancestor) for p in SCHEMA.get(type_name, ((), ""))[0])
 
 
-class JsonLdParser(html.parser.HTMLParser):
+class HeadParser(html.parser.HTMLParser):
+    """The JSON-LD blocks, the meta tags (by name or property) and the link tags (by rel) of a page."""
+
     def __init__(self):
         super().__init__()
-        self.blocks, self.inside = [], False
+        self.blocks, self.inside, self.meta, self.links = [], False, {}, {}
 
     def handle_starttag(self, tag, attrs):
-        if tag == "script" and dict(attrs).get("type", "").strip().lower() == "application/ld+json":
+        attrs = dict(attrs)
+        if tag == "script" and (attrs.get("type") or "").strip().lower() == "application/ld+json":
             self.inside = True
             self.blocks.append("")
+        elif tag == "meta" and (attrs.get("property") or attrs.get("name")):
+            self.meta.setdefault(attrs.get("property") or attrs.get("name"), attrs.get("content"))
+        elif tag == "link" and attrs.get("rel"):
+            self.links.setdefault(attrs["rel"].lower(), attrs.get("href"))
 
     def handle_endtag(self, tag):
         if tag == "script":
@@ -556,12 +583,18 @@ def number(value):
         return False
 
 
-def check_json_ld(page):
-    """Problems with the page's JSON-LD: it parses, names schema.org as its context, uses known types
-    with properties they have, and describes the listing's offer, place, pictures and agent."""
-    parser = JsonLdParser()
+def parse_head(page):
+    parser = HeadParser()
     with open(page, encoding="utf-8") as f:
         parser.feed(f.read())
+    return parser
+
+
+def check_json_ld(page, address=None):
+    """Problems with the page's JSON-LD: it parses, names schema.org as its context, uses known types
+    with properties they have, and describes the listing's offer, place, pictures and agent; with a
+    site address, the listing's url and pictures are absolute addresses under it."""
+    parser = parse_head(page)
     if not parser.blocks:
         return ["no <script type=\"application/ld+json\"> on the page"], []
     problems, nodes = [], []
@@ -614,9 +647,17 @@ def check_json_ld(page):
     if listing is None:
         problems.append("no RealEstateListing")
     else:
-        for key in ("name", "url", "image", "offers"):
+        for key in ("name", "image", "offers") + (("url",) if address else ()):
             if key not in listing:
                 problems.append(f"{path}: the listing has no {key}")
+        if address:
+            if not str(listing.get("url", "")).startswith(address):
+                problems.append(f"{path}: url {listing.get('url')!r} is not under the site address {address}")
+            images = listing.get("image")
+            for image in images if isinstance(images, list) else [images]:
+                url = image.get("contentUrl") or image.get("url") if isinstance(image, dict) else image
+                if not str(url).startswith(address):
+                    problems.append(f"{path}: image {url!r} is not under the site address {address}")
     path, offer = first("Offer")
     if offer is None:
         problems.append("no Offer")
@@ -656,13 +697,81 @@ def check_json_ld(page):
     return problems, summary
 
 
+def listing_number(text):
+    """The number in a listing's field ("489,000" 489000.0, "2,830" 2830.0), or None."""
+    digits = "".join(c for c in text or "" if c.isdigit() or c == ".")
+    try:
+        return float(digits)
+    except ValueError:
+        return None
+
+
+def check_facts(page, fields):
+    """Problems where the JSON-LD's numbers disagree with the listing's fields."""
+    parser = parse_head(page)
+    found = {}
+
+    def walk(node):
+        if isinstance(node, list):
+            for item in node:
+                walk(item)
+        elif isinstance(node, dict):
+            for key, value in node.items():
+                found.setdefault(key, value)
+                walk(value)
+
+    for block in parser.blocks:
+        with contextlib.suppress(json.JSONDecodeError):
+            walk(json.loads(block))
+    as_number = lambda v: float(v) if number(v) else None  # noqa: E731
+    floor = found.get("floorSize")
+    bathrooms = listing_number(fields.get("RE_OBJECT_BATHROOMS"))
+    expected = [
+        ("price", as_number(found.get("price")), listing_number(fields.get("RE_OBJECT_PRICE"))),
+        ("floorSize", as_number(floor.get("value")) if isinstance(floor, dict) else None,
+         listing_number(fields.get("RE_OBJECT_SQFT"))),
+        ("yearBuilt", as_number(found.get("yearBuilt")), listing_number(fields.get("RE_OBJECT_YEAR_BUILD"))),
+    ]
+    if "numberOfBedrooms" in found:
+        expected.append(("numberOfBedrooms", as_number(found["numberOfBedrooms"]),
+                         listing_number(fields.get("RE_OBJECT_BEDROOMS"))))
+    if "numberOfBathroomsTotal" in found and bathrooms is not None:
+        # An integer: every bathroom counts, a half bath too (2.5 is 3 rooms).
+        expected.append(("numberOfBathroomsTotal", as_number(found["numberOfBathroomsTotal"]),
+                         float(-(-bathrooms // 1))))
+    problems = []
+    for name, seen, wanted in expected:
+        if wanted is not None and seen != wanted:
+            problems.append(f"{name} is {seen!r}, the listing says {wanted:g}")
+    return problems
+
+
+def check_sharing(page, address=None):
+    """Problems with the page's sharing tags: Open Graph and Twitter card title, description and
+    image; with a site address, a canonical link and absolute og:url and og:image under it."""
+    parser = parse_head(page)
+    problems = []
+    for key in ("og:title", "og:description", "og:image", "twitter:card"):
+        if not parser.meta.get(key):
+            problems.append(f"no <meta> {key}")
+    if address:
+        for what, value in (("canonical link", parser.links.get("canonical")), ("og:url", parser.meta.get("og:url")),
+                            ("og:image", parser.meta.get("og:image")), ("twitter:image", parser.meta.get("twitter:image"))):
+            if not (value or "").startswith(address):
+                problems.append(f"{what} {value!r} is not an absolute address under {address}")
+    elif parser.links.get("canonical"):
+        problems.append(f"a canonical link {parser.links['canonical']!r} without a site address")
+    return problems
+
+
 def html_check():
     status = prepared()
     if status is not None:
         return status
     modern = os.path.join(ARGS.work, "modern", "index.html")
+    addressed = os.path.join(ARGS.work, "modern-address", "index.html")
     classic = os.path.join(ARGS.work, "classic", "index.html")
-    files = [modern] + ([classic] if os.path.isfile(classic) else [])
+    files = [f for f in (modern, addressed, classic) if os.path.isfile(f)]
     results = nu_check(files)
     failures = 0
     for f in files:
@@ -670,17 +779,35 @@ def html_check():
         warnings = [m for m in results[f] if m.get("type") == "info" and m.get("subType") == "warning"]
         name = os.path.relpath(f, ARGS.work)
         log(f"Nu HTML checker, {name}: {len(errors)} errors, {len(warnings)} warnings")
-        if f == modern:
+        if f != classic:
             for m in errors + warnings:
                 log(f"    {m.get('type')}{'/' + m['subType'] if m.get('subType') else ''} line {m.get('lastLine')}: "
                     f"{m.get('message')} [{(m.get('extract') or '').strip()[:120]}]")
             failures += bool(errors)
-    problems, summary = check_json_ld(modern)
-    log(f"JSON-LD nodes: {'; '.join(summary) or 'none'}")
-    for p in problems:
-        log("    " + p)
-    log(f"{'ok' if not problems else 'FAILED'}: JSON-LD ({len(problems)} problems)")
-    failures += bool(problems)
+    for page, address in ((modern, None), (addressed, SITE_ADDRESS)):
+        if not os.path.isfile(page):
+            log(f"FAILED: no {page}")
+            failures += 1
+            continue
+        name = os.path.relpath(page, ARGS.work)
+        problems, summary = check_json_ld(page, address)
+        log(f"JSON-LD of {name}: {'; '.join(summary) or 'none'}")
+        for p in problems:
+            log("    " + p)
+        log(f"{'ok' if not problems else 'FAILED'}: JSON-LD of {name} ({len(problems)} problems)")
+        failures += bool(problems)
+        fields = json.loads(subprocess.run([ARGS.tool, "show", os.path.join(ARGS.work, "listing.qvt")],
+                                           check=True, capture_output=True).stdout)
+        problems = check_facts(page, fields)
+        for p in problems:
+            log("    " + p)
+        log(f"{'ok' if not problems else 'FAILED'}: JSON-LD numbers of {name} against the listing")
+        failures += bool(problems)
+        problems = check_sharing(page, address)
+        for p in problems:
+            log("    " + p)
+        log(f"{'ok' if not problems else 'FAILED'}: sharing tags of {name} ({len(problems)} problems)")
+        failures += bool(problems)
     if failures:
         log("FAILED")
         return 1
@@ -693,13 +820,26 @@ def html_check():
 
 # Scrolls through the page so lazy pictures load, then back to the top.
 SCROLL_THROUGH = """(async () => {
-  const step = Math.max(200, innerHeight);
-  for (let y = 0; y < document.documentElement.scrollHeight; y += step) {
-    scrollTo(0, y);
-    await new Promise(r => setTimeout(r, 30));
+  const inView = i => {
+    const r = i.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 && r.bottom > 0 && r.top < innerHeight && r.right > 0 && r.left < innerWidth;
+  };
+  const frame = () => new Promise(r => requestAnimationFrame(() => setTimeout(r, 20)));
+  const settled = i => new Promise(r => {
+    if (i.complete && i.naturalWidth) return r();
+    i.addEventListener('load', r, {once: true});
+    i.addEventListener('error', r, {once: true});
+    setTimeout(r, 3000);
+  });
+  // Instant jumps, whatever the page's scroll-behavior. Each screenful waits for its pictures (those off to the side of a strip or in a closed enlarged
+  // view are not in view and never load).
+  for (let y = 0; y < document.documentElement.scrollHeight; y += Math.max(200, innerHeight)) {
+    scrollTo({top: y, behavior: 'instant'});
+    await frame();
+    await Promise.all([...document.images].filter(inView).map(settled));
   }
-  scrollTo(0, 0);
-  await Promise.all([...document.images].map(i => i.decode().catch(() => null)));
+  scrollTo({top: 0, behavior: 'instant'});
+  await frame();
   await document.fonts.ready;
   return true;
 })()"""
@@ -881,6 +1021,34 @@ LAYOUT_CASES = [
 ]
 
 
+# name, extra head tags, site address, a piece of the problem expected (None: no problem)
+ADDRESS = "https://homes.example.com/x/"
+SHARING_CASES = [
+    ("all tags", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
+                 '<meta property="og:image" content="images/a.jpg"><meta name="twitter:card" content="summary">', None,
+     None),
+    ("no image", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
+                 '<meta name="twitter:card" content="summary">', None, "og:image"),
+    ("relative with an address", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
+                                 '<meta property="og:image" content="images/a.jpg"><meta name="twitter:card" '
+                                 f'content="summary"><meta property="og:url" content="{ADDRESS}">'
+                                 f'<link rel="canonical" href="{ADDRESS}">', ADDRESS, "og:image 'images/a.jpg'"),
+    ("canonical without an address", '<meta property="og:title" content="T"><meta property="og:description" '
+                                     'content="D"><meta property="og:image" content="a.jpg"><meta name="twitter:card"'
+                                     ' content="s"><link rel="canonical" href="https://elsewhere.example.com/">', None,
+     "canonical link"),
+]
+FACTS = {"RE_OBJECT_PRICE": "$489,000", "RE_OBJECT_SQFT": "2,830", "RE_OBJECT_YEAR_BUILD": "1998",
+         "RE_OBJECT_BEDROOMS": "4", "RE_OBJECT_BATHROOMS": "2.5"}
+FACT_CASES = [
+    ("agrees", LISTING, None),
+    ("price off", changed(lambda d: d["offers"].update(price=48900)), "price is 48900.0"),
+    ("half bath dropped", changed(lambda d: d["offers"]["itemOffered"].update(numberOfBathroomsTotal=2)),
+     "numberOfBathroomsTotal is 2.0, the listing says 3"),
+    ("half bath counted", changed(lambda d: d["offers"]["itemOffered"].update(numberOfBathroomsTotal=3)), None),
+]
+
+
 def selftest():
     failures = total = 0
 
@@ -903,6 +1071,21 @@ def selftest():
                 verdict(not problems, f"JSON-LD {name}: {problems or 'no problems'}")
             else:
                 verdict(any(expected in p for p in problems), f"JSON-LD {name}: {problems}")
+
+        for name, tags, address, expected in SHARING_CASES:
+            path = os.path.join(folder, "share.html")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(page().replace("</head>", tags + "</head>"))
+            problems = check_sharing(path, address)
+            ok = not problems if expected is None else any(expected in p for p in problems)
+            verdict(ok, f"sharing tags, {name}: {problems or 'no problems'}")
+        for name, json_ld, expected in FACT_CASES:
+            path = os.path.join(folder, "facts.html")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(page(json_ld=json_ld))
+            problems = check_facts(path, FACTS)
+            ok = not problems if expected is None else any(expected in p for p in problems)
+            verdict(ok, f"JSON-LD numbers, {name}: {problems or 'no problems'}")
 
         good, bad = os.path.join(folder, "good.html"), os.path.join(folder, "bad.html")
         with open(good, "w", encoding="utf-8") as f:
