@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vips/vips.h>
+#include <webp/mux.h>
 
 #include <algorithm>
 #include <cmath>
@@ -180,9 +181,17 @@ bool DecodeUpright(const Source& s, int maxWidth, ImageRef& memory, std::string&
   ImageRef img;
   // Shrink-on-load to the largest width; the upright orientation comes from the EXIF tag.
   int failed = vips_thumbnail_source(source, &img.image, maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN,
-                                     "export_profile", "srgb", nullptr);
+                                     nullptr);
   g_object_unref(source);
   if (failed) return Fail(reason, "cannot decode the picture");
+  // A picture with its own colour profile (Adobe RGB, Display P3, CMYK) is turned into sRGB through it;
+  // one without is taken as sRGB already, so its pixels stay exactly as they are.
+  if (vips_image_get_typeof(img.image, VIPS_META_ICC_NAME)) {
+    VipsImage* out = nullptr;
+    if (vips_icc_transform(img.image, &out, "srgb", "embedded", TRUE, "intent", VIPS_INTENT_PERCEPTUAL, nullptr))
+      return Fail(reason, "colour conversion");
+    img.Take(out);
+  }
   if (img.image->Type != VIPS_INTERPRETATION_sRGB || img.image->BandFmt != VIPS_FORMAT_UCHAR) {
     VipsImage* out = nullptr;
     if (vips_colourspace(img.image, &out, VIPS_INTERPRETATION_sRGB, nullptr)) return Fail(reason, "colour conversion");
@@ -206,15 +215,44 @@ bool DecodeUpright(const Source& s, int maxWidth, ImageRef& memory, std::string&
   return true;
 }
 
-bool SaveBoth(VipsImage* image, const std::string& folder, const std::string& stem, int width, std::string& reason) {
+// The WebP bytes without EXIF, XMP and colour profile chunks. This libvips writes a small EXIF block
+// of its own into every WebP even when told to strip; libwebpmux takes it out.
+bool WithoutWebpMetadata(const void* bytes, size_t length, std::string& out) {
+  WebPData input{static_cast<const uint8_t*>(bytes), length};
+  WebPMux* mux = WebPMuxCreate(&input, 0);
+  if (!mux) return false;
+  for (const char* chunk : {"EXIF", "XMP ", "ICCP"}) WebPMuxDeleteChunk(mux, chunk);
+  WebPData assembled;
+  WebPDataInit(&assembled);
+  bool ok = WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+  if (ok) out.assign(reinterpret_cast<const char*>(assembled.bytes), assembled.size);
+  WebPDataClear(&assembled);
+  WebPMuxDelete(mux);
+  return ok;
+}
+
+bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& stem, int width, std::string& reason) {
+  // Nothing of the source's metadata goes out: the savers' strip option alone leaves EXIF, XMP and
+  // the profile in WebP files with this libvips, so the fields are removed from a copy first.
+  ImageRef bare;
+  if (vips_copy(input, &bare.image, nullptr)) return Fail(reason, "copy");
+  gchar** fields = vips_image_get_fields(bare.image);
+  for (int i = 0; fields[i]; ++i) vips_image_remove(bare.image, fields[i]);
+  g_strfreev(fields);
+  VipsImage* image = bare.image;
   void* buffer = nullptr;
   size_t length = 0;
   if (vips_webpsave_buffer(image, &buffer, &length, "Q", kWebpQuality, "strip", TRUE, nullptr))
     return Fail(reason, "WebP encoding");
-  bool ok = fs::ReplaceFileSafely(JoinPath(folder, WebPictureName(stem, width, true)),
-                                  std::string_view(static_cast<const char*>(buffer), length), &reason);
+  std::string webp;
+  bool stripped = WithoutWebpMetadata(buffer, length, webp);
   g_free(buffer);
-  if (!ok) return false;
+  if (!stripped) {
+    reason = "WebP metadata removal";
+    return false;
+  }
+  if (!fs::ReplaceFileSafely(JoinPath(folder, WebPictureName(stem, width, true)), webp, &reason)) return false;
+  bool ok = false;
   if (vips_jpegsave_buffer(image, &buffer, &length, "Q", kJpegQuality, "strip", TRUE, "optimize_coding", TRUE,
                            nullptr))
     return Fail(reason, "JPEG encoding");

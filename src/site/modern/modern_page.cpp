@@ -409,7 +409,7 @@ std::string JsonLd(const Listing& l, const PageInput& input) {
   std::string address = Field(l, RE_OBJECT_ADDRESS);
   if (!address.empty()) place["address"] = {{"@type", "PostalAddress"}, {"streetAddress", address}};
   if (auto bedrooms = WholeNumber(l[RE_OBJECT_BEDROOMS])) place["numberOfBedrooms"] = *bedrooms;
-  if (auto bathrooms = LeadingNumber(l[RE_OBJECT_BATHROOMS])) place["numberOfBathroomsTotal"] = std::floor(*bathrooms);
+  if (auto bathrooms = LeadingNumber(l[RE_OBJECT_BATHROOMS])) place["numberOfBathroomsTotal"] = static_cast<long long>(std::ceil(*bathrooms));
   if (auto area = WholeNumber(l[RE_OBJECT_SQFT])) {
     std::string label = AsciiLower(l[RE_OBJECT_SQFT_NAME]);
     bool metres = label.find("m2") != std::string::npos || label.find("sqm") != std::string::npos ||

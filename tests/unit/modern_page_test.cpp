@@ -1,0 +1,349 @@
+// The modern page: escaping, alt texts, colours, price, JSON-LD, and the run that writes it.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <vips/vips.h>
+
+#include <filesystem>
+#include <string>
+
+#include "pictures/vips_start.h"
+#include "site/generate_site.h"
+#include "site/modern/modern_page.h"
+#include "site/modern/modern_site.h"
+#include "site_test_support.h"
+
+namespace domicra::site::modern {
+namespace {
+
+using domicra::testing::FakePlatform;
+using domicra::testing::ReadBytes;
+using domicra::testing::SiteWorkspace;
+using nlohmann::json;
+
+struct TextCase {
+  const char* input;
+  const char* expected;
+};
+
+TEST(ModernText, EscapedAsUtf8WithLineBreaksKept) {
+  const TextCase cases[] = {
+      {"Tom & Jerry's <b>\"home\"</b>", "Tom &amp; Jerry&#39;s &lt;b&gt;&quot;home&quot;&lt;/b&gt;"},
+      {"line one\r\nline two\rthree\nfour", "line one\nline two\nthree\nfour"},
+      {"caf\xE9 \x80 100", "caf\xC3\xA9 \xE2\x82\xAC 100"},
+      {"bell\x07 and \x81 gone\ttab", "bell and  gone\ttab"},
+      {"</script><script>alert(1)</script>", "&lt;/script&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(HtmlText(c.input), c.expected);
+  }
+}
+
+struct AltCase {
+  const char *name, *comment;
+  int number;
+  const char *object, *expected;
+};
+
+TEST(ModernText, AltTextFromNameAndCommentWithAFallback) {
+  const AltCase cases[] = {
+      {"Kitchen", "New appliances", 3, "Oak House", "Kitchen: New appliances"},
+      {"Kitchen", "", 3, "Oak House", "Kitchen"},
+      {"", "  Sunny\r\n porch ", 2, "Oak House", "Sunny porch"},
+      {"Add.4", "", 5, "Oak House", "Photo 5 of Oak House"},
+      {"Add.4", "Garden", 5, "Oak House", "Garden"},
+      {"  ", "", 2, "", "Photo 2 of the property"},
+      {"Caf\xE9", "", 2, "", "Caf\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.comment);
+    EXPECT_EQ(AltText(c.name, c.comment, c.number, c.object), c.expected);
+  }
+}
+
+TEST(ModernColours, TextAndLinksReachAaOnEveryPageColourAndWhite) {
+  for (int index = -1; index <= 7; ++index) {
+    SCOPED_TRACE(index);
+    Palette p = PaletteFor(index);
+    ASSERT_EQ(p.accent.size(), 7u);
+    EXPECT_GE(ContrastRatio(p.text, p.accent), 4.5);
+    EXPECT_GE(ContrastRatio(p.link, p.accent), 4.5);
+    EXPECT_GE(ContrastRatio(p.link, "#ffffff"), 4.5);
+    EXPECT_GE(ContrastRatio(p.text, "#ffffff"), 4.5);
+  }
+  EXPECT_EQ(PaletteFor(4).accent, "#cff3b1");
+  EXPECT_NEAR(ContrastRatio("#000000", "#ffffff"), 21.0, 1e-9);
+}
+
+struct PriceCase {
+  const char *text, *number, *currency;
+};
+
+TEST(ModernPrice, NumberAndCurrency) {
+  const PriceCase cases[] = {
+      {"$450,000.00", "450000.00", "USD"}, {"489,000", "489000", "USD"},  {"\x80 320,000", "320000", "EUR"},
+      {"\xA3" "1,250,000", "1250000", "GBP"},  {"call for price", "", "USD"}, {"USD 99 999", "99999", "USD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Price p = ParsePrice(c.text);
+    EXPECT_EQ(p.number, c.number);
+    EXPECT_EQ(p.currency, c.currency);
+  }
+}
+
+TEST(ModernAddress, FolderAddressOrNothing) {
+  EXPECT_EQ(SiteFolderAddress("https://homes.example/maple"), "https://homes.example/maple/");
+  EXPECT_EQ(SiteFolderAddress(" https://homes.example/maple/ "), "https://homes.example/maple/");
+  EXPECT_EQ(SiteFolderAddress("https://homes.example/maple/index.html"), "https://homes.example/maple/");
+  EXPECT_EQ(SiteFolderAddress("https://homes.example"), "https://homes.example/");
+  EXPECT_EQ(SiteFolderAddress("homes.example/maple"), "");
+  EXPECT_EQ(SiteFolderAddress("https://homes.example/a\"><script>"), "");
+  EXPECT_EQ(SiteFolderAddress("javascript:alert(1)"), "");
+}
+
+PagePicture Pic(const std::string& stem, int number) {
+  PagePicture p;
+  p.stem = stem;
+  p.width = 2400;
+  p.height = 1600;
+  p.widths = {480, 960, 1600, 2400};
+  p.number = number;
+  return p;
+}
+
+Listing HostileListing() {
+  Listing l;
+  SetDefaultLabels(l);
+  l[RE_OBJECT_NAME] = "Oak </script><b>House</b>";
+  l[RE_OBJECT_ADDRESS] = "12 Oak St & Main";
+  l[RE_OBJECT_PRICE] = "$450,000";
+  l[RE_OBJECT_TYPE] = "Single family house";
+  l[RE_OBJECT_BEDROOMS] = "4";
+  l[RE_OBJECT_BATHROOMS] = "2.5";
+  l[RE_OBJECT_SQFT] = "2,100";
+  l[RE_OBJECT_YEAR_BUILD] = "circa 1990";
+  l[RE_OBJECT_COMMENTS] = "Bright.\r\nQuiet <street> & \"garden\".";
+  l[RE_OBJECT_INTERESTRATE] = "6.5%";
+  l[RE_OBJECT_DOWNPAYMENT] = "20%%";
+  l[RE_COMPANY] = "Acme <Realty>";
+  l[RE_AGENT_NAME] = "Jane Doe";
+  l[RE_AGENT_EMAIL] = " jane@acme.example ";
+  l[RE_AGENT_OFFICE_PHONE] = "(555) 010-0100";
+  l[RE_AGENT_WEBPAGE] = "www.acme.example";
+  l[RE_AGENT_INFORMATION] = "Twenty years\r\nin the valley.";
+  l[RE_OBJECT_DOP_NAME2] = "Kitchen";
+  l[RE_OBJECT_COM2] = "New <appliances>";
+  l[RE_OBJECT_DOP_NAME4] = "Add.4";
+  return l;
+}
+
+PageInput HostileInput() {
+  PageInput in;
+  in.htmlColorIndex = 5;
+  in.mainPageName = "index.html";
+  in.title = Pic("title", 1);
+  in.additional = {{2, Pic("photo-2", 2)}, {4, Pic("photo-4", 3)}};
+  in.agent = Pic("agent", 0);
+  in.plan = Pic("plan", 0);
+  return in;
+}
+
+std::string JsonLdOf(const std::string& page) {
+  const std::string open = "<script type=\"application/ld+json\">";
+  size_t start = page.find(open);
+  if (start == std::string::npos) return {};
+  start += open.size();
+  size_t end = page.find("</script>", start);
+  return page.substr(start, end - start);
+}
+
+TEST(ModernPage, FieldsAreTextNeverMarkup) {
+  const std::string page = PageText(HostileListing(), HostileInput());
+  EXPECT_EQ(page.find("<b>House"), std::string::npos);
+  EXPECT_EQ(page.find("<street>"), std::string::npos);
+  EXPECT_EQ(page.find("<appliances>"), std::string::npos);
+  EXPECT_NE(page.find("Oak &lt;/script&gt;&lt;b&gt;House&lt;/b&gt;"), std::string::npos);
+  // Line breaks stay in multi-line text shown with pre-line.
+  EXPECT_NE(page.find("<p class=\"ml\">Bright.\nQuiet &lt;street&gt; &amp; &quot;garden&quot;.</p>"), std::string::npos);
+  // Only the page's own scripts: the module, the JSON-LD.
+  size_t scripts = 0;
+  for (size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1)) ++scripts;
+  EXPECT_EQ(scripts, 2u);
+  EXPECT_NE(page.find("<title>Oak &lt;/script&gt;&lt;b&gt;House&lt;/b&gt; \xE2\x80\x93 12 Oak St &amp; Main \xE2\x80\x93 "
+                      "$450,000</title>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
+  EXPECT_NE(page.find("href=\"tel:5550100100\""), std::string::npos);
+  EXPECT_NE(page.find("href=\"mailto:jane@acme.example\""), std::string::npos);
+  EXPECT_NE(page.find("href=\"https://www.acme.example\""), std::string::npos);
+  EXPECT_NE(page.find("alt=\"Kitchen: New &lt;appliances&gt;\""), std::string::npos);
+  EXPECT_NE(page.find("alt=\"Photo 3 of Oak &lt;/script&gt;&lt;b&gt;House&lt;/b&gt;\""), std::string::npos);
+  EXPECT_NE(page.find("value=\"6.5\""), std::string::npos);
+  EXPECT_NE(page.find("value=\"20\""), std::string::npos);
+  EXPECT_NE(page.find("value=\"450000\""), std::string::npos);
+}
+
+TEST(ModernPage, TitlePhotoFirstOthersLazyWithSizes) {
+  const std::string page = PageText(HostileListing(), HostileInput());
+  size_t high = page.find("fetchpriority=\"high\"");
+  ASSERT_NE(high, std::string::npos);
+  EXPECT_EQ(page.find("fetchpriority=\"high\"", high + 1), std::string::npos) << "only the title photo";
+  size_t firstLazy = page.find("loading=\"lazy\"");
+  EXPECT_GT(firstLazy, high);
+  size_t imgs = 0, lazy = 0;
+  for (size_t at = page.find("<img "); at != std::string::npos; at = page.find("<img ", at + 1)) {
+    ++imgs;
+    size_t end = page.find('>', at);
+    std::string tag = page.substr(at, end - at);
+    SCOPED_TRACE(tag);
+    EXPECT_NE(tag.find(" width=\""), std::string::npos);
+    EXPECT_NE(tag.find(" height=\""), std::string::npos);
+    EXPECT_NE(tag.find(" srcset=\""), std::string::npos);
+    EXPECT_NE(tag.find(" sizes=\""), std::string::npos);
+    EXPECT_NE(tag.find(" alt=\""), std::string::npos);
+    if (tag.find("loading=\"lazy\"") != std::string::npos) ++lazy;
+  }
+  EXPECT_EQ(imgs, 6u);  // hero, three gallery photos (title, 2, 4), plan, agent
+  EXPECT_EQ(lazy, imgs - 1);
+  EXPECT_NE(page.find("images/title-2400.webp 2400w"), std::string::npos);
+  EXPECT_NE(page.find("<dialog id=\"viewer\""), std::string::npos);
+}
+
+TEST(ModernPage, JsonLdParsesWithTheListingTypes) {
+  Listing l = HostileListing();
+  PageInput in = HostileInput();
+  in.siteAddress = "https://homes.example/oak";
+  const std::string page = PageText(l, in);
+  const std::string text = JsonLdOf(page);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.find('<'), std::string::npos) << "no < inside the script element";
+  json ld = json::parse(text);
+  EXPECT_EQ(ld["@context"], "https://schema.org");
+  EXPECT_EQ(ld["@type"], "RealEstateListing");
+  EXPECT_EQ(ld["url"], "https://homes.example/oak/");
+  EXPECT_EQ(ld["name"].get<std::string>().substr(0, 21), "Oak </script><b>House");
+  EXPECT_EQ(ld["image"][0], "https://homes.example/oak/images/title-1600.jpg");
+  EXPECT_EQ(ld["offers"]["@type"], "Offer");
+  EXPECT_EQ(ld["offers"]["price"], "450000");
+  EXPECT_EQ(ld["offers"]["priceCurrency"], "USD");
+  EXPECT_EQ(ld["offers"]["offeredBy"]["@type"], "RealEstateAgent");
+  EXPECT_EQ(ld["offers"]["offeredBy"]["name"], "Acme <Realty>");
+  EXPECT_EQ(ld["offers"]["offeredBy"]["email"], "jane@acme.example");
+  const json& place = ld["mainEntity"];
+  EXPECT_EQ(place["@type"], "House");
+  EXPECT_EQ(place["address"]["@type"], "PostalAddress");
+  EXPECT_EQ(place["address"]["streetAddress"], "12 Oak St & Main");
+  EXPECT_EQ(place["numberOfBedrooms"], 4);
+  EXPECT_EQ(place["numberOfBathroomsTotal"], 3);
+  EXPECT_EQ(place["floorSize"]["value"], 2100);
+  EXPECT_EQ(place["floorSize"]["unitCode"], "FTK");
+  EXPECT_FALSE(place.contains("yearBuilt")) << "circa 1990 is no number";
+
+  l[RE_OBJECT_YEAR_BUILD] = "1990";
+  EXPECT_EQ(json::parse(JsonLdOf(PageText(l, in)))["mainEntity"]["yearBuilt"], 1990);
+  // Absolute addresses and the canonical link only with a site address.
+  EXPECT_NE(page.find("<link rel=\"canonical\" href=\"https://homes.example/oak/\">"), std::string::npos);
+  EXPECT_NE(page.find("property=\"og:image\" content=\"https://homes.example/oak/images/title-1600.jpg\""),
+            std::string::npos);
+  const std::string local = PageText(l, HostileInput());
+  EXPECT_EQ(local.find("rel=\"canonical\""), std::string::npos);
+  EXPECT_EQ(json::parse(JsonLdOf(local))["image"][0], "images/title-1600.jpg");
+}
+
+TEST(ModernPage, UnbrandedLeavesOutTheAgent) {
+  PageInput in = HostileInput();
+  in.unbranded = true;
+  in.agent.reset();
+  const std::string page = PageText(HostileListing(), in);
+  for (const char* gone : {"Jane Doe", "jane@acme.example", "Acme", "tel:", "mailto:", "id=\"agent\"", "RealEstateAgent"}) {
+    SCOPED_TRACE(gone);
+    EXPECT_EQ(page.find(gone), std::string::npos);
+  }
+  json ld = json::parse(JsonLdOf(page));
+  EXPECT_EQ(ld["offers"]["price"], "450000");
+  EXPECT_FALSE(ld["offers"].contains("offeredBy"));
+}
+
+// A small real JPEG.
+void MakeJpeg(const std::string& path, int width, int height) {
+  ASSERT_TRUE(pictures::StartVips());
+  VipsImage* img = nullptr;
+  ASSERT_EQ(vips_black(&img, width, height, "bands", 3, nullptr), 0);
+  ASSERT_EQ(vips_jpegsave(img, path.c_str(), nullptr), 0);
+  g_object_unref(img);
+}
+
+TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {
+  SiteWorkspace w;
+  Program p;
+  FakePlatform platform;
+  p.listing = HostileListing();
+  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.jpg";
+  p.listing[RE_AGENT_PHOTO] = w.pics + "/agent.jpg";
+  p.listing[AdditionalPicture(2)] = w.pics + "/kitchen.jpg";
+  p.listing[AdditionalPicture(3)] = w.pics + "/missing.jpg";
+  MakeJpeg(p.listing[RE_OBJECT_TITLEIMAGE], 900, 600);
+  MakeJpeg(p.listing[RE_AGENT_PHOTO], 300, 400);
+  MakeJpeg(p.listing[AdditionalPicture(2)], 1000, 700);
+  w.Prepare(p, platform, 2);
+  p.state.HtmlOutputPath = w.out + "/index.html";
+  p.state.HtmlOutputFolder = w.out + "/";
+  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  SiteRunOptions options;
+  options.openMainPage = false;
+  SiteRunResult result = WriteSite(p, options);
+  EXPECT_TRUE(result.Complete());
+  EXPECT_EQ(result.pagesWritten, 1);
+  for (const char* name : {"index.html", "style.css", "script.js", "images/title-480.webp", "images/title-900.jpg",
+                           "images/photo-2-1000.webp", "images/agent-300.jpg", "images/pictures.cache"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(w.Has(name));
+  }
+  for (const char* name : {"ImagexOut", "_calculator.html", "_gallery.html", "_realtor.html", "images/title-960.jpg",
+                           "images/photo-3-480.jpg"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(w.Has(name));
+  }
+  const std::string page = w.Page("index.html");
+  EXPECT_NE(page.find("width=\"900\" height=\"600\""), std::string::npos);
+  EXPECT_NE(page.find("--accent:#e5e8f7"), std::string::npos);
+
+  // The same listing without the style setting writes the classic pages.
+  SiteWorkspace classic;
+  Program c;
+  FakePlatform classicPlatform;
+  c.listing = p.listing;
+  for (FieldId id : kImageSlotFields)
+    if (!c.listing[id].empty()) c.listing[id] = classic.Picture(std::filesystem::path(c.listing[id]).filename());
+  classic.Prepare(c, classicPlatform, 2);
+  c.state.HtmlOutputPath = classic.out + "/index.html";
+  c.state.HtmlOutputFolder = classic.out + "/";
+  WriteSite(c, options);
+  EXPECT_TRUE(classic.Has("_calculator.html"));
+  EXPECT_TRUE(classic.Has("ImagexOut"));
+  EXPECT_FALSE(classic.Has("style.css"));
+  EXPECT_FALSE(classic.Has("images"));
+}
+
+TEST(ModernSite, AMissingTitlePhotoStopsBeforeAnyFile) {
+  SiteWorkspace w;
+  Program p;
+  FakePlatform platform;
+  p.listing = HostileListing();
+  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/none.jpg";
+  w.Prepare(p, platform, 0);
+  p.state.HtmlOutputPath = w.out + "/index.html";
+  p.state.HtmlOutputFolder = w.out + "/";
+  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  SiteRunOptions options;
+  options.openMainPage = false;
+  SiteRunResult result = WriteSite(p, options);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_FALSE(w.Has("index.html"));
+  EXPECT_FALSE(w.Has("images"));
+}
+
+}  // namespace
+}  // namespace domicra::site::modern

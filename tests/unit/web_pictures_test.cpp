@@ -1,0 +1,226 @@
+// The web pictures: widths, orientation, metadata, the cache, progress and cancel.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vips/vips.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pictures/vips_start.h"
+#include "pictures/web_pictures.h"
+#include "support/temp_dir.h"
+
+namespace domicra::pictures {
+namespace {
+
+using testing::TempDir;
+
+struct WidthCase {
+  int source, maxWidth;
+  std::vector<int> expected;
+};
+
+TEST(WebWidths, NeverEnlargedAndCappedAtTheMaximum) {
+  const WidthCase cases[] = {
+      {300, 2400, {300}},
+      {480, 2400, {480}},
+      {1000, 2400, {480, 960, 1000}},
+      {2400, 2400, {480, 960, 1600, 2400}},
+      {6000, 2400, {480, 960, 1600, 2400}},
+      {6000, 480, {480}},
+      {700, 480, {480}},
+      {400, 480, {400}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("source " + std::to_string(c.source) + ", max " + std::to_string(c.maxWidth));
+    EXPECT_EQ(WebWidthsFor(c.source, c.maxWidth), c.expected);
+  }
+}
+
+// A JPEG whose stored left half is red and right half blue, with an EXIF orientation, GPS and XMP.
+void MakeCameraJpeg(const std::string& path, int width, int height, int orientation) {
+  ASSERT_TRUE(StartVips());
+  VipsImage* black = nullptr;
+  ASSERT_EQ(vips_black(&black, width, height, "bands", 3, nullptr), 0);
+  VipsImage* img = vips_image_copy_memory(black);
+  g_object_unref(black);
+  double red[] = {255, 0, 0}, blue[] = {0, 0, 255};
+  vips_draw_rect(img, red, 3, 0, 0, width / 2, height, "fill", TRUE, nullptr);
+  vips_draw_rect(img, blue, 3, width / 2, 0, width - width / 2, height, "fill", TRUE, nullptr);
+  VipsImage* tagged = nullptr;
+  vips_copy(img, &tagged, nullptr);
+  g_object_unref(img);
+  vips_image_set_int(tagged, "orientation", orientation);
+  vips_image_set_string(tagged, "exif-ifd0-Make", "TestCam (ASCII, 8 components, 8 bytes)");
+  vips_image_set_string(tagged, "exif-ifd3-GPSLatitudeRef", "N (ASCII, 2 components, 2 bytes)");
+  static const char kXmp[] = "<x:xmpmeta xmlns:x='adobe:ns:meta/'>secret place</x:xmpmeta>";
+  vips_image_set_blob_copy(tagged, "xmp-data", kXmp, sizeof kXmp - 1);
+  ASSERT_EQ(vips_jpegsave(tagged, path.c_str(), "Q", 90, nullptr), 0) << TakeVipsError();
+  g_object_unref(tagged);
+}
+
+// Every metadata field of a file, by name.
+std::vector<std::string> FieldNames(const std::string& path) {
+  std::vector<std::string> names;
+  VipsImage* img = vips_image_new_from_file(path.c_str(), nullptr);
+  if (!img) return {"<cannot open " + path + ">"};
+  gchar** fields = vips_image_get_fields(img);
+  for (int i = 0; fields[i]; ++i) names.push_back(fields[i]);
+  g_strfreev(fields);
+  g_object_unref(img);
+  return names;
+}
+
+bool HasField(const std::vector<std::string>& names, const std::string& prefix) {
+  for (const auto& n : names)
+    if (n.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// Red, green, blue of one pixel.
+std::vector<double> Pixel(const std::string& path, int x, int y) {
+  VipsImage* img = vips_image_new_from_file(path.c_str(), nullptr);
+  double* values = nullptr;
+  int n = 0;
+  std::vector<double> out;
+  if (img && vips_getpoint(img, &values, &n, x, y, nullptr) == 0) out.assign(values, values + n);
+  g_free(values);
+  if (img) g_object_unref(img);
+  return out;
+}
+
+int FileWidth(const std::string& path, int* height) {
+  VipsImage* img = vips_image_new_from_file(path.c_str(), nullptr);
+  if (!img) return -1;
+  int w = img->Xsize;
+  *height = img->Ysize;
+  g_object_unref(img);
+  return w;
+}
+
+TEST(WebPictures, UprightStrippedAndInEveryWidthBothFormats) {
+  TempDir dir;
+  const std::string source = dir / "camera.jpg";
+  // Stored 1200 x 800 landscape; orientation 6 shows it turned a quarter clockwise: 800 x 1200 upright.
+  MakeCameraJpeg(source, 1200, 800, 6);
+  ASSERT_TRUE(HasField(FieldNames(source), "exif-ifd3-GPS")) << "the test picture must carry GPS";
+  ASSERT_TRUE(HasField(FieldNames(source), "xmp-data"));
+
+  auto made = MakeWebPictures({{source, "title"}}, dir.path());
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_TRUE(made[0].ok) << made[0].reason;
+  EXPECT_EQ(made[0].width, 800);
+  EXPECT_EQ(made[0].height, 1200);
+  EXPECT_EQ(made[0].widths, (std::vector<int>{480, 800}));
+  for (int w : made[0].widths) {
+    for (bool webp : {true, false}) {
+      const std::string out = dir / WebPictureName("title", w, webp);
+      SCOPED_TRACE(out);
+      int h = 0;
+      EXPECT_EQ(FileWidth(out, &h), w);
+      EXPECT_EQ(h, made[0].HeightAt(w));
+      auto names = FieldNames(out);
+      for (const char* gone : {"exif-", "xmp-data", "iptc-data", "icc-profile-data", "orientation"})
+        EXPECT_FALSE(HasField(names, gone)) << gone << " is still there";
+      // Turned upright: the stored left (red) half is now the top.
+      auto top = Pixel(out, w / 2, h / 4), bottom = Pixel(out, w / 2, 3 * h / 4);
+      ASSERT_GE(top.size(), 3u);
+      ASSERT_GE(bottom.size(), 3u);
+      EXPECT_GT(top[0], 200);
+      EXPECT_LT(top[2], 60);
+      EXPECT_LT(bottom[0], 60);
+      EXPECT_GT(bottom[2], 200);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / WebPictureName("title", 960, true))) << "never enlarged";
+}
+
+std::int64_t ModifiedNs(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+TEST(WebPictures, UnchangedSourcesComeFromTheCacheChangedOnesAreMadeAgain) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "images");
+  const std::string a = dir / "a.jpg", b = dir / "b.jpg", images = dir / "images";
+  MakeCameraJpeg(a, 640, 480, 1);
+  MakeCameraJpeg(b, 700, 500, 1);
+  std::vector<WebPictureJob> jobs = {{a, "title"}, {b, "photo-1"}};
+
+  auto first = MakeWebPictures(jobs, images);
+  ASSERT_TRUE(first[0].ok && first[1].ok);
+  EXPECT_FALSE(first[0].fromCache);
+  const std::string output = images + "/" + WebPictureName("title", 480, true);
+  const std::int64_t madeAt = ModifiedNs(output);
+
+  auto second = MakeWebPictures(jobs, images);
+  EXPECT_TRUE(second[0].fromCache && second[1].fromCache);
+  EXPECT_EQ(second[0].widths, first[0].widths);
+  EXPECT_EQ(second[1].height, first[1].height);
+  EXPECT_EQ(ModifiedNs(output), madeAt) << "a cached picture is not written again";
+
+  // A new time with the same content: the content hash decides, still cached.
+  std::filesystem::last_write_time(a, std::filesystem::last_write_time(a) + std::chrono::seconds(5));
+  auto touched = MakeWebPictures(jobs, images);
+  EXPECT_TRUE(touched[0].fromCache);
+
+  // New content: made again.
+  MakeCameraJpeg(a, 640, 480, 3);
+  auto changed = MakeWebPictures(jobs, images);
+  EXPECT_FALSE(changed[0].fromCache);
+  EXPECT_TRUE(changed[1].fromCache);
+
+  // A removed output makes the picture again.
+  std::filesystem::remove(images + "/" + WebPictureName("photo-1", 700, false));
+  auto repaired = MakeWebPictures(jobs, images);
+  EXPECT_FALSE(repaired[1].fromCache);
+  EXPECT_TRUE(std::filesystem::exists(images + "/" + WebPictureName("photo-1", 700, false)));
+}
+
+TEST(WebPictures, ProgressCountsEveryPictureAndCancelLeavesTheRestUndone) {
+  TempDir dir;
+  std::vector<WebPictureJob> jobs;
+  for (int i = 0; i < 4; ++i) {
+    std::string path = dir / ("p" + std::to_string(i) + ".jpg");
+    MakeCameraJpeg(path, 500, 300, 1);
+    jobs.push_back({path, "photo-" + std::to_string(i + 1)});
+  }
+  jobs.push_back({dir / "missing.jpg", "photo-5"});
+  std::vector<int> seen;
+  WebPictureOptions options;
+  options.progress = [&](int done, int total) {
+    EXPECT_EQ(total, 5);
+    seen.push_back(done);
+  };
+  auto made = MakeWebPictures(jobs, dir.path(), options);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(made[3].ok);
+  EXPECT_FALSE(made[4].ok);
+  EXPECT_FALSE(made[4].reason.empty());
+
+  TempDir other;
+  std::atomic<bool> cancel{true};
+  options.progress = nullptr;
+  options.cancel = &cancel;
+  auto cancelled = MakeWebPictures(jobs, other.path(), options);
+  for (const auto& c : cancelled) {
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.reason, "cancelled");
+  }
+  EXPECT_FALSE(std::filesystem::exists(other / WebPictureName("photo-1", 480, true)));
+}
+
+TEST(WebPictures, AFileThatIsNoPictureFailsWithAReason) {
+  TempDir dir;
+  testing::WriteBytes(dir / "fake.jpg", "not a picture at all");
+  auto made = MakeWebPictures({{dir / "fake.jpg", "title"}, {dir.path(), "plan"}}, dir.path());
+  EXPECT_FALSE(made[0].ok);
+  EXPECT_FALSE(made[0].reason.empty());
+  EXPECT_FALSE(made[1].ok) << "a folder is not read";
+}
+
+}  // namespace
+}  // namespace domicra::pictures
