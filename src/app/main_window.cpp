@@ -18,6 +18,7 @@
 
 #include "app/help_links.h"
 #include "app/resources.h"
+#include "app/site_style_dialog.h"
 #include "listing/text.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
@@ -300,6 +301,7 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
+  UsePictureProgressDialog(this);
 
   auto* form = new QWidget(this);
   form->setObjectName(QStringLiteral("Form"));
@@ -452,6 +454,11 @@ void MainWindow::BuildMenu() {
     item->setCheckable(true);
     item->setChecked(k == 0);
   }
+  edit->addSeparator();
+  QAction* style = edit->addAction(QStringLiteral("Site style and address\u2026"));
+  style->setObjectName(QStringLiteral("item%1").arg(kCmdSiteStyle));
+  items_[kCmdSiteStyle] = style;
+  connect(style, &QAction::triggered, this, [this] { RunCommand(kCmdSiteStyle); });
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
   addItems(help, kHelpMenu);
 }
@@ -548,6 +555,7 @@ void MainWindow::RunCommand(int id, int source) {
       if (source == kFromMenuOrButton || source == kFromAccelerator) OpenManual(p_);
       break;
     case kCmdWebSite: OpenWebSite(p_); break;
+    case kCmdSiteStyle: EditSiteStyle(p_, this); break;
     case kCmdAbout: ShowAboutBox(shell_); break;
     case kVirtualTourCheckBox: ShowVirtualTourNotice(); break;
     default: break;  // any other id is ignored

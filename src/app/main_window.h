@@ -25,6 +25,7 @@ enum Command : int {
   kCmdSaveProjectAs = 1110,
   kCmdCreateSite = 1111,
   kCmdWebSite = 1112,
+  kCmdSiteStyle = 1120,  // Edit > Site style and address
 };
 
 // How a command arrived: a menu item or button, or an accelerator key.

@@ -63,7 +63,8 @@ dialog::backdrop{background:rgba(0,0,0,.85)}
 #viewer-figure{flex:1;margin:0;display:flex;flex-direction:column;align-items:center;justify-content:center;min-height:0;touch-action:pan-y}
 #viewer-figure img{max-height:calc(100vh - 130px);width:auto;object-fit:contain}
 #viewer-figure figcaption{padding:8px;text-align:center}
-@media (min-width:900px){.intro{padding:24px 32px}main{padding:0 32px}}
+@media (min-width:900px){.hero{display:grid;grid-template-columns:minmax(0,2fr) minmax(0,1fr);align-items:center}
+.hero-img{max-height:70vh}.intro{padding:24px 32px}main{padding:0 32px}}
 @media (prefers-reduced-motion:reduce){html{scroll-behavior:auto}}
 @media print{nav,.skip,dialog,#calculator{display:none}body{color:#000}.hero{background:none}a{color:#000}
 a[href^="http"]::after{content:" (" attr(href) ")"}.gallery{grid-template-columns:repeat(3,1fr)}

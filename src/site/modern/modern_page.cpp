@@ -508,7 +508,7 @@ std::string PageText(const Listing& l, const PageInput& input) {
   // Header: the title photo first, loaded before everything else.
   out += "<header class=\"hero\">\n";
   if (input.title && !input.title->widths.empty())
-    AppendPicture(out, *input.title, AltText("", "", 1, l[RE_OBJECT_NAME]), "(min-width: 1200px) 1200px, 100vw",
+    AppendPicture(out, *input.title, AltText("", "", 1, l[RE_OBJECT_NAME]), "(min-width: 1200px) 800px, (min-width: 900px) 67vw, 100vw",
                   Loading::Eager, "hero-img");
   out += "\n<div class=\"intro\">\n<h1>" + HtmlText(Trim(l[RE_OBJECT_NAME]).empty() ? "Property for sale"
                                                                                       : Trim(l[RE_OBJECT_NAME])) +

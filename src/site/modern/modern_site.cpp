@@ -43,6 +43,15 @@ void SetPictureRunner(PictureRunner runner) {
   Runner() = std::move(runner);
 }
 
+std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work) {
+  PictureRunner runner;
+  {
+    std::lock_guard<std::mutex> lock(runnerMutex);
+    runner = Runner();
+  }
+  return runner ? runner(work) : work({});
+}
+
 SiteRunResult WriteModernSite(Program& p, const SiteRunOptions& options) {
   SiteRunResult result;
   const Listing& l = p.listing;
@@ -79,12 +88,7 @@ SiteRunResult WriteModernSite(Program& p, const SiteRunOptions& options) {
   if (!unbranded) add(l[RE_AGENT_PHOTO], "agent", 0, 480);
 
   PictureWork work = [&](const pictures::WebPictureOptions& o) { return pictures::MakeWebPictures(jobs, images, o); };
-  PictureRunner runner;
-  {
-    std::lock_guard<std::mutex> lock(runnerMutex);
-    runner = Runner();
-  }
-  std::vector<pictures::WebPicture> made = runner ? runner(work) : work({});
+  std::vector<pictures::WebPicture> made = RunPictureWork(work);
   if (made.size() != jobs.size()) made.resize(jobs.size());
   for (const auto& m : made) {
     if (m.reason == "cancelled") {

@@ -19,6 +19,8 @@ using PictureWork = std::function<std::vector<pictures::WebPicture>(const pictur
 // the window shows a progress dialog with Cancel, the command-line tool a progress line.
 using PictureRunner = std::function<std::vector<pictures::WebPicture>(const PictureWork&)>;
 void SetPictureRunner(PictureRunner runner);
+// Runs picture work through the current runner.
+std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work);
 
 // The run from the image folder on, for a main page already chosen (as WriteSite). Nothing of the
 // classic layout is written. A cancelled picture run stops before the page.

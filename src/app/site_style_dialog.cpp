@@ -1,0 +1,141 @@
+#include "app/site_style_dialog.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <atomic>
+#include <thread>
+
+#include "listing/cp1252.h"
+#include "listing/text.h"
+#include "site/modern/modern_page.h"
+#include "site/modern/modern_site.h"
+
+namespace domicra {
+
+namespace {
+
+const std::string& Setting(const AppState& s, Extension e) { return s.Extensions[static_cast<size_t>(e)]; }
+
+}  // namespace
+
+SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("siteStyleDialog"));
+  setWindowTitle(QStringLiteral("Site style and address"));
+  auto* layout = new QVBoxLayout(this);
+
+  auto* styles = new QGroupBox(QStringLiteral("Style of the web site"), this);
+  auto* styleLayout = new QVBoxLayout(styles);
+  classic_ = new QRadioButton(QStringLiteral("&Classic: the main page with its sub-pages, as always"), styles);
+  modern_ = new QRadioButton(QStringLiteral("&Modern: one page for phones and desktops, light and shareable"), styles);
+  classic_->setObjectName(QStringLiteral("classicStyle"));
+  modern_->setObjectName(QStringLiteral("modernStyle"));
+  styleLayout->addWidget(classic_);
+  styleLayout->addWidget(modern_);
+  (site::modern::ModernChosen(state) ? modern_ : classic_)->setChecked(true);
+  layout->addWidget(styles);
+
+  auto* form = new QFormLayout;
+  address_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(Setting(state, Extension::SiteAddress))), this);
+  address_->setObjectName(QStringLiteral("siteAddress"));
+  address_->setPlaceholderText(QStringLiteral("https://www.example.com/listings/maple-grove/"));
+  address_->setMinimumWidth(360);
+  form->addRow(QStringLiteral("Site &address:"), address_);
+  layout->addLayout(form);
+  auto* hint = new QLabel(
+      QStringLiteral("Where the site will be published. The modern page uses it for links that are shared and "
+                     "found by search engines; leave it empty when you do not know it yet."),
+      this);
+  hint->setWordWrap(true);
+  layout->addWidget(hint);
+
+  unbranded_ = new QCheckBox(QStringLiteral("&Unbranded: leave out the agent's details"), this);
+  unbranded_->setObjectName(QStringLiteral("unbranded"));
+  unbranded_->setChecked(Trim(Setting(state, Extension::Unbranded)) == "1");
+  layout->addWidget(unbranded_);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+std::array<std::string, kExtensionCount> SiteStyleDialog::Settings(
+    std::array<std::string, kExtensionCount> settings) const {
+  auto set = [&](Extension e, std::string value) { settings[static_cast<size_t>(e)] = std::move(value); };
+  // A style the listing never had stays unset for classic, so such a project is saved as before.
+  const std::string& style = settings[static_cast<size_t>(Extension::SiteStyle)];
+  if (modern_->isChecked())
+    set(Extension::SiteStyle, "modern");
+  else if (!style.empty())
+    set(Extension::SiteStyle, "classic");
+  set(Extension::SiteAddress, Utf8ToCp1252(address_->text().trimmed().toStdString()).value_or(std::string()));
+  set(Extension::Unbranded, unbranded_->isChecked() ? "1" : "");
+  return settings;
+}
+
+void SiteStyleDialog::accept() {
+  const QString address = address_->text().trimmed();
+  if (!address.isEmpty() && site::modern::SiteFolderAddress(address.toStdString()).empty()) {
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("The site address must begin with https:// or http:// and hold no spaces."));
+    address_->setFocus();
+    return;
+  }
+  QDialog::accept();
+}
+
+void EditSiteStyle(Program& p, QWidget* parent) {
+  SiteStyleDialog dialog(p.state, parent);
+  if (dialog.exec() == QDialog::Accepted) p.state.Extensions = dialog.Settings(p.state.Extensions);
+}
+
+void UsePictureProgressDialog(QWidget* parent) {
+  QPointer<QWidget> owner(parent);
+  site::modern::SetPictureRunner([owner](const site::modern::PictureWork& work) {
+    std::atomic<bool> cancel{false};
+    QProgressDialog dialog(QStringLiteral("Making the web pictures\u2026"), QStringLiteral("Cancel"), 0, 1, owner);
+    dialog.setObjectName(QStringLiteral("pictureProgress"));
+    dialog.setWindowTitle(QStringLiteral("Modern web site"));
+    dialog.setWindowModality(Qt::WindowModal);
+    dialog.setMinimumDuration(500);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setValue(0);
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel] { cancel = true; });
+
+    QEventLoop loop;
+    pictures::WebPictureOptions options;
+    options.cancel = &cancel;
+    // Progress arrives on the worker threads; the dialog is updated on its own thread, in order,
+    // before the loop's end, which is posted last.
+    options.progress = [&dialog](int done, int total) {
+      QMetaObject::invokeMethod(
+          &dialog,
+          [&dialog, done, total] {
+            dialog.setMaximum(total);
+            dialog.setValue(done);
+          },
+          Qt::QueuedConnection);
+    };
+    std::vector<pictures::WebPicture> results;
+    std::thread worker([&] {
+      results = work(options);
+      QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    return results;
+  });
+}
+
+}  // namespace domicra

@@ -1,0 +1,41 @@
+// Edit > Site style and address: the listing's site style, public address and unbranded switch,
+// and the progress dialog that the modern style's picture work shows.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <string>
+
+#include "project/app_state.h"
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace domicra {
+
+class SiteStyleDialog : public QDialog {
+ public:
+  SiteStyleDialog(const AppState& state, QWidget* parent);
+
+  // The settings as the dialog shows them, over the given ones.
+  std::array<std::string, kExtensionCount> Settings(std::array<std::string, kExtensionCount> settings) const;
+
+  void accept() override;
+
+ private:
+  QRadioButton* classic_;
+  QRadioButton* modern_;
+  QLineEdit* address_;
+  QCheckBox* unbranded_;
+};
+
+// Opens the dialog and puts what the user accepts into AppState::Extensions, where the change check
+// and the next save see it.
+void EditSiteStyle(Program& p, QWidget* parent);
+
+// Shows the modern style's picture work in a progress dialog with Cancel (after half a second) while
+// it runs on a worker thread.
+void UsePictureProgressDialog(QWidget* parent);
+
+}  // namespace domicra

@@ -1,0 +1,136 @@
+// Edit > Site style and address, and the progress dialog of the modern style's pictures.
+#include <QDir>
+#include <QMessageBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <chrono>
+#include <thread>
+
+#include "app/site_style_dialog.h"
+#include "app_fixture.h"
+#include "project/form_sync.h"
+#include "site/modern/modern_site.h"
+
+namespace domicra::testing {
+namespace {
+
+using SiteStyle = AppTest;
+
+const std::string& Setting(const Program& p, Extension e) { return p.state.Extensions[static_cast<size_t>(e)]; }
+
+void SaveShot(QWidget* w, const QString& name) {
+  QDir().mkpath(QStringLiteral(DOMICRA_SCREENSHOTS));
+  ASSERT_TRUE(w->grab().save(QStringLiteral(DOMICRA_SCREENSHOTS "/%1.png").arg(name)));
+}
+
+TEST_F(SiteStyle, TheEditMenuOpensTheDialogAndItsChoiceIsAnUnsavedChange) {
+  QAction* item = window->MenuItem(kCmdSiteStyle);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(), QStringLiteral("Site style and address\u2026"));
+  bool inEditMenu = false;
+  for (QAction* top : window->menuBar()->actions())
+    if (top->text() == QStringLiteral("Edit") && top->menu()->actions().contains(item)) inEditMenu = true;
+  EXPECT_TRUE(inEditMenu);
+
+  bool answered = false;
+  WhenReady([&] {
+    auto* dialog = dynamic_cast<SiteStyleDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return false;
+    auto* modern = dialog->findChild<QRadioButton*>(QStringLiteral("modernStyle"));
+    auto* classic = dialog->findChild<QRadioButton*>(QStringLiteral("classicStyle"));
+    EXPECT_TRUE(classic->isChecked()) << "a listing without a style is classic";
+    modern->click();
+    dialog->findChild<QLineEdit*>(QStringLiteral("siteAddress"))->setText(QStringLiteral(" https://homes.example/oak/ "));
+    dialog->findChild<QCheckBox*>(QStringLiteral("unbranded"))->click();
+    SaveShot(dialog, QStringLiteral("site-style-dialog"));
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    answered = true;
+    return true;
+  });
+  window->RunCommand(kCmdSiteStyle);
+  ASSERT_TRUE(answered);
+  Program& p = program();
+  EXPECT_EQ(Setting(p, Extension::SiteStyle), "modern");
+  EXPECT_EQ(Setting(p, Extension::SiteAddress), "https://homes.example/oak/");
+  EXPECT_EQ(Setting(p, Extension::Unbranded), "1");
+  Listing snapshot;
+  CaptureWindow(p, snapshot);
+  EXPECT_NE(snapshot.extensions, p.listing.extensions) << "the change check sees the new settings";
+}
+
+TEST_F(SiteStyle, CancelKeepsTheSettingsAndABadAddressIsRefused) {
+  Program& p = program();
+  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  WhenReady([&] {
+    auto* dialog = dynamic_cast<SiteStyleDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return false;
+    EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("modernStyle"))->isChecked());
+    dialog->findChild<QRadioButton*>(QStringLiteral("classicStyle"))->click();
+    dialog->reject();
+    return true;
+  });
+  window->RunCommand(kCmdSiteStyle);
+  EXPECT_EQ(Setting(p, Extension::SiteStyle), "modern");
+
+  SiteStyleDialog dialog(p.state, window.get());
+  dialog.findChild<QLineEdit*>(QStringLiteral("siteAddress"))->setText(QStringLiteral("homes.example/oak"));
+  WhenReady([] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return false;
+    box->accept();
+    return true;
+  });
+  dialog.show();
+  dialog.accept();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open for a better address";
+  EXPECT_TRUE(dialog.isVisible());
+
+  // Classic chosen for a listing that never had a style leaves the setting unset.
+  AppState fresh;
+  SiteStyleDialog plain(fresh, window.get());
+  EXPECT_EQ(plain.Settings(fresh.Extensions), fresh.Extensions);
+}
+
+TEST_F(SiteStyle, LongPictureWorkShowsProgressAndCancelStopsIt) {
+  std::atomic<bool> sawCancel{false};
+  std::atomic<std::thread::id> workThread{};
+  QProgressDialog* seen = nullptr;
+  WhenReady([&] {
+    auto* dialog = window->findChild<QProgressDialog*>(QStringLiteral("pictureProgress"));
+    if (!dialog || !dialog->isVisible() || dialog->value() < 1) return false;
+    seen = dialog;
+    EXPECT_EQ(dialog->maximum(), 8);
+    SaveShot(dialog, QStringLiteral("picture-progress"));
+    dialog->findChild<QPushButton*>()->click();  // the Cancel button
+    return true;
+  });
+  auto start = std::chrono::steady_clock::now();
+  auto results = site::modern::RunPictureWork([&](const pictures::WebPictureOptions& o) {
+    workThread = std::this_thread::get_id();
+    std::vector<pictures::WebPicture> made(8);
+    for (int i = 1; i <= 8; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      if (o.cancel && o.cancel->load()) {
+        sawCancel = true;
+        for (auto& m : made) m.reason = "cancelled";
+        break;
+      }
+      if (o.progress) o.progress(i, 8);
+    }
+    return made;
+  });
+  EXPECT_NE(seen, nullptr) << "the dialog appears after half a second";
+  EXPECT_TRUE(sawCancel);
+  EXPECT_NE(workThread.load(), std::this_thread::get_id()) << "the work runs off the window's thread";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1600));
+  EXPECT_EQ(results.size(), 8u);
+}
+
+}  // namespace
+}  // namespace domicra::testing
