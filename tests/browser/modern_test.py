@@ -2,18 +2,20 @@
 """Browser checks of the modern site style on a listing with nine camera-size photos.
 
   prepare     makes nine 6000x4000 camera-like JPEGs from the sample's pictures (once per work folder),
-              writes the sample listing with them as a modern site (WORK/modern/) and as a classic
-              site (WORK/classic/) for comparison
+              writes the sample listing with them as a modern site (WORK/modern/), the same with
+              --site-address (WORK/modern-address/) and a classic site (WORK/classic/) for comparison
   lighthouse  Lighthouse (mobile) on the modern page, served on 127.0.0.1: category scores, first-view
               transfer and largest contentful paint against their goals
-  html        the Nu HTML checker on the modern page (and, for the record, the classic main page) and
-              the page's JSON-LD against the schema.org vocabulary
-  selftest    the checks below on small pages with known faults, so each is seen to catch them
+  html        the Nu HTML checker on both modern pages (and, for the record, the classic main page);
+              their JSON-LD against the schema.org vocabulary and the listing's numbers; their Open
+              Graph and Twitter tags, absolute under the site address where one is set
   layout      no horizontal scrolling at 320, 390, 768, 1280 and 1920 CSS px, screenshots at 390x844
               and 1280x800 into --screenshots
+  selftest    the checks above on small pages with known faults, so each is seen to catch them (needs
+              no modern style)
 
-Every command but prepare reads what prepare left in WORK. When the built domicra-site has no
-modern style yet, every command exits with 77 (skipped).
+lighthouse, html and layout read what prepare left in WORK. When the built domicra-site has no
+modern style yet, they and prepare exit with 77 (skipped).
 
 Usage: modern_test.py COMMAND --tool DOMICRA_SITE --work WORK [--sample SAMPLE.qvt]
        [--data-folder DIR] [--chromium PATH] [--node-modules DIR] [--screenshots DIR] [--runs N]
@@ -387,7 +389,9 @@ def lighthouse():
             fig = figures(report)
             runs.append(fig)
             log(f"run {attempt + 1}: {format_figures(fig)}")
-            if not check_figures(fig):
+            problems = check_figures(fig)
+            # Only the timings are worth a second look; the other scores do not move.
+            if not problems or not all(p.startswith(("performance", "largest")) for p in problems):
                 break
     median = {key: statistics.median(r[key] for r in runs) for key in runs[0]}
     problems = check_figures(median)
