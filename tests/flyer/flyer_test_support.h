@@ -92,9 +92,10 @@ inline std::string WriteSamplePictures(const std::string& folder) {
 
 // Every text field of the flyer far longer than its place, with line breaks inside.
 inline void FillWithLongTexts(Listing& l) {
-  auto longText = [](const std::string& word, int times) {
+  // Line breaks only where a saved project can hold them: one-line fields would not read back.
+  auto longText = [](const std::string& word, int times, bool breaks = false) {
     std::string s;
-    for (int i = 0; i < times; ++i) s += word + (i % 9 == 8 ? "\r\n" : " ");
+    for (int i = 0; i < times; ++i) s += word + (breaks && i % 9 == 8 ? "\r\n" : " ");
     return s;
   };
   for (FieldId f : {RE_COMPANY, RE_AGENT_NAME, RE_AGENT_EMAIL, RE_AGENT_WEBPAGE, RE_AGENT_OFFICE_PHONE,
@@ -105,7 +106,7 @@ inline void FillWithLongTexts(Listing& l) {
                     RE_OBJECT_INTERIOR, RE_OBJECT_EXTERIOR, RE_OBJECT_SITE, RE_OBJECT_VIEWS, RE_OBJECT_DOP_NAME1,
                     RE_OBJECT_DOP_NAME2, RE_OBJECT_DOP_NAME3})
     l[f] = longText("Wonderfully", 40);
-  l[RE_OBJECT_COMMENTS] = longText("Extraordinarily", 600);
+  l[RE_OBJECT_COMMENTS] = longText("Extraordinarily", 600, true);
   l[RE_AGENT_WEBPAGE] = "https://" + std::string(300, 'w') + ".example.org";
 }
 
