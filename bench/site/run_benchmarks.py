@@ -49,7 +49,8 @@ def make_listing(tool, folder, picture_size):
     for field in PICTURES:
         path = os.path.join(pics, field.lower() + ".jpg")
         with open(path, "wb") as f:
-            f.write(os.urandom(picture_size))
+            # A JPEG's first bytes: only files that begin like a picture are taken.
+            f.write(b"\xff\xd8\xff\xe0" + os.urandom(picture_size - 4))
         paths.append(path)
     project = os.path.join(folder, "listing.qvt")
     sets = [f"{field}={path}" for field, path in zip(PICTURES, paths)]
