@@ -1,5 +1,6 @@
 #include "site/site_rules.h"
 
+#include <chrono>
 #include <unordered_map>
 
 #include "listing/text.h"
@@ -64,7 +65,15 @@ bool PictureExists(std::string_view path) {
   if (auto it = known.find(key); it != known.end() && it->second.stamp == *stamp) return it->second.picture;
   static thread_local std::string head;
   bool picture = fs::ReadRegularFileHead(path, kPictureHeadBytes, head) && IsPictureHead(head);
-  // Stamped before the read: a change while reading gives a new stamp, so it is read again next time.
+  // File times advance in coarse ticks: a file changed within the last second could change again
+  // without a new stamp, so it is not remembered until it has been still for longer.
+  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  if (now - stamp->changedNs < 1000000000) {
+    known.erase(key);
+    return picture;
+  }
   if (known.size() >= 1024) known.clear();
   known[key] = {*stamp, picture};
   return picture;
