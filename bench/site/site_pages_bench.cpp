@@ -39,7 +39,7 @@ Program MakeProgram(const Folder& f) {
   p.listing[RE_AGENT_INFORMATION] = std::string(800, 'r');
   for (FieldId picture : kImageSlotFields) {
     std::string path = f.path + "/" + Info(picture).key + ".jpg";
-    fs::WriteWholeFile(path, "jpeg");
+    fs::WriteWholeFile(path, std::string("\xFF\xD8\xFF\xE0jpeg", 8));  // a JPEG's first bytes
     p.listing[picture] = path;
   }
   p.state.HtmlColorIndex = 2;

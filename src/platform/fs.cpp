@@ -837,8 +837,7 @@ int OpenRegular(std::string_view path, int& err, bool hooked) {
     ::close(fd);
     return -1;
   }
-  // Regular files ignore O_NONBLOCK, but clear it all the same.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK has no effect on a regular file's reads: it may stay.
   return fd;
 }
 
@@ -970,6 +969,19 @@ bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::strin
     return false;
   }
   return true;
+}
+
+std::optional<FileStamp> RegularFileStamp(std::string_view path) {
+  if (path.empty()) return std::nullopt;
+  struct stat st;
+  if (::stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  FileStamp stamp;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return stamp;
 }
 
 bool IsSymbolicLink(std::string_view path) {

@@ -1,5 +1,8 @@
 #include "site/site_rules.h"
 
+#include <chrono>
+#include <unordered_map>
+
 #include "listing/text.h"
 #include "platform/fs.h"
 
@@ -43,9 +46,37 @@ bool HasControlByte(std::string_view path) {
 }
 
 bool PictureExists(std::string_view path) {
-  if (HasControlByte(path) || !fs::IsOrdinaryFile(path)) return false;
-  std::string head;
-  return fs::ReadRegularFileHead(path, kPictureHeadBytes, head) && IsPictureHead(head);
+  if (path.empty() || HasControlByte(path)) return false;
+  // A hidden name counts as missing, as in a folder listing.
+  size_t slash = path.find_last_of(kPathSeparator);
+  size_t name = slash == std::string_view::npos ? 0 : slash + 1;
+  if (name < path.size() && path[name] == '.') return false;
+  // The file is looked at anew on every call; its first bytes are read again only when it changed
+  // since they were last read (the generator tests the same pictures many times per run, and batch
+  // the same site images for every listing). The copy checks the bytes it copies in any case.
+  auto stamp = fs::RegularFileStamp(path);
+  if (!stamp) return false;
+  struct Known {
+    fs::FileStamp stamp;
+    bool picture;
+  };
+  static thread_local std::unordered_map<std::string, Known> known;
+  std::string key(path);
+  if (auto it = known.find(key); it != known.end() && it->second.stamp == *stamp) return it->second.picture;
+  static thread_local std::string head;
+  bool picture = fs::ReadRegularFileHead(path, kPictureHeadBytes, head) && IsPictureHead(head);
+  // File times advance in coarse ticks: a file changed within the last second could change again
+  // without a new stamp, so it is not remembered until it has been still for longer.
+  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  if (now - stamp->changedNs < 1000000000) {
+    known.erase(key);
+    return picture;
+  }
+  if (known.size() >= 1024) known.clear();
+  known[key] = {*stamp, picture};
+  return picture;
 }
 
 std::string_view MainPageName(std::string_view htmlOutputPath) {

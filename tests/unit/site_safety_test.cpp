@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
+#include <thread>
 #include <map>
 
 #include "platform/fs.h"
@@ -349,6 +352,41 @@ TEST(SitePictures, OnlyFilesThatBeginLikeAPictureExist) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(site::PictureExists(c.path), c.exists);
+  }
+}
+
+TEST(SitePictures, AFileThatChangesIsTestedAgain) {
+  TempDir d;
+  const std::string path = d / "house.jpg";
+  const std::string picture = PictureBytes("house.jpg", "0123456789");
+  const std::string text(picture.size(), 't');  // the same size, so only the bytes differ
+  struct Step {
+    const char* what;
+    std::string bytes;
+    bool exists;
+  } steps[] = {
+      {"a picture", picture, true},
+      {"rewritten as text at once", text, false},
+      {"a picture again", picture, true},
+  };
+  for (int settled = 0; settled < 2; ++settled) {
+    for (const Step& s : steps) {
+      SCOPED_TRACE(std::string(s.what) + (settled ? ", after the file was still for a while" : ", at once"));
+      if (!stdfs::exists(path)) {
+        WriteBytes(path, s.bytes);
+      } else {
+        // In place: the same file and size; only its bytes and times change.
+        std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
+      }
+      if (settled) {
+        // Tested once while still fresh, then again when the file is old enough to be remembered.
+        EXPECT_EQ(site::PictureExists(path), s.exists);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+      }
+      EXPECT_EQ(site::PictureExists(path), s.exists);
+      EXPECT_EQ(site::PictureExists(path), s.exists);
+    }
   }
 }
 
