@@ -1,5 +1,5 @@
 // The publish dialog, offscreen: a local-folder destination, the remembered destination, Cancel,
-// and the host-key question against a real SSH server.
+// the host-key question against a real SSH server, and the File menu item that opens it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <map>
 
 #include "../../publish/ssh_server.h"
+#include "app_fixture.h"
 #include "app/publish_dialog.h"
 #include "publish/manifest.h"
 #include "support/run_process.h"
@@ -166,3 +167,34 @@ TEST_F(PublishDialogTest, UnknownServerKeyIsAskedWithItsFingerprintAndRecorded) 
 
 }  // namespace
 }  // namespace domicra
+
+namespace domicra::testing {
+namespace {
+
+using PublishMenu = AppTest;
+
+// File > Publish web site opens the dialog over the window, with the last site folder and the
+// listing's destination; a destination typed there is kept for the next project save.
+TEST_F(PublishMenu, OpensTheDialogWithTheLastSiteAndTheRememberedDestination) {
+  program().state.HtmlOutputFolder = dir.path() + "/site/";
+  program().state.Extensions[static_cast<int>(Extension::PublishTo)] = "sftp://anna@host.example/www";
+  QAction* item = window->MenuItem(kCmdPublishSite);
+  ASSERT_NE(item, nullptr);
+  QString site, destination, user;
+  WhenReady([&] {
+    auto* dialog = qobject_cast<PublishDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return false;
+    site = dialog->siteFolderBox()->text();
+    destination = dialog->destinationBox()->text();
+    user = dialog->userBox()->text();
+    dialog->cancelButton()->click();
+    return true;
+  });
+  item->trigger();
+  EXPECT_EQ(site.toStdString(), dir.path() + "/site");
+  EXPECT_EQ(destination, QStringLiteral("sftp://host.example/www"));
+  EXPECT_EQ(user, QStringLiteral("anna"));
+}
+
+}  // namespace
+}  // namespace domicra::testing
