@@ -37,7 +37,7 @@ constexpr double kFooterH = 96;
 constexpr double kAgentPhotoW = 66;
 constexpr double kAgentPhotoH = 86;  // the site's 100 × 130 proportions
 constexpr double kQrBlockW = 160;
-constexpr double kQrSize = 72;
+constexpr double kQrSize = 70;
 constexpr int kMaxStripPhotos = 4;
 
 const char* const kFontFamily = "DejaVu Sans";
