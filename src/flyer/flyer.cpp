@@ -538,7 +538,8 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       Fill(cr, header, accent);
       const double pad = 12;
       Typesetter::Style priceStyle{22, true, PANGO_ALIGN_RIGHT};
-      double priceW = price.empty() ? 0 : std::min(text.Width(price, priceStyle), W * 0.45);
+      // One point to spare, so rounding never shortens a price that fits.
+      double priceW = price.empty() ? 0 : std::min(text.Width(price, priceStyle) + 1, W * 0.45);
       if (!price.empty()) {
         const double h = 28;
         text.Draw(price, priceStyle, Box{header.x + header.w - pad - priceW, header.y + (header.h - h) / 2, priceW, h},
