@@ -37,7 +37,7 @@ constexpr double kFooterH = 96;
 constexpr double kAgentPhotoW = 66;
 constexpr double kAgentPhotoH = 86;  // the site's 100 × 130 proportions
 constexpr double kQrBlockW = 160;
-constexpr double kQrSize = 72;
+constexpr double kQrSize = 70;
 constexpr int kMaxStripPhotos = 4;
 
 const char* const kFontFamily = "DejaVu Sans";
@@ -538,7 +538,8 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       Fill(cr, header, accent);
       const double pad = 12;
       Typesetter::Style priceStyle{22, true, PANGO_ALIGN_RIGHT};
-      double priceW = price.empty() ? 0 : std::min(text.Width(price, priceStyle), W * 0.45);
+      // One point to spare, so rounding never shortens a price that fits.
+      double priceW = price.empty() ? 0 : std::min(text.Width(price, priceStyle) + 1, W * 0.45);
       if (!price.empty()) {
         const double h = 28;
         text.Draw(price, priceStyle, Box{header.x + header.w - pad - priceW, header.y + (header.h - h) / 2, priceW, h},

@@ -1,6 +1,7 @@
 // domicra-site flyer, end to end: the PDF's text, fonts, page size, QR code and blank margins.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -24,6 +25,7 @@ struct FlyerCase {
   std::string qr;                     // what its QR code says; empty: no QR code at all
   std::string pageSize;               // as pdfinfo gives it
   std::vector<std::string> reported;  // texts on stderr
+  bool checkCorner = true;            // the QR code's corner: the code when qr is set, else blank
 };
 
 const char kLetter[] = "612 x 792 pts";
@@ -48,8 +50,9 @@ const FlyerCase kCases[] = {
      {"--unbranded", "--site-address", kUrl}, 0, {"312,500", "Brick cottage", "Bedrooms"},
      {"Dana Whitfield", "Oak Lane Homes", "dana@example.org", "(555) 010-2000", "www.example.org", "old.example"}, kUrl,
      kLetter, {}},
+    // Neither card nor code: the photos move down into the corner.
     {"unbranded_in_project", [](Listing& l) { l[Extension::Unbranded] = "1"; }, {"--paper", "letter"}, 0,
-     {"312,500"}, {"Dana Whitfield", "Oak Lane Homes", "dana@example.org"}, "", kLetter, {}},
+     {"312,500"}, {"Dana Whitfield", "Oak Lane Homes", "dana@example.org"}, "", kLetter, {}, false},
     {"windows_1252_text",
      [](Listing& l) {
        l[RE_OBJECT_NAME] = "Caf\xE9 by the weir \x96 na\xEFve";
@@ -101,14 +104,15 @@ std::string InfoValue(const std::string& info, const std::string& key) {
   return b == std::string::npos || b > e ? std::string() : info.substr(b, e - b);
 }
 
-// The smallest value of any band of the rendered page outside the inner box (margin pixels in).
-int DarkestOutside(const std::string& png, int margin) {
+// The smallest value of any band of the rendered page in the given areas (x, y, width, height;
+// negative x or y count from the right or bottom edge).
+int DarkestIn(const std::string& png, std::vector<std::array<int, 4>> areas) {
   VipsImage* page = vips_image_new_from_file(png.c_str(), nullptr);
   if (!page) return -1;
-  int w = page->Xsize, h = page->Ysize;
   int darkest = 255;
-  const int areas[4][4] = {{0, 0, w, margin}, {0, h - margin, w, margin}, {0, 0, margin, h}, {w - margin, 0, margin, h}};
-  for (const auto& a : areas) {
+  for (auto a : areas) {
+    if (a[0] < 0) a[0] += page->Xsize;
+    if (a[1] < 0) a[1] += page->Ysize;
     VipsImage* part = nullptr;
     double low = 0;
     if (vips_extract_area(page, &part, a[0], a[1], a[2], a[3], nullptr) == 0 && vips_min(part, &low, nullptr) == 0)
@@ -119,6 +123,15 @@ int DarkestOutside(const std::string& png, int margin) {
   }
   g_object_unref(page);
   return darkest;
+}
+
+// The same outside the inner box (margin pixels in from every edge).
+int DarkestOutside(const std::string& png, int margin) {
+  VipsImage* page = vips_image_new_from_file(png.c_str(), nullptr);
+  if (!page) return -1;
+  int w = page->Xsize, h = page->Ysize;
+  g_object_unref(page);
+  return DarkestIn(png, {{0, 0, w, margin}, {0, h - margin, w, margin}, {0, 0, margin, h}, {w - margin, 0, margin, h}});
 }
 
 TEST_P(FlyerCli, MakesThePage) {
@@ -185,6 +198,14 @@ TEST_P(FlyerCli, MakesThePage) {
   } else {
     EXPECT_EQ(scan.status, 0) << scan.err;
     EXPECT_EQ(scan.out, c.qr + "\n");
+  }
+  // The QR code's corner (bottom right inside the margin, 150 x 100 points) holds the code or stays
+  // blank: no empty frame where an address is missing.
+  int corner = DarkestIn(prefix + ".png", {{-75 - 312, -75 - 208, 312, 208}});
+  if (c.checkCorner && c.qr.empty()) {
+    EXPECT_GE(corner, 250);
+  } else if (c.checkCorner) {
+    EXPECT_LT(corner, 60);
   }
   // Nothing reaches into the half-inch margin (75 pixels at 150 dpi; 70 leaves room for smoothing).
   EXPECT_GE(DarkestOutside(prefix + ".png", 70), 250);
