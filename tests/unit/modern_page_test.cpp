@@ -319,6 +319,21 @@ TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {
   EXPECT_NE(page.find("width=\"900\" height=\"600\""), std::string::npos);
   EXPECT_NE(page.find("--accent:#e5e8f7"), std::string::npos);
 
+  // A photo taken out of the listing and a smaller title photo: their old files go, others stay.
+  testing::WriteBytes(w.out + "/images/notes.txt", "mine");
+  p.listing[AdditionalPicture(2)].clear();
+  MakeJpeg(p.listing[RE_OBJECT_TITLEIMAGE], 500, 300);
+  EXPECT_TRUE(WriteSite(p, options).Complete());
+  for (const char* gone : {"images/photo-2-1000.webp", "images/photo-2-480.jpg", "images/title-900.jpg"}) {
+    SCOPED_TRACE(gone);
+    EXPECT_FALSE(w.Has(gone));
+  }
+  for (const char* kept : {"images/title-500.webp", "images/agent-300.jpg", "images/notes.txt"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_TRUE(w.Has(kept));
+  }
+  EXPECT_EQ(w.Page("index.html").find("photo-2"), std::string::npos);
+
   // The same listing without the style setting writes the classic pages.
   SiteWorkspace classic;
   Program c;
