@@ -1,6 +1,7 @@
 #include "app/site_style_dialog.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFormLayout>
@@ -113,7 +114,6 @@ void UsePictureProgressDialog(QWidget* parent) {
     dialog.setValue(0);
     QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel] { cancel = true; });
 
-    QEventLoop loop;
     pictures::WebPictureOptions options;
     options.cancel = &cancel;
     // Progress arrives on the worker threads; the dialog is updated on its own thread, in order,
@@ -128,11 +128,19 @@ void UsePictureProgressDialog(QWidget* parent) {
           Qt::QueuedConnection);
     };
     std::vector<pictures::WebPicture> results;
+    std::atomic<bool> finished{false};
     std::thread worker([&] {
       results = work(options);
-      QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+      finished = true;
+      QMetaObject::invokeMethod(&dialog, [] {}, Qt::QueuedConnection);  // wakes the loop below
     });
-    loop.exec();
+    // Until the dialog shows, the window takes no input (a second F9 must not start a second run);
+    // its clicks and keys wait. Once shown, the dialog is window-modal and its Cancel works.
+    while (!finished) {
+      QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+      if (!dialog.isVisible()) flags |= QEventLoop::ExcludeUserInputEvents;
+      QCoreApplication::processEvents(flags);
+    }
     worker.join();
     return results;
   });

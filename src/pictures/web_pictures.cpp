@@ -1,6 +1,7 @@
 #include "pictures/web_pictures.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <glib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -317,6 +318,11 @@ std::vector<WebPicture> MakeWebPictures(const std::vector<WebPictureJob>& jobs, 
     for (auto& r : results) r.reason = "libvips cannot start: " + startFailure;
     return results;
   }
+  // libvips's worker threads would each get a malloc arena of their own, and every arena keeps
+  // the large buffers its threads freed: with nine camera photos that grows the peak by a third.
+  // A few shared arenas are enough for two pictures at a time (set once, before the threads start).
+  static std::once_flag arenas;
+  std::call_once(arenas, [] { mallopt(M_ARENA_MAX, 4); });
   const std::map<std::string, CacheRecord> cached = ReadManifest(folder);
   std::vector<CacheRecord> made(jobs.size());
   std::atomic<size_t> next{0};

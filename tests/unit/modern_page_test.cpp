@@ -205,10 +205,19 @@ TEST(ModernPage, TitlePhotoFirstOthersLazyWithSizes) {
     EXPECT_NE(tag.find(" alt=\""), std::string::npos);
     if (tag.find("loading=\"lazy\"") != std::string::npos) ++lazy;
   }
-  EXPECT_EQ(imgs, 6u);  // hero, three gallery photos (title, 2, 4), plan, agent
+  EXPECT_EQ(imgs, 5u);  // hero, the gallery's photos 2 and 4, plan, agent
   EXPECT_EQ(lazy, imgs - 1);
   EXPECT_NE(page.find("images/title-2400.webp 2400w"), std::string::npos);
   EXPECT_NE(page.find("<dialog id=\"viewer\""), std::string::npos);
+  // Every photo opens the enlarged view, the title photo first; its favicon address has no space.
+  EXPECT_NE(page.find("class=\"thumb hero-open\""), std::string::npos);
+  EXPECT_LT(page.find("class=\"thumb hero-open\""), page.find("class=\"thumb\""));
+  size_t icon = page.find("<link rel=\"icon\" href=\"");
+  ASSERT_NE(icon, std::string::npos);
+  const size_t start = icon + std::string("<link rel=\"icon\" href=\"").size();
+  const std::string href = page.substr(start, page.find('"', start) - start);
+  EXPECT_EQ(href.rfind("data:image/svg+xml,", 0), 0u);
+  EXPECT_EQ(href.find(' '), std::string::npos) << href;
 }
 
 TEST(ModernPage, JsonLdParsesWithTheListingTypes) {
@@ -309,6 +318,21 @@ TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {
   const std::string page = w.Page("index.html");
   EXPECT_NE(page.find("width=\"900\" height=\"600\""), std::string::npos);
   EXPECT_NE(page.find("--accent:#e5e8f7"), std::string::npos);
+
+  // A photo taken out of the listing and a smaller title photo: their old files go, others stay.
+  testing::WriteBytes(w.out + "/images/notes.txt", "mine");
+  p.listing[AdditionalPicture(2)].clear();
+  MakeJpeg(p.listing[RE_OBJECT_TITLEIMAGE], 500, 300);
+  EXPECT_TRUE(WriteSite(p, options).Complete());
+  for (const char* gone : {"images/photo-2-1000.webp", "images/photo-2-480.jpg", "images/title-900.jpg"}) {
+    SCOPED_TRACE(gone);
+    EXPECT_FALSE(w.Has(gone));
+  }
+  for (const char* kept : {"images/title-500.webp", "images/agent-300.jpg", "images/notes.txt"}) {
+    SCOPED_TRACE(kept);
+    EXPECT_TRUE(w.Has(kept));
+  }
+  EXPECT_EQ(w.Page("index.html").find("photo-2"), std::string::npos);
 
   // The same listing without the style setting writes the classic pages.
   SiteWorkspace classic;

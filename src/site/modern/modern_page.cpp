@@ -300,9 +300,10 @@ std::string AdditionalCaption(const Listing& l, int n) {
 }
 
 // The favicon: a small house drawn in SVG, as a data address so no request can fail.
+// Spaces are written %20: an address may hold none.
 constexpr char kFavicon[] =
-    "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'%3E%3Cpath "
-    "d='M8 1 1 7h2v8h4v-5h2v5h4V7h2z' fill='%23234'/%3E%3C/svg%3E";
+    "data:image/svg+xml,%3Csvg%20xmlns='http://www.w3.org/2000/svg'%20viewBox='0%200%2016%2016'%3E%3Cpath%20"
+    "d='M8%201%201%207h2v8h4v-5h2v5h4V7h2z'%20fill='%23234'/%3E%3C/svg%3E";
 
 }  // namespace
 
@@ -507,9 +508,15 @@ std::string PageText(const Listing& l, const PageInput& input) {
 
   // Header: the title photo first, loaded before everything else.
   out += "<header class=\"hero\">\n";
-  if (input.title && !input.title->widths.empty())
-    AppendPicture(out, *input.title, AltText("", "", 1, l[RE_OBJECT_NAME]), "(min-width: 1200px) 800px, (min-width: 900px) 67vw, 100vw",
-                  Loading::Eager, "hero-img");
+  // The title photo opens the enlarged view too, as the first of the photos.
+  if (input.title && !input.title->widths.empty()) {
+    const std::string alt = AltText("", "", 1, l[RE_OBJECT_NAME]);
+    out += "<button type=\"button\" class=\"thumb hero-open\" data-srcset=\"" + SrcSet(*input.title, true) +
+           "\" data-alt=\"" + Escape(alt) + "\" aria-label=\"Enlarge photo 1: " + Escape(alt) + "\">";
+    AppendPicture(out, *input.title, alt, "(min-width: 1200px) 800px, (min-width: 900px) 67vw, 100vw", Loading::Eager,
+                  "hero-img");
+    out += "</button>";
+  }
   out += "\n<div class=\"intro\">\n<h1>" + HtmlText(Trim(l[RE_OBJECT_NAME]).empty() ? "Property for sale"
                                                                                       : Trim(l[RE_OBJECT_NAME])) +
          "</h1>\n";
@@ -526,17 +533,20 @@ std::string PageText(const Listing& l, const PageInput& input) {
   if (agentShown) out += "<li><a href=\"#agent\">Agent</a></li>\n";
   out += "</ul></nav>\n<main id=\"main\">\n";
 
-  // Photos: the title photo and the additional pictures, each opening the enlarged view.
-  constexpr std::string_view kThumbSizes = "(min-width: 1200px) 380px, (min-width: 600px) 50vw, 100vw";
-  out += "<section id=\"photos\" aria-labelledby=\"photos-h\">\n<h2 id=\"photos-h\">Photos</h2>\n<ul class=\"gallery\">\n";
-  if (input.title && !input.title->widths.empty())
-    AppendThumb(out, *input.title, AltText("", "", 1, l[RE_OBJECT_NAME]), "", "", kThumbSizes);
+  // Photos: the additional pictures, each opening the enlarged view (the title photo is above).
+  constexpr std::string_view kThumbSizes = "(min-width: 1200px) 380px, (min-width: 600px) 50vw, calc(100vw - 2rem)";
+  out += "<section id=\"photos\" aria-labelledby=\"photos-h\">\n<h2 id=\"photos-h\">Photos</h2>\n";
+  std::string items;
   for (const auto& [n, p] : input.additional) {
     if (p.widths.empty()) continue;
     std::string comment = Trim(l[AdditionalComment(n)]);
-    AppendThumb(out, p, AdditionalAlt(l, n, p.number), AdditionalCaption(l, n), HtmlText(comment), kThumbSizes);
+    AppendThumb(items, p, AdditionalAlt(l, n, p.number), AdditionalCaption(l, n), HtmlText(comment), kThumbSizes);
   }
-  out += "</ul>\n</section>\n";
+  if (items.empty())
+    out += "<p>Select the photo at the top to see it larger.</p>\n";
+  else
+    out += "<p>Select a photo to see it larger.</p>\n<ul class=\"gallery\">\n" + items + "</ul>\n";
+  out += "</section>\n";
 
   out += "<section id=\"facts\" aria-labelledby=\"facts-h\">\n<h2 id=\"facts-h\">Facts</h2>\n<dl class=\"facts\">\n";
   for (const auto& [label, value] : Facts(l))

@@ -1,6 +1,10 @@
 #include "site/modern/modern_site.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <mutex>
+#include <set>
 
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -30,6 +34,29 @@ PagePicture PictureOf(const pictures::WebPictureJob& job, const pictures::WebPic
   pic.height = made.height;
   pic.widths = made.widths;
   return pic;
+}
+
+// Removes the picture files the page no longer uses: those of a photo taken out of the listing and
+// widths of an earlier, larger version, so they are not published with the site by mistake.
+void RemoveStalePictures(const std::string& images, const std::map<std::string, std::vector<int>>& current) {
+  static const std::set<std::string> kStems = {"title",   "photo-1", "photo-2", "photo-3", "photo-4",
+                                               "photo-5", "area",    "plan",    "agent"};
+  for (const fs::FolderEntry& entry : fs::ListOrdinaryFiles(images)) {
+    const std::string& name = entry.name;
+    size_t dash = name.rfind('-'), dot = name.rfind('.');
+    if (dash == std::string::npos || dot == std::string::npos || dot < dash + 2) continue;
+    const std::string stem = name.substr(0, dash), width = name.substr(dash + 1, dot - dash - 1);
+    const std::string ext = name.substr(dot + 1);
+    if (!kStems.count(stem) || (ext != "webp" && ext != "jpg") ||
+        width.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    auto kept = current.find(stem);
+    if (kept != current.end() &&
+        std::find(kept->second.begin(), kept->second.end(), std::atoi(width.c_str())) != kept->second.end())
+      continue;
+    std::error_code ignored;
+    std::filesystem::remove(entry.native, ignored);
+  }
 }
 
 }  // namespace
@@ -124,6 +151,11 @@ SiteRunResult WriteModernSite(Program& p, const SiteRunOptions& options) {
       input.agent = pic;
     }
   }
+
+  std::map<std::string, std::vector<int>> current;
+  for (size_t k = 0; k < jobs.size(); ++k)
+    if (made[k].ok) current[jobs[k].stem] = made[k].widths;
+  RemoveStalePictures(images, current);
 
   auto write = [&](const std::string& path, std::string_view bytes, bool page) {
     std::string why;

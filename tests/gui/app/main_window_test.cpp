@@ -222,8 +222,10 @@ TEST_F(MainWindowForm, MenuHoldsItsItemsShortcutTextsAndSeparators) {
                                       "-", "&Save Project\tCtrl+S", "Save Project As", "-", "Exit\tAlt+F4"}));
   EXPECT_EQ(MenuLines(bar[1]->menu()), (std::vector<std::string>{"Reset Domicra fields\tCtrl+R",
                                                                  "Reset names of Domicra fields", "-",
-                                                                 "> Html BgColor"}));
-  QMenu* colours = bar[1]->menu()->actions().back()->menu();
+                                                                 "> Html BgColor", "-",
+                                                                 "Site style and address\u2026"}));
+  QMenu* colours = bar[1]->menu()->actions().at(3)->menu();
+  ASSERT_NE(colours, nullptr);
   EXPECT_EQ(MenuLines(colours), (std::vector<std::string>{"Standard", "-", "White", "Light Silver", "Light Orange",
                                                           "Light Green", "-", "Light Blue", "Light Gray"}));
   EXPECT_EQ(MenuLines(bar[2]->menu()),
