@@ -971,11 +971,11 @@ bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::strin
   return true;
 }
 
-std::optional<FileStamp> RegularFileStamp(std::string_view path) {
+std::optional<ContentStamp> RegularFileStamp(std::string_view path) {
   if (path.empty()) return std::nullopt;
   struct stat st;
   if (::stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  FileStamp stamp;
+  ContentStamp stamp;
   stamp.device = static_cast<std::uint64_t>(st.st_dev);
   stamp.inode = static_cast<std::uint64_t>(st.st_ino);
   stamp.size = static_cast<std::uint64_t>(st.st_size);

@@ -93,14 +93,14 @@ bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::strin
 
 // What identifies a regular file's present content: it changes whenever the file is written,
 // replaced or renamed over (the status-change time cannot be set back by a user).
-struct FileStamp {
+struct ContentStamp {
   std::uint64_t device = 0, inode = 0, size = 0;
   std::int64_t modifiedNs = 0, changedNs = 0;
-  bool operator==(const FileStamp&) const = default;
+  bool operator==(const ContentStamp&) const = default;
 };
 
 // The stamp of a regular file (after links); nullopt for a missing file or any other kind.
-std::optional<FileStamp> RegularFileStamp(std::string_view path);
+std::optional<ContentStamp> RegularFileStamp(std::string_view path);
 
 // True when the path itself (not what it points to) is a symbolic link.
 bool IsSymbolicLink(std::string_view path);

@@ -57,7 +57,7 @@ bool PictureExists(std::string_view path) {
   auto stamp = fs::RegularFileStamp(path);
   if (!stamp) return false;
   struct Known {
-    fs::FileStamp stamp;
+    fs::ContentStamp stamp;
     bool picture;
   };
   static thread_local std::unordered_map<std::string, Known> known;
