@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include <unistd.h>
 #include <iostream>
 
 #include "cli/commands.h"
@@ -133,6 +135,11 @@ int main(int argc, char** argv) {
   using namespace domicra::cli;
   // A closed pipe is a write error that ends the run with status 1, not a silent kill.
   std::signal(SIGPIPE, SIG_IGN);
+  // Into a file or pipe, one buffer holds the whole of show's and --help's output, so their one
+  // write happens below, where its failure and the system's reason are seen. A terminal keeps its
+  // line buffering for batch's progress lines.
+  static char outputBuffer[1 << 16];
+  if (!isatty(STDOUT_FILENO)) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   int status = Dispatch(argc, argv);
   // Output that never arrived (a full disk, /dev/full, a closed pipe) is a failure.
   errno = 0;
