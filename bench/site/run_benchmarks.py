@@ -110,7 +110,10 @@ def pages_benchmark(build, repeats=7):
             out = subprocess.run(ONE_CORE + [program, "--benchmark_format=json", f"--benchmark_filter=^{name}$",
                                               "--benchmark_min_time=0.2"],
                                  check=True, capture_output=True, text=True).stdout
-            return json.loads(out)["benchmarks"][0]["real_time"] / 1e9  # ns to s
+            run = json.loads(out)["benchmarks"][0]
+            if run.get("error_occurred"):
+                raise RuntimeError(f"{name}: {run.get('error_message')}")
+            return run["real_time"] / 1e9  # ns to s
         return run
 
     pages, same = alternate([one("BM_WriteSitePages"), one("BM_WriteSameBytes")], repeats)

@@ -186,8 +186,11 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
 
   const std::string& base = p.state.StartupFolder;
   const std::filesystem::path target = Comparable(mainPage, base);
+  // A main page that does not exist yet is no other file under another name: looked for once.
+  std::error_code missing;
+  const bool targetExists = std::filesystem::exists(fs::ToNative(mainPage), missing);
   auto same = [&](const std::string& input) {
-    return !input.empty() && (Comparable(input, base) == target || fs::SameFile(input, mainPage));
+    return !input.empty() && (Comparable(input, base) == target || (targetExists && fs::SameFile(input, mainPage)));
   };
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
