@@ -19,6 +19,7 @@
 
 #include "app/app_shell.h"
 #include "app/main_window.h"
+#include "app/program_main.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
 
@@ -46,7 +47,7 @@ void WaitForPaint(QWidget& window, PaintWatch& watch) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  domicra::UseProgramStyle();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(domicra::DialogFont());
   int minimalW = 0, minimalH = 0;

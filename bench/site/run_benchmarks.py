@@ -110,7 +110,10 @@ def pages_benchmark(build, repeats=7):
             out = subprocess.run(ONE_CORE + [program, "--benchmark_format=json", f"--benchmark_filter=^{name}$",
                                               "--benchmark_min_time=0.2"],
                                  check=True, capture_output=True, text=True).stdout
-            return json.loads(out)["benchmarks"][0]["real_time"] / 1e9  # ns to s
+            run = json.loads(out)["benchmarks"][0]
+            if run.get("error_occurred"):
+                raise RuntimeError(f"{name}: {run.get('error_message')}")
+            return run["real_time"] / 1e9  # ns to s
         return run
 
     pages, same = alternate([one("BM_WriteSitePages"), one("BM_WriteSameBytes")], repeats)
@@ -145,7 +148,7 @@ def generate_benchmark(tool, data, work, repeats=7):
     return ratio <= 1.2
 
 
-def batch_benchmark(tool, data, work, count=1000, repeats=3):
+def batch_benchmark(tool, data, work, count=1000, repeats=5):
     folder = os.path.join(work, "batch")
     project, paths = make_listing(tool, folder, 1024, 768, 85)
     projects = []
@@ -200,8 +203,8 @@ def batch_benchmark(tool, data, work, count=1000, repeats=3):
         one_rate = pages["--jobs 1"][0] / statistics.median(one)
         speedup = rate / one_rate
         print("   " + line("--jobs 1", one, "s", 1.0) + f"; {one_rate:.0f} pages/s")
-        print(f"   default jobs against --jobs 1: {speedup:.2f}x pages per second (goal >= 1.6)"
-              f" {'ok' if speedup >= 1.6 else 'UNDER'}")
+        print(f"   default jobs against --jobs 1: {speedup:.2f}x pages per second by the medians, "
+              f"{min(one) / min(default):.2f}x by the minima (goal >= 1.6) {'ok' if speedup >= 1.6 else 'UNDER'}")
         ok = ok and speedup >= 1.6
     return ok
 

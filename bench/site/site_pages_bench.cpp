@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fs.h"
+#include "support/picture_bytes.h"
 #include "site/generate_site.h"
 #include "site/pages.h"
 #include "site/site_rules.h"
@@ -39,7 +40,7 @@ Program MakeProgram(const Folder& f) {
   p.listing[RE_AGENT_INFORMATION] = std::string(800, 'r');
   for (FieldId picture : kImageSlotFields) {
     std::string path = f.path + "/" + Info(picture).key + ".jpg";
-    fs::WriteWholeFile(path, std::string("\xFF\xD8\xFF\xE0jpeg", 8));  // a JPEG's first bytes
+    fs::WriteWholeFile(path, testing::PictureBytes(path, "jpeg"));
     p.listing[picture] = path;
   }
   p.state.HtmlColorIndex = 2;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
+#include <QProxyStyle>
 #include <QStandardPaths>
 #include <QStyleFactory>
 
@@ -37,9 +38,24 @@ void RunProgram(AppShell& shell) {
   WriteSettings(s);
 }
 
+namespace {
+
+class ProgramStyle : public QProxyStyle {
+ public:
+  ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton) return QIcon();
+    return QProxyStyle::standardIcon(icon, option, widget);
+  }
+};
+
+}  // namespace
+
+void UseProgramStyle() { QApplication::setStyle(new ProgramStyle); }
+
 int ProgramMain(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  UseProgramStyle();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(DialogFont());
 

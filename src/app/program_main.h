@@ -15,6 +15,10 @@ inline constexpr char kInstanceMutexName[] = "QV inc. QV_Domicra 0ENS748259";
 // name, in the user's runtime folder (the temporary folder when there is none).
 QString InstanceLockPath();
 
+// The program's widget style: Fusion, without the menu bar's overflow arrow, which the fixed-size
+// main window never shows (making it would load every picture-format plugin at start-up).
+void UseProgramStyle();
+
 // Runs the program: takes the guard (a second copy ends at once, silently), then RunProgram
 // with the Qt platform. Returns 0 in every case.
 int ProgramMain(int argc, char** argv);

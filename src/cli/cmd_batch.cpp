@@ -1,9 +1,15 @@
 // batch: one web site per project, in one process, for brokerages that regenerate many listings.
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <set>
+#include <thread>
 
 #include "cli/commands.h"
 #include "cli/console_platform.h"
@@ -20,19 +26,32 @@ namespace domicra::cli {
 
 namespace {
 
-// The console's messages, each preceded by the listing it belongs to.
+// One listing's console: its messages, each preceded by the listing's name, are kept until the
+// batch prints them in listing order. The current folder is the batch's, never changed by a run.
 class ListingPlatform : public ConsolePlatform {
  public:
+  ListingPlatform(std::string name, std::string startup) : listingName(std::move(name)), startup_(std::move(startup)) {}
   std::string listingName;
+  std::string messages;  // UTF-8 lines for stderr
+
   MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon,
                             MessageButtons buttons) override {
     ++messagesShown;
-    std::string line = Cp1252ToUtf8(listingName) + ": " + ConsoleMessageLine(text, title) + "\n";
-    std::fflush(stdout);
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    messages += Cp1252ToUtf8(listingName) + ": " + ConsoleMessageLine(text, title) + "\n";
     return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) ? MessageAnswer::Yes
                                                                                         : MessageAnswer::Ok;
   }
+  MessageAnswer ShowMessageWithDetails(const std::string& text, const std::string& details, const std::string& title,
+                                       MessageIcon icon, MessageButtons buttons) override {
+    MessageAnswer answer = ShowMessage(text, title, icon, buttons);
+    messages += ConsoleDetailLines(details);
+    return answer;
+  }
+  std::string CurrentFolder() override { return startup_; }
+  bool SetCurrentFolder(const std::string& folder) override { return folder == startup_; }
+
+ private:
+  std::string startup_;
 };
 
 // The project file's name without its extension.
@@ -52,11 +71,20 @@ struct BatchSettings {
   std::string data;       // the data folder with Domicra_Images
   std::string startup;    // the current folder, for relative paths
   StyleChoice style;      // site style options that override each project's own
+  site::DataFolderCheck dataCheck;  // the data folder, looked at once for the whole batch
 };
 
 struct ListingOutcome {
   bool ok = false;
   int pages = 0;
+};
+
+// A listing of the batch: what it is called and, once run, how it went and what it said.
+struct BatchItem {
+  std::string name;       // the listing's name, or the project's path when it has none
+  std::string skip;       // why the listing is skipped without a run; empty: it runs
+  ListingOutcome outcome;
+  std::string messages;
 };
 
 // One listing's whole work: its project read, its folder made and its site written into
@@ -90,6 +118,7 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   site::SiteRunOptions options;
   options.reportSuccess = false;
   options.openMainPage = false;
+  options.dataFolder = &settings.dataCheck;
   site::SiteRunResult result = site::WriteSite(p, options);
   outcome.ok = result.Complete();
   outcome.pages = result.pagesWritten;
@@ -103,6 +132,7 @@ int RunBatch(const Args& args) {
   std::vector<std::string> projects;
   StyleChoice style;
   std::string styleError;
+  unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     std::string error;
@@ -114,6 +144,15 @@ int RunBatch(const Args& args) {
       if (!outDir) return UsageError(error);
     } else if (int taken = StyleOption(args, i, style, &styleError); taken != 0) {
       if (taken < 0) return UsageError(styleError);
+    } else if (a == "--jobs") {
+      if (i + 1 >= args.size()) return UsageError("--jobs needs a number");
+      const std::string& value = args[++i];
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || errno != 0 || n < 1 || n > 1024)
+        return UsageError("--jobs needs a number from 1 to 1024, not '" + value + "'");
+      jobs = static_cast<unsigned>(n);
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("batch: unknown option '" + a + "'");
     } else {
@@ -138,42 +177,81 @@ int RunBatch(const Args& args) {
     std::fprintf(stderr, "%s\n", ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error").c_str());
     return kExitFailed;
   }
-  const BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup, style};
-
-  ListingPlatform platform;
+  BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup, style, {}};
+  settings.dataCheck = site::CheckDataFolder(WithOneTrailingSeparator(settings.data));
   ShowPictureProgressOnTerminal();
-  std::set<std::string> names;
-  int written = 0, failed = 0;
-  long pages = 0;
+
+  // Names are settled first, in listing order: a later project of the same name is skipped.
   const size_t total = projects.size();
-  auto start = std::chrono::steady_clock::now();
+  std::vector<BatchItem> items(total);
+  std::set<std::string> names;
   for (size_t k = 0; k < total; ++k) {
     const std::string& project = projects[k];
     std::string name = ListingName(project);
-    platform.listingName = name.empty() ? project : name;
-    bool ok = false;
-    int pagesOfListing = 0;
+    items[k].name = name.empty() ? project : name;
     if (UnusableListingName(name)) {
       // "...qvt" would write into the output folder's parent, ".qvt" into the output folder itself.
-      platform.ShowMessage("The project " + project + " has no usable listing name (\"" + name +
-                               "\" cannot name its folder); it is skipped",
-                           "Error", MessageIcon::Error, MessageButtons::Ok);
+      items[k].skip = "The project " + project + " has no usable listing name (\"" + name +
+                      "\" cannot name its folder); it is skipped";
     } else if (!names.insert(name).second) {
-      platform.ShowMessage("An earlier project of this batch has the same name; " + project + " is skipped", "Error",
-                           MessageIcon::Error, MessageButtons::Ok);
-    } else {
-      ListingOutcome outcome = RunListing(project, name, settings, platform);
-      ok = outcome.ok;
-      pagesOfListing = outcome.pages;
+      items[k].skip = "An earlier project of this batch has the same name; " + project + " is skipped";
+    }
+  }
+
+  // Each job takes the next listing; every listing has its own Program, console and folder, so
+  // the jobs share nothing but the list. The main thread prints each listing's messages and
+  // progress line in listing order as soon as the listings before it are done.
+  auto run = [&](size_t k) {
+    BatchItem& item = items[k];
+    ListingPlatform platform(item.name, settings.startup);
+    if (!item.skip.empty())
+      platform.ShowMessage(item.skip, "Error", MessageIcon::Error, MessageButtons::Ok);
+    else
+      item.outcome = RunListing(projects[k], item.name, settings, platform);
+    item.messages = std::move(platform.messages);
+  };
+  std::mutex lock;
+  std::condition_variable doneSignal;
+  std::vector<char> done(total, 0);
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t k = next++; k < total; k = next++) {
+      run(k);
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        done[k] = 1;
+      }
+      doneSignal.notify_one();
+    }
+  };
+  jobs = static_cast<unsigned>(std::min<size_t>(jobs, total));
+  std::vector<std::thread> threads;
+  auto start = std::chrono::steady_clock::now();
+  for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(worker);
+
+  int written = 0, failed = 0;
+  long pages = 0;
+  for (size_t k = 0; k < total; ++k) {
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      doneSignal.wait(guard, [&] { return done[k] != 0; });
+    }
+    const BatchItem& item = items[k];
+    const bool ok = item.skip.empty() && item.outcome.ok;
+    const int pagesOfListing = item.skip.empty() ? item.outcome.pages : 0;
+    if (!item.messages.empty()) {
+      std::fflush(stdout);
+      std::fwrite(item.messages.data(), 1, item.messages.size(), stderr);
     }
     pages += pagesOfListing;
     ok ? ++written : ++failed;
-    std::string nameUtf8 = Cp1252ToUtf8(platform.listingName);
+    std::string nameUtf8 = Cp1252ToUtf8(item.name);
     if (ok)
       std::printf("[%zu/%zu] %s: %d pages\n", k + 1, total, nameUtf8.c_str(), pagesOfListing);
     else
       std::printf("[%zu/%zu] %s: FAILED\n", k + 1, total, nameUtf8.c_str());
   }
+  for (std::thread& t : threads) t.join();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (seconds <= 0) seconds = 1e-9;
   std::printf("%zu listings: %d written, %d failed; %ld pages in %.3f s (%.0f listings/s, %.0f pages/s)\n", total,

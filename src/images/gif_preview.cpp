@@ -48,6 +48,7 @@ std::vector<Share> Shares(int n, int m) {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr int kPackedWidth = 8224;  // 255 x 8223 < 2^21
+constexpr std::int64_t kMaxTargetPixels = std::int64_t{1} << 20;
 
 }  // namespace
 
@@ -61,6 +62,8 @@ QImage DecodeGifScaled(QIODevice& device, QSize target, QSize* whole) {
   const int sw = gif->SWidth, sh = gif->SHeight;
   const int tw = target.width(), th = target.height();
   if (sw <= 0 || sh <= 0 || tw <= 0 || th <= 0 || tw > sw || th > sh) return {};
+  // The sums take 24 bytes per target pixel: a pane-sized target, not a whole photo.
+  if (static_cast<std::int64_t>(tw) * th > kMaxTargetPixels) return {};
 
   std::uint32_t transparent = std::numeric_limits<std::uint32_t>::max();
   for (;;) {

@@ -105,7 +105,12 @@ static bool DecodeGifToFill(QIODevice& device, PreviewImage& image, int& width, 
 
 static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& height, QSize fill) {
   if (DecodeGifToFill(device, image, width, height, fill)) return true;
-  if (QImageReader::allocationLimit() < kDecodeLimitMB) QImageReader::setAllocationLimit(kDecodeLimitMB);
+  // Raised once, before the first decode of any thread: previews decode on worker threads.
+  static const bool limitRaised = [] {
+    if (QImageReader::allocationLimit() < kDecodeLimitMB) QImageReader::setAllocationLimit(kDecodeLimitMB);
+    return true;
+  }();
+  (void)limitRaised;
   QImageReader reader(&device);
   reader.setAutoTransform(true);
   if (!reader.canRead()) return false;

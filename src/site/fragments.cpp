@@ -156,6 +156,14 @@ void WritePropertySummary(PageWriter& w, SubPage page) {
     k.WriteLine(w, 43);
 }
 
+bool PicturePresent(const PageWriter& w, FieldId field) {
+  if (w.values.picturesPresent) {
+    for (size_t i = 0; i < kImageSlotFields.size(); ++i)
+      if (kImageSlotFields[i] == field) return (*w.values.picturesPresent)[i];
+  }
+  return PictureExists(w.listing[field]);
+}
+
 void WriteSubPageNavRow(PageWriter& w, SubPage page) {
   static const PageLines k{
       "          <TR><TD bgColor=#000000><IMG height=1 src=\"ImagexOut/line.gif\" WIDTH=1></TD></TR>",
@@ -175,8 +183,8 @@ void WriteSubPageNavRow(PageWriter& w, SubPage page) {
   if (page != SubPage::Gallery) k.WriteLine(w, 3);
   if (page != SubPage::Calculator) k.WriteLine(w, 4);
   if (page != SubPage::Realtor) k.WriteLine(w, 5);
-  if (page != SubPage::Area && PictureExists(l[RE_OBJECT_AREA])) k.WriteLine(w, 6);
-  if (page != SubPage::Plan && PictureExists(l[RE_OBJECT_PLAN])) k.WriteLine(w, 7);
+  if (page != SubPage::Area && PicturePresent(w, RE_OBJECT_AREA)) k.WriteLine(w, 6);
+  if (page != SubPage::Plan && PicturePresent(w, RE_OBJECT_PLAN)) k.WriteLine(w, 7);
   if (DecimalValue(l[RE_VIRTUAL_TOUR]) != 0) k.WriteLine(w, 8);
   k.Write(w, 9, 11);
 }

@@ -22,6 +22,10 @@ void WriteSubPageFrame(PageWriter& w);
 void WritePropertySummary(PageWriter& w, SubPage page);
 // The navigation buttons without the page's own; area, plan and virtual tour under their tests.
 void WriteSubPageNavRow(PageWriter& w, SubPage page);
+
+// Whether the picture in the field (one of kImageSlotFields) exists, as the run found it, or as
+// PictureExists finds it now when the run has not looked.
+bool PicturePresent(const PageWriter& w, FieldId field);
 // The mail link and the end of the page (not the calculator's, which is indented differently).
 void WriteContactBlock(PageWriter& w, SubPage page);
 // The "Gallery" sub-heading and the tables that hold the picture sections.

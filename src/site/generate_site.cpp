@@ -1,6 +1,8 @@
 #include "site/generate_site.h"
 
+#include <array>
 #include <filesystem>
+#include <iterator>
 
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -118,7 +120,7 @@ std::string PictureTarget(const std::string& imageFolder, std::string_view stem,
   return target;
 }
 
-void StagePages(Program& p, SiteRun& run) {
+void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = nullptr) {
   Listing& l = p.listing;
   const AppState& s = p.state;
   // One buffer serves every page of every run on this thread.
@@ -127,6 +129,7 @@ void StagePages(Program& p, SiteRun& run) {
   PageValues values;
   values.pageBgColor = PageBgColor(s.HtmlColorIndex);
   values.mainPageName = MainPageName(s.HtmlOutputPath);
+  values.picturesPresent = present;
   MainPageText(page, l, values);
   run.WritePage(s.HtmlOutputPath, page, true);
 
@@ -138,8 +141,9 @@ void StagePages(Program& p, SiteRun& run) {
   subPage("_calculator.html", CalculatorPageText);
   subPage("_realtor.html", RealtorPageText);
   subPage("_gallery.html", GalleryPageText);
-  if (PictureExists(l[RE_OBJECT_AREA])) subPage("_area.html", AreaPageText);
-  if (PictureExists(l[RE_OBJECT_PLAN])) subPage("_plan.html", PlanPageText);
+  auto exists = [&](FieldId field, size_t slot) { return present ? (*present)[slot] : PictureExists(l[field]); };
+  if (exists(RE_OBJECT_AREA, 1)) subPage("_area.html", AreaPageText);
+  if (exists(RE_OBJECT_PLAN, 3)) subPage("_plan.html", PlanPageText);
 }
 
 // The failure box: a short summary, and the files with their reasons in the details.
@@ -183,8 +187,11 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
 
   const std::string& base = p.state.StartupFolder;
   const std::filesystem::path target = Comparable(mainPage, base);
+  // A main page that does not exist yet is no other file under another name: looked for once.
+  std::error_code missing;
+  const bool targetExists = std::filesystem::exists(fs::ToNative(mainPage), missing);
   auto same = [&](const std::string& input) {
-    return !input.empty() && (Comparable(input, base) == target || fs::SameFile(input, mainPage));
+    return !input.empty() && (Comparable(input, base) == target || (targetExists && fs::SameFile(input, mainPage)));
   };
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
@@ -194,6 +201,20 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   for (const char* fixed : kFixedSiteImages)
     if (same(images + fixed)) return "it is the site image " + images + fixed;
   return {};
+}
+
+DataFolderCheck CheckDataFolder(const std::string& programFolder) {
+  DataFolderCheck check;
+  check.hasOrdinaryFile = fs::HasOrdinaryFile(programFolder);
+  if (!check.hasOrdinaryFile) return check;
+  const std::string images = StripTrailingSeparators(programFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
+  for (int i = 0; i < static_cast<int>(std::size(kFixedSiteImages)); ++i) {
+    if (!PictureExists(images + kFixedSiteImages[i])) {
+      check.firstMissingImage = i;
+      break;
+    }
+  }
+  return check;
 }
 
 void WriteSitePages(Program& p, SiteRunResult& result) {
@@ -233,24 +254,34 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
     return result;
   };
 
-  if (!fs::HasOrdinaryFile(s.ProgramFolder)) {
+  const DataFolderCheck data = options.dataFolder ? *options.dataFolder : CheckDataFolder(s.ProgramFolder);
+  if (!data.hasOrdinaryFile) {
     ShowError(p, s.ProgramFolder + kCrLf + "Folder not found!");
     return stop();
   }
 
   const std::string dataFolder = StripTrailingSeparators(s.ProgramFolder);
-  for (const char* name : kFixedSiteImages) {
+  for (int i = 0; i < static_cast<int>(std::size(kFixedSiteImages)); ++i) {
+    const char* name = kFixedSiteImages[i];
     std::string relative = std::string(1, kPathSeparator) + "Domicra_Images" + kPathSeparator + name;
-    std::string source = dataFolder + relative;
-    if (!PictureExists(source)) {
+    if (i == data.firstMissingImage) {
       ShowError(p, "File not found!" + std::string(kCrLf) + relative);
       return stop();
     }
-    copy(source, imageFolder + kPathSeparator + name);
+    copy(dataFolder + relative, imageFolder + kPathSeparator + name);
   }
 
+  // Each picture is looked for once; the copies and the pages go by what was found.
+  std::array<bool, 9> present{};
+  for (size_t i = 0; i < kImageSlotFields.size(); ++i) present[i] = PictureExists(l[kImageSlotFields[i]]);
+  auto exists = [&](FieldId field) {
+    for (size_t i = 0; i < kImageSlotFields.size(); ++i)
+      if (kImageSlotFields[i] == field) return present[i];
+    return false;
+  };
+
   const std::string& photo = l[RE_AGENT_PHOTO];
-  if (!PictureExists(photo)) {
+  if (!exists(RE_AGENT_PHOTO)) {
     p.platform->ShowMessage(photo + "\r" + p.platform->CurrentFolder(), "", MessageIcon::None, MessageButtons::Ok);
     ShowError(p, "File not found!\r\nRealtor image");
     return stop();
@@ -262,18 +293,18 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
   write(imageFolder + kPathSeparator + "presenting.gif", PresentingGif());
 
   const std::string& title = l[RE_OBJECT_TITLEIMAGE];
-  if (!PictureExists(title)) {
+  if (!exists(RE_OBJECT_TITLEIMAGE)) {
     ShowError(p, "File not found!\r\nTitle image");
     return stop();
   }
   copy(title, PictureTarget(imageFolder, "title.", title));
 
-  if (PictureExists(l[RE_OBJECT_AREA]))
+  if (exists(RE_OBJECT_AREA))
     copy(l[RE_OBJECT_AREA], PictureTarget(imageFolder, "area.", l[RE_OBJECT_AREA]));
   else
     ShowError(p, "File not found!\r\nMap image");
 
-  if (PictureExists(l[RE_OBJECT_PLAN]))
+  if (exists(RE_OBJECT_PLAN))
     copy(l[RE_OBJECT_PLAN], PictureTarget(imageFolder, "plan.", l[RE_OBJECT_PLAN]));
   else
     ShowError(p, "File not found!\r\nPlan image");
@@ -281,13 +312,13 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
   static constexpr std::string_view kAdditionalStems[] = {"add_1.", "add_2.", "add_3.", "add_4.", "add_5."};
   for (int n = 1; n <= 5; ++n) {
     std::string& path = l[AdditionalPicture(n)];
-    if (PictureExists(path))
+    if (exists(AdditionalPicture(n)))
       copy(path, PictureTarget(imageFolder, kAdditionalStems[n - 1], path));
     else
       path.clear();
   }
 
-  StagePages(p, run);
+  StagePages(p, run, &present);
   run.Finish();
 
   if (!result.failures.empty()) {

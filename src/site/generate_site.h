@@ -30,9 +30,21 @@ struct SiteRunResult {
   bool Complete() const { return !stopped && failures.empty(); }
 };
 
+// What a run needs to know of the data folder: whether it holds an ordinary file, and the first
+// of the fixed site images (kFixedSiteImages) that is missing, -1 when none is.
+struct DataFolderCheck {
+  bool hasOrdinaryFile = false;
+  int firstMissingImage = -1;
+};
+
+// Looks at ProgramFolder (ending in a separator) and its Domicra_Images as a run does.
+DataFolderCheck CheckDataFolder(const std::string& programFolder);
+
 struct SiteRunOptions {
   bool reportSuccess = true;  // show "See the full package at:" when every file was written
   bool openMainPage = true;   // hand the main page to the shell at the end
+  // The data folder as found once for many runs (a batch); null: the run looks itself.
+  const DataFolderCheck* dataFolder = nullptr;
 };
 
 // The run from the image folder on, for a main page already chosen: HtmlOutputPath and

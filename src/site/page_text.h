@@ -10,6 +10,7 @@
 // are verbatim: their braces stand for themselves.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -29,6 +30,9 @@ struct PageValues {
   std::string_view sectionHeading;
   std::string_view sectionPicture;
   std::string_view sectionComment;
+  // Whether each picture of the listing exists (in the order of kImageSlotFields), found once by
+  // the run; null when each page looks for itself.
+  const std::array<bool, 9>* picturesPresent = nullptr;
 };
 
 // Appends page lines to one buffer; the page file is written from it in one piece.

@@ -466,7 +466,7 @@ void GalleryPageText(std::string& out, const Listing& listing, const PageValues&
   std::string picture;
   auto section = [&](FieldId path, std::string_view stem, std::string_view heading, std::string_view comment,
                      bool rowOnTwoLines) {
-    if (!PictureExists(listing[path])) return;
+    if (!PicturePresent(w, path)) return;
     picture.assign(stem);
     picture.append(PictureExt(listing[path]));
     w.values.sectionHeading = heading;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <map>
+
 #include "site_test_support.h"
 #include "support/run_process.h"
 
@@ -73,6 +76,9 @@ TEST(SiteCli, GenerateExitCodes) {
       {{"generate", "ok.qvt", "out/index.html", "--data-folder"}, 2, "domicra-site: --data-folder needs"},
       {{"batch", "ok.qvt"}, 2, "domicra-site: batch needs --out-dir"},
       {{"batch", "--out-dir", "o"}, 2, "domicra-site: batch needs at least one project"},
+      {{"batch", "--jobs", "0", "--out-dir", "o", "ok.qvt"}, 2, "domicra-site: --jobs needs a number from 1"},
+      {{"batch", "--jobs", "two", "--out-dir", "o", "ok.qvt"}, 2, "domicra-site: --jobs needs a number from 1"},
+      {{"batch", "--out-dir", "o", "ok.qvt", "--jobs"}, 2, "domicra-site: --jobs needs a number"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> argv = {kTool};
@@ -135,6 +141,65 @@ TEST(SiteCli, BatchWritesOneSitePerProjectAndGoesOnPastFailures) {
   EXPECT_TRUE(std::filesystem::exists(dir / "sites/third.listing/_area.html"));
   EXPECT_TRUE(std::filesystem::exists(dir / "sites/first/ImagexOut/title.jpg"));
   EXPECT_FALSE(std::filesystem::exists(dir / "sites/second/index.html"));
+}
+
+// Every file below root, by its path relative to root, with its bytes.
+std::map<std::string, std::string> TreeOf(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files[std::filesystem::relative(e.path(), root).string()] = ReadBytes(e.path().string());
+  return files;
+}
+
+// Listings written side by side: the same files, byte for byte, and the same lines in listing
+// order as one job writes, whatever order the jobs finish in.
+TEST(SiteCli, BatchOnManyJobsWritesWhatOneJobWritesInListingOrder) {
+  TempDir dir;
+  auto sets = Pictures(dir);
+  auto noPhoto = sets;
+  noPhoto.push_back("RE_AGENT_PHOTO=pics/nobody.jpg");
+  auto withPlan = sets;
+  withPlan.push_back("RE_OBJECT_PLAN=pics/map.png");
+  std::vector<std::string> projects;
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = "listing" + std::to_string(100 + i) + ".qvt";
+    auto mine = i % 5 == 3 ? noPhoto : i % 3 == 0 ? withPlan : sets;
+    mine.push_back("RE_OBJECT_PRICE=" + std::to_string(300000 + i * 1000));
+    WriteProject(dir, name, mine);
+    projects.push_back(name);
+  }
+  projects.push_back("listing105.qvt");  // a second time: skipped
+
+  struct Run {
+    std::string jobs;
+    ProcessResult result;
+  } runs[] = {{"1", {}}, {"4", {}}, {"", {}}};
+  for (Run& run : runs) {
+    std::vector<std::string> argv = {kTool, "batch", "--out-dir", "out" + run.jobs};
+    if (!run.jobs.empty()) argv.insert(argv.end(), {"--jobs", run.jobs});
+    argv.insert(argv.end(), projects.begin(), projects.end());
+    run.result = RunProcess(argv, dir.path());
+    EXPECT_EQ(run.result.status, 1) << run.result.err;
+  }
+  auto withoutSummary = [](const std::string& out) { return out.substr(0, out.rfind("25 listings: ")); };
+  const std::string& out = runs[0].result.out;
+  EXPECT_NE(out.find("[1/25] listing100: 6 pages\n[2/25] listing101: 5 pages\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("[4/25] listing103: FAILED\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("[25/25] listing105: FAILED\n25 listings: 19 written, 6 failed; "), std::string::npos) << out;
+  const std::string& err = runs[0].result.err;
+  ASSERT_NE(err.find("listing101: Error: File not found! / Plan image"), std::string::npos) << err;
+  EXPECT_LT(err.find("listing101: Error: File not found! / Plan image"),
+            err.find("listing102: Error: File not found! / Plan image"));
+  EXPECT_LT(err.find("listing103: Error: File not found! / Realtor image"),
+            err.find("listing105: Error: An earlier project of this batch has the same name"));
+  const auto tree = TreeOf(dir / "out1");
+  EXPECT_EQ(std::count_if(tree.begin(), tree.end(), [](const auto& f) { return f.first.ends_with("/index.html"); }), 19);
+  for (const Run& run : {runs[1], runs[2]}) {
+    SCOPED_TRACE("--jobs " + (run.jobs.empty() ? std::string("(default)") : run.jobs));
+    EXPECT_EQ(withoutSummary(run.result.out), withoutSummary(out));
+    EXPECT_EQ(run.result.err, err);
+    EXPECT_TRUE(TreeOf(dir / ("out" + run.jobs)) == tree);
+  }
 }
 
 TEST(SiteCli, GenerateRefusesAMainPageThatWouldReplaceAnInputAndTakesAFolderAsItsIndex) {
