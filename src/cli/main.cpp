@@ -38,8 +38,7 @@ const char kUsage[] =
     "      stderr as \"TITLE: TEXT\". Fails (1) when the run stops or a file cannot be\n"
     "      written; a missing area or plan picture is reported but does not fail.\n"
     "\n"
-    "  batch [--data-folder DIR] [--jobs N] [STYLE OPTIONS] --out-dir DIR PROJECT.qvt...
-"
+    "  batch [--data-folder DIR] [--jobs N] [STYLE OPTIONS] --out-dir DIR PROJECT.qvt...\n"
     "      Write one site per project into DIR/NAME/index.html, NAME being the project\n"
     "      file's name without its extension, in one process: a progress line per\n"
     "      listing and a summary on stdout, messages on stderr as \"NAME: TITLE: TEXT\".\n"
