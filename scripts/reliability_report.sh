@@ -70,10 +70,40 @@ operation, 40 kills, the window cases that take a second or less).
 | A picture path naming a folder, a FIFO or a dangling link | Treated as a missing picture (no hang on the FIFO) | see Vanished picture below |
 | Random bytes in every field of a listing, colour index and page name (\`fuzz_site_generator\`) | The site is written as the bytes stand; "Web cite is created successfully !" exactly when every file was written, otherwise one Error listing each failed file; nothing is written outside the site's folder | $(execs site_generator) executions, $(crashes site_generator) crashes |
 | A full disk during Save | "The project could not be saved to", the path and the system's reason; the old file stays whole | $(fault "Save, disk full after N bytes") |
-| A full disk during Create Html Web Page | One Error: "The web site is incomplete. These files could not be written:" with each file and its reason; no success message | $(fault "Create Html Web Page, disk full after N bytes") |
+| A full disk during Create Html Web Page | One Error: "The web site was not written: N files could not be written, so no file of the site was replaced." with each file and its reason in the details; no success message; the earlier site stays whole | $(fault "Create Html Web Page, disk full after N bytes"); $(fault "Small file system (tmpfs of 2 MB) filled up") |
 | An unwritable folder | The same Errors; \`domicra-site\` exits with 1 and names the files | $(fault "Unwritable folder") |
 | A picture that vanished before the run or just before its copy | "File not found!" and the picture's name for the agent photo (stop), the title (stop), the area and the plan (go on); a vanished additional picture is left out silently; one vanished during its copy is named in the Error | $(fault "Vanished picture") |
 | The program killed during Save | The project file is the old one or the new one, whole | $(fault "Save, process killed at a random moment") |
+
+## Files at the edges: nothing lost, nothing overwritten
+
+Each row is a bad input or an unlucky moment that once lost or overwrote a file, and what the
+program does now. "Lost" is what the tests and harnesses measured: the number of runs after which a
+file the user had (a project, a picture, the earlier site, any file outside the site) was gone,
+changed or overwritten. The tests are table-driven on real files in temporary folders
+(\`tests/unit/safe_files_test.cpp\`, \`tests/unit/site_safety_test.cpp\`, \`tests/unit/site_cli_test.cpp\`,
+\`tests/gui/app/safe_save_test.cpp\`) and run in every \`./test\`.
+
+| Input | What the program does | Lost |
+|---|---|---|
+| A project with LF line ends only (no CR byte at all) | Read line by line at its LFs, like its CR LF twin; \`set\` keeps its fields and writes CR LF | 0 |
+| A file in which no line names a field (a JPEG opened as a project) | Open: "Bad file mode", the file and "no Domicra fields found"; nothing is attached, so a later Save cannot overwrite it; \`show\`/\`set\` exit 1 with the same text | 0 |
+| A FIFO, a device, \`/dev/zero\` or a folder as a project | Refused at once, unread ("not a regular file"); reads stop at 128 MB and one byte whatever the size the file system reports | 0 |
+| Save through a symbolic link, a file with several hard links, another owner's mode bits | The file the link names is replaced and the link stays; hard links are overwritten in place from a complete, flushed temporary (links kept); owner, group and mode are kept | 0 |
+| A read-only project; a device or FIFO given to \`set --output\` | Error "The project could not be saved to", the file and "the file is read-only"; \`set\` exits 1 naming the file; nothing is written | 0 |
+| Two saves of one project at once (two \`set\`, or the window and \`set\`) | \`set\` holds a lock over read, change and write (12 at once all keep their change); the window refuses to overwrite a file changed on disk since it was opened or saved and suggests Save Project As; only this program's own leftover temporaries are removed | 0 |
+| A value that would not read back (a line break in a one-line field, a line that reads as a key or writer comment line) | Refused before anything is written, naming the box (window) or the key (\`set\`, exit 1); the listing stays as it is | 0 |
+| Save after New Project | New Project detaches the file (caption back to the program's title): the next Save asks for a name | 0 |
+| A main page that is the project, a picture, a fixed site image or a sub-page's name | Error (window) or exit 1 with the reason (CLI), before anything is written; a blank main page is a usage error; a folder means FOLDER/index.html | 0 |
+| Pictures taken from the site's own \`ImagexOut/\` and reordered between slots | Every copy is staged under a temporary name before any rename, so each target gets the right picture | 0 |
+| A full disk during a site run; a symbolic link planted at a page's name | Every file is written under a hidden temporary name and renamed into place only when all are complete; otherwise the earlier site stays as it was and the files are named; a planted link is replaced, never written through | $(fault "Create Html Web Page, disk full after N bytes") |
+| A picture path with a control byte; a "picture" that is not one by its first bytes (\`/etc/passwd\`) | Counted as a missing picture, with the same messages and stops; the copy checks the first bytes it actually copied | 0 |
+| A \`"\`, \`<\` or \`>\` in a value inside an attribute (picture extension, price, rates, e-mail) | Escaped (\`&quot;\`, or \`%22\` in an address); text between tags stays as typed | 0 |
+| A failed site run in the window | A short summary with the files in a scrollable details area; the main page is not opened; the chooser refuses a folder that does not exist | 0 |
+| \`batch\` with \`...qvt\`, \`.qvt\`, a FIFO or a folder among the projects | Reported and skipped; the rest go on; one summary line; exit 1 | 0 |
+| \`set RE_COMPANY=Foo\` (the project path forgotten) | Usage error (exit 2); no file named \`RE_COMPANY=Foo\` | 0 |
+| \`show\` or \`batch\` into \`/dev/full\` or a closed pipe | "Error: cannot write the standard output:" and the reason; exit 1 | 0 |
+| Any error of \`domicra-site\` | Names the file and the reason | 0 |
 
 ## Fuzzing
 
