@@ -269,7 +269,7 @@ std::string BoxNameOf(Program& p, const ValueProblem& problem) {
 
 }  // namespace
 
-bool SaveProject(Program& p, bool saveAs) {
+SaveOutcome SaveProjectFor(Program& p, bool saveAs) {
   std::string target;
   const bool attached = !saveAs && !Trim(p.state.ProjectPath).empty();
   if (attached) {
@@ -277,7 +277,7 @@ bool SaveProject(Program& p, bool saveAs) {
   } else {
     auto chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", p.state.SaveFolder,
                              FileDialogKind::Save);
-    if (!chosen || Trim(*chosen).empty()) return false;
+    if (!chosen || Trim(*chosen).empty()) return SaveOutcome::Cancelled;
     target = *chosen;
   }
   // Values the file would not give back are refused before anything changes.
@@ -289,7 +289,7 @@ bool SaveProject(Program& p, bool saveAs) {
     for (const auto& problem : problems) text += "\r\n" + BoxNameOf(p, problem) + ": " + problem.reason;
     text += "\r\nNothing was written.";
     p.platform->ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
-    return false;
+    return SaveOutcome::Refused;
   }
 
   p.state.SaveFolder = FolderOf(target);
@@ -314,12 +314,14 @@ bool SaveProject(Program& p, bool saveAs) {
     std::string text = SaveFailedText(target) + "\r\n" + reason;
     if (reason == fs::kChangedOnDiskReason) text += "\r\nSave Project As keeps your changes in another file.";
     p.platform->ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
-    return false;
+    return SaveOutcome::WriteFailed;
   }
   p.state.ListingUnsaved = false;
   p.state.ProjectStamp = written;
-  return true;
+  return SaveOutcome::Saved;
 }
+
+bool SaveProject(Program& p, bool saveAs) { return SaveProjectFor(p, saveAs) == SaveOutcome::Saved; }
 
 void LoadProject(Program& p) {
   if (!CheckUnsavedChanges(p)) return;

@@ -67,6 +67,13 @@ std::string SaveFailedText(const std::string& path);
 // chooser was cancelled or the save was refused or failed (the message has been shown).
 bool SaveProject(Program& p, bool saveAs);
 
+// How a save ended, for commands that go on after saving.
+enum class SaveOutcome { Saved, Cancelled, Refused, WriteFailed };
+
+// SaveProject with the way it ended: Refused when a value would not read back (the listing is
+// then unchanged), WriteFailed when the file could not be written (the listing holds the window).
+SaveOutcome SaveProjectFor(Program& p, bool saveAs);
+
 // The Open Project command.
 void LoadProject(Program& p);
 

@@ -348,7 +348,9 @@ void GenerateSite(Program& p) {
   p.platform->SetCurrentFolder(p.state.StartupFolder);
   if (Trim(p.state.HtmlOutputPath).empty()) return;
   if (!MainPageAccepted(p)) return;
-  SaveProject(p, false);
+  // A refused value leaves the listing as it was saved last: a site made from it would not be
+  // what the window shows.
+  if (SaveProjectFor(p, false) == SaveOutcome::Refused) return;
   // A project saved for the first time may have been given the main page's name just now.
   if (!MainPageAccepted(p)) return;
   site::WriteSite(p);

@@ -285,5 +285,18 @@ TEST(SiteRules, PictureExistsOnlyForVisibleOrdinaryFiles) {
   EXPECT_FALSE(site::PictureExists(""));
 }
 
+TEST_F(SiteRun, AValueThatWouldNotReadBackStopsBeforeTheSite) {
+  // A line break in a one-line field: the save refuses it and keeps the listing as saved last,
+  // so no site is made from values the window no longer shows.
+  p.listing[RE_COMPANY] = "Acme\r\nRealty";
+  GenerateSite(p);
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].title, "Error");
+  EXPECT_NE(platform.messages[0].text.find("Nothing was written."), std::string::npos) << platform.messages[0].text;
+  EXPECT_FALSE(AnyPageWritten());
+  EXPECT_FALSE(std::filesystem::exists(w.dir / "house.qvt"));
+  EXPECT_TRUE(platform.opened.empty());
+}
+
 }  // namespace
 }  // namespace domicra::testing
