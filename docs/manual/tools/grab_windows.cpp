@@ -2,6 +2,7 @@
 // (build/stage/), offscreen, with the folder for the PNG files as its argument. It opens the
 // sample listing the way File > Open Project does and grabs the windows as a user sees them.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -45,6 +46,13 @@ bool Save(QWidget* w, const QString& folder, const QString& name) {
 }
 
 }  // namespace
+
+// Pictures decode on a thread of their own: the grab waits until the picked one is shown.
+void WaitForPreview(domicra::ImageSlotDialog& dialog) {
+  QElapsedTimer clock;
+  clock.start();
+  while (dialog.PreviewPending() && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
     ImageSlotDialog dialog(p, &window, "Load " + Trim(p.listing[RE_OBJECT_DOP_NAME1]));
     dialog.show();
     dialog.PickPicture(QStringLiteral("kitchen.jpg"));
-    QApplication::processEvents();
+    WaitForPreview(dialog);
     ok &= Save(&dialog, out, QStringLiteral("picture-dialog"));
   }
   s.CurrentImageSlot = 0;
@@ -114,7 +122,7 @@ int main(int argc, char** argv) {
     ImageSlotDialog dialog(p, &window, "Load photo of a realtor");
     dialog.show();
     dialog.PickPicture(QStringLiteral("agent.jpg"));
-    QApplication::processEvents();
+    WaitForPreview(dialog);
     ok &= Save(&dialog, out, QStringLiteral("picture-dialog-photo"));
   }
 
