@@ -36,7 +36,9 @@ endforeach()
 file(RELATIVE_PATH DOMICRA_DATA_FROM_BIN ${DOMICRA_FULL_BINDIR} ${DOMICRA_FULL_DATA})
 configure_file(${CMAKE_SOURCE_DIR}/packaging/domicra-launch.in ${CMAKE_BINARY_DIR}/packaging/domicra-launch @ONLY)
 
-if(TARGET domicra)
+# Both programs; the desktop program only when the build makes it.
+install(TARGETS domicra-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(DOMICRA_BUILD_GUI)
   install(TARGETS domicra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/domicra-launch DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -12,8 +12,10 @@
 #include "app/maker.h"
 #include "app/resources.h"
 #include "listing/text.h"
+#include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/style_sheet.h"
 
 namespace domicra {
 
@@ -94,8 +96,6 @@ std::vector<InfoControl> AboutBoxControls() {
             true, true),
   };
 }
-
-QString Rgb(const QColor& c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
 
 class ClickLabel : public QLabel {
  public:
@@ -192,8 +192,7 @@ class InfoWindow : public QDialog {
         auto* label = new ClickLabel(ToQt(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
         label->setAlignment((c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
         label->setStyleSheet(QStringLiteral("QLabel { %1 padding:0px; color:%2; background:%3; }")
-                                 .arg(c.sunken ? QStringLiteral("border:1px solid; border-color:#808080 #ffffff #ffffff #808080;")
-                                               : QStringLiteral("border:none;"),
+                                 .arg(c.sunken ? kSunkenEdge : QStringLiteral("border:none;"),
                                       Rgb(c.textColour), Rgb(c.background)));
         label->setGeometry(place);
         if (c.clickable) {

@@ -25,6 +25,7 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/style_sheet.h"
 #include "platform/qt/text_boxes.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
@@ -268,11 +269,6 @@ constexpr MenuSpec kHelpMenu[] = {
 const QColor kWindowBackground(224, 224, 190);
 const QColor kWindowText(0, 0, 255);
 
-QString Rgb(const QColor& c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
-
-// A thin sunken edge, as a static edge or a sunken label shows it.
-const QString kSunkenEdge = QStringLiteral("border:1px solid; border-color:#808080 #ffffff #ffffff #808080;");
-
 QString BoxStyle(const char* widgetClass, const Colours& c, const QString& selector) {
   return QStringLiteral("%1%2 { %3 padding:0px; margin:0px; color:%4; background:%5; }")
       .arg(QLatin1String(widgetClass), selector, kSunkenEdge, c.text.isValid() ? Rgb(c.text) : QStringLiteral("black"),
@@ -319,12 +315,6 @@ QString WithoutMnemonics(const char* text) {
 }
 
 }  // namespace
-
-QString TooltipText(int control) {
-  for (const TooltipSpec& t : kTooltips)
-    if (t.control == control) return WithoutMnemonics(t.text);
-  return {};
-}
 
 MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p_(shell.program) {
   setObjectName(QStringLiteral("MainWindow"));

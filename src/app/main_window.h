@@ -87,7 +87,4 @@ class MainWindow : public QMainWindow, public FormWindow {
 // Builds the main window and runs it until it has been ended.
 void BuildMainWindow(AppShell& shell);
 
-// The texts of the tooltips as the controls show them.
-QString TooltipText(int control);
-
 }  // namespace domicra

@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/resources.h"
 #include "listing/text.h"
+#include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
 #include "project/settings.h"

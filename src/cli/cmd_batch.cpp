@@ -18,6 +18,7 @@
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 #include "project/project_file.h"
 #include "site/data_folder.h"
 #include "site/generate_site.h"
@@ -164,7 +165,7 @@ int RunBatch(const Args& args) {
   if (!outDir) return UsageError("batch needs --out-dir DIR");
   if (projects.empty()) return UsageError("batch needs at least one project file");
 
-  auto startup = SystemCurrentFolder();
+  auto startup = fs::CurrentFolder();
   if (!startup) {
     std::fprintf(stderr, "Error: the current folder's name cannot be held in Windows-1252\n");
     return kExitFailed;
@@ -255,7 +256,7 @@ int RunBatch(const Args& args) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (seconds <= 0) seconds = 1e-9;
   std::printf("%zu listings: %d written, %d failed; %ld pages in %.3f s (%.0f listings/s, %.0f pages/s)\n", total,
-              written, failed, pages, seconds, total / seconds, pages / seconds);
+              written, failed, pages, seconds, static_cast<double>(total) / seconds, static_cast<double>(pages) / seconds);
   std::fflush(stdout);
   return failed == 0 ? kExitOk : kExitFailed;
 }

@@ -8,6 +8,7 @@
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 #include "project/project_file.h"
 #include "site/data_folder.h"
 #include "site/generate_site.h"
@@ -17,7 +18,7 @@ namespace domicra::cli {
 bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string* reason) {
   SetDefaultLabels(p.listing);
   if (!LoadProjectFile(projectPath, p.listing, reason)) return false;
-  for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
+  for (int n = 1; n <= 5; ++n) p.state.ImageComment[static_cast<std::size_t>(n - 1)] = p.listing[AdditionalComment(n)];
   p.state.Extensions = p.listing.extensions;
   std::int64_t colour = DecimalValue(p.listing[RE_HTML_COLOR]);
   // Any index outside 0..6 gives an empty page colour; keep it outside when narrowing.
@@ -76,7 +77,7 @@ int RunGenerate(const Args& args) {
   ConsolePlatform platform;
   Program p;
   p.platform = &platform;
-  auto startup = SystemCurrentFolder();
+  auto startup = fs::CurrentFolder();
   if (!startup) {
     std::cerr << "Error: the current folder's name cannot be held in Windows-1252\n";
     return kExitFailed;

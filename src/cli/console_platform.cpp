@@ -82,20 +82,9 @@ bool OpenWithDesktop(const std::string& target) {
 
 bool ConsolePlatform::OpenWithShell(const std::string& target) { return OpenWithDesktop(target); }
 
-std::optional<std::string> SystemCurrentFolder() {
-  std::error_code ec;
-  auto cwd = std::filesystem::current_path(ec);
-  if (ec) return std::nullopt;
-  return fs::FromNative(cwd);
-}
+std::string ConsolePlatform::CurrentFolder() { return fs::CurrentFolder().value_or(std::string()); }
 
-std::string ConsolePlatform::CurrentFolder() { return SystemCurrentFolder().value_or(std::string()); }
-
-bool ConsolePlatform::SetCurrentFolder(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::current_path(fs::ToNative(folder), ec);
-  return !ec;
-}
+bool ConsolePlatform::SetCurrentFolder(const std::string& folder) { return fs::SetCurrentFolder(folder); }
 
 LocalDate SystemToday() {
   std::time_t now = std::time(nullptr);

@@ -32,9 +32,6 @@ std::string ConsoleDetailLines(const std::string& details);
 // Today's local date from the system clock.
 LocalDate SystemToday();
 
-// The process's current folder as a Windows-1252 text (nullopt when it cannot hold the name).
-std::optional<std::string> SystemCurrentFolder();
-
 // Opens a file or address with the desktop's default program (xdg-open), without a shell.
 bool OpenWithDesktop(const std::string& target);
 

@@ -15,7 +15,8 @@ namespace {
 
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
-  for (unsigned char c : utf8) {
+  for (char byte : utf8) {
+    const auto c = static_cast<unsigned char>(byte);
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
@@ -76,9 +77,10 @@ int RunShow(const Args& args) {
   std::string out = "{\n";
   for (int i = 0; i < kFieldCount; ++i) {
     out += "  ";
-    out += JsonString(kFields[i].key);
+    const auto field = static_cast<std::size_t>(i);
+    out += JsonString(kFields[field].key);
     out += ": ";
-    out += JsonString(Cp1252ToUtf8(listing.values[i]));
+    out += JsonString(Cp1252ToUtf8(listing.values[field]));
     out += i + 1 < kFieldCount ? ",\n" : "";
   }
   // Extension settings follow only when set, so the output of older projects is unchanged.

@@ -63,7 +63,7 @@ Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.
 std::optional<Rgb> ParseHexColour(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
   double channels[3];
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     int hi = HexDigit(text[1 + 2 * i]), lo = HexDigit(text[2 + 2 * i]);
     if (hi < 0 || lo < 0) return std::nullopt;
     channels[i] = (hi * 16 + lo) / 255.0;

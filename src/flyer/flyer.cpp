@@ -473,7 +473,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       double n = static_cast<double>(strip.size());
       double pw = std::min((W - (n - 1) * kStripGap) / n, kStripMaxPhotoW);
       double x = kMargin + (W - (n * pw + (n - 1) * kStripGap)) / 2;
-      for (size_t i = 0; i < strip.size(); ++i) stripBoxes.push_back({x + i * (pw + kStripGap), sy, pw, kStripPhotoH});
+      for (size_t i = 0; i < strip.size(); ++i) stripBoxes.push_back({x + static_cast<double>(i) * (pw + kStripGap), sy, pw, kStripPhotoH});
       sy += stripH;
     }
     if (hasFooter) footer = Box{kMargin, sy, W, kFooterH};
@@ -560,7 +560,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       double n = static_cast<double>(keyFacts.size());
       double tw = (W - (n - 1) * kTileGap) / n;
       for (size_t i = 0; i < keyFacts.size(); ++i) {
-        Box t{tiles.x + i * (tw + kTileGap), tiles.y, tw, tiles.h};
+        Box t{tiles.x + static_cast<double>(i) * (tw + kTileGap), tiles.y, tw, tiles.h};
         Fill(cr, t, palette.tint);
         Typesetter::Style value{13, true, PANGO_ALIGN_CENTER};
         Typesetter::Style label{7.5, false, PANGO_ALIGN_CENTER};
@@ -579,7 +579,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       size_t fits = static_cast<size_t>(std::max(0.0, std::floor((middle.h + 1.4) / lineH)));
       std::string labelColour = HexOf(accent);
       for (size_t i = 0; i < otherFacts.size() && i < fits; ++i) {
-        Box line{middle.x, middle.y + i * lineH, factsW, lineH};
+        Box line{middle.x, middle.y + static_cast<double>(i) * lineH, factsW, lineH};
         // The last line that fits says that more facts follow.
         if (i + 1 == fits && otherFacts.size() > fits) {
           text.Draw("\xE2\x80\xA6", factStyle, line, kInk);

@@ -47,21 +47,14 @@ void CommentBox::SetComment(const std::string& text) {
 QString CommentBox::Admit(const QString& text) {
   QString kept;
   QString refusedChar;
-  for (auto it = text.begin(); it != text.end(); ++it) {
-    char32_t cp = it->unicode();
-    QString ch(*it);
-    if (it->isHighSurrogate() && it + 1 != text.end() && (it + 1)->isLowSurrogate()) {
-      cp = QChar::surrogateToUcs4(*it, *(it + 1));
-      ch = QString(it, 2);
-      ++it;
-    }
+  ForEachCodePoint(text, [&](char32_t cp, QStringView ch) {
     const bool lineBreak = cp == U'\n' || cp == 0x2028 || cp == 0x2029;
     if (lineBreak || CodePointToCp1252(cp)) {
       kept += ch;
     } else if (refusedChar.isEmpty()) {
-      refusedChar = ch;
+      refusedChar = ch.toString();
     }
-  }
+  });
   const int whole = CountedLength(document()->toRawText());
   const int replaced = CountedLength(textCursor().selectedText());
   const int room = std::max(0, kCommentLimit - (whole - replaced));

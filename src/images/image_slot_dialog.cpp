@@ -47,15 +47,10 @@ QPushButton* MakeButton(QWidget* parent, const char* id, const char* text, QRect
 // The text with '?' for every character Windows-1252 cannot hold, for messages.
 std::string WithPlaceholders(const QString& text) {
   std::string out;
-  for (auto it = text.begin(); it != text.end(); ++it) {
-    char32_t cp = it->unicode();
-    if (it->isHighSurrogate() && it + 1 != text.end() && (it + 1)->isLowSurrogate()) {
-      cp = QChar::surrogateToUcs4(*it, *(it + 1));
-      ++it;
-    }
+  ForEachCodePoint(text, [&](char32_t cp, QStringView) {
     auto byte = CodePointToCp1252(cp);
     out += byte ? static_cast<char>(*byte) : '?';
-  }
+  });
   return out;
 }
 

@@ -47,7 +47,6 @@ class ImageSlotDialog : public QDialog {
                   PreviewImage& preview = ProgramPreview());
   ~ImageSlotDialog() override;
 
-  int Slot() const { return slot_; }
   bool HasComment() const { return slot_ >= 4; }
 
   // The path Ok would store, as Windows-1252 (unencodable characters shown as '?').

@@ -52,47 +52,60 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
   return out;
 }
 
+std::optional<char32_t> NextUtf8CodePoint(std::string_view utf8, std::size_t& i) {
+  if (i >= utf8.size()) return std::nullopt;
+  const auto b = static_cast<unsigned char>(utf8[i]);
+  if (b < 0x80) {
+    ++i;
+    return b;
+  }
+  std::size_t extra;
+  char32_t cp;
+  if ((b & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = b & 0x1Fu;
+  } else if ((b & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = b & 0x0Fu;
+  } else if ((b & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = b & 0x07u;
+  } else {
+    return std::nullopt;
+  }
+  if (utf8.size() - i <= extra) return std::nullopt;
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const auto c = static_cast<unsigned char>(utf8[i + k]);
+    if ((c & 0xC0) != 0x80) return std::nullopt;
+    cp = (cp << 6) | (c & 0x3Fu);
+  }
+  static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  i += extra + 1;
+  return cp;
+}
+
+bool IsValidUtf8(std::string_view utf8) {
+  std::size_t i = 0;
+  while (i < utf8.size())
+    if (!NextUtf8CodePoint(utf8, i)) return false;
+  return true;
+}
+
 std::optional<std::string> Utf8ToCp1252(std::string_view utf8, char32_t* badChar) {
   std::string out;
   out.reserve(utf8.size());
-  size_t i = 0;
   auto fail = [&](char32_t cp) -> std::optional<std::string> {
     if (badChar) *badChar = cp;
     return std::nullopt;
   };
+  std::size_t i = 0;
   while (i < utf8.size()) {
-    auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    int extra;
-    char32_t cp;
-    if ((b & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = b & 0x07;
-    } else {
-      return fail(0xFFFD);
-    }
-    if (i + extra >= utf8.size()) return fail(0xFFFD);
-    for (int k = 1; k <= extra; ++k) {
-      auto c = static_cast<unsigned char>(utf8[i + k]);
-      if ((c & 0xC0) != 0x80) return fail(0xFFFD);
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    static constexpr char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return fail(0xFFFD);
-    auto byte = CodePointToCp1252(cp);
-    if (!byte) return fail(cp);
+    const auto cp = NextUtf8CodePoint(utf8, i);
+    if (!cp) return fail(0xFFFD);
+    const auto byte = CodePointToCp1252(*cp);
+    if (!byte) return fail(*cp);
     out += static_cast<char>(*byte);
-    i += extra + 1;
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // Conversion between Windows-1252 bytes (the program's texts) and UTF-8 (the desktop's texts).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ char32_t Cp1252ToCodePoint(unsigned char byte);
 
 // Windows-1252 byte of a code point, or nullopt when the code page cannot hold it.
 std::optional<unsigned char> CodePointToCp1252(char32_t cp);
+
+// The code point of the UTF-8 sequence starting at utf8[i], with i moved past it; nullopt, i left
+// as it was, when the bytes there are not valid UTF-8 (a cut or overlong sequence, a surrogate, a
+// value above U+10FFFF).
+std::optional<char32_t> NextUtf8CodePoint(std::string_view utf8, std::size_t& i);
+
+// True when the whole text is valid UTF-8.
+bool IsValidUtf8(std::string_view utf8);
 
 // UTF-8 to Windows-1252; nullopt when the text holds a character that Windows-1252 cannot
 // hold or is not valid UTF-8. When given, *badChar receives the first offending code point

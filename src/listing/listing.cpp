@@ -75,14 +75,14 @@ const std::array<FieldInfo, kFieldCount> kFields = {{
 
 std::optional<FieldId> FieldByKey(std::string_view key) {
   for (int i = 0; i < kFieldCount; ++i)
-    if (key == kFields[i].key) return static_cast<FieldId>(i);
+    if (key == kFields[static_cast<std::size_t>(i)].key) return static_cast<FieldId>(i);
   return std::nullopt;
 }
 
 std::optional<FieldId> FieldByControl(int control) {
   if (control == 0) return std::nullopt;
   for (int i = 0; i < kFieldCount; ++i)
-    if (kFields[i].control == control) return static_cast<FieldId>(i);
+    if (kFields[static_cast<std::size_t>(i)].control == control) return static_cast<FieldId>(i);
   return std::nullopt;
 }
 

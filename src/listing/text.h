@@ -17,27 +17,6 @@ std::int64_t DecimalValue(std::string_view text);
 // Digits of a number, with a minus sign when negative.
 std::string DecimalForm(std::int64_t number);
 
-// The path separator of this platform.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
-#else
-inline constexpr char kPathSeparator = '/';
-inline bool IsPathSeparator(char c) { return c == '/'; }
-#endif
-
-// Text of a path up to and including its last separator; empty when it has none.
-std::string FolderOf(std::string_view path);
-
-// Text of a path after its last separator; the whole path when it has none.
-std::string FileNameOf(std::string_view path);
-
-// A path without its trailing separators.
-std::string StripTrailingSeparators(std::string_view path);
-
-// A folder path ending in exactly one separator.
-std::string WithOneTrailingSeparator(std::string_view path);
-
 // ASCII letters A..Z made small; other bytes stay.
 std::string AsciiLower(std::string_view text);
 

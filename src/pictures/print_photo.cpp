@@ -174,8 +174,12 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
 
   const size_t rowBytes = static_cast<size_t>(photo.width) * 3;
   photo.rgb.resize(rowBytes * static_cast<size_t>(photo.height));
+  // Rows of the image in memory lie lineBytes apart (VIPS_IMAGE_ADDR's rule, in unsigned sizes).
+  const size_t lineBytes = static_cast<size_t>(vips_format_sizeof_unsafe(image.p->BandFmt)) *
+                           static_cast<size_t>(image.p->Bands) * static_cast<size_t>(image.p->Xsize);
   for (int y = 0; y < photo.height; ++y)
-    std::memcpy(photo.rgb.data() + rowBytes * static_cast<size_t>(y), VIPS_IMAGE_ADDR(image.p, 0, y), rowBytes);
+    std::memcpy(photo.rgb.data() + rowBytes * static_cast<size_t>(y), image.p->data + lineBytes * static_cast<size_t>(y),
+                rowBytes);
   return photo;
 }
 

@@ -14,6 +14,7 @@
 
 #include "listing/cp1252.h"
 #include "listing/text.h"
+#include "platform/paths.h"
 
 namespace domicra::fs {
 
@@ -132,6 +133,19 @@ bool HiddenNameText(std::string_view path) {
 }  // namespace
 
 std::string ReasonText(int errorNumber) { return std::strerror(errorNumber); }
+
+std::optional<std::string> CurrentFolder() {
+  std::error_code ec;
+  std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return std::nullopt;
+  return FromNative(here);
+}
+
+bool SetCurrentFolder(std::string_view folder) {
+  std::error_code ec;
+  std::filesystem::current_path(ToNative(folder), ec);
+  return !ec;
+}
 
 std::filesystem::path ToNative(std::string_view path) {
   return std::filesystem::path(Cp1252ToUtf8(path));

@@ -65,6 +65,11 @@ bool HasOrdinaryFile(std::string_view folder);
 // The system's text for an error number.
 std::string ReasonText(int errorNumber);
 
+// The process's current folder as a Windows-1252 text; nullopt when it cannot be read or its name
+// does not fit Windows-1252.
+std::optional<std::string> CurrentFolder();
+bool SetCurrentFolder(std::string_view folder);
+
 // ---- Staged replacement, for the site generator: every new file is written completely under a
 // temporary name beside its target and renamed into place afterwards. No fsync: a rename after a
 // complete write already gives the old or the new file, and a site run writes thousands of them.

@@ -1,2 +1,3 @@
 target_sources(domicra_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/fs.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/fs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/paths.cpp)

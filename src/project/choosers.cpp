@@ -2,6 +2,7 @@
 
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 #include "site/generate_site.h"
 
 namespace domicra {

@@ -46,7 +46,7 @@ void ShowListing(Program& p) {
 bool CheckUnsavedChanges(Program& p) {
   FormSnapshot& snap = p.snapshot;
   CaptureWindow(p, snap);
-  for (int n = 1; n <= 5; ++n) snap[AdditionalComment(n)] = p.state.ImageComment[n - 1];
+  for (int n = 1; n <= 5; ++n) snap[AdditionalComment(n)] = p.state.ImageComment[static_cast<std::size_t>(n - 1)];
 
   auto zeroWhenBlank = [](std::string& s) {
     if (Trim(s).empty()) s = "0";

@@ -4,6 +4,7 @@
 
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 #include "project/choosers.h"
 #include "project/form_sync.h"
 
@@ -283,7 +284,7 @@ SaveOutcome SaveProjectFor(Program& p, bool saveAs) {
   // Values the file would not give back are refused before anything changes.
   Listing captured = p.listing;
   if (p.form) CaptureWindow(p, captured);
-  for (int n = 1; n <= 5; ++n) captured[AdditionalComment(n)] = p.state.ImageComment[n - 1];
+  for (int n = 1; n <= 5; ++n) captured[AdditionalComment(n)] = p.state.ImageComment[static_cast<std::size_t>(n - 1)];
   if (auto problems = CheckProjectValues(captured); !problems.empty()) {
     std::string text = SaveFailedText(target);
     for (const auto& problem : problems) text += "\r\n" + BoxNameOf(p, problem) + ": " + problem.reason;
@@ -358,7 +359,7 @@ void LoadProject(Program& p) {
     }
   }
   p.listing = std::move(loaded);
-  for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
+  for (int n = 1; n <= 5; ++n) p.state.ImageComment[static_cast<std::size_t>(n - 1)] = p.listing[AdditionalComment(n)];
   p.state.Extensions = p.listing.extensions;
   p.state.ProjectPath = path;
   p.state.ProjectStamp = stamp;

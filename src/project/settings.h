@@ -9,9 +9,9 @@
 namespace domicra {
 
 inline constexpr char kSettingsFileName[] = "QV_Domicra.INI";
-inline constexpr std::size_t kSettingsReservedSize = 8;
 inline constexpr std::size_t kSettingsFolderSize = 260;
-// Offsets of ProgramFolder, PictureFolder, SaveFolder and OpenFolder in the record.
+// Offsets of ProgramFolder, PictureFolder, SaveFolder and OpenFolder in the record (its first 8
+// bytes are reserved).
 inline constexpr std::size_t kSettingsFolderOffset[4] = {8, 268, 528, 788};
 
 // Fills the four remembered folders from the settings file in StartupFolder, or from their

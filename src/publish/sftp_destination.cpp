@@ -310,7 +310,7 @@ class SftpDestination : public Destination {
     std::vector<std::string> tried;
     int rc = ssh_userauth_none(session_, nullptr);
     if (rc == SSH_AUTH_SUCCESS) return true;
-    int methods = ssh_userauth_list(session_, nullptr);
+    const auto methods = static_cast<unsigned>(ssh_userauth_list(session_, nullptr));
     if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
       if (!options_.identityFile.empty()) {
         ssh_key key = nullptr;

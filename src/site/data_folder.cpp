@@ -6,6 +6,7 @@
 #include "domicra_config.h"
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 
 namespace domicra::site {
 

@@ -6,6 +6,7 @@
 
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 #include "project/choosers.h"
 #include "project/project_file.h"
 #include "site/modern/modern_site.h"

@@ -189,12 +189,13 @@ void PageLines::AppendRaw(PageWriter& w, const Piece& piece) const {
 
 void PageLines::Write(PageWriter& w, int first, int last) const {
   if (first < 1 || last > size() || first > last) throw std::logic_error("page line out of range");
+  const auto from = static_cast<std::size_t>(first - 1), to = static_cast<std::size_t>(last);
   if (!hasInsertions_) {
-    w.out.append(text_, lineText_[first - 1], lineText_[last] - lineText_[first - 1]);
+    w.out.append(text_, lineText_[from], lineText_[to] - lineText_[from]);
     return;
   }
   const char* text = text_.data();
-  for (std::uint32_t i = lineStart_[first - 1]; i < lineStart_[last]; ++i) {
+  for (std::uint32_t i = lineStart_[from]; i < lineStart_[to]; ++i) {
     const Piece& piece = pieces_[i];
     w.out.append(text + piece.offset, piece.length);
     if (piece.insert != Insert::None) AppendInsertion(w, piece);

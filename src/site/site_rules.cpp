@@ -5,6 +5,7 @@
 
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 
 namespace domicra::site {
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 #include "listing/cp1252.h"
 #include "listing/text.h"
+#include "platform/paths.h"
 
 using namespace domicra;
 
@@ -68,4 +72,36 @@ TEST(Cp1252, RefusesWhatItCannotHold) {
   EXPECT_EQ(bad, 0xFFFDu);
   EXPECT_FALSE(Utf8ToCp1252("\xC0\xAF"));  // overlong
   EXPECT_FALSE(Utf8ToCp1252("\xED\xA0\x80"));  // surrogate
+}
+
+// One UTF-8 reader serves the conversion and the publish manifest's path check.
+TEST(Utf8, NextCodePointReadsOneSequenceOrNothing) {
+  struct Case {
+    const char* name;
+    std::string_view text;
+    std::optional<char32_t> cp;
+    std::size_t next;  // where the reader stands afterwards
+    bool valid;        // the whole text
+  };
+  const Case cases[] = {
+      {"ascii", "a", U'a', 1, true},
+      {"two bytes, then more", "\xC3\xA9x", 0xE9, 2, true},
+      {"three bytes", "\xE2\x82\xAC", 0x20AC, 3, true},
+      {"four bytes", "\xF0\x9F\x8F\xA0", 0x1F3E0, 4, true},
+      {"cut", "\xE2\x82", std::nullopt, 0, false},
+      {"stray continuation", "\x80", std::nullopt, 0, false},
+      {"overlong", "\xC0\xAF", std::nullopt, 0, false},
+      {"surrogate", "\xED\xA0\x80", std::nullopt, 0, false},
+      {"above the last code point", "\xF4\x90\x80\x80", std::nullopt, 0, false},
+      {"bad continuation", "\xC3(", std::nullopt, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::size_t i = 0;
+    EXPECT_EQ(NextUtf8CodePoint(c.text, i), c.cp);
+    EXPECT_EQ(i, c.next);
+    EXPECT_EQ(IsValidUtf8(c.text), c.valid);
+  }
+  EXPECT_TRUE(IsValidUtf8(""));
+  EXPECT_FALSE(IsValidUtf8("ok\xC3"));
 }

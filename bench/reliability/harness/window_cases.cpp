@@ -231,7 +231,7 @@ CaseResult PreviewInDialog(const std::string& folder, const std::string& name, i
   t.start();
   const bool picked = dialog.PickPicture(QString::fromStdString(name));
   // The picture is decoded on a worker thread; the time runs until the pane shows it.
-  QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 600000);
+  (void)QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 600000);  // r.ok tells the outcome
   QApplication::processEvents();
   r.ms = Ms(t);
   r.ok = picked && preview.width == width && preview.height == height;
@@ -260,7 +260,7 @@ CaseResult PreviewSlotPicture(const std::string& path, int width, int height) {
   ImageSlotDialog dialog(p, nullptr, "Load Title Image", preview);
   dialog.show();
   if (!QTest::qWaitForWindowExposed(&dialog)) return r;
-  QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 600000);
+  (void)QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 600000);  // r.ok tells the outcome
   r.ms = Ms(t);
   r.ok = preview.width == width && preview.height == height;
   r.outcome = preview.width > 0 ? "previewed " + std::to_string(preview.width) + " x " + std::to_string(preview.height) +

@@ -144,18 +144,9 @@ QUrl ShellTarget(const std::string& target) {
 
 bool QtPlatform::OpenWithShell(const std::string& target) { return QDesktopServices::openUrl(ShellTarget(target)); }
 
-std::string QtPlatform::CurrentFolder() {
-  std::error_code ec;
-  std::filesystem::path here = std::filesystem::current_path(ec);
-  if (ec) return {};
-  return fs::FromNative(here).value_or(std::string());
-}
+std::string QtPlatform::CurrentFolder() { return fs::CurrentFolder().value_or(std::string()); }
 
-bool QtPlatform::SetCurrentFolder(const std::string& folder) {
-  std::error_code ec;
-  std::filesystem::current_path(fs::ToNative(folder), ec);
-  return !ec;
-}
+bool QtPlatform::SetCurrentFolder(const std::string& folder) { return fs::SetCurrentFolder(folder); }
 
 LocalDate QtPlatform::Today() {
   QDate d = QDate::currentDate();

@@ -15,16 +15,11 @@ std::optional<std::string> FromQt(const QString& text) {
 }
 
 QString FirstUnencodable(const QString& text) {
-  for (auto it = text.begin(); it != text.end(); ++it) {
-    char32_t cp = it->unicode();
-    QString ch(*it);
-    if (it->isHighSurrogate() && it + 1 != text.end()) {
-      cp = QChar::surrogateToUcs4(*it, *(it + 1));
-      ch = QString(it, 2);
-    }
-    if (!CodePointToCp1252(cp)) return ch;
-  }
-  return {};
+  QString first;
+  ForEachCodePoint(text, [&](char32_t cp, QStringView ch) {
+    if (first.isEmpty() && !CodePointToCp1252(cp)) first = ch.toString();
+  });
+  return first;
 }
 
 static bool IsLineBreak(QChar c) {

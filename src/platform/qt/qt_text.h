@@ -2,10 +2,27 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 #include <string>
 
 namespace domicra {
+
+// Calls visit(codePoint, character) for every character of text in order, where character is the
+// one or two UTF-16 units it takes (a surrogate pair is one character; a lone surrogate stands for
+// itself).
+template <typename Visit>
+void ForEachCodePoint(const QString& text, Visit&& visit) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      visit(static_cast<char32_t>(QChar::surrogateToUcs4(c, text[i + 1])), QStringView(text).mid(i, 2));
+      ++i;
+    } else {
+      visit(static_cast<char32_t>(c.unicode()), QStringView(text).mid(i, 1));
+    }
+  }
+}
 
 QString ToQt(const std::string& cp1252);
 

@@ -111,7 +111,6 @@ void TextBox::SetBoxText(const std::string& value) {
 void TextBox::Refuse(const QString& character) {
   lastRefused_ = character;
   ShowHint(this, character);
-  emit Refused(character);
 }
 
 MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
@@ -149,7 +148,6 @@ bool MultiLineBox::Accepts(const QString& text) {
   if (bad.isEmpty()) return true;
   lastRefused_ = bad;
   ShowHint(this, bad);
-  emit Refused(bad);
   return false;
 }
 

@@ -20,13 +20,10 @@ class TextBox : public QLineEdit {
 
   // Most characters that typing may bring the text to.
   void SetMaxChars(int chars);
-  int MaxChars() const { return maxChars_; }
   // Letters typed or pasted arrive in lower case.
   void SetLowerCase(bool on) { lowerCase_ = on; }
-  bool LowerCase() const { return lowerCase_; }
   // The box does not scroll: typing stops when the text would no longer fit its width.
   void SetFitWidth(bool on) { fitWidth_ = on; }
-  bool FitWidth() const { return fitWidth_; }
 
   // The room the text may take when the box does not scroll, in pixels.
   int TextRoom() const;
@@ -38,9 +35,6 @@ class TextBox : public QLineEdit {
 
   // The last character refused, for the hint; empty when none was.
   QString LastRefused() const { return lastRefused_; }
-
- signals:
-  void Refused(const QString& character);
 
  private:
   friend class BoxValidator;
@@ -65,9 +59,6 @@ class MultiLineBox : public QPlainTextEdit {
   std::string BoxText() const;
   void SetBoxText(const std::string& text);
   QString LastRefused() const { return lastRefused_; }
-
- signals:
-  void Refused(const QString& character);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -8,6 +8,7 @@
 
 #include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/paths.h"
 #include "site/modern/modern_page.h"
 #include "site/site_rules.h"
 
