@@ -117,7 +117,8 @@ $(printf '%-18s %12s %8s %11s\n' target executions crashes regressions; cat "$wo
 
 ## Fault injection
 
-\`build/bench/domicra_reliability\` (sources in \`bench/reliability/\`). After every run: the
+\`build/bench/domicra_reliability\` (the harness in \`tests/reliability/harness/\`, the driver in
+\`bench/reliability/\`). After every run: the
 project file is the old or the new one whole ("Project lost" counts the runs where it was
 neither), every file that failed is named in an "Error" ("Unreported"), and no success is shown
 after a failure ("False success"). The faults come from the file layer's test hook

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "photo_like.h"
+#include "support/photo_like.h"
 #include "images/image_slot_dialog.h"
 #include "images/picture_list.h"
 #include "images/preview_image.h"

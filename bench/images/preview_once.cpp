@@ -19,7 +19,7 @@
 #include <fstream>
 #include <string>
 
-#include "photo_like.h"
+#include "support/photo_like.h"
 #include "images/preview_image.h"
 #include "platform/qt/dialog_units.h"
 #include "support/temp_dir.h"

@@ -12,7 +12,7 @@
 #include "publish/manifest.h"
 #include "publish/runner.h"
 #include "publish/sftp_destination.h"
-#include "ssh_server.h"
+#include "support/ssh_server.h"
 
 namespace domicra::publish {
 namespace {

@@ -27,6 +27,13 @@ inline std::string SlurpFd(int fd) {
   return s;
 }
 
+// The arguments joined by spaces, to name a run in a test's trace.
+inline std::string CommandLine(const std::vector<std::string>& argv) {
+  std::string line;
+  for (const auto& a : argv) line += (line.empty() ? "" : " ") + a;
+  return line;
+}
+
 inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workDir = "") {
   ProcessResult r;
   char outName[] = "/tmp/domicra-out-XXXXXX";

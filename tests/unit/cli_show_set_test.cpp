@@ -43,6 +43,7 @@ TEST(CliShow, RefusedFileNamesTheFileAndTheReason) {
       {dir / "missing.qvt", "No such file or directory"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     auto r = RunProcess({kTool, "show", c.path});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error: Bad file mode / " + c.path + " / " + c.reason + "\n");
@@ -87,6 +88,7 @@ TEST(CliSet, UsageErrorsWriteNothing) {
       {{"nonsense"}},
   };
   for (auto& c : cases) {
+    SCOPED_TRACE(CommandLine(c.args));
     std::vector<std::string> argv = {kTool};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     auto r = RunProcess(argv);

@@ -56,7 +56,9 @@ TEST(ChangeCheck, QuestionAndAnswers) {
        }},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     for (MessageAnswer answer : {MessageAnswer::Ok, MessageAnswer::Cancel}) {
+      SCOPED_TRACE(answer == MessageAnswer::Ok ? "answered Ok" : "answered Cancel");
       Started s;
       c.change(s);
       s.platform.answers.push_back(answer);

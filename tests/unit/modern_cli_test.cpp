@@ -85,7 +85,7 @@ TEST(ModernCli, BadStyleOptionsAreUsageErrors) {
   for (const auto& c : cases) {
     std::vector<std::string> argv = {kTool};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(CommandLine(c.args));
     ProcessResult r = RunProcess(argv, dir.path());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

@@ -137,6 +137,7 @@ TEST(ProjectFileReader, Rules) {
       {"tabs stay", "##RE_COMPANY = \tx\t\r\n", RE_COMPANY, "\tx\t"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     Listing l;
     l[RE_COMPANY] = "before";
     l[RE_OBJECT_SQFT_NAME] = "before";

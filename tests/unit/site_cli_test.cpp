@@ -81,6 +81,7 @@ TEST(SiteCli, GenerateExitCodes) {
       {{"batch", "--out-dir", "o", "ok.qvt", "--jobs"}, 2, "domicra-site: --jobs needs a number"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(CommandLine(c.args));
     std::vector<std::string> argv = {kTool};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     ProcessResult r = RunProcess(argv, dir.path());
@@ -175,6 +176,7 @@ TEST(SiteCli, BatchOnManyJobsWritesWhatOneJobWritesInListingOrder) {
     ProcessResult result;
   } runs[] = {{"1", {}}, {"4", {}}, {"", {}}};
   for (Run& run : runs) {
+    SCOPED_TRACE("--jobs " + (run.jobs.empty() ? std::string("(default)") : run.jobs));
     std::vector<std::string> argv = {kTool, "batch", "--out-dir", "out" + run.jobs};
     if (!run.jobs.empty()) argv.insert(argv.end(), {"--jobs", run.jobs});
     argv.insert(argv.end(), projects.begin(), projects.end());

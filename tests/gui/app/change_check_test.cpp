@@ -1,5 +1,5 @@
 // The unsaved-changes check through the real window.
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
 namespace domicra::testing {
 namespace {

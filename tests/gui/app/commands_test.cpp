@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "listing/text.h"
 #include "support/picture_bytes.h"
 

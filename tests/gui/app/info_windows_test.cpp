@@ -8,7 +8,7 @@
 #include "app/maker.h"
 #include "app/program_main.h"
 #include "app/resources.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/qt/dialog_units.h"
 #include "project/settings.h"
 

@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/qt/dialog_units.h"
 
 namespace domicra::testing {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "platform/qt/qt_platform.h"
 #include "project/choosers.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/help_links.h"
 #include "app/resources.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 
 namespace domicra::testing {
 namespace {

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "app/site_style_dialog.h"
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "project/form_sync.h"
 #include "site/modern/modern_site.h"
 

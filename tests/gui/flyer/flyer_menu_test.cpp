@@ -3,7 +3,7 @@
 #include <QMenuBar>
 #include <filesystem>
 
-#include "app_fixture.h"
+#include "support/app_fixture.h"
 #include "flyer/flyer_command.h"
 #include "support/run_process.h"
 

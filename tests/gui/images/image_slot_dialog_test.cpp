@@ -23,7 +23,7 @@
 #include "images/comment_box.h"
 #include "images/image_slot_dialog.h"
 #include "images/preview_pane.h"
-#include "photo_like.h"
+#include "support/photo_like.h"
 #include "pictures.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"

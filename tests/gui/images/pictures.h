@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gif_writer.h"
+#include "support/gif_writer.h"
 #include "images/preview_image.h"
 #include "support/temp_dir.h"
 

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <map>
 
-#include "../../publish/ssh_server.h"
-#include "app_fixture.h"
+#include "support/ssh_server.h"
+#include "support/app_fixture.h"
 #include "app/publish_dialog.h"
 #include "publish/manifest.h"
 #include "support/run_process.h"

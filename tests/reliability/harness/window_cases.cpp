@@ -17,7 +17,7 @@
 
 #include "app/app_shell.h"
 #include "app/main_window.h"
-#include "gif_writer.h"
+#include "support/gif_writer.h"
 #include "images/image_slot_dialog.h"
 #include "images/preview_image.h"
 #include "project/form_sync.h"

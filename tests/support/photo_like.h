@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gif_writer.h"
+#include "support/gif_writer.h"
 
 namespace domicra::testing {
 
