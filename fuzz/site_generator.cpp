@@ -97,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string pageName = in.ConsumeRandomLengthString(40);
   for (char& c : pageName)
     if (c == '/' || c == '\0') c = '_';
+  // ".." would name out/'s parent, which the chooser may rightly pick but this check forbids.
+  if (pageName == "..") pageName = "_.";
   platform.fileChoices.push_back(out + "/" + pageName);
 
   for (int i = 0; i < kFieldCount; ++i) {
@@ -124,7 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(successes <= 1 && !(successes && incomplete));
   if (successes) {
     Check(platform.messages.back().title == kSuccessTitle);
-    const std::string main = out + "/" + pageName;
+    // A name that is a folder ("", ".", "..") stands for its index.html.
+    const std::string main = p.state.HtmlOutputPath;
+    Check(main.rfind(out + "/", 0) == 0);
     for (const std::string& page : {main, out + "/_calculator.html", out + "/_realtor.html", out + "/_gallery.html"})
       Check(EndsWithLineEnd(page));
     for (const char* name : site::kFixedSiteImages)
