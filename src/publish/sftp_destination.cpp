@@ -395,7 +395,8 @@ class SftpDestination : public Destination {
       *reason = std::string("the connection was lost: ") + ssh_get_error(session_);
       return false;
     }
-    std::uint32_t length = (std::uint32_t{head[0]} << 24) | (head[1] << 16) | (head[2] << 8) | head[3];
+    std::uint32_t length =
+        (std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) | (std::uint32_t{head[2]} << 8) | head[3];
     if (length < 13 || length > 65536) {
       *reason = "the server sent a malformed reply";
       return false;
