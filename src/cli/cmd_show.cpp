@@ -1,0 +1,76 @@
+// show: a project file as the program's Open Project reads it, printed as JSON.
+#include <cstdio>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/console_platform.h"
+#include "listing/cp1252.h"
+#include "listing/text.h"
+#include "platform/fs.h"
+#include "project/project_file.h"
+
+namespace domicra::cli {
+
+namespace {
+
+std::string JsonString(const std::string& utf8) {
+  std::string out = "\"";
+  for (char byte : utf8) {
+    const auto c = static_cast<unsigned char>(byte);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+int RunShow(const Args& args) {
+  if (args.size() != 1) return UsageError("show takes exactly one project file");
+  auto path = Utf8ToCp1252(args[0]);
+  if (!path) return UsageError("the project path " + args[0] + " holds a character that Windows-1252 cannot hold");
+  Listing listing;
+  SetDefaultLabels(listing);
+  std::string reason;
+  if (!LoadProjectFile(*path, listing, &reason)) {
+    std::cerr << ConsoleMessageLine(BadProjectFileText(*path, reason), "Error") << '\n';
+    return kExitFailed;
+  }
+  std::string out = "{\n";
+  for (int i = 0; i < kFieldCount; ++i) {
+    out += "  ";
+    const auto field = static_cast<std::size_t>(i);
+    out += JsonString(kFields[field].key);
+    out += ": ";
+    out += JsonString(Cp1252ToUtf8(listing.values[field]));
+    out += i + 1 < kFieldCount ? ",\n" : "";
+  }
+  // Extension settings follow only when set, so the output of older projects is unchanged.
+  for (int i = 0; i < kExtensionCount; ++i) {
+    const std::string& value = listing.extensions[static_cast<size_t>(i)];
+    if (value.empty()) continue;
+    out += ",\n  ";
+    out += JsonString(kExtensionKeys[static_cast<size_t>(i)]);
+    out += ": ";
+    out += JsonString(Cp1252ToUtf8(value));
+  }
+  out += "\n";
+  out += "}\n";
+  std::cout << out;
+  return kExitOk;
+}
+
+}  // namespace domicra::cli
