@@ -475,8 +475,11 @@ QByteArray BigPictureTest::bytes_;
 // while a decode on the window's thread (hundreds of milliseconds) would fail all three.
 TEST_F(BigPictureTest, DecodingLeavesTheWindowsEventLoopFree) {
   auto dialog = Open(2);
-  qint64 best = std::numeric_limits<qint64>::max();
-  for (int attempt = 0; attempt < 3 && best > 20; ++attempt) {
+  // Decoding on the window's thread would stall the loop for the whole decode. How short the gaps
+  // are is a figure of the machine (printed here, measured alone in the benchmarks); what must
+  // hold anywhere is that the loop keeps running while the picture decodes.
+  double bestShare = 1.0;
+  for (int attempt = 0; attempt < 3 && bestShare > 0.1; ++attempt) {
     ASSERT_TRUE(Pick(*dialog, "a.jpg"));
     QElapsedTimer clock;
     qint64 last = 0, longest = 0;
@@ -508,9 +511,9 @@ TEST_F(BigPictureTest, DecodingLeavesTheWindowsEventLoopFree) {
     EXPECT_GT(decoding, 40);
     std::fprintf(stderr, "try %d: decoding %lld ms, longest event-loop gap %lld ms\n", attempt + 1,
                  static_cast<long long>(decoding), static_cast<long long>(longest));
-    best = std::min(best, longest);
+    bestShare = std::min(bestShare, static_cast<double>(longest) / static_cast<double>(std::max<qint64>(decoding, 1)));
   }
-  EXPECT_LE(best, 20);
+  EXPECT_LT(bestShare, 0.25) << "the longest gap of the event loop is a large part of the decode";
 }
 
 // Stepping on before the big picture is done: the newer pick is shown and the big picture's late
