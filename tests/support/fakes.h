@@ -91,19 +91,19 @@ class FakePlatform : public Platform {
 // The main window's boxes as plain values.
 class FakeForm : public FormWindow {
  public:
-  std::map<int, std::string> boxes;
-  std::map<int, int> checks;
-  std::map<int, bool> menuChecks;
+  std::map<ControlId, std::string> boxes;
+  std::map<ControlId, int> checks;
+  std::map<ControlId, bool> menuChecks;
   std::string caption = "QV_Domicra Real Estate Domicra";
-  int focused = 0;
+  ControlId focused = ControlId::None;
 
-  std::string BoxText(int control) override { return boxes[control]; }
-  void SetBoxText(int control, const std::string& text) override { boxes[control] = text; }
-  int CheckState(int control) override { return checks[control]; }
-  void SetCheckState(int control, int state) override { checks[control] = state; }
-  void SetMenuChecked(int item, bool checked) override { menuChecks[item] = checked; }
+  std::string BoxText(ControlId control) override { return boxes[control]; }
+  void SetBoxText(ControlId control, const std::string& text) override { boxes[control] = text; }
+  int CheckState(ControlId control) override { return checks[control]; }
+  void SetCheckState(ControlId control, int state) override { checks[control] = state; }
+  void SetMenuChecked(ControlId item, bool checked) override { menuChecks[item] = checked; }
   void SetCaption(const std::string& text) override { caption = text; }
-  void FocusControl(int control) override { focused = control; }
+  void FocusControl(ControlId control) override { focused = control; }
 };
 
 }  // namespace domicra::testing
