@@ -4,12 +4,20 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/form_window.h"
 #include "platform/platform.h"
+
+namespace domicra {
+
+// Failure messages show a control id as its number.
+inline void PrintTo(ControlId id, std::ostream* os) { *os << ToInt(id); }
+
+}  // namespace domicra
 
 namespace domicra::testing {
 
