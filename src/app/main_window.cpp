@@ -14,9 +14,9 @@
 #include <QShortcut>
 #include <QToolButton>
 #include <array>
-#include <span>
 
 #include "app/help_links.h"
+#include "app/main_window_tables.h"
 #include "app/publish_dialog.h"
 #include "flyer/flyer_command.h"
 #include "app/resources.h"
@@ -33,17 +33,9 @@
 
 namespace domicra {
 
+using namespace window_tables;
+
 namespace {
-
-enum class Kind { Label, TextBox, LabelBox, Button, CheckBox, Frame, Strip };
-
-enum Style : unsigned {
-  kPlain = 0,
-  kHScroll = 1,    // the text scrolls; without it the box takes only what fits its width
-  kLowerCase = 2,  // typed letters arrive in lower case
-  kCentred = 4,
-  kMultiLine = 8,
-};
 
 // Colour pairs of the form; a zero alpha means the platform's default.
 struct Colours {
@@ -64,207 +56,6 @@ Colours ColourCode(char code) {
     default: return {QColor(), QColor()};
   }
 }
-
-struct ControlSpec {
-  int id;  // 0: no id
-  Kind kind;
-  const char* text;
-  int x, y, width, height;
-  unsigned style;
-  char colours;  // 0: the platform's
-  int max;       // 0: the platform's default
-};
-
-// The form in the order of creation, which is also the tab order.
-constexpr ControlSpec kForm[] = {
-    {1004, Kind::Label, " Company", 9, 33, 65, 10, kPlain, 'A', 0},
-    {1005, Kind::TextBox, "", 74, 33, 440, 10, kHScroll, 'C', 70},
-    {1008, Kind::Label, " Realtor", 9, 43, 65, 10, kPlain, 'A', 0},
-    {1009, Kind::TextBox, "", 74, 43, 440, 10, kPlain, 'C', 70},
-    {1010, Kind::Button, "Realtor's photo", 9, 53, 65, 10, kPlain, 0, 0},
-    {1011, Kind::TextBox, "", 74, 53, 440, 10, kHScroll, 0, 0},
-    {1012, Kind::Label, " Web page", 9, 63, 65, 10, kPlain, 'A', 0},
-    {1013, Kind::TextBox, "", 74, 63, 243, 10, kHScroll, 'C', 50},
-    {1014, Kind::Label, " Email", 317, 63, 38, 10, kPlain, 'A', 0},
-    {1015, Kind::TextBox, "", 355, 63, 159, 10, kPlain, 'C', 35},
-    {1016, Kind::Label, " Direct phone", 9, 73, 65, 10, kPlain, 'A', 0},
-    {1017, Kind::TextBox, "", 74, 73, 100, 10, kLowerCase, 'C', 30},
-    {1018, Kind::Label, " Office Phone", 174, 73, 65, 10, kPlain, 'A', 0},
-    {1019, Kind::TextBox, "", 239, 73, 100, 10, kLowerCase, 'C', 30},
-    {1020, Kind::Label, " Realtor's Fax", 339, 73, 65, 10, kPlain, 'A', 0},
-    {1021, Kind::TextBox, "", 404, 73, 110, 10, kLowerCase, 'C', 30},
-    {1022, Kind::Label, " Title of the resume", 100, 87, 80, 10, kPlain, 'A', 0},
-    {1023, Kind::TextBox, "", 180, 87, 334, 10, kPlain, 0, 0},
-    {1024, Kind::Label, " Realtor's resume", 9, 87, 91, 10, kPlain, 'B', 0},
-    {1025, Kind::TextBox, "", 9, 97, 505, 18, kMultiLine, 'D', 0},
-    {1028, Kind::Label, " Object name", 9, 129, 65, 10, kPlain, 'A', 0},
-    {1029, Kind::TextBox, "", 74, 129, 301, 10, kPlain, 0, 0},
-    {1030, Kind::Label, " Address", 9, 139, 65, 10, kPlain, 'A', 0},
-    {1031, Kind::TextBox, "", 74, 139, 301, 10, kPlain, 0, 0},
-    {1032, Kind::Label, " Type of the object", 9, 149, 65, 10, kPlain, 'A', 0},
-    {1034, Kind::TextBox, "", 74, 149, 301, 10, kPlain, 0, 50},
-    {1035, Kind::Label, " Prace", 375, 129, 65, 10, kPlain, 'A', 0},
-    {1036, Kind::TextBox, "", 440, 129, 74, 10, kCentred, 'E', 15},
-    {1037, Kind::Label, " Interes Rate %", 375, 139, 65, 10, kPlain, 'A', 0},
-    {1038, Kind::TextBox, "", 440, 139, 74, 10, kCentred, 'E', 15},
-    {1039, Kind::Label, " Down Payment %", 375, 149, 65, 10, kPlain, 'A', 0},
-    {1040, Kind::TextBox, "", 440, 149, 74, 10, kCentred, 'E', 15},
-    {1061, Kind::Label, " Taxes", 375, 159, 65, 10, kPlain, 'A', 0},
-    {1062, Kind::TextBox, "", 440, 159, 74, 10, kCentred, 'E', 15},
-    {1047, Kind::LabelBox, " MLS ID", 9, 159, 65, 10, kPlain, 'F', 0},
-    {1048, Kind::TextBox, "", 74, 159, 85, 10, kPlain, 0, 0},
-    {1055, Kind::Label, " Year built", 160, 159, 60, 10, kPlain, 'A', 0},
-    {1056, Kind::TextBox, "", 220, 159, 89, 10, kPlain, 0, 10},
-    {1067, Kind::Label, " Views", 310, 159, 45, 10, kPlain, 'A', 0},
-    {1068, Kind::TextBox, "", 355, 159, 20, 10, kPlain, 0, 0},
-    {1057, Kind::LabelBox, " SQFT", 9, 169, 65, 10, kPlain, 'F', 0},
-    {1058, Kind::TextBox, "", 74, 169, 85, 10, kPlain, 0, 0},
-    {1059, Kind::LabelBox, " Lot size", 160, 169, 60, 10, kPlain, 'F', 0},
-    {1060, Kind::TextBox, "", 220, 169, 89, 10, kPlain, 0, 0},
-    {1049, Kind::LabelBox, " Bathrooms", 310, 169, 45, 10, kPlain, 'F', 0},
-    {1050, Kind::TextBox, "", 355, 169, 20, 10, kPlain, 0, 0},
-    {1051, Kind::LabelBox, " Bedrooms", 375, 169, 55, 10, kPlain, 'F', 0},
-    {1052, Kind::TextBox, "", 430, 169, 21, 10, kPlain, 0, 0},
-    {1063, Kind::LabelBox, " Garage", 9, 179, 65, 10, kPlain, 'F', 0},
-    {1064, Kind::TextBox, "", 74, 179, 85, 10, kPlain, 0, 0},
-    {1065, Kind::LabelBox, " Heat", 160, 179, 60, 10, kPlain, 'F', 0},
-    {1066, Kind::TextBox, "", 220, 179, 89, 10, kPlain, 0, 0},
-    {1053, Kind::LabelBox, " Fareplace", 310, 179, 45, 10, kPlain, 'F', 0},
-    {1054, Kind::TextBox, "", 355, 179, 20, 10, kPlain, 0, 0},
-    {1077, Kind::LabelBox, " Roof", 375, 179, 55, 10, kHScroll, 'F', 0},
-    {1078, Kind::TextBox, "", 430, 179, 84, 10, kHScroll, 0, 40},
-    {1086, Kind::LabelBox, " Exterior", 9, 189, 65, 10, kHScroll, 'F', 0},
-    {1085, Kind::TextBox, "", 74, 189, 440, 10, kHScroll, 0, 90},
-    {1105, Kind::LabelBox, " Floors", 9, 199, 65, 10, kHScroll, 'F', 0},
-    {1104, Kind::TextBox, "", 74, 199, 440, 10, kHScroll, 0, 90},
-    {1069, Kind::Label, " * Interior", 9, 209, 65, 10, kPlain, 'A', 0},
-    {1070, Kind::TextBox, "", 74, 209, 440, 10, kHScroll, 0, 0},
-    {1079, Kind::Label, " * Site", 9, 219, 65, 10, kPlain, 'A', 0},
-    {1080, Kind::TextBox, "", 74, 219, 440, 10, kHScroll, 0, 0},
-    {1108, Kind::Label, " Real Estate comments", 10, 232, 100, 10, kPlain, 'A', 0},
-    {1088, Kind::TextBox, "", 10, 243, 504, 25, kMultiLine, 'D', 0},
-    {1089, Kind::Button, "Area", 10, 271, 70, 10, kPlain, 0, 0},
-    {1090, Kind::TextBox, "", 80, 270, 434, 10, kHScroll, 0, 0},
-    {1091, Kind::Button, "General view", 10, 281, 70, 10, kPlain, 0, 0},
-    {1092, Kind::TextBox, "", 80, 280, 434, 10, kHScroll, 0, 0},
-    {1093, Kind::Button, "Object Plan", 10, 291, 70, 10, kPlain, 0, 0},
-    {1094, Kind::TextBox, "", 80, 290, 434, 10, kHScroll, 0, 0},
-    {1095, Kind::LabelBox, "Add.1", 10, 301, 70, 10, kCentred, 'F', 0},
-    {1102, Kind::Button, "Select", 80, 300, 50, 10, kPlain, 0, 0},
-    {1096, Kind::TextBox, "", 130, 300, 384, 10, kHScroll, 0, 0},
-    {1097, Kind::LabelBox, "Add.2", 10, 311, 70, 10, kCentred, 'F', 0},
-    {1103, Kind::Button, "Select", 80, 310, 50, 10, kPlain, 0, 0},
-    {1098, Kind::TextBox, "", 130, 310, 384, 10, kHScroll, 0, 0},
-    {1700, Kind::LabelBox, "Add.3", 10, 321, 70, 10, kCentred, 'F', 0},
-    {1721, Kind::Button, "Select", 80, 320, 50, 10, kPlain, 0, 0},
-    {1701, Kind::TextBox, "", 130, 320, 384, 10, kHScroll, 0, 0},
-    {1702, Kind::LabelBox, "Add.4", 10, 331, 70, 10, kCentred, 'F', 0},
-    {1722, Kind::Button, "Select", 80, 330, 50, 10, kPlain, 0, 0},
-    {1703, Kind::TextBox, "", 130, 330, 384, 10, kHScroll, 0, 0},
-    {1704, Kind::LabelBox, "Add.5", 10, 341, 70, 10, kCentred, 'F', 0},
-    {1723, Kind::Button, "Select", 80, 340, 50, 10, kPlain, 0, 0},
-    {1705, Kind::TextBox, "", 130, 340, 384, 10, kHScroll, 0, 0},
-    {1706, Kind::CheckBox, "Add the link of Virtual tour", 360, 231, 154, 11, kPlain, 'G', 0},
-    {1027, Kind::Frame, "Rialtor", 4, 22, 514, 101, kPlain, 'H', 0},
-    {1100, Kind::Frame, "Object", 4, 118, 514, 240, kPlain, 'H', 0},
-    {0, Kind::Strip, "", 0, 0, 522, 20, kPlain, 0, 0},
-};
-
-struct ToolSpec {
-  int id;  // 0: a vertical rule
-  const char* resource;
-  int x, y, width, height;
-  bool scaled;  // scaled to the button, else at its natural size
-};
-
-constexpr ToolSpec kToolbar[] = {
-    {1041, "new", 2, 1, 18, 18, true},     {1042, "open", 22, 1, 18, 18, false}, {1043, "save", 42, 1, 18, 18, true},
-    {0, nullptr, 64, 0, 2, 19, false},      {1111, "resetf", 70, 1, 18, 18, false}, {0, nullptr, 93, 0, 2, 19, false},
-    {1109, "reset", 119, 1, 18, 18, true}, {1101, "html", 99, 1, 18, 18, true},  {0, nullptr, 142, 0, 2, 19, false},
-    {1045, "help", 148, 1, 19, 18, true},  {1046, "about", 169, 1, 19, 18, true},
-};
-
-struct TooltipSpec {
-  int control;
-  const char* text;
-};
-
-// In the order the tooltip requests are answered.
-constexpr TooltipSpec kTooltips[] = {
-    {1102, "Add additional image of the object, #1"},
-    {1103, "Add additional image of the object, #2"},
-    {1721, "Add additional image of the object, #3"},
-    {1722, "Add additional image of the object, #4"},
-    {1723, "Add additional image of the object, #5"},
-    {1093, "Add an image of General Plan of the object"},
-    {1091, "Add a photo of General View"},
-    {1089, "Add an image of the Area"},
-    {1010, "Add a photo of the Realtor"},
-    {1706, "Add the link of virtual tour as: _virtual_tour.html"},
-    {1041, "New Project"},
-    {1042, "Open Project"},
-    {1043, "Save Project"},
-    {1111, "&Create Html Web Page"},
-    {1046, "About"},
-    {1101, "Reset names of Domicra fields"},
-    {1109, "Reset Domicra fields"},
-    {1045, "Help"},
-};
-
-// The picture buttons of the form: slot, button, fixed title (null: "Load " and the label box).
-struct SlotButton {
-  int button;
-  int slot;
-  const char* title;
-  int labelBox;
-};
-
-constexpr SlotButton kSlotButtons[] = {
-    {1010, 0, "Load photo of a realtor", 0}, {1089, 1, "Load Area Image", 0},
-    {1091, 2, "Load Title Image", 0},        {1093, 3, "Load Plan Image", 0},
-    {1102, 4, nullptr, 1095},                {1103, 5, nullptr, 1097},
-    {1721, 6, nullptr, 1700},                {1722, 7, nullptr, 1702},
-    {1723, 8, nullptr, 1704},
-};
-
-struct MenuSpec {
-  int id;            // 0: separator; -1: the colour popup
-  const char* text;  // item text, a tab and the shortcut text
-};
-
-constexpr MenuSpec kFileMenu[] = {
-    {1041, "&New Project\tCtrl+N"},
-    {1042, "Open Project\tCtrl+O"},
-    {0, "-"},
-    {1111, "&Create Html Web Page\tF9"},
-    {1113, "&Publish web site\u2026"},
-    {1150, "Create flyer (PDF)\u2026"},
-    {0, "-"},
-    {1043, "&Save Project\tCtrl+S"},
-    {1110, "Save Project As"},
-    {0, "-"},
-    {1044, "Exit\tAlt+F4"},
-};
-
-constexpr MenuSpec kEditMenu[] = {
-    {1109, "Reset Domicra fields\tCtrl+R"},
-    {1101, "Reset names of Domicra fields"},
-    {0, "-"},
-    {-1, "Html BgColor"},
-};
-
-constexpr MenuSpec kColourMenu[] = {
-    {1305, "Standard"}, {0, "-"},           {1306, "White"},      {1307, "Light Silver"},
-    {1308, "Light Orange"}, {1309, "Light Green"}, {0, "-"},       {1310, "Light Blue"},
-    {1311, "Light Gray"},
-};
-
-constexpr MenuSpec kHelpMenu[] = {
-    {1045, "Help\tF1"},
-    {1112, "Quorvella on the Net"},
-    {0, "-"},
-    {1046, "About QV_Domicra"},
-};
 
 const QColor kWindowBackground(224, 224, 190);
 const QColor kWindowText(0, 0, 255);
@@ -389,7 +180,7 @@ void MainWindow::BuildForm(QWidget* form) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
         button->setProperty("formButton", true);
-        const int id = c.id;
+        const ControlId id = c.id;
         connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
         w = button;
         break;
@@ -397,7 +188,7 @@ void MainWindow::BuildForm(QWidget* form) {
       case Kind::CheckBox: {
         auto* box = new QCheckBox(QString::fromLatin1(c.text), form);
         box->setFocusPolicy(Qt::StrongFocus);
-        const int id = c.id;
+        const ControlId id = c.id;
         connect(box, &QCheckBox::clicked, this, [this, id] { RunCommand(id); });
         w = box;
         break;
@@ -425,9 +216,9 @@ void MainWindow::BuildForm(QWidget* form) {
     w->setProperty("colours", code);
     const QString rule = ColourRule(c, colours, code);
     if (!rule.isEmpty() && !rules.contains(rule)) rules += rule;
-    if (c.id != 0) {
-      w->setObjectName(QString::number(c.id));
-      w->setProperty("controlId", c.id);
+    if (c.id != ControlId::None) {
+      w->setObjectName(QString::number(ToInt(c.id)));
+      w->setProperty("controlId", ToInt(c.id));
       controls_[c.id] = w;
     }
     if (w->focusPolicy() & Qt::TabFocus) {
@@ -453,34 +244,34 @@ void MainWindow::BuildMenu() {
   QMenuBar* bar = menuBar();
   auto addItems = [this](QMenu* menu, const auto& items) {
     for (const MenuSpec& item : items) {
-      if (item.id == 0) {
+      if (item.id == ControlId::None) {
         menu->addSeparator();
         continue;
       }
       QAction* action = menu->addAction(QString::fromUtf8(item.text));
-      action->setObjectName(QStringLiteral("item%1").arg(item.id));
-      action->setProperty("commandId", item.id);
+      action->setObjectName(QStringLiteral("item%1").arg(ToInt(item.id)));
+      action->setProperty("commandId", ToInt(item.id));
       items_[item.id] = action;
-      const int id = item.id;
+      const ControlId id = item.id;
       connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
   };
   QMenu* file = bar->addMenu(QStringLiteral("File"));
   addItems(file, kFileMenu);
   QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-  addItems(edit, std::span(kEditMenu, 3));
+  addItems(edit, kEditMenu);
   QMenu* colours = edit->addMenu(QStringLiteral("Html BgColor"));
   addItems(colours, kColourMenu);
-  for (int k = 0; k < kColourItemCount; ++k) {
-    QAction* item = items_[kFirstColourItem + k];
+  for (ControlId id : kColourItems) {
+    QAction* item = items_[id];
     item->setCheckable(true);
-    item->setChecked(k == 0);
+    item->setChecked(id == ControlId::ColourStandard);
   }
   edit->addSeparator();
   QAction* style = edit->addAction(QStringLiteral("Site style and address\u2026"));
-  style->setObjectName(QStringLiteral("item%1").arg(kCmdSiteStyle));
-  items_[kCmdSiteStyle] = style;
-  connect(style, &QAction::triggered, this, [this] { RunCommand(kCmdSiteStyle); });
+  style->setObjectName(QStringLiteral("item%1").arg(ToInt(ControlId::SiteStyle)));
+  items_[ControlId::SiteStyle] = style;
+  connect(style, &QAction::triggered, this, [this] { RunCommand(ControlId::SiteStyle); });
   QMenu* help = bar->addMenu(QStringLiteral("Help"));
   addItems(help, kHelpMenu);
 }
@@ -488,7 +279,7 @@ void MainWindow::BuildMenu() {
 void MainWindow::BuildToolbar(QWidget* form) {
   for (const ToolSpec& t : kToolbar) {
     QRect r = DluRect(t.x, t.y, t.width, t.height);
-    if (t.id == 0) {
+    if (t.id == ControlId::None) {
       auto* rule = new QFrame(form);
       rule->setFrameStyle(QFrame::VLine | QFrame::Sunken);
       rule->setGeometry(r);
@@ -506,9 +297,9 @@ void MainWindow::BuildToolbar(QWidget* form) {
       button->setIconSize(t.scaled ? r.size() - QSize(6, 6) : picture.size());
     }
     button->setProperty("toolButton", true);  // styled by the form's sheet
-    button->setObjectName(QString::number(t.id));
-    button->setProperty("controlId", t.id);
-    const int id = t.id;
+    button->setObjectName(QString::number(ToInt(t.id)));
+    button->setProperty("controlId", ToInt(t.id));
+    const ControlId id = t.id;
     connect(button, &QToolButton::clicked, this, [this, id] { RunCommand(id); });
     controls_[t.id] = button;
     button->show();
@@ -518,18 +309,21 @@ void MainWindow::BuildToolbar(QWidget* form) {
 void MainWindow::BuildAccelerators() {
   struct Accelerator {
     QKeySequence key;
-    int command;
+    ControlId command;
   };
   const Accelerator table[] = {
-      {QKeySequence(Qt::CTRL | Qt::Key_N), kCmdNewProject}, {QKeySequence(Qt::CTRL | Qt::Key_O), kCmdOpenProject},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), kCmdSaveProject}, {QKeySequence(Qt::CTRL | Qt::Key_R), kCmdClearFields},
-      {QKeySequence(Qt::ALT | Qt::Key_F4), kCmdExit},        {QKeySequence(Qt::Key_F1), kCmdHelp},
-      {QKeySequence(Qt::Key_F9), kCmdCreateSite},
+      {QKeySequence(Qt::CTRL | Qt::Key_N), ControlId::NewProject},
+      {QKeySequence(Qt::CTRL | Qt::Key_O), ControlId::OpenProject},
+      {QKeySequence(Qt::CTRL | Qt::Key_S), ControlId::SaveProject},
+      {QKeySequence(Qt::CTRL | Qt::Key_R), ControlId::ClearFields},
+      {QKeySequence(Qt::ALT | Qt::Key_F4), ControlId::Exit},
+      {QKeySequence(Qt::Key_F1), ControlId::Help},
+      {QKeySequence(Qt::Key_F9), ControlId::CreateSite},
   };
   for (const Accelerator& a : table) {
     auto* shortcut = new QShortcut(a.key, this);
     shortcut->setContext(Qt::WindowShortcut);
-    const int id = a.command;
+    const ControlId id = a.command;
     connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id, kFromAccelerator); });
     connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, id] { RunCommand(id, kFromAccelerator); });
   }
@@ -540,18 +334,18 @@ void MainWindow::CreateTooltips() {
     if (QWidget* w = Control(t.control)) w->setToolTip(WithoutMnemonics(t.text));
 }
 
-QWidget* MainWindow::Control(int id) const {
+QWidget* MainWindow::Control(ControlId id) const {
   auto it = controls_.find(id);
   return it == controls_.end() ? nullptr : it->second;
 }
 
-QAction* MainWindow::MenuItem(int id) const {
+QAction* MainWindow::MenuItem(ControlId id) const {
   auto it = items_.find(id);
   return it == items_.end() ? nullptr : it->second;
 }
 
-void MainWindow::RunCommand(int id, int source) {
-  if (id >= kFirstColourItem && id < kFirstColourItem + kColourItemCount) {
+void MainWindow::RunCommand(ControlId id, int source) {
+  if (IsColourItem(id)) {
     SetHtmlColor(p_, id);
     return;
   }
@@ -562,27 +356,27 @@ void MainWindow::RunCommand(int id, int source) {
     return;
   }
   switch (id) {
-    case kCmdNewProject: NewProject(p_); break;
-    case kCmdOpenProject: LoadProject(p_); break;
-    case kCmdSaveProject: SaveProject(p_, false); break;
-    case kCmdSaveProjectAs: SaveProject(p_, true); break;
-    case kCmdCreateSite: GenerateSite(p_); break;
-    case kCmdPublishSite: {
+    case ControlId::NewProject: NewProject(p_); break;
+    case ControlId::OpenProject: LoadProject(p_); break;
+    case ControlId::SaveProject: SaveProject(p_, false); break;
+    case ControlId::SaveProjectAs: SaveProject(p_, true); break;
+    case ControlId::CreateSite: GenerateSite(p_); break;
+    case ControlId::PublishSite: {
       PublishDialog dialog(p_, this);
       dialog.exec();
       break;
     }
-    case kCmdCreateFlyer: flyer::CreateFlyerCommand(p_); break;
-    case kCmdExit: ExitCommand(); break;
-    case kCmdClearFields: ClearFields(p_); break;
-    case kCmdResetFieldNames: ResetFieldNames(p_); break;
-    case kCmdHelp:
+    case ControlId::CreateFlyer: flyer::CreateFlyerCommand(p_); break;
+    case ControlId::Exit: ExitCommand(); break;
+    case ControlId::ClearFields: ClearFields(p_); break;
+    case ControlId::ResetFieldNames: ResetFieldNames(p_); break;
+    case ControlId::Help:
       if (source == kFromMenuOrButton || source == kFromAccelerator) OpenManual(p_);
       break;
-    case kCmdWebSite: OpenWebSite(p_); break;
-    case kCmdSiteStyle: EditSiteStyle(p_, this); break;
-    case kCmdAbout: ShowAboutBox(shell_); break;
-    case kVirtualTourCheckBox: ShowVirtualTourNotice(); break;
+    case ControlId::WebSite: OpenWebSite(p_); break;
+    case ControlId::SiteStyle: EditSiteStyle(p_, this); break;
+    case ControlId::About: ShowAboutBox(shell_); break;
+    case ControlId::VirtualTour: ShowVirtualTourNotice(); break;
     default: break;  // any other id is ignored
   }
 }
@@ -593,7 +387,7 @@ void MainWindow::OpenSlot(int slot, const std::string& title) {
 }
 
 void MainWindow::ShowVirtualTourNotice() {
-  if (CheckState(kVirtualTourCheckBox) <= 0) return;
+  if (CheckState(ControlId::VirtualTour) <= 0) return;
   p_.platform->ShowMessage(
       "You need to copy all items of virtual tour\r\n"
       "to root folder of your web page project.\r\n"
@@ -631,39 +425,39 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-std::string MainWindow::BoxText(int control) {
+std::string MainWindow::BoxText(ControlId control) {
   QWidget* w = Control(control);
   if (auto* box = qobject_cast<TextBox*>(w)) return box->BoxText();
   if (auto* box = qobject_cast<MultiLineBox*>(w)) return box->BoxText();
   return {};
 }
 
-void MainWindow::SetBoxText(int control, const std::string& text) {
+void MainWindow::SetBoxText(ControlId control, const std::string& text) {
   QWidget* w = Control(control);
   if (auto* box = qobject_cast<TextBox*>(w)) box->SetBoxText(text);
   if (auto* box = qobject_cast<MultiLineBox*>(w)) box->SetBoxText(text);
 }
 
-int MainWindow::CheckState(int control) {
+int MainWindow::CheckState(ControlId control) {
   auto* box = qobject_cast<QCheckBox*>(Control(control));
   return box && box->isChecked() ? 1 : 0;
 }
 
-void MainWindow::SetCheckState(int control, int state) {
+void MainWindow::SetCheckState(ControlId control, int state) {
   // A two-state check box is ticked by any positive state.
   if (auto* box = qobject_cast<QCheckBox*>(Control(control))) box->setChecked(state > 0);
 }
 
-void MainWindow::SetMenuChecked(int item, bool checked) {
+void MainWindow::SetMenuChecked(ControlId item, bool checked) {
   if (QAction* action = MenuItem(item)) action->setChecked(checked);
 }
 
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
 
-std::string MainWindow::BoxName(int control) {
+std::string MainWindow::BoxName(ControlId control) {
   // The caption of a box is the nearest label, name box or button before it in the form; the
   // "Select" buttons of the additional pictures stand after their name boxes.
-  const size_t count = sizeof kForm / sizeof kForm[0];
+  const size_t count = kForm.size();
   size_t at = 0;
   while (at < count && kForm[at].id != control) ++at;
   if (at == count) return {};
@@ -677,7 +471,7 @@ std::string MainWindow::BoxName(int control) {
   return {};
 }
 
-void MainWindow::FocusControl(int control) {
+void MainWindow::FocusControl(ControlId control) {
   if (QWidget* w = Control(control)) w->setFocus(Qt::OtherFocusReason);
 }
 
@@ -689,7 +483,7 @@ void BuildMainWindow(AppShell& shell) {
   QEventLoop loop;
   QObject::connect(&window, &MainWindow::WindowEnded, &loop, &QEventLoop::quit);
   window.show();
-  window.FocusControl(kCompanyBox);
+  window.FocusControl(ControlId::Company);
   if (!window.Ended()) loop.exec();
   shell.program.form = nullptr;
   if (auto* platform = dynamic_cast<QtPlatform*>(shell.program.platform)) platform->SetDialogOwner(nullptr);

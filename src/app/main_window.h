@@ -12,24 +12,6 @@
 
 namespace domicra {
 
-// Command ids of the menu, the accelerators and the buttons.
-enum Command : int {
-  kCmdNewProject = 1041,
-  kCmdOpenProject = 1042,
-  kCmdSaveProject = 1043,
-  kCmdExit = 1044,
-  kCmdHelp = 1045,
-  kCmdAbout = 1046,
-  kCmdResetFieldNames = 1101,
-  kCmdClearFields = 1109,
-  kCmdSaveProjectAs = 1110,
-  kCmdCreateSite = 1111,
-  kCmdWebSite = 1112,
-  kCmdPublishSite = 1113,
-  kCmdCreateFlyer = 1150,
-  kCmdSiteStyle = 1120,  // Edit > Site style and address
-};
-
 // How a command arrived: a menu item or button, or an accelerator key.
 enum CommandSource : int { kFromMenuOrButton = 0, kFromAccelerator = 1 };
 
@@ -39,25 +21,25 @@ class MainWindow : public QMainWindow, public FormWindow {
   explicit MainWindow(AppShell& shell);
 
   // The control of an id (boxes, labels, buttons, frames, toolbar buttons); null when none.
-  QWidget* Control(int id) const;
-  // The menu item of a command id (1041 ... 1311); null when none.
-  QAction* MenuItem(int id) const;
+  QWidget* Control(ControlId id) const;
+  // The menu item of a command or colour id; null when none.
+  QAction* MenuItem(ControlId id) const;
 
   // Runs the command of a menu item, toolbar button or accelerator.
-  void RunCommand(int id, int source = kFromMenuOrButton);
+  void RunCommand(ControlId id, int source = kFromMenuOrButton);
 
   // True once the window has been ended through an exit path.
   bool Ended() const { return ended_; }
 
   // FormWindow
-  std::string BoxText(int control) override;
-  void SetBoxText(int control, const std::string& text) override;
-  int CheckState(int control) override;
-  void SetCheckState(int control, int state) override;
-  void SetMenuChecked(int item, bool checked) override;
+  std::string BoxText(ControlId control) override;
+  void SetBoxText(ControlId control, const std::string& text) override;
+  int CheckState(ControlId control) override;
+  void SetCheckState(ControlId control, int state) override;
+  void SetMenuChecked(ControlId item, bool checked) override;
   void SetCaption(const std::string& caption) override;
-  std::string BoxName(int control) override;
-  void FocusControl(int control) override;
+  std::string BoxName(ControlId control) override;
+  void FocusControl(ControlId control) override;
 
  signals:
   void WindowEnded();
@@ -79,8 +61,8 @@ class MainWindow : public QMainWindow, public FormWindow {
 
   AppShell& shell_;
   Program& p_;
-  std::map<int, QWidget*> controls_;
-  std::map<int, QAction*> items_;
+  std::map<ControlId, QWidget*> controls_;
+  std::map<ControlId, QAction*> items_;
   bool ended_ = false;
 };
 

@@ -36,9 +36,12 @@ const QColor kPathBack(215, 215, 198);
 const QColor kCommentBack(255, 255, 240);
 const QColor kHintText(176, 0, 0);
 
-QPushButton* MakeButton(QWidget* parent, const char* id, const char* text, QRect place) {
+// The object name of a control: its id's number.
+QString IdName(ControlId id) { return QString::number(ToInt(id)); }
+
+QPushButton* MakeButton(QWidget* parent, ControlId id, const char* text, QRect place) {
   auto* button = new QPushButton(QString::fromLatin1(text), parent);
-  button->setObjectName(QString::fromLatin1(id));
+  button->setObjectName(IdName(id));
   button->setGeometry(place);
   button->setAutoDefault(false);  // Enter has no meaning of its own in this dialog
   return button;
@@ -82,7 +85,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   setAutoFillBackground(true);
 
   list_ = new QListWidget(this);
-  list_->setObjectName(QStringLiteral("1001"));
+  list_->setObjectName(IdName(ControlId::SlotPictureList));
   list_->setGeometry(DluRect(5, 38, 125, 142));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -92,7 +95,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   QPalette listPal = list_->palette();
   listPal.setColor(QPalette::Text, Qt::black);
   list_->setPalette(listPal);
-  browse_ = MakeButton(this, "1002", "Browse", DluRect(5, 20, 60, 15));
+  browse_ = MakeButton(this, ControlId::SlotBrowse, "Browse", DluRect(5, 20, 60, 15));
 
   // Every comment goes into the listing first, so the close box asks only about an edit made now.
   for (int n = 1; n <= 5; ++n) p_.listing[AdditionalComment(n)] = p_.state.ImageComment[n - 1];
@@ -101,13 +104,13 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   const std::string start = p_.listing[field];
   if (HasComment()) {
     commentLabel_ = new QLabel(QStringLiteral("Comment for the image"), this);
-    commentLabel_->setObjectName(QStringLiteral("1069"));
+    commentLabel_->setObjectName(IdName(ControlId::SlotCommentLabel));
     commentLabel_->setGeometry(DluRect(5, 185, 90, 10));
     commentLabel_->setAlignment(Qt::AlignCenter);
     commentLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    clearComment_ = MakeButton(this, "1010", "Clearing the comment", DluRect(96, 185, 85, 10));
+    clearComment_ = MakeButton(this, ControlId::SlotClearComment, "Clearing the comment", DluRect(96, 185, 85, 10));
     comment_ = new CommentBox(this);
-    comment_->setObjectName(QStringLiteral("1088"));
+    comment_->setObjectName(IdName(ControlId::SlotComment));
     comment_->setGeometry(DluRect(5, 196, 335, 50));
     comment_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     QPalette commentPal = comment_->palette();
@@ -130,7 +133,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   }
 
   pathLabel_ = new QLabel(this);
-  pathLabel_->setObjectName(QStringLiteral("1003"));
+  pathLabel_->setObjectName(IdName(ControlId::SlotPath));
   pathLabel_->setGeometry(DluRect(5, 5, 335, 11));
   pathLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   pathLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -140,7 +143,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   pathPal.setColor(QPalette::WindowText, Qt::black);
   pathLabel_->setPalette(pathPal);
   pathLabel_->setAutoFillBackground(true);
-  ok_ = MakeButton(this, "1004", "Ok", DluRect(69, 20, 60, 15));
+  ok_ = MakeButton(this, ControlId::SlotOk, "Ok", DluRect(69, 20, 60, 15));
 
   pane_ = new PreviewPane(preview_, this);
   pane_->setObjectName(QStringLiteral("PreviewPane"));

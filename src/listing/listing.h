@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "listing/control_ids.h"
+
 namespace domicra {
 
 enum class FieldKind { Text, MultiLine, Label, Picture, Comment, Flag, Colour };
@@ -83,7 +85,7 @@ inline constexpr int kFieldCount = 64;
 struct FieldInfo {
   const char* key;           // project-file key without "##"
   FieldKind kind;
-  int control;               // main-window control id, 0 when the window has no box for it
+  ControlId control;         // main-window box, ControlId::None when the window has none
   const char* defaultLabel;  // label fields only, else nullptr
 };
 
@@ -96,7 +98,7 @@ inline const FieldInfo& Info(FieldId id) { return kFields[static_cast<size_t>(id
 std::optional<FieldId> FieldByKey(std::string_view key);
 
 // Field shown by a main-window box.
-std::optional<FieldId> FieldByControl(int control);
+std::optional<FieldId> FieldByControl(ControlId control);
 
 // Settings beyond the 64 fields. The project file stores each as a "##KEY = value" line after
 // RE_HTML_COLOR, written only when set, so files without them stay as they were.
@@ -126,9 +128,6 @@ struct Listing {
   const std::string& operator[](FieldId id) const { return values[static_cast<size_t>(id)]; }
   bool operator==(const Listing&) const = default;
 };
-
-// The change check's copy of the window has the same shape.
-using FormSnapshot = Listing;
 
 // The 16 label fields with their defaults, in the order the reset command sets them.
 inline constexpr std::array<FieldId, 16> kLabelFields = {

@@ -1,8 +1,10 @@
-// The main window's boxes as the form logic sees them. Control ids are those of the main window.
+// The main window's boxes as the form logic sees them.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+#include "listing/control_ids.h"
 
 namespace domicra {
 
@@ -16,20 +18,20 @@ class FormWindow {
   virtual ~FormWindow() = default;
 
   // Whole text of a text box (value or label box), as Windows-1252 bytes with CR LF line breaks.
-  virtual std::string BoxText(int control) = 0;
-  virtual void SetBoxText(int control, const std::string& text) = 0;
+  virtual std::string BoxText(ControlId control) = 0;
+  virtual void SetBoxText(ControlId control, const std::string& text) = 0;
 
   // State of a check box: 0 clear, 1 ticked.
-  virtual int CheckState(int control) = 0;
-  virtual void SetCheckState(int control, int state) = 0;
+  virtual int CheckState(ControlId control) = 0;
+  virtual void SetCheckState(ControlId control, int state) = 0;
 
   // Check mark of a menu item.
-  virtual void SetMenuChecked(int item, bool checked) = 0;
+  virtual void SetMenuChecked(ControlId item, bool checked) = 0;
 
   virtual void SetCaption(const std::string& caption) = 0;
   // How the user knows a box: the caption beside it (a name box's current text); empty when none.
-  virtual std::string BoxName(int /*control*/) { return {}; }
-  virtual void FocusControl(int control) = 0;
+  virtual std::string BoxName(ControlId /*control*/) { return {}; }
+  virtual void FocusControl(ControlId control) = 0;
 };
 
 }  // namespace domicra

@@ -33,6 +33,9 @@ struct AppState {
   std::array<char, kSettingsRecordSize> SettingsRecord{};  // kept as read, written back at the end
 };
 
+// The change check's copy of the window has the same shape as the listing.
+using FormSnapshot = Listing;
+
 // Everything the program's procedures work on. The program owns one; tests build their own.
 struct Program {
   Listing listing;
@@ -44,11 +47,5 @@ struct Program {
 
 // The main window's caption while no project file is attached.
 inline constexpr char kMainWindowTitle[] = "QV_Domicra Real Estate Domicra";
-
-// Main-window control ids the logic addresses directly.
-inline constexpr int kVirtualTourCheckBox = 1706;
-inline constexpr int kCompanyBox = 1005;
-inline constexpr int kFirstColourItem = 1305;  // "Standard"; 1305 + HtmlColorIndex is checked
-inline constexpr int kColourItemCount = 7;
 
 }  // namespace domicra

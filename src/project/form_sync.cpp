@@ -12,7 +12,7 @@ std::int64_t ClampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT
 
 bool IsBoxField(FieldId id) {
   const FieldInfo& f = Info(id);
-  return f.control != 0 && f.kind != FieldKind::Flag;
+  return f.control != ControlId::None && f.kind != FieldKind::Flag;
 }
 
 bool IsValueBoxField(FieldId id) {
@@ -25,7 +25,7 @@ void CaptureWindow(Program& p, Listing& target) {
     auto id = static_cast<FieldId>(i);
     if (IsBoxField(id)) target[id] = p.form->BoxText(Info(id).control);
   }
-  target[RE_VIRTUAL_TOUR] = DecimalForm(p.form->CheckState(kVirtualTourCheckBox));
+  target[RE_VIRTUAL_TOUR] = DecimalForm(p.form->CheckState(ControlId::VirtualTour));
   target[RE_HTML_COLOR] = DecimalForm(p.state.HtmlColorIndex);
   target.extensions = p.state.Extensions;
 }
@@ -37,10 +37,10 @@ void ShowListing(Program& p) {
   }
   p.state.Extensions = p.listing.extensions;
   std::int64_t colour = ClampToInt(DecimalValue(p.listing[RE_HTML_COLOR]));
-  for (int k = 0; k < kColourItemCount; ++k) p.form->SetMenuChecked(kFirstColourItem + k, false);
-  if (colour >= 0 && colour < kColourItemCount) p.form->SetMenuChecked(kFirstColourItem + static_cast<int>(colour), true);
+  for (ControlId item : kColourItems) p.form->SetMenuChecked(item, false);
+  if (colour >= 0 && colour < kColourItemCount) p.form->SetMenuChecked(ColourItem(static_cast<int>(colour)), true);
   p.state.HtmlColorIndex = static_cast<int>(colour);
-  p.form->SetCheckState(kVirtualTourCheckBox, static_cast<int>(ClampToInt(DecimalValue(p.listing[RE_VIRTUAL_TOUR]))));
+  p.form->SetCheckState(ControlId::VirtualTour, static_cast<int>(ClampToInt(DecimalValue(p.listing[RE_VIRTUAL_TOUR]))));
 }
 
 bool CheckUnsavedChanges(Program& p) {
@@ -85,13 +85,13 @@ void ClearFields(Program& p) {
     auto id = static_cast<FieldId>(i);
     if (IsValueBoxField(id)) p.form->SetBoxText(Info(id).control, "");
   }
-  p.form->FocusControl(kCompanyBox);
+  p.form->FocusControl(ControlId::Company);
 }
 
-void SetHtmlColor(Program& p, int item) {
-  for (int k = 0; k < kColourItemCount; ++k) p.form->SetMenuChecked(kFirstColourItem + k, false);
+void SetHtmlColor(Program& p, ControlId item) {
+  for (ControlId other : kColourItems) p.form->SetMenuChecked(other, false);
   p.form->SetMenuChecked(item, true);
-  p.state.HtmlColorIndex = item - kFirstColourItem;
+  p.state.HtmlColorIndex = ColourIndex(item);
 }
 
 }  // namespace domicra

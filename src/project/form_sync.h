@@ -24,7 +24,7 @@ void NewProject(Program& p);
 void ResetFieldNames(Program& p);
 void ClearFields(Program& p);
 
-// The colour menu choice: checks item (1305..1311), unchecks the others, sets HtmlColorIndex.
-void SetHtmlColor(Program& p, int item);
+// The colour menu choice: checks item (one of kColourItems), unchecks the others, sets HtmlColorIndex.
+void SetHtmlColor(Program& p, ControlId item);
 
 }  // namespace domicra

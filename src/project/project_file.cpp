@@ -257,7 +257,7 @@ namespace {
 std::string BoxNameOf(Program& p, const ValueProblem& problem) {
   std::string caption;
   if (problem.field && p.form) {
-    if (int control = Info(*problem.field).control) {
+    if (ControlId control = Info(*problem.field).control; control != ControlId::None) {
       caption = p.form->BoxName(control);
     } else {
       for (int n = 1; n <= 5; ++n)

@@ -13,21 +13,23 @@ const PageLines& KeywordsMeta() {
 }
 
 void WriteSubPageHead(PageWriter& w, SubPage page) {
-  static const PageLines k{
+  static const PageLines titleAndRobots{
       "<HEAD><TITLE>{PageTitle}</TITLE>",
       "<META content=index,follow name=robots>",
+  };
+  static const PageLines contentType{
       " <META content=\"text/html; charset=iso-8859-1\" http-equiv=Content-Type>",
+  };
+  static const PageLines description{
       "<META content=\"Real Estate virtual tours\" name=Description>",
   };
-  static const PageLines realtorLine3{
+  // The realtor page writes the content type without the leading space.
+  static const PageLines realtorContentType{
       "<META content=\"text/html; charset=iso-8859-1\" http-equiv=Content-Type>",
   };
-  k.Write(w, 1, 2);
-  if (page == SubPage::Realtor)
-    realtorLine3.Write(w);
-  else
-    k.WriteLine(w, 3);
-  k.WriteLine(w, 4);
+  titleAndRobots.Write(w);
+  (page == SubPage::Realtor ? realtorContentType : contentType).Write(w);
+  description.Write(w);
   KeywordsMeta().Write(w);
 }
 
@@ -93,9 +95,13 @@ void WriteSubPageFrame(PageWriter& w) {
 }
 
 void WritePropertySummary(PageWriter& w, SubPage page) {
-  static const PageLines k{
+  static const PageLines tableStart{
       "                     <TABLE cellSpacing=0 cellPadding=0 width=\"98%\" border=0>",
+  };
+  static const PageLines tableBody{
       "                       <TBODY>",
+  };
+  static const PageLines pictureHeadingAndFacts{
       "                       <TR vAlign=top>",
       "                         <TD vAlign=top width=392 rowSpan=4>",
       "                           <TABLE cellSpacing=0 cellPadding=0 border=0>",
@@ -136,24 +142,21 @@ void WritePropertySummary(PageWriter& w, SubPage page) {
       "                       <TR><TD align=middle colSpan=2>{RE_OBJECT_ADDRESS}</TD></TR>",
       "                       <TR><TD align=middle colSpan=2><BR>",
       "                       <IMG src=\"ImagexOut/qv_prop.gif\" width=100>",
+  };
+  static const PageLines tableEnd{
       "                       <BR></TD></TR></TBODY></TABLE></TD></TR></TBODY></TABLE><BR>",
   };
-  static const PageLines realtorLine2{
+  // The realtor and gallery pages differ in two lines.
+  static const PageLines realtorTableBody{
       "                     <TBODY>",
   };
-  static const PageLines galleryLine43{
+  static const PageLines galleryTableEnd{
       "                       <BR></TD></TR></TBODY></TABLE></TD></TR></TBODY></TABLE><BR></tr></td>",
   };
-  k.WriteLine(w, 1);
-  if (page == SubPage::Realtor)
-    realtorLine2.Write(w);
-  else
-    k.WriteLine(w, 2);
-  k.Write(w, 3, 42);
-  if (page == SubPage::Gallery)
-    galleryLine43.Write(w);
-  else
-    k.WriteLine(w, 43);
+  tableStart.Write(w);
+  (page == SubPage::Realtor ? realtorTableBody : tableBody).Write(w);
+  pictureHeadingAndFacts.Write(w);
+  (page == SubPage::Gallery ? galleryTableEnd : tableEnd).Write(w);
 }
 
 bool PicturePresent(const PageWriter& w, FieldId field) {
@@ -165,32 +168,46 @@ bool PicturePresent(const PageWriter& w, FieldId field) {
 }
 
 void WriteSubPageNavRow(PageWriter& w, SubPage page) {
-  static const PageLines k{
+  static const PageLines rowStart{
       "          <TR><TD bgColor=#000000><IMG height=1 src=\"ImagexOut/line.gif\" WIDTH=1></TD></TR>",
       "          <TR><TD align=\"center\">",
+  };
+  static const PageLines galleryButton{
       "              <A href=\"_gallery.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_gallery.gif\"></A>",
+  };
+  static const PageLines calculatorButton{
       "              <A href=\"_calculator.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_calculator.gif\"></A>",
+  };
+  static const PageLines realtorButton{
       "              <A href=\"_realtor.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_realtor.gif\"></A>",
+  };
+  static const PageLines areaButton{
       "              <A href=\"_area.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_area.gif\"></A>",
+  };
+  static const PageLines planButton{
       "              <A href=\"_plan.html\"><IMG height=36 width=124 border=0 src=\"ImagexOut/m_plan.gif\"></A>",
+  };
+  static const PageLines virtualTourButton{
       "              <A href=\"_virtual_tour.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_virtual_tour.gif\"></A>",
+  };
+  static const PageLines rowEnd{
       "          </TD></TR>",
       "          <TR><TD bgColor=#000000><IMG height=1 src=\"ImagexOut/line.gif\" WIDTH=1></TD></TR>",
       "          <TR><TD><br></TD></TR>",
   };
   const Listing& l = w.listing;
-  k.Write(w, 1, 2);
-  if (page != SubPage::Gallery) k.WriteLine(w, 3);
-  if (page != SubPage::Calculator) k.WriteLine(w, 4);
-  if (page != SubPage::Realtor) k.WriteLine(w, 5);
-  if (page != SubPage::Area && PicturePresent(w, RE_OBJECT_AREA)) k.WriteLine(w, 6);
-  if (page != SubPage::Plan && PicturePresent(w, RE_OBJECT_PLAN)) k.WriteLine(w, 7);
-  if (DecimalValue(l[RE_VIRTUAL_TOUR]) != 0) k.WriteLine(w, 8);
-  k.Write(w, 9, 11);
+  rowStart.Write(w);
+  if (page != SubPage::Gallery) galleryButton.Write(w);
+  if (page != SubPage::Calculator) calculatorButton.Write(w);
+  if (page != SubPage::Realtor) realtorButton.Write(w);
+  if (page != SubPage::Area && PicturePresent(w, RE_OBJECT_AREA)) areaButton.Write(w);
+  if (page != SubPage::Plan && PicturePresent(w, RE_OBJECT_PLAN)) planButton.Write(w);
+  if (DecimalValue(l[RE_VIRTUAL_TOUR]) != 0) virtualTourButton.Write(w);
+  rowEnd.Write(w);
 }
 
 void WriteContactBlock(PageWriter& w, SubPage page) {
-  static const PageLines k{
+  static const PageLines mailLinkAndTables{
       "                    <TR><TD class=subheadtext_dark><B>Contact our Real Estate company </B></TD></TR>",
       "                    <TR><TD bgColor=#FF0000><IMG height=1 src=\"ImagexOut/line.gif\" width=1></TD></TR>",
       "                    <TR><TD vAlign=top><A href=\"mailto:{trim RE_AGENT_EMAIL}\"><STRONG>Request more information</STRONG></A>",
@@ -199,23 +216,24 @@ void WriteContactBlock(PageWriter& w, SubPage page) {
       "                  </DIV>",
       "                  </TD></TR></TBODY></TABLE>",
       "                  </TD></TR></TBODY></TABLE>",
+  };
+  static const PageLines frameEnd{
       "                  </TD></TR></TBODY></TABLE>",
+  };
+  static const PageLines pageEnd{
       "<br><br>",
       "</BODY></HTML>",
   };
-  static const PageLines realtorLine9{
+  static const PageLines realtorFrameEnd{
       "                  </TD></TR></TBODY></TABLE></TR>",
   };
-  k.Write(w, 1, 8);
-  if (page == SubPage::Realtor)
-    realtorLine9.Write(w);
-  else
-    k.WriteLine(w, 9);
-  k.Write(w, 10, 11);
+  mailLinkAndTables.Write(w);
+  (page == SubPage::Realtor ? realtorFrameEnd : frameEnd).Write(w);
+  pageEnd.Write(w);
 }
 
 void WriteGalleryHeading(PageWriter& w, SubPage page) {
-  static const PageLines k{
+  static const PageLines heading{
       "          <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
       "          <TBODY><TR>",
       "                    <TD class=subheadtext_dark colSpan=3><BR><I><B>Gallery</B></I> </SPAN></TD></TR>",
@@ -223,8 +241,12 @@ void WriteGalleryHeading(PageWriter& w, SubPage page) {
       "                    <TD bgColor=#0000FF colSpan=3><IMG height=1 src=\"ImagexOut/line.gif\" width=1></TD></TR>",
       "                    <TR><TD align=middle colSpan=3>",
       "                        <TABLE cellSpacing=10 cellPadding=0 border=0>",
+  };
+  static const PageLines emptyRow{
       "                         <TBODY><TR></TR>",
       "                    </TBODY></TABLE></TD></TR></TBODY></TABLE>",
+  };
+  static const PageLines pictureTables{
       "                  <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
       "                  <TBODY>",
       "                  <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
@@ -235,33 +257,37 @@ void WriteGalleryHeading(PageWriter& w, SubPage page) {
       " <TD align=RIGHT vAlign=bottom WIDTH=\"40%\">",
       " </TD></TR></TBODY></TABLE></TD>",
   };
-  // Lines 8 and 9 are indented differently on each page that carries the heading.
-  static const PageLines areaLines{
+  // The empty row is indented differently on each page that carries the heading.
+  static const PageLines areaEmptyRow{
       "                        <TBODY><TR></TR>",
       "                        </TBODY></TABLE></TD></TR></TBODY></TABLE>",
   };
-  static const PageLines planLines{
+  static const PageLines planEmptyRow{
       "                         <TBODY><TR></TR>",
       "                         </TBODY></TABLE></TD></TR></TBODY></TABLE>",
   };
-  k.Write(w, 1, 7);
+  heading.Write(w);
   if (page == SubPage::Area)
-    areaLines.Write(w);
+    areaEmptyRow.Write(w);
   else if (page == SubPage::Plan)
-    planLines.Write(w);
+    planEmptyRow.Write(w);
   else
-    k.Write(w, 8, 9);
-  k.Write(w, 10, 18);
+    emptyRow.Write(w);
+  pictureTables.Write(w);
 }
 
 void WritePictureSection(PageWriter& w, bool rowOnTwoLines) {
-  static const PageLines k{
+  static const PageLines headingRows{
       "      <TABLE cellSpacing=0 cellPadding=2 width=630 border=0>",
       "        <TBODY>",
       "         <TR><TD bgColor=#99CCCC colSpan=3><IMG height=1 src=\"ImagexOut/line.gif\" width=1></TD></TR>",
       "         <TR><TD bgColor=#55AAAC><SPAN class=subheadtext_dark>{SectionHeading}</SPAN></TD></TR>",
       "         <TR><TD bgColor=#99CCCC colSpan=3><IMG height=1 src=\"ImagexOut/line.gif\" width=1></TD></TR>",
+  };
+  static const PageLines pictureRow{
       "         <TR><TD>",
+  };
+  static const PageLines pictureAndComment{
       "                  <center>",
       "                  <br>",
       "                  <img src=\"ImagexOut/{SectionPicture}\" width=\"500\"  border=\"1\">",
@@ -274,12 +300,9 @@ void WritePictureSection(PageWriter& w, bool rowOnTwoLines) {
       "        <TR>",
       "          <TD>",
   };
-  k.Write(w, 1, 5);
-  if (rowOnTwoLines)
-    twoLineRow.Write(w);
-  else
-    k.WriteLine(w, 6);
-  k.Write(w, 7, 13);
+  headingRows.Write(w);
+  (rowOnTwoLines ? twoLineRow : pictureRow).Write(w);
+  pictureAndComment.Write(w);
 }
 
 }  // namespace domicra::site

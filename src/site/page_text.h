@@ -52,12 +52,11 @@ class PageLines {
   int size() const { return static_cast<int>(lineStart_.size()) - 1; }
   // Writes every line.
   void Write(PageWriter& w) const { Write(w, 1, size()); }
-  // Writes lines first..last, counted from 1, both included.
-  void Write(PageWriter& w, int first, int last) const;
-  // Writes one line, counted from 1.
-  void WriteLine(PageWriter& w, int line) const { Write(w, line, line); }
 
  private:
+  // Writes lines first..last, counted from 1, both included.
+  void Write(PageWriter& w, int first, int last) const;
+
   enum class Insert : std::uint8_t {
     None,
     Field,

@@ -25,7 +25,7 @@ struct Opener {
   Opener() {
     p.platform = &platform;
     p.form = &form;
-    p.listing[RE_COMPANY] = form.boxes[kCompanyBox] = "before";
+    p.listing[RE_COMPANY] = form.boxes[ControlId::Company] = "before";
     p.listing[RE_VIRTUAL_TOUR] = p.listing[RE_HTML_COLOR] = "0";
     p.state.ProjectPath = "/old/project.qvt";
   }

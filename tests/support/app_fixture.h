@@ -34,15 +34,15 @@ class AppTest : public ::testing::Test {
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    window->FocusControl(kCompanyBox);
+    window->FocusControl(ControlId::Company);
   }
   void TearDown() override {
     shell.program.form = nullptr;
     window.reset();
   }
 
-  TextBox* Box(int id) { return qobject_cast<TextBox*>(window->Control(id)); }
-  MultiLineBox* MultiBox(int id) { return qobject_cast<MultiLineBox*>(window->Control(id)); }
+  TextBox* Box(ControlId id) { return qobject_cast<TextBox*>(window->Control(id)); }
+  MultiLineBox* MultiBox(ControlId id) { return qobject_cast<MultiLineBox*>(window->Control(id)); }
   Program& program() { return shell.program; }
   std::vector<std::string> MessageTexts() const {
     std::vector<std::string> texts;

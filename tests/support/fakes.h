@@ -4,12 +4,20 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/form_window.h"
 #include "platform/platform.h"
+
+namespace domicra {
+
+// Failure messages show a control id as its number.
+inline void PrintTo(ControlId id, std::ostream* os) { *os << ToInt(id); }
+
+}  // namespace domicra
 
 namespace domicra::testing {
 
@@ -91,19 +99,19 @@ class FakePlatform : public Platform {
 // The main window's boxes as plain values.
 class FakeForm : public FormWindow {
  public:
-  std::map<int, std::string> boxes;
-  std::map<int, int> checks;
-  std::map<int, bool> menuChecks;
+  std::map<ControlId, std::string> boxes;
+  std::map<ControlId, int> checks;
+  std::map<ControlId, bool> menuChecks;
   std::string caption = "QV_Domicra Real Estate Domicra";
-  int focused = 0;
+  ControlId focused = ControlId::None;
 
-  std::string BoxText(int control) override { return boxes[control]; }
-  void SetBoxText(int control, const std::string& text) override { boxes[control] = text; }
-  int CheckState(int control) override { return checks[control]; }
-  void SetCheckState(int control, int state) override { checks[control] = state; }
-  void SetMenuChecked(int item, bool checked) override { menuChecks[item] = checked; }
+  std::string BoxText(ControlId control) override { return boxes[control]; }
+  void SetBoxText(ControlId control, const std::string& text) override { boxes[control] = text; }
+  int CheckState(ControlId control) override { return checks[control]; }
+  void SetCheckState(ControlId control, int state) override { checks[control] = state; }
+  void SetMenuChecked(ControlId item, bool checked) override { menuChecks[item] = checked; }
   void SetCaption(const std::string& text) override { caption = text; }
-  void FocusControl(int control) override { focused = control; }
+  void FocusControl(ControlId control) override { focused = control; }
 };
 
 }  // namespace domicra::testing

@@ -34,8 +34,8 @@ TEST(ChangeCheck, NothingChangedAfterStartUp) {
 
 TEST(ChangeCheck, UndoneEditIsNoChange) {
   Started s;
-  s.form.boxes[1005] = "x";
-  s.form.boxes[1005] = "";
+  s.form.boxes[ControlId::Company] = "x";
+  s.form.boxes[ControlId::Company] = "";
   EXPECT_TRUE(CheckUnsavedChanges(s.p));
   EXPECT_FALSE(s.Asked());
 }
@@ -45,13 +45,13 @@ TEST(ChangeCheck, QuestionAndAnswers) {
     const char* name;
     void (*change)(Started&);
   } cases[] = {
-      {"added space", [](Started& s) { s.form.boxes[1005] = " "; }},
-      {"colour", [](Started& s) { SetHtmlColor(s.p, 1310); }},
-      {"check box", [](Started& s) { s.form.checks[1706] = 1; }},
+      {"added space", [](Started& s) { s.form.boxes[ControlId::Company] = " "; }},
+      {"colour", [](Started& s) { SetHtmlColor(s.p, ControlId::ColourLightBlue); }},
+      {"check box", [](Started& s) { s.form.checks[ControlId::VirtualTour] = 1; }},
       {"comment", [](Started& s) { s.p.state.ImageComment[2] = "new"; }},
       {"label reset", [](Started& s) {
          s.p.listing[RE_OBJECT_SQFT_NAME] = "Area";
-         s.form.boxes[1057] = "Area";
+         s.form.boxes[ControlId::SqftName] = "Area";
          ResetFieldNames(s.p);
        }},
   };
@@ -78,9 +78,9 @@ TEST(ChangeCheck, LoadedColourInOtherFormReportsAChange) {
   s.p.listing[RE_HTML_COLOR] = "03";
   ShowListing(s.p);
   EXPECT_EQ(s.p.state.HtmlColorIndex, 3);
-  EXPECT_TRUE(s.form.menuChecks[1308]);
-  for (int item = 1305; item <= 1311; ++item) {
-    if (item == 1308) continue;
+  EXPECT_TRUE(s.form.menuChecks[ControlId::ColourLightOrange]);
+  for (ControlId item : kColourItems) {
+    if (item == ControlId::ColourLightOrange) continue;
     EXPECT_FALSE(s.form.menuChecks[item]);
   }
   EXPECT_FALSE(CheckUnsavedChanges(s.p));  // asked, and OK stops the caller
@@ -92,7 +92,7 @@ TEST(ChangeCheck, ColourOutsideRangeChecksNothing) {
   s.p.listing[RE_HTML_COLOR] = "9";
   ShowListing(s.p);
   EXPECT_EQ(s.p.state.HtmlColorIndex, 9);
-  for (int item = 1305; item <= 1311; ++item) EXPECT_FALSE(s.form.menuChecks[item]);
+  for (ControlId item : kColourItems) EXPECT_FALSE(s.form.menuChecks[item]);
 }
 
 TEST(NewProject, ClearsTheWindowButNotTheListing) {
@@ -109,10 +109,10 @@ TEST(NewProject, ClearsTheWindowButNotTheListing) {
 
   NewProject(s.p);  // nothing changed since the load: no question
   EXPECT_FALSE(s.Asked());
-  EXPECT_EQ(s.form.boxes[1005], "");
-  EXPECT_EQ(s.form.boxes[1057], " SQFT");
-  EXPECT_EQ(s.form.focused, 1005);
-  EXPECT_EQ(s.form.checks[1706], 1);
+  EXPECT_EQ(s.form.boxes[ControlId::Company], "");
+  EXPECT_EQ(s.form.boxes[ControlId::SqftName], " SQFT");
+  EXPECT_EQ(s.form.focused, ControlId::Company);
+  EXPECT_EQ(s.form.checks[ControlId::VirtualTour], 1);
   EXPECT_EQ(s.p.state.HtmlColorIndex, 2);
   EXPECT_EQ(s.p.state.ImageComment[0], "kept");
   EXPECT_EQ(s.p.listing[RE_COMPANY], "Loaded");
@@ -144,10 +144,10 @@ TEST(ClearFields, EmptiesTheValueBoxesOnly) {
 
 TEST(SetHtmlColor, ExactlyOneCheckMark) {
   Started s;
-  SetHtmlColor(s.p, 1310);
+  SetHtmlColor(s.p, ControlId::ColourLightBlue);
   EXPECT_EQ(s.p.state.HtmlColorIndex, 5);
   int checked = 0;
-  for (int item = 1305; item <= 1311; ++item) checked += s.form.menuChecks[item];
+  for (ControlId item : kColourItems) checked += s.form.menuChecks[item];
   EXPECT_EQ(checked, 1);
-  EXPECT_TRUE(s.form.menuChecks[1310]);
+  EXPECT_TRUE(s.form.menuChecks[ControlId::ColourLightBlue]);
 }

@@ -20,7 +20,7 @@ TEST(Listing, FieldTableInFileOrder) {
 
 TEST(Listing, KindsAndBoxesAddUp) {
   int valueBoxes = 0, labelBoxes = 0, comments = 0, flags = 0, colours = 0;
-  std::set<int> controls;
+  std::set<ControlId> controls;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
     switch (Info(id).kind) {
@@ -30,7 +30,7 @@ TEST(Listing, KindsAndBoxesAddUp) {
       case FieldKind::Colour: ++colours; break;
       default: ++valueBoxes;
     }
-    if (Info(id).control) {
+    if (Info(id).control != ControlId::None) {
       EXPECT_TRUE(controls.insert(Info(id).control).second) << Info(id).key;
       EXPECT_EQ(FieldByControl(Info(id).control), id);
     }

@@ -186,8 +186,8 @@ TEST(SaveProject, SaveAsWritesAndUpdatesState) {
   TestProgram t;
   t.p.state.SaveFolder = dir.path() + "/";
   t.p.state.OpenFolder = "/elsewhere/";
-  t.form.boxes[1005] = "Acme";
-  t.form.checks[1706] = 1;
+  t.form.boxes[ControlId::Company] = "Acme";
+  t.form.checks[ControlId::VirtualTour] = 1;
   t.p.state.HtmlColorIndex = 4;
   t.p.state.ImageComment[1] = "comment two";
   std::string target = dir / "house.qvt";
@@ -230,7 +230,7 @@ TEST(SaveProject, PlainSaveUsesAttachedFileWithoutAsking) {
 TEST(SaveProject, CancelledOrBlankChoiceChangesNothing) {
   for (std::optional<std::string> choice : {std::optional<std::string>(), std::optional<std::string>("   ")}) {
     TestProgram t;
-    t.form.boxes[1005] = "typed";
+    t.form.boxes[ControlId::Company] = "typed";
     t.p.state.SaveFolder = "/s/";
     if (choice) t.platform.fileChoices.push_back(choice);
     SaveProject(t.p, false);
@@ -275,7 +275,7 @@ TEST(SaveProject, FullDiskKeepsOldFileAndReports) {
   WriteBytes(target, old);
   TestProgram t;
   t.p.state.ProjectPath = target;
-  t.form.boxes[1005] = "new";
+  t.form.boxes[ControlId::Company] = "new";
   WithFileSizeLimit(1000, [&] { SaveProject(t.p, false); });
   EXPECT_EQ(ReadBytes(target), old);
   ASSERT_EQ(t.platform.messages.size(), 1u);
@@ -399,13 +399,13 @@ TEST(LoadProject, ReadsShowsAndUpdatesState) {
   EXPECT_EQ(t.form.caption, path);
   EXPECT_EQ(t.p.state.OpenFolder, dir.path() + "/");
   EXPECT_EQ(t.p.state.SaveFolder, "/keep/");
-  EXPECT_EQ(t.form.boxes[1005], "Acme");
-  EXPECT_EQ(t.form.boxes[1057], "Area");
+  EXPECT_EQ(t.form.boxes[ControlId::Company], "Acme");
+  EXPECT_EQ(t.form.boxes[ControlId::SqftName], "Area");
   EXPECT_EQ(t.p.state.ImageComment[1], "c2");
   EXPECT_EQ(t.p.state.HtmlColorIndex, 5);
-  EXPECT_TRUE(t.form.menuChecks[1310]);
-  EXPECT_FALSE(t.form.menuChecks[1305]);
-  EXPECT_EQ(t.form.checks[1706], 1);
+  EXPECT_TRUE(t.form.menuChecks[ControlId::ColourLightBlue]);
+  EXPECT_FALSE(t.form.menuChecks[ControlId::ColourStandard]);
+  EXPECT_EQ(t.form.checks[ControlId::VirtualTour], 1);
   EXPECT_TRUE(CheckUnsavedChanges(t.p));
 }
 
@@ -441,7 +441,7 @@ TEST(LoadProject, CancelEmptiesProjectPathOnly) {
 TEST(LoadProject, StoppedByTheChangeCheck) {
   TestProgram t;
   t.p.state.ProjectPath = "/previous.qvt";
-  t.form.boxes[1005] = "unsaved";
+  t.form.boxes[ControlId::Company] = "unsaved";
   t.platform.answers.push_back(MessageAnswer::Ok);  // "save first": stop
   LoadProject(t.p);
   EXPECT_TRUE(t.platform.fileDialogs.empty());
@@ -473,15 +473,15 @@ TEST(LoadProject, FileWithNoKeyLinesIsRefused) {
   EXPECT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.p.state.ProjectPath, lf);
   EXPECT_EQ(t.p.listing[RE_COMPANY], "lf only");
-  EXPECT_EQ(t.form.boxes[1005], "lf only");
+  EXPECT_EQ(t.form.boxes[ControlId::Company], "lf only");
 }
 
 TEST(ProjectRoundTrip, SaveThenLoadGivesTheSameWindow) {
   TempDir dir;
   TestProgram t;
-  t.form.boxes[1025] = "Resume line 1\r\nResume line 2\r\n";
-  t.form.boxes[1088] = "Great house.\r\n\r\nNear the park.";
-  t.form.boxes[1013] = "www.example.com/?q=1";
+  t.form.boxes[ControlId::AgentInformation] = "Resume line 1\r\nResume line 2\r\n";
+  t.form.boxes[ControlId::Comments] = "Great house.\r\n\r\nNear the park.";
+  t.form.boxes[ControlId::AgentWebPage] = "www.example.com/?q=1";
   t.p.state.ImageComment[4] = "Kitchen\r\nnew";
   std::string path = dir / "r.qvt";
   t.platform.fileChoices.push_back(path);
@@ -490,11 +490,11 @@ TEST(ProjectRoundTrip, SaveThenLoadGivesTheSameWindow) {
   TestProgram u;
   u.platform.fileChoices.push_back(path);
   LoadProject(u.p);
-  EXPECT_EQ(u.form.boxes[1025], "Resume line 1\r\nResume line 2\r\n");
-  EXPECT_EQ(u.form.boxes[1088], "Great house.\r\n\r\nNear the park.");
-  EXPECT_EQ(u.form.boxes[1013], "www.example.com/?q=1");
+  EXPECT_EQ(u.form.boxes[ControlId::AgentInformation], "Resume line 1\r\nResume line 2\r\n");
+  EXPECT_EQ(u.form.boxes[ControlId::Comments], "Great house.\r\n\r\nNear the park.");
+  EXPECT_EQ(u.form.boxes[ControlId::AgentWebPage], "www.example.com/?q=1");
   EXPECT_EQ(u.p.state.ImageComment[4], "Kitchen\r\nnew");
-  EXPECT_EQ(u.form.boxes[1057], "SQFT");  // the default label loses its leading space
+  EXPECT_EQ(u.form.boxes[ControlId::SqftName], "SQFT");  // the default label loses its leading space
 }
 
 TEST(ProjectFileExtensions, WrittenOnlyWhenSetBeforeTheEndLine) {

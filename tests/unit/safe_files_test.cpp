@@ -141,7 +141,7 @@ TEST(SafeRead, WhatIsNoProjectIsRefusedWithFileAndReason) {
     if (loads) {
       EXPECT_TRUE(w.platform.messages.empty());
       EXPECT_EQ(w.p.state.ProjectPath, path);
-      EXPECT_EQ(w.form.boxes[kCompanyBox], c.company);
+      EXPECT_EQ(w.form.boxes[ControlId::Company], c.company);
     } else {
       ASSERT_EQ(w.platform.messages.size(), 1u);
       const std::string& text = w.platform.messages[0].text;
@@ -150,7 +150,7 @@ TEST(SafeRead, WhatIsNoProjectIsRefusedWithFileAndReason) {
       else
         EXPECT_EQ(text, BadProjectFileText(path, c.reason));
       EXPECT_EQ(w.p.state.ProjectPath, "");
-      EXPECT_EQ(w.form.boxes[kCompanyBox], "");
+      EXPECT_EQ(w.form.boxes[ControlId::Company], "");
     }
 
     // show and set: status 1 with the file and the reason; set leaves the file as it was.
@@ -378,7 +378,7 @@ TEST(SafeSave, TheFileTheUserMeantIsUpdatedOrTheSaveRefused) {
       std::string target = c.setup(d);
       Window w;
       w.p.state.ProjectPath = target;
-      w.form.boxes[kCompanyBox] = "New";
+      w.form.boxes[ControlId::Company] = "New";
       EXPECT_EQ(SaveProject(w.p, false), c.reason.empty());
       if (c.reason.empty()) {
         EXPECT_TRUE(w.platform.messages.empty());
@@ -474,9 +474,9 @@ TEST(SafeSave, WindowRefusesToOverwriteAChangeMadeOnDisk) {
   ASSERT_EQ(w.p.state.ProjectPath, path);
 
   // The window's own saves follow each other without a complaint.
-  w.form.boxes[kCompanyBox] = "Window 1";
+  w.form.boxes[ControlId::Company] = "Window 1";
   SaveProject(w.p, false);
-  w.form.boxes[kCompanyBox] = "Window 2";
+  w.form.boxes[ControlId::Company] = "Window 2";
   SaveProject(w.p, false);
   EXPECT_TRUE(w.platform.messages.empty());
   EXPECT_EQ(CompanyOf(path), "Window 2");
@@ -484,7 +484,7 @@ TEST(SafeSave, WindowRefusesToOverwriteAChangeMadeOnDisk) {
   // Another program changes the file; the next Save refuses and names the file.
   auto r = RunProcess({kTool, "set", path, "RE_AGENT_NAME=From the command line"});
   ASSERT_EQ(r.status, 0) << r.err;
-  w.form.boxes[kCompanyBox] = "Window 3";
+  w.form.boxes[ControlId::Company] = "Window 3";
   SaveProject(w.p, false);
   ASSERT_EQ(w.platform.messages.size(), 1u);
   EXPECT_EQ(w.platform.messages[0].text, SaveFailedText(path) + "\r\n" + fs::kChangedOnDiskReason +
@@ -577,16 +577,17 @@ TEST(SafeSave, ValuesThatWouldNotReadBackAreRefused) {
     if (c.field) {
       Window w;
       w.p.state.ProjectPath = path;
-      if (Info(*c.field).control)
+      if (Info(*c.field).control != ControlId::None)
         w.form.boxes[Info(*c.field).control] = c.value;
       else
         w.p.state.ImageComment[1] = c.value;  // RE_OBJECT_COM2
       const Listing before = w.p.listing;
       EXPECT_FALSE(SaveProject(w.p, false));
       ASSERT_EQ(w.platform.messages.size(), 1u);
+      const bool hasBox = Info(*c.field).control != ControlId::None;
       EXPECT_EQ(w.platform.messages[0].text,
-                SaveFailedText(path) + "\r\n" + (Info(*c.field).control ? key : "\"Comment of Add.2\" (" + key + ")") +
-                    ": " + c.reason + "\r\nNothing was written.");
+                SaveFailedText(path) + "\r\n" + (hasBox ? key : "\"Comment of Add.2\" (" + key + ")") + ": " + c.reason +
+                    "\r\nNothing was written.");
       EXPECT_EQ(w.p.listing, before);
       EXPECT_EQ(ReadBytes(path), ProjectText("Old"));
     }
@@ -616,7 +617,7 @@ TEST(NewProjectDetaches, NextSaveAsksForANameAndThePreviousFileStays) {
   EXPECT_EQ(w.p.state.Extensions, (std::array<std::string, kExtensionCount>{}));
 
   // Save asks for a name; cancelled, nothing is written anywhere.
-  w.form.boxes[kCompanyBox] = "The new listing";
+  w.form.boxes[ControlId::Company] = "The new listing";
   SaveProject(w.p, false);
   ASSERT_EQ(w.platform.fileDialogs.size(), 2u);
   EXPECT_EQ(w.platform.fileDialogs[1].title, "Save Domicra project");

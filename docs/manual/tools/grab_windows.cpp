@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   platform.SetDialogOwner(&window);
   window.show();
   ok &= Save(&window, out, QStringLiteral("main-window-empty"));
-  window.RunCommand(kCmdOpenProject);
+  window.RunCommand(ControlId::OpenProject);
   QApplication::processEvents();
   ok &= Save(&window, out, QStringLiteral("main-window-sample"));
 
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
     menu->adjustSize();
     ok &= Save(menu, out, QStringLiteral("menu-") + top->text().toLower());
   }
-  if (!window.MenuItem(1305)->associatedObjects().isEmpty()) {
-    if (auto* colours = qobject_cast<QMenu*>(window.MenuItem(1305)->associatedObjects().first())) {
+  if (!window.MenuItem(ControlId::ColourStandard)->associatedObjects().isEmpty()) {
+    if (auto* colours = qobject_cast<QMenu*>(window.MenuItem(ControlId::ColourStandard)->associatedObjects().first())) {
       colours->adjustSize();
       ok &= Save(colours, out, QStringLiteral("menu-html-bgcolor"));
     }

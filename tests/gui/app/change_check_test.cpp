@@ -19,25 +19,25 @@ std::string ProjectWith(const std::string& colourValue) {
 }
 
 TEST_F(ChangeCheck, NoQuestionAfterStartUp) {
-  window->RunCommand(kCmdNewProject);
-  window->RunCommand(kCmdOpenProject);
+  window->RunCommand(ControlId::NewProject);
+  window->RunCommand(ControlId::OpenProject);
   EXPECT_TRUE(fake.messages.empty());
   EXPECT_EQ(fake.fileDialogs.size(), 1u);
 }
 
 TEST_F(ChangeCheck, ATypedAndDeletedLetterIsNoChange) {
-  QTest::keyClicks(Box(1029), QStringLiteral("x"));
-  QTest::keyClick(Box(1029), Qt::Key_Backspace);
-  QTest::keyClicks(MultiBox(1088), QStringLiteral("y"));
-  QTest::keyClick(MultiBox(1088), Qt::Key_Backspace);
-  window->RunCommand(kCmdNewProject);
+  QTest::keyClicks(Box(ControlId::ObjectName), QStringLiteral("x"));
+  QTest::keyClick(Box(ControlId::ObjectName), Qt::Key_Backspace);
+  QTest::keyClicks(MultiBox(ControlId::Comments), QStringLiteral("y"));
+  QTest::keyClick(MultiBox(ControlId::Comments), Qt::Key_Backspace);
+  window->RunCommand(ControlId::NewProject);
   EXPECT_TRUE(fake.messages.empty());
 }
 
 TEST_F(ChangeCheck, AColourChangeAsksAndOkStopsOpen) {
-  window->MenuItem(1307)->trigger();
+  window->MenuItem(ControlId::ColourLightSilver)->trigger();
   fake.answers = {MessageAnswer::Ok};
-  window->RunCommand(kCmdOpenProject);
+  window->RunCommand(ControlId::OpenProject);
   ASSERT_EQ(fake.messages.size(), 1u);
   EXPECT_EQ(fake.messages[0].text, kChangeQuestion);
   EXPECT_EQ(fake.messages[0].title, "Warning");
@@ -46,7 +46,7 @@ TEST_F(ChangeCheck, AColourChangeAsksAndOkStopsOpen) {
   EXPECT_TRUE(fake.fileDialogs.empty());
 
   fake.answers = {MessageAnswer::Cancel};
-  window->RunCommand(kCmdOpenProject);
+  window->RunCommand(ControlId::OpenProject);
   EXPECT_EQ(fake.messages.size(), 2u);
   EXPECT_EQ(fake.fileDialogs.size(), 1u);
 }
@@ -55,17 +55,17 @@ TEST_F(ChangeCheck, NewProjectTwiceAfterALoadAsksTheSecondTime) {
   const std::string path = dir / "loaded.qvt";
   WriteBytes(path, ProjectWith("0"));
   fake.fileChoices = {path};
-  window->RunCommand(kCmdOpenProject);
-  ASSERT_EQ(window->BoxText(1005), "Acme Realty");
+  window->RunCommand(ControlId::OpenProject);
+  ASSERT_EQ(window->BoxText(ControlId::Company), "Acme Realty");
   EXPECT_TRUE(fake.messages.empty());
 
-  window->RunCommand(kCmdNewProject);
+  window->RunCommand(ControlId::NewProject);
   EXPECT_TRUE(fake.messages.empty());
-  EXPECT_EQ(window->BoxText(1005), "");
-  EXPECT_EQ(window->BoxText(1057), " SQFT");
+  EXPECT_EQ(window->BoxText(ControlId::Company), "");
+  EXPECT_EQ(window->BoxText(ControlId::SqftName), " SQFT");
 
   fake.answers = {MessageAnswer::Ok};
-  window->RunCommand(kCmdNewProject);
+  window->RunCommand(ControlId::NewProject);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kChangeQuestion});
   // The first New detached the loaded file: the program's own title, no project file.
   EXPECT_EQ(window->windowTitle().toStdString(), kMainWindowTitle);
@@ -76,11 +76,12 @@ TEST_F(ChangeCheck, ALoadedColourOf03ChecksLightOrangeAndReportsAChange) {
   const std::string path = dir / "orange.qvt";
   WriteBytes(path, ProjectWith("03"));
   fake.fileChoices = {path};
-  window->RunCommand(kCmdOpenProject);
-  for (int id = 1305; id <= 1311; ++id) EXPECT_EQ(window->MenuItem(id)->isChecked(), id == 1308) << id;
+  window->RunCommand(ControlId::OpenProject);
+  for (ControlId id : kColourItems)
+    EXPECT_EQ(window->MenuItem(id)->isChecked(), id == ControlId::ColourLightOrange) << ToInt(id);
   EXPECT_EQ(program().state.HtmlColorIndex, 3);
   fake.answers = {MessageAnswer::Ok};
-  window->RunCommand(kCmdNewProject);
+  window->RunCommand(ControlId::NewProject);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kChangeQuestion});
 }
 
@@ -88,19 +89,19 @@ TEST_F(ChangeCheck, ResetNamesAfterALoadIsAChangeButClearFieldsKeepsTheRest) {
   const std::string path = dir / "loaded.qvt";
   WriteBytes(path, ProjectWith("2"));
   fake.fileChoices = {path};
-  window->RunCommand(kCmdOpenProject);
-  window->SetCheckState(1706, 1);
+  window->RunCommand(ControlId::OpenProject);
+  window->SetCheckState(ControlId::VirtualTour, 1);
   program().listing[RE_VIRTUAL_TOUR] = "1";
-  window->RunCommand(kCmdResetFieldNames);
-  EXPECT_EQ(window->BoxText(1057), " SQFT");
+  window->RunCommand(ControlId::ResetFieldNames);
+  EXPECT_EQ(window->BoxText(ControlId::SqftName), " SQFT");
   EXPECT_EQ(program().listing[RE_OBJECT_SQFT_NAME], "Living area");
-  window->RunCommand(kCmdClearFields);
-  EXPECT_EQ(window->CheckState(1706), 1);
-  EXPECT_TRUE(window->MenuItem(1307)->isChecked());
+  window->RunCommand(ControlId::ClearFields);
+  EXPECT_EQ(window->CheckState(ControlId::VirtualTour), 1);
+  EXPECT_TRUE(window->MenuItem(ControlId::ColourLightSilver)->isChecked());
   EXPECT_EQ(program().state.HtmlColorIndex, 2);
   EXPECT_TRUE(fake.messages.empty());
   fake.answers = {MessageAnswer::Ok};
-  window->RunCommand(kCmdNewProject);
+  window->RunCommand(ControlId::NewProject);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kChangeQuestion});
 }
 

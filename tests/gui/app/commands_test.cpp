@@ -16,7 +16,7 @@ namespace {
 using Commands = AppTest;
 
 TEST_F(Commands, EachAcceleratorReachesItsCommand) {
-  QWidget* focus = window->Control(1029);
+  QWidget* focus = window->Control(ControlId::ObjectName);
   focus->setFocus();
 
   // Ctrl+O: Open Project asks for a file.
@@ -45,19 +45,19 @@ TEST_F(Commands, EachAcceleratorReachesItsCommand) {
   EXPECT_EQ(fake.opened[0], dir.path() + "/QV_Domicra.PDF");
 
   // Ctrl+R empties the value boxes without a question; label boxes keep their text.
-  QTest::keyClicks(Box(1005), QStringLiteral("Acme"));
-  window->SetBoxText(1047, " Listing no.");
+  QTest::keyClicks(Box(ControlId::Company), QStringLiteral("Acme"));
+  window->SetBoxText(ControlId::MlsName, " Listing no.");
   QTest::keyClick(focus, Qt::Key_R, Qt::ControlModifier);
-  EXPECT_EQ(window->BoxText(1005), "");
-  EXPECT_EQ(window->BoxText(1047), " Listing no.");
+  EXPECT_EQ(window->BoxText(ControlId::Company), "");
+  EXPECT_EQ(window->BoxText(ControlId::MlsName), " Listing no.");
   EXPECT_TRUE(fake.messages.empty());
-  EXPECT_EQ(QApplication::focusWidget(), window->Control(1005));
+  EXPECT_EQ(QApplication::focusWidget(), window->Control(ControlId::Company));
 
   // Ctrl+N: New Project asks first, since the label box changed; Cancel goes on.
   fake.answers = {MessageAnswer::Cancel};
   QTest::keyClick(focus, Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kChangeQuestion});
-  EXPECT_EQ(window->BoxText(1047), " MLS ID");
+  EXPECT_EQ(window->BoxText(ControlId::MlsName), " MLS ID");
 
   // Alt+F4: the exit question; No keeps the window.
   fake.messages.clear();
@@ -72,33 +72,35 @@ TEST_F(Commands, EachAcceleratorReachesItsCommand) {
 }
 
 TEST_F(Commands, LightBlueMovesTheOnlyCheckMark) {
-  window->MenuItem(1310)->trigger();
-  for (int id = 1305; id <= 1311; ++id) EXPECT_EQ(window->MenuItem(id)->isChecked(), id == 1310) << id;
+  window->MenuItem(ControlId::ColourLightBlue)->trigger();
+  for (ControlId id : kColourItems)
+    EXPECT_EQ(window->MenuItem(id)->isChecked(), id == ControlId::ColourLightBlue) << ToInt(id);
   EXPECT_EQ(program().state.HtmlColorIndex, 5);
   // Choosing it again changes nothing.
-  window->MenuItem(1310)->trigger();
-  for (int id = 1305; id <= 1311; ++id) EXPECT_EQ(window->MenuItem(id)->isChecked(), id == 1310) << id;
+  window->MenuItem(ControlId::ColourLightBlue)->trigger();
+  for (ControlId id : kColourItems)
+    EXPECT_EQ(window->MenuItem(id)->isChecked(), id == ControlId::ColourLightBlue) << ToInt(id);
   EXPECT_EQ(program().state.HtmlColorIndex, 5);
-  window->MenuItem(1305)->trigger();
+  window->MenuItem(ControlId::ColourStandard)->trigger();
   EXPECT_EQ(program().state.HtmlColorIndex, 0);
-  EXPECT_TRUE(window->MenuItem(1305)->isChecked());
-  EXPECT_FALSE(window->MenuItem(1310)->isChecked());
+  EXPECT_TRUE(window->MenuItem(ControlId::ColourStandard)->isChecked());
+  EXPECT_FALSE(window->MenuItem(ControlId::ColourLightBlue)->isChecked());
 }
 
 TEST_F(Commands, ExitWithNothingChangedAsksOnlyAreYouSure) {
   fake.answers = {MessageAnswer::No};
-  window->MenuItem(kCmdExit)->trigger();
+  window->MenuItem(ControlId::Exit)->trigger();
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kExitQuestion});
   EXPECT_FALSE(window->Ended());
 
   fake.answers = {MessageAnswer::Yes};
-  window->MenuItem(kCmdExit)->trigger();
+  window->MenuItem(ControlId::Exit)->trigger();
   EXPECT_TRUE(window->Ended());
   EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(Commands, CloseBoxAsksTheChangeQuestionFirst) {
-  QTest::keyClicks(Box(1031), QStringLiteral("12 Elm Street"));
+  QTest::keyClicks(Box(ControlId::ObjectAddress), QStringLiteral("12 Elm Street"));
   // OK means "I want to save first": the window stays and the exit question is not asked.
   fake.answers = {MessageAnswer::Ok};
   EXPECT_FALSE(window->close());
@@ -122,7 +124,7 @@ TEST_F(Commands, CloseBoxAsksTheChangeQuestionFirst) {
 }
 
 TEST_F(Commands, VirtualTourNoticeOnlyWhenTicked) {
-  auto* box = qobject_cast<QCheckBox*>(window->Control(1706));
+  auto* box = qobject_cast<QCheckBox*>(window->Control(ControlId::VirtualTour));
   QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
   ASSERT_TRUE(box->isChecked());
   ASSERT_EQ(fake.messages.size(), 1u);
@@ -138,7 +140,7 @@ TEST_F(Commands, VirtualTourNoticeOnlyWhenTicked) {
   QTest::keyClick(box, Qt::Key_Space);
   EXPECT_TRUE(box->isChecked());
   EXPECT_EQ(fake.messages.size(), 2u);
-  EXPECT_EQ(window->CheckState(1706), 1);
+  EXPECT_EQ(window->CheckState(ControlId::VirtualTour), 1);
 }
 
 TEST_F(Commands, PictureButtonsOpenTheirSlotWithItsTitle) {
@@ -147,11 +149,15 @@ TEST_F(Commands, PictureButtonsOpenTheirSlotWithItsTitle) {
     EXPECT_EQ(owner, window.get());
     opened.emplace_back(p.state.CurrentImageSlot, title);
   };
-  window->SetBoxText(1095, "  Kitchen  ");
-  QTest::keyClick(Box(1704), Qt::Key_End);
-  QTest::keyClicks(Box(1704), QStringLiteral(" Garden"));  // typed after the name, not yet in the listing
-  const int buttons[] = {1010, 1089, 1091, 1093, 1102, 1103, 1721, 1722, 1723};
-  for (int id : buttons) QTest::mouseClick(window->Control(id), Qt::LeftButton);
+  window->SetBoxText(ControlId::Additional1Name, "  Kitchen  ");
+  QTest::keyClick(Box(ControlId::Additional5Name), Qt::Key_End);
+  // typed after the name, not yet in the listing
+  QTest::keyClicks(Box(ControlId::Additional5Name), QStringLiteral(" Garden"));
+  const ControlId buttons[] = {
+      ControlId::AgentPhotoButton, ControlId::AreaButton, ControlId::TitleImageButton, ControlId::PlanButton,
+      ControlId::Additional1Button, ControlId::Additional2Button, ControlId::Additional3Button,
+      ControlId::Additional4Button, ControlId::Additional5Button};
+  for (ControlId id : buttons) QTest::mouseClick(window->Control(id), Qt::LeftButton);
   EXPECT_EQ(opened, (std::vector<std::pair<int, std::string>>{{0, "Load photo of a realtor"},
                                                               {1, "Load Area Image"},
                                                               {2, "Load Title Image"},
@@ -166,7 +172,7 @@ TEST_F(Commands, PictureButtonsOpenTheirSlotWithItsTitle) {
 TEST_F(Commands, PictureButtonsOpenThePictureDialogOfTheProgram) {
   shell.openImageSlot = DefaultImageSlotOpener();
   if (!shell.openImageSlot) GTEST_SKIP() << "built without the picture dialog";
-  window->SetBoxText(1097, " Garden ");
+  window->SetBoxText(ControlId::Additional2Name, " Garden ");
   std::vector<std::string> titles;
   auto closeNextDialog = [&] {
     WhenReady([&] {
@@ -178,17 +184,17 @@ TEST_F(Commands, PictureButtonsOpenThePictureDialogOfTheProgram) {
     });
   };
   closeNextDialog();
-  QTest::mouseClick(window->Control(1010), Qt::LeftButton);
+  QTest::mouseClick(window->Control(ControlId::AgentPhotoButton), Qt::LeftButton);
   closeNextDialog();
-  QTest::mouseClick(window->Control(1103), Qt::LeftButton);
+  QTest::mouseClick(window->Control(ControlId::Additional2Button), Qt::LeftButton);
   EXPECT_EQ(titles, (std::vector<std::string>{"Load photo of a realtor", "Load Garden"}));
   EXPECT_EQ(program().state.CurrentImageSlot, 5);
 }
 
 TEST_F(Commands, HelpMenuOpensTheManualAndTheWebSiteThroughTheShell) {
-  window->MenuItem(kCmdHelp)->trigger();
-  QTest::mouseClick(window->Control(kCmdHelp), Qt::LeftButton);
-  window->MenuItem(kCmdWebSite)->trigger();
+  window->MenuItem(ControlId::Help)->trigger();
+  QTest::mouseClick(window->Control(ControlId::Help), Qt::LeftButton);
+  window->MenuItem(ControlId::WebSite)->trigger();
   ASSERT_EQ(fake.opened.size(), 3u);
   EXPECT_EQ(fake.opened[0], dir.path() + "/QV_Domicra.PDF");
   EXPECT_EQ(fake.opened[1], fake.opened[0]);
@@ -197,16 +203,16 @@ TEST_F(Commands, HelpMenuOpensTheManualAndTheWebSiteThroughTheShell) {
 }
 
 TEST_F(Commands, SaveAndOpenThroughTheWindow) {
-  QTest::keyClicks(Box(1005), QStringLiteral("Acme Realty"));
-  QTest::keyClicks(Box(1017), QStringLiteral("555-0100 EXT 2"));
-  QTest::keyClicks(MultiBox(1025), QStringLiteral("Twenty years"));
-  QTest::keyClick(MultiBox(1025), Qt::Key_Return, Qt::ControlModifier);
-  QTest::keyClicks(MultiBox(1025), QStringLiteral("in town"));
-  window->SetBoxText(1057, " Living area");
-  window->MenuItem(1309)->trigger();
+  QTest::keyClicks(Box(ControlId::Company), QStringLiteral("Acme Realty"));
+  QTest::keyClicks(Box(ControlId::AgentDirectPhone), QStringLiteral("555-0100 EXT 2"));
+  QTest::keyClicks(MultiBox(ControlId::AgentInformation), QStringLiteral("Twenty years"));
+  QTest::keyClick(MultiBox(ControlId::AgentInformation), Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClicks(MultiBox(ControlId::AgentInformation), QStringLiteral("in town"));
+  window->SetBoxText(ControlId::SqftName, " Living area");
+  window->MenuItem(ControlId::ColourLightGreen)->trigger();
   const std::string path = dir / "house.qvt";
   fake.fileChoices = {path};
-  QTest::keyClick(window->Control(1005), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClick(window->Control(ControlId::Company), Qt::Key_S, Qt::ControlModifier);
 
   std::string file = ReadBytes(path);
   EXPECT_NE(file.find("\r\n##RE_COMPANY            = Acme Realty\r\n"), std::string::npos);
@@ -218,8 +224,8 @@ TEST_F(Commands, SaveAndOpenThroughTheWindow) {
   EXPECT_EQ(program().state.SaveFolder, dir.path() + "/");
 
   // A second Save writes to the same file without asking.
-  QTest::keyClicks(Box(1029), QStringLiteral("Maple House"));
-  QTest::keyClick(window->Control(1005), Qt::Key_S, Qt::ControlModifier);
+  QTest::keyClicks(Box(ControlId::ObjectName), QStringLiteral("Maple House"));
+  QTest::keyClick(window->Control(ControlId::Company), Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(fake.fileDialogs.size(), 1u);
   EXPECT_NE(ReadBytes(path).find("##RE_OBJECT_NAME        = Maple House\r\n"), std::string::npos);
 
@@ -227,24 +233,24 @@ TEST_F(Commands, SaveAndOpenThroughTheWindow) {
   const std::string copy = dir / "copy.qvt";
   WriteBytes(copy, std::string(5000, 'x'));
   fake.fileChoices = {copy};
-  window->MenuItem(kCmdSaveProjectAs)->trigger();
+  window->MenuItem(ControlId::SaveProjectAs)->trigger();
   EXPECT_EQ(ReadBytes(copy), ReadBytes(path));
 
   // New Project right after a save asks nothing; the cleared window then differs from the
   // listing, so Open asks, and Cancel goes on to the file.
-  window->RunCommand(kCmdNewProject);
+  window->RunCommand(ControlId::NewProject);
   EXPECT_TRUE(fake.messages.empty());
-  EXPECT_EQ(window->BoxText(1005), "");
-  window->MenuItem(1305)->trigger();
+  EXPECT_EQ(window->BoxText(ControlId::Company), "");
+  window->MenuItem(ControlId::ColourStandard)->trigger();
   fake.answers = {MessageAnswer::Cancel};
   fake.fileChoices = {path};
-  QTest::keyClick(window->Control(1005), Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(window->Control(ControlId::Company), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kChangeQuestion});
-  EXPECT_EQ(window->BoxText(1005), "Acme Realty");
-  EXPECT_EQ(window->BoxText(1029), "Maple House");
-  EXPECT_EQ(window->BoxText(1025), "Twenty years\r\nin town");
-  EXPECT_EQ(window->BoxText(1057), "Living area");  // the reader trims values
-  EXPECT_TRUE(window->MenuItem(1309)->isChecked());
+  EXPECT_EQ(window->BoxText(ControlId::Company), "Acme Realty");
+  EXPECT_EQ(window->BoxText(ControlId::ObjectName), "Maple House");
+  EXPECT_EQ(window->BoxText(ControlId::AgentInformation), "Twenty years\r\nin town");
+  EXPECT_EQ(window->BoxText(ControlId::SqftName), "Living area");  // the reader trims values
+  EXPECT_TRUE(window->MenuItem(ControlId::ColourLightGreen)->isChecked());
   EXPECT_EQ(program().state.HtmlColorIndex, 4);
   EXPECT_EQ(window->windowTitle().toStdString(), path);
   EXPECT_EQ(program().state.OpenFolder, dir.path() + "/");
@@ -256,17 +262,17 @@ TEST_F(Commands, F9WritesTheSiteAndTheProject) {
   program().state.ProgramFolder = stage + "/";
   WriteBytes(dir / "agent.jpg", PictureBytes("agent.jpg", "photo bytes"));
   WriteBytes(dir / "front.jpg", PictureBytes("front.jpg", "title bytes"));
-  QTest::keyClicks(Box(1005), QStringLiteral("Acme Realty"));
-  window->SetBoxText(1011, dir / "agent.jpg");
-  window->SetBoxText(1092, dir / "front.jpg");
-  QTest::keyClicks(Box(1036), QStringLiteral("450000"));
+  QTest::keyClicks(Box(ControlId::Company), QStringLiteral("Acme Realty"));
+  window->SetBoxText(ControlId::AgentPhoto, dir / "agent.jpg");
+  window->SetBoxText(ControlId::TitleImage, dir / "front.jpg");
+  QTest::keyClicks(Box(ControlId::Price), QStringLiteral("450000"));
   const std::string site = dir / "site";
   std::filesystem::create_directory(site);
   const std::string page = site + "/index.html";
   const std::string project = dir / "listing.qvt";
   fake.fileChoices = {page, project};
 
-  QTest::keyClick(window->Control(1005), Qt::Key_F9);
+  QTest::keyClick(window->Control(ControlId::Company), Qt::Key_F9);
 
   ASSERT_EQ(fake.fileDialogs.size(), 2u);
   EXPECT_EQ(fake.fileDialogs[0].filter, "Html Web Page (*.Html)| *.Html|");

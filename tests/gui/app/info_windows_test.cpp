@@ -85,7 +85,7 @@ TEST_F(InfoWindows, AboutCommandRunsTheBoxOverTheMainWindowAndReturns) {
   shell.mainWindow = &window;
   shell.program.form = &window;
   window.show();
-  window.SetBoxText(1005, "kept");
+  window.SetBoxText(ControlId::Company, "kept");
   bool seen = false;
   WhenReady([&] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -94,9 +94,9 @@ TEST_F(InfoWindows, AboutCommandRunsTheBoxOverTheMainWindowAndReturns) {
     box->close();
     return true;
   });
-  window.RunCommand(kCmdAbout);
+  window.RunCommand(ControlId::About);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(window.BoxText(1005), "kept");
+  EXPECT_EQ(window.BoxText(ControlId::Company), "kept");
   shell.program.form = nullptr;
 }
 
@@ -117,10 +117,10 @@ TEST_F(InfoWindows, RunProgramEndsThroughExitAndWritesTheSettings) {
         if (auto* m = qobject_cast<MainWindow*>(w); m && m->isVisible()) main = m;
       if (!main) return false;
       steps.push_back("main window");
-      EXPECT_EQ(main->BoxText(1047), " MLS ID");
-      main->MenuItem(kCmdExit)->trigger();  // No: the program goes on
+      EXPECT_EQ(main->BoxText(ControlId::MlsName), " MLS ID");
+      main->MenuItem(ControlId::Exit)->trigger();  // No: the program goes on
       steps.push_back(main->Ended() ? "ended" : "still running");
-      main->MenuItem(kCmdExit)->trigger();  // Yes
+      main->MenuItem(ControlId::Exit)->trigger();  // Yes
       return true;
     });
     return true;

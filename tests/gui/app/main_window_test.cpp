@@ -21,17 +21,21 @@ using MainWindowForm = AppTest;
 
 TEST_F(MainWindowForm, ControlsSitAtTheirDialogUnitPlaces) {
   struct Place {
-    int id, x, y, width, height;
+    ControlId id;
+    int x, y, width, height;
   };
   const Place places[] = {
-      {1004, 9, 33, 65, 10},   {1005, 74, 33, 440, 10},  {1025, 9, 97, 505, 18},   {1036, 440, 129, 74, 10},
-      {1706, 360, 231, 154, 11}, {1088, 10, 243, 504, 25}, {1705, 130, 340, 384, 10}, {1027, 4, 22, 514, 101},
-      {1100, 4, 118, 514, 240}, {1111, 70, 1, 18, 18},    {1045, 148, 1, 19, 18},
+      {ControlId::CompanyLabel, 9, 33, 65, 10},      {ControlId::Company, 74, 33, 440, 10},
+      {ControlId::AgentInformation, 9, 97, 505, 18}, {ControlId::Price, 440, 129, 74, 10},
+      {ControlId::VirtualTour, 360, 231, 154, 11},   {ControlId::Comments, 10, 243, 504, 25},
+      {ControlId::Additional5, 130, 340, 384, 10},   {ControlId::AgentFrame, 4, 22, 514, 101},
+      {ControlId::ObjectFrame, 4, 118, 514, 240},    {ControlId::CreateSite, 70, 1, 18, 18},
+      {ControlId::Help, 148, 1, 19, 18},
   };
   for (const Place& p : places) {
     QWidget* w = window->Control(p.id);
-    ASSERT_NE(w, nullptr) << p.id;
-    EXPECT_EQ(w->geometry(), DluRect(p.x, p.y, p.width, p.height)) << p.id;
+    ASSERT_NE(w, nullptr) << ToInt(p.id);
+    EXPECT_EQ(w->geometry(), DluRect(p.x, p.y, p.width, p.height)) << ToInt(p.id);
   }
   EXPECT_EQ(window->centralWidget()->size(), DluSize(522, 374));
   // The window does not change size.
@@ -41,43 +45,51 @@ TEST_F(MainWindowForm, ControlsSitAtTheirDialogUnitPlaces) {
 }
 
 TEST_F(MainWindowForm, KindsTextsAndColoursFollowTheTable) {
-  auto* company = qobject_cast<QLabel*>(window->Control(1004));
+  auto* company = qobject_cast<QLabel*>(window->Control(ControlId::CompanyLabel));
   ASSERT_NE(company, nullptr);
   EXPECT_EQ(company->text(), QStringLiteral(" Company"));
-  EXPECT_NE(qobject_cast<QPushButton*>(window->Control(1010)), nullptr);
-  EXPECT_EQ(qobject_cast<QPushButton*>(window->Control(1010))->text(), QStringLiteral("Realtor's photo"));
-  EXPECT_EQ(qobject_cast<QGroupBox*>(window->Control(1027))->title(), QStringLiteral("Rialtor"));
-  EXPECT_EQ(qobject_cast<QGroupBox*>(window->Control(1100))->title(), QStringLiteral("Object"));
-  EXPECT_EQ(qobject_cast<QCheckBox*>(window->Control(1706))->text(), QStringLiteral("Add the link of Virtual tour"));
-  EXPECT_NE(qobject_cast<MultiLineBox*>(window->Control(1025)), nullptr);
-  EXPECT_NE(qobject_cast<MultiLineBox*>(window->Control(1088)), nullptr);
-  EXPECT_NE(qobject_cast<QToolButton*>(window->Control(1111)), nullptr);
+  EXPECT_NE(qobject_cast<QPushButton*>(window->Control(ControlId::AgentPhotoButton)), nullptr);
+  EXPECT_EQ(qobject_cast<QPushButton*>(window->Control(ControlId::AgentPhotoButton))->text(),
+            QStringLiteral("Realtor's photo"));
+  EXPECT_EQ(qobject_cast<QGroupBox*>(window->Control(ControlId::AgentFrame))->title(), QStringLiteral("Rialtor"));
+  EXPECT_EQ(qobject_cast<QGroupBox*>(window->Control(ControlId::ObjectFrame))->title(), QStringLiteral("Object"));
+  EXPECT_EQ(qobject_cast<QCheckBox*>(window->Control(ControlId::VirtualTour))->text(),
+            QStringLiteral("Add the link of Virtual tour"));
+  EXPECT_NE(qobject_cast<MultiLineBox*>(window->Control(ControlId::AgentInformation)), nullptr);
+  EXPECT_NE(qobject_cast<MultiLineBox*>(window->Control(ControlId::Comments)), nullptr);
+  EXPECT_NE(qobject_cast<QToolButton*>(window->Control(ControlId::CreateSite)), nullptr);
 
   // Label boxes start with the default names; value boxes start empty.
-  const std::pair<int, const char*> labels[] = {{1047, " MLS ID"}, {1057, " SQFT"}, {1053, " Fareplace"},
-                                                {1095, "Add.1"},     {1704, "Add.5"}};
-  for (auto [id, text] : labels) EXPECT_EQ(window->BoxText(id), text) << id;
-  EXPECT_EQ(window->BoxText(1005), "");
+  const std::pair<ControlId, const char*> labels[] = {
+      {ControlId::MlsName, " MLS ID"},      {ControlId::SqftName, " SQFT"}, {ControlId::FireplaceName, " Fareplace"},
+      {ControlId::Additional1Name, "Add.1"}, {ControlId::Additional5Name, "Add.5"}};
+  for (auto [id, text] : labels) EXPECT_EQ(window->BoxText(id), text) << ToInt(id);
+  EXPECT_EQ(window->BoxText(ControlId::Company), "");
 
   // Colours are drawn: sample the middle of a few controls away from their text.
   QImage shot = window->centralWidget()->grab().toImage();
-  auto colourAt = [&](int id, int dx) {
+  auto colourAt = [&](ControlId id, int dx) {
     QRect r = window->Control(id)->geometry();
     return shot.pixelColor(r.right() - dx, r.center().y());
   };
-  EXPECT_EQ(colourAt(1004, 4), QColor(0, 0, 128));      // field label
-  EXPECT_EQ(colourAt(1024, 4), QColor(128, 0, 0));      // resume label
-  EXPECT_EQ(colourAt(1036, 4), QColor(100, 120, 100));  // money box
-  EXPECT_EQ(colourAt(1047, 4), QColor(0, 0, 255));      // label box
-  EXPECT_EQ(colourAt(1706, 4), QColor(250, 250, 170));  // virtual tour check box
+  EXPECT_EQ(colourAt(ControlId::CompanyLabel, 4), QColor(0, 0, 128));           // field label
+  EXPECT_EQ(colourAt(ControlId::AgentInformationLabel, 4), QColor(128, 0, 0));   // resume label
+  EXPECT_EQ(colourAt(ControlId::Price, 4), QColor(100, 120, 100));               // money box
+  EXPECT_EQ(colourAt(ControlId::MlsName, 4), QColor(0, 0, 255));                // label box
+  EXPECT_EQ(colourAt(ControlId::VirtualTour, 4), QColor(250, 250, 170));         // virtual tour check box
   EXPECT_EQ(shot.pixelColor(DluToPixelsX(300), DluToPixelsY(364)), QColor(224, 224, 190));  // the window
 }
 
 TEST_F(MainWindowForm, TabVisitsBoxesLabelBoxesAndTheCheckBoxInTableOrder) {
-  const int expected[] = {1005, 1009, 1011, 1013, 1015, 1017, 1019, 1021, 1023, 1025, 1029, 1031, 1034, 1036, 1038,
-                          1040, 1062, 1047, 1048, 1056, 1068, 1057, 1058, 1059, 1060, 1049, 1050, 1051, 1052, 1063,
-                          1064, 1065, 1066, 1053, 1054, 1077, 1078, 1086, 1085, 1105, 1104, 1070, 1080, 1088, 1090,
-                          1092, 1094, 1095, 1096, 1097, 1098, 1700, 1701, 1702, 1703, 1704, 1705, 1706, 1005};
+  using enum ControlId;
+  const ControlId expected[] = {
+      Company, AgentName, AgentPhoto, AgentWebPage, AgentEmail, AgentDirectPhone, AgentOfficePhone, AgentFax,
+      AgentInfoTitle, AgentInformation, ObjectName, ObjectAddress, ObjectType, Price, InterestRate, DownPayment,
+      Taxes, MlsName, Mls, YearBuilt, Views, SqftName, Sqft, LotSizeName, LotSize, BathroomsName, Bathrooms,
+      BedroomsName, Bedrooms, GarageName, Garage, HeatName, Heat, FireplaceName, Fireplace, RoofName, Roof,
+      ExteriorName, Exterior, FloorsName, Floors, Interior, Site, Comments, Area, TitleImage, Plan, Additional1Name,
+      Additional1, Additional2Name, Additional2, Additional3Name, Additional3, Additional4Name, Additional4,
+      Additional5Name, Additional5, VirtualTour, Company};
   std::vector<int> visited;
   for (size_t i = 0; i < std::size(expected); ++i) {
     QWidget* focus = QApplication::focusWidget();
@@ -85,34 +97,36 @@ TEST_F(MainWindowForm, TabVisitsBoxesLabelBoxesAndTheCheckBoxInTableOrder) {
     visited.push_back(focus->property("controlId").toInt());
     QTest::keyClick(focus, Qt::Key_Tab);
   }
-  EXPECT_EQ(visited, std::vector<int>(std::begin(expected), std::end(expected)));
+  std::vector<int> expectedIds;
+  for (ControlId id : expected) expectedIds.push_back(ToInt(id));
+  EXPECT_EQ(visited, expectedIds);
 }
 
 TEST_F(MainWindowForm, LowerCaseBoxesTurnTypedCapitalsSmall) {
-  QTest::keyClicks(Box(1017), QStringLiteral("555 CALL Ana"));
-  EXPECT_EQ(window->BoxText(1017), "555 call ana");
-  QTest::keyClicks(Box(1021), QStringLiteral("FAX \u00C9"));
-  EXPECT_EQ(Box(1021)->text(), QStringLiteral("fax \u00E9"));
+  QTest::keyClicks(Box(ControlId::AgentDirectPhone), QStringLiteral("555 CALL Ana"));
+  EXPECT_EQ(window->BoxText(ControlId::AgentDirectPhone), "555 call ana");
+  QTest::keyClicks(Box(ControlId::AgentFax), QStringLiteral("FAX \u00C9"));
+  EXPECT_EQ(Box(ControlId::AgentFax)->text(), QStringLiteral("fax \u00E9"));
   // Other boxes keep capitals; text set by the program is not changed.
-  QTest::keyClicks(Box(1009), QStringLiteral("Ana"));
-  EXPECT_EQ(window->BoxText(1009), "Ana");
-  window->SetBoxText(1019, "LOADED");
-  EXPECT_EQ(window->BoxText(1019), "LOADED");
+  QTest::keyClicks(Box(ControlId::AgentName), QStringLiteral("Ana"));
+  EXPECT_EQ(window->BoxText(ControlId::AgentName), "Ana");
+  window->SetBoxText(ControlId::AgentOfficePhone, "LOADED");
+  EXPECT_EQ(window->BoxText(ControlId::AgentOfficePhone), "LOADED");
 }
 
 TEST_F(MainWindowForm, LengthLimitsStopTyping) {
-  QTest::keyClicks(Box(1036), QStringLiteral("12345678901234567890"));
-  EXPECT_EQ(window->BoxText(1036), "123456789012345");
+  QTest::keyClicks(Box(ControlId::Price), QStringLiteral("12345678901234567890"));
+  EXPECT_EQ(window->BoxText(ControlId::Price), "123456789012345");
   // A scrolling box takes its whole limit, whatever the width.
-  QTest::keyClicks(Box(1005), QString(80, QLatin1Char('W')));
-  EXPECT_EQ(window->BoxText(1005), std::string(70, 'W'));
+  QTest::keyClicks(Box(ControlId::Company), QString(80, QLatin1Char('W')));
+  EXPECT_EQ(window->BoxText(ControlId::Company), std::string(70, 'W'));
   // A loaded text longer than the limit stays whole.
-  window->SetBoxText(1056, "1234567890123");
-  EXPECT_EQ(window->BoxText(1056), "1234567890123");
+  window->SetBoxText(ControlId::YearBuilt, "1234567890123");
+  EXPECT_EQ(window->BoxText(ControlId::YearBuilt), "1234567890123");
 }
 
 TEST_F(MainWindowForm, BoxesThatDoNotScrollTakeOnlyWhatFitsTheirWidth) {
-  TextBox* agent = Box(1009);
+  TextBox* agent = Box(ControlId::AgentName);
   QTest::keyClicks(agent, QString(70, QLatin1Char('W')));
   QString kept = agent->text();
   EXPECT_LT(kept.size(), 70);
@@ -126,7 +140,7 @@ TEST_F(MainWindowForm, BoxesThatDoNotScrollTakeOnlyWhatFitsTheirWidth) {
   EXPECT_LE(agent->TextWidth(agent->text()), agent->TextRoom());
 
   // A paste is cut to what fits.
-  TextBox* views = Box(1068);
+  TextBox* views = Box(ControlId::Views);
   QApplication::clipboard()->setText(QStringLiteral("1234567890"));
   views->setFocus();
   QTest::keyClick(views, Qt::Key_V, Qt::ControlModifier);
@@ -136,11 +150,11 @@ TEST_F(MainWindowForm, BoxesThatDoNotScrollTakeOnlyWhatFitsTheirWidth) {
 }
 
 TEST_F(MainWindowForm, CharactersWindows1252CannotHoldAreRefusedWithAHint) {
-  TextBox* name = Box(1029);
+  TextBox* name = Box(ControlId::ObjectName);
   Type(name, QStringLiteral("Villa \u20AC"));  // the euro sign is Windows-1252
   Type(name, QStringLiteral("\u03A9"));         // a Greek capital omega is not
   EXPECT_EQ(name->text(), QStringLiteral("Villa \u20AC"));
-  EXPECT_EQ(window->BoxText(1029), "Villa \x80");
+  EXPECT_EQ(window->BoxText(ControlId::ObjectName), "Villa \x80");
   EXPECT_EQ(name->LastRefused(), QStringLiteral("\u03A9"));
   EXPECT_TRUE(QToolTip::isVisible());
   EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("\u03A9")));
@@ -152,7 +166,7 @@ TEST_F(MainWindowForm, CharactersWindows1252CannotHoldAreRefusedWithAHint) {
   EXPECT_EQ(name->text(), QStringLiteral("Villa \u20AC"));
   EXPECT_EQ(name->LastRefused(), QStringLiteral("\u4E2D"));
 
-  MultiLineBox* resume = MultiBox(1025);
+  MultiLineBox* resume = MultiBox(ControlId::AgentInformation);
   Type(resume, QStringLiteral("ok\u0416"));
   EXPECT_EQ(resume->BoxText(), "ok");
   EXPECT_EQ(resume->LastRefused(), QStringLiteral("\u0416"));
@@ -163,38 +177,38 @@ TEST_F(MainWindowForm, CharactersWindows1252CannotHoldAreRefusedWithAHint) {
 }
 
 TEST_F(MainWindowForm, MultiLineBoxesBreakLinesOnlyWithCtrlEnter) {
-  MultiLineBox* comments = MultiBox(1088);
+  MultiLineBox* comments = MultiBox(ControlId::Comments);
   QTest::keyClicks(comments, QStringLiteral("one"));
   QTest::keyClick(comments, Qt::Key_Return);
   QTest::keyClick(comments, Qt::Key_Enter);
   QTest::keyClick(comments, Qt::Key_Return, Qt::ShiftModifier);
   QTest::keyClicks(comments, QStringLiteral("two"));
-  EXPECT_EQ(window->BoxText(1088), "onetwo");
+  EXPECT_EQ(window->BoxText(ControlId::Comments), "onetwo");
   QTest::keyClick(comments, Qt::Key_Return, Qt::ControlModifier);
   QTest::keyClicks(comments, QStringLiteral("three"));
-  EXPECT_EQ(window->BoxText(1088), "onetwo\r\nthree");
+  EXPECT_EQ(window->BoxText(ControlId::Comments), "onetwo\r\nthree");
 
   // The listing's CR LF texts come back byte for byte, no-break spaces included.
   const std::string text = "first\r\n\r\nthird\xA0line  \r\n";
-  window->SetBoxText(1025, text);
-  EXPECT_EQ(window->BoxText(1025), text);
+  window->SetBoxText(ControlId::AgentInformation, text);
+  EXPECT_EQ(window->BoxText(ControlId::AgentInformation), text);
 }
 
 TEST_F(MainWindowForm, TooltipsShowTheirTexts) {
-  auto tooltipOf = [&](int id) {
+  auto tooltipOf = [&](ControlId id) {
     QWidget* w = window->Control(id);
     QPoint inside = w->rect().center();
     QHelpEvent event(QEvent::ToolTip, inside, w->mapToGlobal(inside));
     QApplication::sendEvent(w, &event);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
   };
-  EXPECT_EQ(tooltipOf(1102), QStringLiteral("Add additional image of the object, #1"));
-  EXPECT_EQ(tooltipOf(1723), QStringLiteral("Add additional image of the object, #5"));
-  EXPECT_EQ(tooltipOf(1111), QStringLiteral("Create Html Web Page"));
-  EXPECT_EQ(tooltipOf(1706), QStringLiteral("Add the link of virtual tour as: _virtual_tour.html"));
-  EXPECT_EQ(tooltipOf(1101), QStringLiteral("Reset names of Domicra fields"));
-  EXPECT_EQ(tooltipOf(1109), QStringLiteral("Reset Domicra fields"));
-  EXPECT_EQ(window->Control(1036)->toolTip(), QString());
+  EXPECT_EQ(tooltipOf(ControlId::Additional1Button), QStringLiteral("Add additional image of the object, #1"));
+  EXPECT_EQ(tooltipOf(ControlId::Additional5Button), QStringLiteral("Add additional image of the object, #5"));
+  EXPECT_EQ(tooltipOf(ControlId::CreateSite), QStringLiteral("Create Html Web Page"));
+  EXPECT_EQ(tooltipOf(ControlId::VirtualTour), QStringLiteral("Add the link of virtual tour as: _virtual_tour.html"));
+  EXPECT_EQ(tooltipOf(ControlId::ResetFieldNames), QStringLiteral("Reset names of Domicra fields"));
+  EXPECT_EQ(tooltipOf(ControlId::ClearFields), QStringLiteral("Reset Domicra fields"));
+  EXPECT_EQ(window->Control(ControlId::Price)->toolTip(), QString());
 }
 
 // The menu as "text" lines, "-" for a separator and "> title" for a popup.
@@ -232,10 +246,11 @@ TEST_F(MainWindowForm, MenuHoldsItsItemsShortcutTextsAndSeparators) {
                                                           "Light Green", "-", "Light Blue", "Light Gray"}));
   EXPECT_EQ(MenuLines(bar[2]->menu()),
             (std::vector<std::string>{"Help\tF1", "Quorvella on the Net", "-", "About QV_Domicra"}));
-  for (int id = 1305; id <= 1311; ++id) EXPECT_EQ(window->MenuItem(id)->isChecked(), id == 1305) << id;
+  for (ControlId id : kColourItems)
+    EXPECT_EQ(window->MenuItem(id)->isChecked(), id == ControlId::ColourStandard) << ToInt(id);
   // Items are found by their command ids.
-  EXPECT_EQ(window->MenuItem(1110)->text(), QStringLiteral("Save Project As"));
-  EXPECT_EQ(window->MenuItem(1112)->text(), QStringLiteral("Quorvella on the Net"));
+  EXPECT_EQ(window->MenuItem(ControlId::SaveProjectAs)->text(), QStringLiteral("Save Project As"));
+  EXPECT_EQ(window->MenuItem(ControlId::WebSite)->text(), QStringLiteral("Quorvella on the Net"));
 }
 
 }  // namespace

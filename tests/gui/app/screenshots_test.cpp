@@ -25,51 +25,51 @@ TEST_F(Screenshots, GrabTheWindows) {
   shell.handCursor = HandCursor();
   Save(window.get(), QStringLiteral("main-window-empty"));
 
-  const std::pair<int, const char*> values[] = {
-      {1005, "Maple Grove Realty"},
-      {1009, "Anna Lindqvist"},
-      {1011, "/home/anna/pictures/anna.jpg"},
-      {1013, "www.maplegroverealty.example"},
-      {1015, "anna@maplegrove.example"},
-      {1017, "(555) 010-4477"},
-      {1019, "(555) 010-4400"},
-      {1021, "(555) 010-4401"},
-      {1023, "Your neighbourhood expert"},
-      {1025, "Twenty years of helping families find their home in the valley.\r\nCall me any day of the week."},
-      {1029, "Riverside Cottage"},
-      {1031, "14 Willow Lane, Brookfield"},
-      {1034, "Single family house"},
-      {1036, "$450,000"},
-      {1038, "6"},
-      {1040, "20"},
-      {1062, "$3,200"},
-      {1048, "R2-77341"},
-      {1056, "1987"},
-      {1068, "3"},
-      {1058, "1,850"},
-      {1060, "0.25 acre"},
-      {1050, "2"},
-      {1052, "3"},
-      {1064, "2 cars"},
-      {1066, "Gas, forced air"},
-      {1054, "1"},
-      {1078, "Cedar shingle"},
-      {1085, "Wood siding, covered porch, fenced garden"},
-      {1104, "Oak hardwood, tiled kitchen and baths"},
-      {1070, "Open kitchen with island, fireplace in the living room"},
-      {1080, "Quiet street, 5 minutes from the river park"},
-      {1088, "Charming cottage on a quiet lane, newly painted, with a large garden.\r\nOpen house on Sunday."},
-      {1090, "/home/anna/pictures/area.jpg"},
-      {1092, "/home/anna/pictures/front.jpg"},
-      {1094, "/home/anna/pictures/plan.gif"},
-      {1095, "Kitchen"},
-      {1096, "/home/anna/pictures/kitchen.jpg"},
-      {1097, "Garden"},
-      {1098, "/home/anna/pictures/garden.jpg"},
+  const std::pair<ControlId, const char*> values[] = {
+      {ControlId::Company, "Maple Grove Realty"},
+      {ControlId::AgentName, "Anna Lindqvist"},
+      {ControlId::AgentPhoto, "/home/anna/pictures/anna.jpg"},
+      {ControlId::AgentWebPage, "www.maplegroverealty.example"},
+      {ControlId::AgentEmail, "anna@maplegrove.example"},
+      {ControlId::AgentDirectPhone, "(555) 010-4477"},
+      {ControlId::AgentOfficePhone, "(555) 010-4400"},
+      {ControlId::AgentFax, "(555) 010-4401"},
+      {ControlId::AgentInfoTitle, "Your neighbourhood expert"},
+      {ControlId::AgentInformation, "Twenty years of helping families find their home in the valley.\r\nCall me any day of the week."},
+      {ControlId::ObjectName, "Riverside Cottage"},
+      {ControlId::ObjectAddress, "14 Willow Lane, Brookfield"},
+      {ControlId::ObjectType, "Single family house"},
+      {ControlId::Price, "$450,000"},
+      {ControlId::InterestRate, "6"},
+      {ControlId::DownPayment, "20"},
+      {ControlId::Taxes, "$3,200"},
+      {ControlId::Mls, "R2-77341"},
+      {ControlId::YearBuilt, "1987"},
+      {ControlId::Views, "3"},
+      {ControlId::Sqft, "1,850"},
+      {ControlId::LotSize, "0.25 acre"},
+      {ControlId::Bathrooms, "2"},
+      {ControlId::Bedrooms, "3"},
+      {ControlId::Garage, "2 cars"},
+      {ControlId::Heat, "Gas, forced air"},
+      {ControlId::Fireplace, "1"},
+      {ControlId::Roof, "Cedar shingle"},
+      {ControlId::Exterior, "Wood siding, covered porch, fenced garden"},
+      {ControlId::Floors, "Oak hardwood, tiled kitchen and baths"},
+      {ControlId::Interior, "Open kitchen with island, fireplace in the living room"},
+      {ControlId::Site, "Quiet street, 5 minutes from the river park"},
+      {ControlId::Comments, "Charming cottage on a quiet lane, newly painted, with a large garden.\r\nOpen house on Sunday."},
+      {ControlId::Area, "/home/anna/pictures/area.jpg"},
+      {ControlId::TitleImage, "/home/anna/pictures/front.jpg"},
+      {ControlId::Plan, "/home/anna/pictures/plan.gif"},
+      {ControlId::Additional1Name, "Kitchen"},
+      {ControlId::Additional1, "/home/anna/pictures/kitchen.jpg"},
+      {ControlId::Additional2Name, "Garden"},
+      {ControlId::Additional2, "/home/anna/pictures/garden.jpg"},
   };
   for (auto [id, text] : values) window->SetBoxText(id, text);
-  window->SetCheckState(1706, 1);
-  window->MenuItem(1310)->trigger();
+  window->SetCheckState(ControlId::VirtualTour, 1);
+  window->MenuItem(ControlId::ColourLightBlue)->trigger();
   Save(window.get(), QStringLiteral("main-window-filled"));
 
   for (QAction* top : window->menuBar()->actions()) {
@@ -77,9 +77,9 @@ TEST_F(Screenshots, GrabTheWindows) {
     menu->adjustSize();
     Save(menu, QStringLiteral("menu-%1").arg(top->text().toLower()));
   }
-  QMenu* colours = window->MenuItem(1305)->associatedObjects().isEmpty()
+  QMenu* colours = window->MenuItem(ControlId::ColourStandard)->associatedObjects().isEmpty()
                        ? nullptr
-                       : qobject_cast<QMenu*>(window->MenuItem(1305)->associatedObjects().first());
+                       : qobject_cast<QMenu*>(window->MenuItem(ControlId::ColourStandard)->associatedObjects().first());
   ASSERT_NE(colours, nullptr);
   colours->adjustSize();
   Save(colours, QStringLiteral("menu-html-bgcolor"));

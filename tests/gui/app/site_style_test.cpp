@@ -30,7 +30,7 @@ void SaveShot(QWidget* w, const QString& name) {
 }
 
 TEST_F(SiteStyle, TheEditMenuOpensTheDialogAndItsChoiceIsAnUnsavedChange) {
-  QAction* item = window->MenuItem(kCmdSiteStyle);
+  QAction* item = window->MenuItem(ControlId::SiteStyle);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->text(), QStringLiteral("Site style and address\u2026"));
   bool inEditMenu = false;
@@ -53,7 +53,7 @@ TEST_F(SiteStyle, TheEditMenuOpensTheDialogAndItsChoiceIsAnUnsavedChange) {
     answered = true;
     return true;
   });
-  window->RunCommand(kCmdSiteStyle);
+  window->RunCommand(ControlId::SiteStyle);
   ASSERT_TRUE(answered);
   Program& p = program();
   EXPECT_EQ(Setting(p, Extension::SiteStyle), "modern");
@@ -75,7 +75,7 @@ TEST_F(SiteStyle, CancelKeepsTheSettingsAndABadAddressIsRefused) {
     dialog->reject();
     return true;
   });
-  window->RunCommand(kCmdSiteStyle);
+  window->RunCommand(ControlId::SiteStyle);
   EXPECT_EQ(Setting(p, Extension::SiteStyle), "modern");
 
   SiteStyleDialog dialog(p.state, window.get());

@@ -24,9 +24,9 @@ QAction* FlyerItem(MainWindow& window) {
 
 TEST_F(FlyerMenu, MakesTheFlyerOfTheWindowAndOpensIt) {
   // Typed into the window, never saved: the flyer shows the boxes, not the stored listing.
-  window->SetBoxText(1029, "Stone barn with a view");
-  window->SetBoxText(1036, "275,000");
-  window->SetBoxText(1009, "Robin Hale");
+  window->SetBoxText(ControlId::ObjectName, "Stone barn with a view");
+  window->SetBoxText(ControlId::Price, "275,000");
+  window->SetBoxText(ControlId::AgentName, "Robin Hale");
   program().state.Extensions[static_cast<int>(Extension::SiteAddress)] = "https://example.org/barn";
   const std::string target = dir / "barn";  // the ending is added
   fake.fileChoices = {target};
@@ -52,7 +52,7 @@ TEST_F(FlyerMenu, MakesTheFlyerOfTheWindowAndOpensIt) {
 }
 
 TEST_F(FlyerMenu, CancelledChooserMakesNothing) {
-  window->SetBoxText(1036, "275,000");
+  window->SetBoxText(ControlId::Price, "275,000");
   FlyerItem(*window)->trigger();
   EXPECT_EQ(fake.fileDialogs.size(), 1u);
   EXPECT_TRUE(fake.opened.empty());
@@ -61,8 +61,8 @@ TEST_F(FlyerMenu, CancelledChooserMakesNothing) {
 }
 
 TEST_F(FlyerMenu, MissingPictureIsNamedAndTheFlyerStillOpens) {
-  window->SetBoxText(1036, "275,000");
-  window->SetBoxText(1092, dir / "gone/title.jpg");
+  window->SetBoxText(ControlId::Price, "275,000");
+  window->SetBoxText(ControlId::TitleImage, dir / "gone/title.jpg");
   fake.fileChoices = {dir / "flyer.pdf"};
   FlyerItem(*window)->trigger();
   ASSERT_EQ(fake.messages.size(), 1u);

@@ -110,7 +110,7 @@ class ImageSlotDialogTest : public ::testing::Test {
 
 TEST_F(ImageSlotDialogTest, EmptySlotShowsThePictureFolderAndOkStoresNothing) {
   p.state.ImageComment = {"c1", "c2", "c3", "c4", "c5"};
-  form.boxes[1092] = "typed by hand";
+  form.boxes[ControlId::TitleImage] = "typed by hand";
   auto dialog = Open(2);
   EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(folder));
   EXPECT_EQ(preview.width, 0);
@@ -120,7 +120,7 @@ TEST_F(ImageSlotDialogTest, EmptySlotShowsThePictureFolderAndOkStoresNothing) {
   dialog->OkButton()->click();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(p.listing[RE_OBJECT_TITLEIMAGE], "");
-  EXPECT_EQ(form.boxes[1092], "");  // the box is given the field, replacing what was typed
+  EXPECT_EQ(form.boxes[ControlId::TitleImage], "");  // the box is given the field, replacing what was typed
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(ImageSlotDialogTest, MissingFileIsShownWithAnEmptyPaneAndStoredAgain) {
   EXPECT_EQ(preview.width, 0);
   dialog->OkButton()->click();
   EXPECT_EQ(p.listing[RE_AGENT_PHOTO], missing);
-  EXPECT_EQ(form.boxes[1011], missing);
+  EXPECT_EQ(form.boxes[ControlId::AgentPhoto], missing);
 }
 
 TEST_F(ImageSlotDialogTest, ExistingSlotPictureIsPreviewedAtOpening) {
@@ -160,7 +160,7 @@ TEST_F(ImageSlotDialogTest, PickingALowerCasedNamePreviewsAndStoresTheRealFile) 
   EXPECT_EQ(preview.height, 400);
   dialog->OkButton()->click();
   EXPECT_EQ(p.listing[RE_OBJECT_AREA], folder + "b.gif");
-  EXPECT_EQ(form.boxes[1090], folder + "b.gif");
+  EXPECT_EQ(form.boxes[ControlId::Area], folder + "b.gif");
 }
 
 TEST(PictureEnding, CheckUsesTheLastFourCharactersOfTheTrimmedPathInAnyCase) {
@@ -226,7 +226,7 @@ TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterOk) {
   EXPECT_EQ(p.state.ImageComment[1], "new");
   EXPECT_EQ(p.listing[RE_OBJECT_COM2], "old");  // Ok leaves the listing's comment alone
   EXPECT_EQ(p.listing[RE_OBJECT_DOP2], folder + "kitchen.jpg");
-  EXPECT_EQ(form.boxes[1098], folder + "kitchen.jpg");
+  EXPECT_EQ(form.boxes[ControlId::Additional2], folder + "kitchen.jpg");
   EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -268,7 +268,7 @@ TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndNo) {
   EXPECT_EQ(p.state.ImageComment[1], "old");
   EXPECT_EQ(p.listing[RE_OBJECT_COM2], "new");
   EXPECT_EQ(p.listing[RE_OBJECT_DOP2], "");
-  EXPECT_EQ(form.boxes[1098], "");
+  EXPECT_EQ(form.boxes[ControlId::Additional2], "");
 }
 
 TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndCancel) {
@@ -280,7 +280,7 @@ TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndCancel) {
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->CommentEdit()->toPlainText(), "new");
   EXPECT_EQ(p.state.ImageComment[1], "old");
-  EXPECT_EQ(form.boxes.count(1098), 0u);  // not closed: the main window's box is untouched
+  EXPECT_EQ(form.boxes.count(ControlId::Additional2), 0u);  // not closed: the main window's box is untouched
   // Escape is the close box too.
   platform.answers.push_back(MessageAnswer::No);
   QTest::keyClick(dialog.get(), Qt::Key_Escape);
@@ -398,8 +398,8 @@ TEST_F(ImageSlotDialogTest, LayoutFollowsDialogUnitsAndSlotsWithoutCommentAreCut
     const bool comment = slot >= 4;
     EXPECT_EQ(dialog->size(), comment ? DluSize(345, 252) : DluSize(343, 187));
     EXPECT_EQ(dialog->CommentEdit() != nullptr, comment);
-    EXPECT_EQ(dialog->findChild<QLabel*>("1069") != nullptr, comment);
-    EXPECT_EQ(dialog->findChild<QPushButton*>("1010") != nullptr, comment);
+    EXPECT_EQ(dialog->findChild<QLabel*>(QString::number(ToInt(ControlId::SlotCommentLabel))) != nullptr, comment);
+    EXPECT_EQ(dialog->findChild<QPushButton*>(QString::number(ToInt(ControlId::SlotClearComment))) != nullptr, comment);
     EXPECT_EQ(dialog->PictureList()->geometry(), DluRect(5, 38, 125, 142));
     EXPECT_EQ(dialog->BrowseButton()->geometry(), DluRect(5, 20, 60, 15));
     EXPECT_EQ(dialog->OkButton()->geometry(), DluRect(69, 20, 60, 15));

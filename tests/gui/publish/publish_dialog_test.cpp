@@ -178,7 +178,7 @@ using PublishMenu = AppTest;
 TEST_F(PublishMenu, OpensTheDialogWithTheLastSiteAndTheRememberedDestination) {
   program().state.HtmlOutputFolder = dir.path() + "/site/";
   program().state.Extensions[static_cast<int>(Extension::PublishTo)] = "sftp://anna@host.example/www";
-  QAction* item = window->MenuItem(kCmdPublishSite);
+  QAction* item = window->MenuItem(ControlId::PublishSite);
   ASSERT_NE(item, nullptr);
   QString site, destination, user;
   WhenReady([&] {

@@ -171,7 +171,7 @@ CaseResult OpenInWindow(const std::string& project, Expect expect) {
   fake.fileChoices.push_back(project);
   QElapsedTimer t;
   t.start();
-  window.RunCommand(kCmdOpenProject);
+  window.RunCommand(ControlId::OpenProject);
   QApplication::processEvents();
   r.ms = Ms(t);
 
@@ -184,7 +184,7 @@ CaseResult OpenInWindow(const std::string& project, Expect expect) {
     r.ok = expect == Expect::Refuse && fake.messages.size() == 1 && fake.messages[0].title == "Error" &&
            shell.program.listing == before;
   }
-  TimeUse(&window, window.Control(kCompanyBox), r);
+  TimeUse(&window, window.Control(ControlId::Company), r);
   shell.program.form = nullptr;
   return r;
 }

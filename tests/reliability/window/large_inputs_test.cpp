@@ -110,29 +110,29 @@ TEST(WindowLargeInputs, TypedAndPastedTextStopsAtTheLimitAndOpensAgain) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-  auto* comments = qobject_cast<MultiLineBox*>(window.Control(1088));
+  auto* comments = qobject_cast<MultiLineBox*>(window.Control(ControlId::Comments));
   ASSERT_NE(comments, nullptr);
   comments->setFocus();
   QApplication::clipboard()->setText(QString(20000, QLatin1Char('a')) + QStringLiteral("\n") +
                                      QString(20000, QLatin1Char('b')));
   QTest::keyClick(comments, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(window.BoxText(1088).size(), kMaxBoxChars);  // the line break counts two
+  EXPECT_EQ(window.BoxText(ControlId::Comments).size(), kMaxBoxChars);  // the line break counts two
   QTest::keyClicks(comments, QStringLiteral("xyz"));
   QTest::keyClick(comments, Qt::Key_Return, Qt::ControlModifier);
-  EXPECT_EQ(window.BoxText(1088).size(), kMaxBoxChars);
+  EXPECT_EQ(window.BoxText(ControlId::Comments).size(), kMaxBoxChars);
   QTest::keyClick(comments, Qt::Key_Backspace);
   QTest::keyClicks(comments, QStringLiteral("z"));
-  EXPECT_EQ(window.BoxText(1088).back(), 'z');
+  EXPECT_EQ(window.BoxText(ControlId::Comments).back(), 'z');
 
   fake.fileChoices.push_back(dir / "full.qvt");
-  window.RunCommand(kCmdSaveProjectAs);
-  window.RunCommand(kCmdNewProject);
-  EXPECT_EQ(window.BoxText(1088), "");
+  window.RunCommand(ControlId::SaveProjectAs);
+  window.RunCommand(ControlId::NewProject);
+  EXPECT_EQ(window.BoxText(ControlId::Comments), "");
   fake.fileChoices.push_back(dir / "full.qvt");
   fake.answers.push_back(MessageAnswer::Cancel);  // the cleared window differs: Cancel goes on
-  window.RunCommand(kCmdOpenProject);
+  window.RunCommand(ControlId::OpenProject);
   ASSERT_EQ(fake.messages.size(), 1u) << fake.messages.back().text;
-  EXPECT_EQ(window.BoxText(1088).size(), kMaxBoxChars);
+  EXPECT_EQ(window.BoxText(ControlId::Comments).size(), kMaxBoxChars);
   shell.program.form = nullptr;
 }
 
