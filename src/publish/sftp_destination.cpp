@@ -335,8 +335,10 @@ class SftpDestination : public Destination {
         return false;
       }
     }
+    bool noPassword = false;
     if ((methods & SSH_AUTH_METHOD_PASSWORD) && options_.password) {
       auto password = options_.password(address_.user + "@" + HostText() + "'s password: ");
+      noPassword = !password;
       if (password) {
         rc = ssh_userauth_password(session_, nullptr, password->c_str());
         // Overwrite the copy before it is freed.
@@ -347,8 +349,9 @@ class SftpDestination : public Destination {
     }
     std::string list;
     for (std::size_t i = 0; i < tried.size(); ++i) list += (i ? ", " : "") + tried[i];
-    *reason = "the server " + HostText() + " did not let " + address_.user + " log in" +
-              (list.empty() ? std::string(" (no log-in method it takes was available)") : " with " + list);
+    *reason = HostText() + ": the server refused the log-in of " + address_.user +
+              (list.empty() ? std::string(" (no log-in method it takes was available)") : " with " + list) +
+              (noPassword ? "; no password was given" : "");
     return false;
   }
 

@@ -1,8 +1,12 @@
 // Publishing a generated site to a local folder and to a real OpenSSH server.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -477,6 +481,141 @@ TEST_F(SftpTest, CommandLine) {
     SCOPED_TRACE(argv.back());
     EXPECT_EQ(RunProcess(argv).status, 2);
   }
+}
+
+// Runs the CLI with exactly ENV, stdin from /dev/null and a new session (so no terminal to prompt
+// on), killed after LIMIT; also returns the arguments ps would show while it ran.
+struct ChildRun {
+  testing::ProcessResult result;
+  bool killed = false;
+  std::string visibleArgs;
+};
+ChildRun RunDetached(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     std::chrono::seconds limit) {
+  ChildRun run;
+  TempDir io;
+  std::string outName = io / "out", errName = io / "err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  std::vector<char*> args, envp;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, args[0], &actions, &attr, args.data(), envp.data()) == 0) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int st = 0;
+    while (::waitpid(pid, &st, WNOHANG) == 0) {
+      // Empty for a moment right after the spawn, until the new program is in place.
+      if (run.visibleArgs.empty()) run.visibleArgs = ReadBytes("/proc/" + std::to_string(pid) + "/cmdline");
+      if (std::chrono::steady_clock::now() > deadline) {
+        run.killed = true;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &st, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run.result.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+  }
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  run.result.out = ReadBytes(outName);
+  run.result.err = ReadBytes(errName);
+  return run;
+}
+
+// Password log-in against a server of its own whose root password lives in a throwaway shadow file
+// mounted over /etc/shadow in a private mount namespace; the real /etc/shadow is only read.
+TEST(PasswordLogIn, FromTheEnvironmentWithoutATerminal) {
+  if (::geteuid() != 0) GTEST_SKIP() << "covering /etc/shadow in a private mount namespace needs root";
+  const std::string kSecret = "Kv7-domicra-Pw!q2";
+  const std::string realShadow = ReadBytes("/etc/shadow");
+  if (realShadow.find("root:") != 0 && realShadow.find("\nroot:") == std::string::npos)
+    GTEST_SKIP() << "/etc/shadow has no root entry";
+  TempDir dir;
+  auto hashed = RunProcess({"/usr/bin/openssl", "passwd", "-6", "-salt", "domicratest", kSecret});
+  if (hashed.status != 0) GTEST_SKIP() << "openssl passwd failed: " << hashed.err;
+  std::string hash = hashed.out.substr(0, hashed.out.find('\n'));
+  ASSERT_EQ(hash.rfind("$6$", 0), 0u) << hash;
+
+  // The copy with root's hash replaced; every other line as it is.
+  std::string fake;
+  std::size_t pos = 0;
+  while (pos < realShadow.size()) {
+    std::size_t end = realShadow.find('\n', pos);
+    std::string line = realShadow.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    pos = end == std::string::npos ? realShadow.size() : end + 1;
+    if (line.rfind("root:", 0) == 0) {
+      std::size_t second = line.find(':', 5);
+      line = "root:" + hash + (second == std::string::npos ? std::string(":") : line.substr(second));
+    }
+    fake += line + "\n";
+  }
+  WriteBytes(dir / "shadow", fake);
+  ::chmod((dir / "shadow").c_str(), 0600);
+
+  {
+    testing::SshServer server;
+    server.UsePasswords(dir / "shadow");
+    std::string problem = server.Start();
+    if (!problem.empty()) GTEST_SKIP() << "no password server (unshare or mount not possible here?): " << problem;
+    std::string site = GenerateSample(dir, "site");
+    WriteBytes(dir / "known_hosts", server.hostKeyLine());
+    ::mkdir((dir / "home").c_str(), 0700);
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+
+    struct Case {
+      const char* name;
+      std::optional<std::string> password;
+      int status;
+      std::vector<std::string> errorParts;
+    };
+    const std::vector<Case> cases = {
+        {"right password", kSecret, 0, {}},
+        {"wrong password", "not-" + kSecret, 1, {host, "refused the log-in of root", "a password"}},
+        {"no password, no terminal", std::nullopt, 1, {host, "refused the log-in of root", "no password was given"}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string remote = dir / ("remote" + std::to_string(++n));
+      // Only what the tool needs: no agent, an empty home (no keys of whoever runs the tests).
+      std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=" + (dir / "home")};
+      for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
+      if (c.password) env.push_back("DOMICRA_SFTP_PASSWORD=" + *c.password);
+      std::vector<std::string> argv{kCli, "publish", site, "sftp://root@" + host + remote, "--known-hosts",
+                                    dir / "known_hosts"};
+      auto run = RunDetached(argv, env, std::chrono::seconds(60));
+      ASSERT_FALSE(run.killed) << "still running after 60 s";
+      EXPECT_EQ(run.result.status, c.status) << run.result.out << run.result.err;
+      for (const auto& part : c.errorParts) EXPECT_NE(run.result.err.find(part), std::string::npos) << run.result.err;
+      if (c.status == 0) {
+        EXPECT_EQ(Tree(remote), Tree(site));
+        EXPECT_NE(ReadBytes(remote + "/" + kManifestName).find("index.html"), std::string::npos);
+      } else {
+        EXPECT_FALSE(sfs::exists(remote));
+      }
+      // The password travels in the environment only.
+      if (c.password) {
+        std::string secret = *c.password;
+        EXPECT_EQ(run.result.out.find(secret), std::string::npos);
+        EXPECT_EQ(run.result.err.find(secret), std::string::npos);
+        EXPECT_FALSE(run.visibleArgs.empty());
+        EXPECT_EQ(run.visibleArgs.find(secret), std::string::npos) << run.visibleArgs;
+        for (const auto& [path, bytes] : Tree(remote, true)) EXPECT_EQ(bytes.find(secret), std::string::npos) << path;
+      }
+    }
+  }
+  EXPECT_EQ(ReadBytes("/etc/shadow"), realShadow) << "the real /etc/shadow changed";
 }
 
 }  // namespace

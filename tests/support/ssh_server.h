@@ -1,5 +1,7 @@
 // A real OpenSSH server for the publish tests: started as the current user on 127.0.0.1 at a free
-// port, with its own host key, configuration and authorized key in a temporary folder.
+// port, with its own host key, configuration and authorized key in a temporary folder. In password
+// mode it has no authorized key, takes passwords (root too) and runs in a private mount namespace
+// where a given shadow file covers /etc/shadow, so the machine's real accounts stay untouched.
 #pragma once
 
 #include <arpa/inet.h>
@@ -26,6 +28,7 @@ namespace domicra::testing {
 
 inline constexpr char kSshd[] = "/usr/sbin/sshd";
 inline constexpr char kSshKeygen[] = "/usr/bin/ssh-keygen";
+inline constexpr char kUnshare[] = "/usr/bin/unshare";
 
 inline int FreeLoopbackPort() {
   int s = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -72,20 +75,27 @@ inline std::string KeygenFingerprint(const std::string& publicKey) {
 
 class SshServer {
  public:
+  // Before Start: log in with the passwords of SHADOW_FILE instead of keys (needs root and unshare).
+  void UsePasswords(const std::string& shadowFile) { shadowFile_ = shadowFile; }
+
   // Empty when the server is running, else why not.
   std::string Start() {
     if (::access(kSshd, X_OK) != 0) return std::string(kSshd) + " is not installed (Debian openssh-server)";
     if (!MakeKey(dir_ / "host_key") || !MakeKey(dir_ / "user_key") || !MakeKey(dir_ / "other_key") ||
         !MakeKey(dir_ / "second_host_key"))
       return "ssh-keygen failed";
-    WriteBytes(dir_ / "authorized_keys", ReadBytes(dir_ / "user_key.pub"));
+    const bool passwords = !shadowFile_.empty();
+    if (passwords && ::access(kUnshare, X_OK) != 0) return std::string(kUnshare) + " is not installed (util-linux)";
+    if (!passwords) WriteBytes(dir_ / "authorized_keys", ReadBytes(dir_ / "user_key.pub"));
     // sshd insists on its privilege-separation folder even when it never changes user.
     ::mkdir("/run/sshd", 0755);
     port_ = FreeLoopbackPort();
     std::string config = "Port " + std::to_string(port_) + "\nListenAddress 127.0.0.1\nHostKey " + (dir_ / "host_key") +
-                         "\nPidFile " + (dir_ / "sshd.pid") + "\nAuthorizedKeysFile " + (dir_ / "authorized_keys") +
-                         "\nStrictModes no\nUsePAM no\nPermitRootLogin prohibit-password\nPasswordAuthentication no\n"
-                         "KbdInteractiveAuthentication no\nSubsystem sftp internal-sftp\nMaxStartups 100\n"
+                         "\nPidFile " + (dir_ / "sshd.pid") +
+                         "\nAuthorizedKeysFile " + (passwords ? std::string("none") : dir_ / "authorized_keys") +
+                         "\nStrictModes no\nUsePAM no\nPermitRootLogin " + (passwords ? "yes" : "prohibit-password") +
+                         "\nPasswordAuthentication " + (passwords ? "yes" : "no") +
+                         "\nKbdInteractiveAuthentication no\nSubsystem sftp internal-sftp\nMaxStartups 100\n"
                          "LogLevel ERROR\n";
     WriteBytes(dir_ / "sshd_config", config);
     pid_ = ::fork();
@@ -93,7 +103,15 @@ class SshServer {
       int log = ::open((dir_ / "sshd.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(log, 2);
       ::setpgid(0, 0);
-      ::execl(kSshd, kSshd, "-D", "-e", "-f", (dir_ / "sshd_config").c_str(), static_cast<char*>(nullptr));
+      if (passwords) {
+        // unshare and sh exec in place, so pid_ ends up being sshd itself; the bind mount lives
+        // only in the new namespace and goes away with it.
+        ::execl(kUnshare, kUnshare, "--mount", "--propagation", "private", "/bin/sh", "-c",
+                "mount --bind \"$1\" /etc/shadow && exec /usr/sbin/sshd -D -e -f \"$2\"", "sh", shadowFile_.c_str(),
+                (dir_ / "sshd_config").c_str(), static_cast<char*>(nullptr));
+      } else {
+        ::execl(kSshd, kSshd, "-D", "-e", "-f", (dir_ / "sshd_config").c_str(), static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
     for (int i = 0; i < 100; ++i) {
@@ -155,6 +173,7 @@ class SshServer {
 
  private:
   TempDir dir_;
+  std::string shadowFile_;
   int port_ = -1;
   pid_t pid_ = -1;
 };
