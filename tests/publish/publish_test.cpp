@@ -599,7 +599,7 @@ TEST(PasswordLogIn, FromTheEnvironmentWithoutATerminal) {
       EXPECT_EQ(run.result.status, c.status) << run.result.out << run.result.err;
       for (const auto& part : c.errorParts) EXPECT_NE(run.result.err.find(part), std::string::npos) << run.result.err;
       if (c.status == 0) {
-        EXPECT_EQ(Tree(remote), Tree(site));
+        EXPECT_TRUE(Tree(remote) == Tree(site)) << "the destination differs from the site";
         EXPECT_NE(ReadBytes(remote + "/" + kManifestName).find("index.html"), std::string::npos);
       } else {
         EXPECT_FALSE(sfs::exists(remote));
