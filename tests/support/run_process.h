@@ -34,14 +34,17 @@ inline std::string CommandLine(const std::vector<std::string>& argv) {
   return line;
 }
 
-inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workDir = "") {
+// Runs a program and waits for it; its standard output and error are returned. With stdoutFd the
+// program writes its standard output there instead (a full device, a pipe) and out stays empty.
+inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workDir = "",
+                                int stdoutFd = -1) {
   ProcessResult r;
   char outName[] = "/tmp/domicra-out-XXXXXX";
   char errName[] = "/tmp/domicra-err-XXXXXX";
   int outFd = ::mkstemp(outName), errFd = ::mkstemp(errName);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : outFd, 1);
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
   if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   std::vector<char*> args;

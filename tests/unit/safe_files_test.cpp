@@ -674,34 +674,6 @@ TEST(SafeCli, ForgottenProjectPathAndOutputErrors) {
   EXPECT_EQ(CompanyOf(d / "new.qvt"), "Foo");
 }
 
-namespace {
-// Runs the tool with its standard output on fd; returns the status and what it wrote to stderr.
-ProcessResult RunWithStdout(const std::vector<std::string>& argv, int fd) {
-  ProcessResult r;
-  char errName[] = "/tmp/domicra-err-XXXXXX";
-  int errFd = ::mkstemp(errName);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fd, 1);
-  posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  ::lseek(errFd, 0, SEEK_SET);
-  r.err = SlurpFd(errFd);
-  ::close(errFd);
-  ::unlink(errName);
-  return r;
-}
-}  // namespace
-
 TEST(SafeCli, WriteErrorOnStandardOutputFails) {
   TempDir d;
   WriteBytes(d / "p.qvt", ProjectText("Acme"));
@@ -726,7 +698,7 @@ TEST(SafeCli, WriteErrorOnStandardOutputFails) {
                                           std::vector<std::string>{kTool, "--help"}}) {
       int fd = c.open();
       ASSERT_GE(fd, 0);
-      auto r = RunWithStdout(args, fd);
+      auto r = RunProcess(args, "", fd);
       ::close(fd);
       EXPECT_EQ(r.status, 1) << args[1];
       EXPECT_EQ(r.err, "Error: cannot write the standard output: " + c.reason + "\n");
@@ -734,6 +706,6 @@ TEST(SafeCli, WriteErrorOnStandardOutputFails) {
   }
   // A good descriptor still succeeds.
   int fd = ::open("/dev/null", O_WRONLY);
-  EXPECT_EQ(RunWithStdout({kTool, "show", d / "p.qvt"}, fd).status, 0);
+  EXPECT_EQ(RunProcess({kTool, "show", d / "p.qvt"}, "", fd).status, 0);
   ::close(fd);
 }
