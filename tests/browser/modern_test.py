@@ -428,8 +428,9 @@ def nu_check(files):
 
 
 # The schema.org vocabulary's properties of the types a listing page uses, each type with its
-# parents, from the vocabulary's current release. A type or property outside this table is
-# reported, so a misplaced property (an address on the listing instead of on the place) is found.
+# parents, from the vocabulary's current release, less the price-range and opening-hours details a
+# listing page has no use for. A type or property outside this table is reported, so a misplaced
+# property (an address on the listing instead of on the place) is found.
 SCHEMA = {
     "Thing": ((),
         "additionalType alternateName description disambiguatingDescription identifier image mainEntityOfPage "
@@ -464,7 +465,7 @@ SCHEMA = {
         "gtin8 hasAdultConsideration hasDigitalProductPassport hasGS1DigitalLink hasMeasurement "
         "hasMerchantReturnPolicy includesObject ineligibleRegion inventoryLevel isFamilyFriendly "
         "itemCondition itemOffered itemPopularity leaseLength mobileUrl mpn offeredBy price priceCurrency "
-        "priceSpecification priceValidUntil review reviews seller serialNumber shippingDetails sku "
+        "priceValidUntil review reviews seller serialNumber shippingDetails sku "
         "validForMemberTier validFrom validThrough warranty"),
     "ContactPoint": (('Thing',),
         "areaServed availableLanguage contactOption contactType email faxNumber hoursAvailable "
@@ -485,8 +486,8 @@ SCHEMA = {
         "containsPlace event events faxNumber geo geoContains geoCoveredBy geoCovers geoCrosses geoDisjoint "
         "geoEquals geoIntersects geoOverlaps geoTouches geoWithin globalLocationNumber hasCertification "
         "hasDriveThroughService hasGS1DigitalLink hasMap isAccessibleForFree isicV4 keywords latitude logo "
-        "longitude map maps maximumAttendeeCapacity openingHoursSpecification photo photos publicAccess "
-        "review reviews slogan smokingAllowed specialOpeningHoursSpecification telephone tourBookingPage"),
+        "longitude map maps maximumAttendeeCapacity photo photos publicAccess "
+        "review reviews slogan smokingAllowed telephone tourBookingPage"),
     "Organization": (('Thing',),
         "acceptedPaymentMethod actionableFeedbackPolicy address agentInteractionStatistic aggregateRating "
         "alumni areaServed authorizedRepresentative award awards brand companyRegistration contactPoint "
@@ -515,9 +516,6 @@ SCHEMA = {
         "numberOfRooms occupancy"),
     "GeoCoordinates": (('Thing',),
         "address addressCountry elevation latitude longitude postalCode"),
-    "PriceSpecification": (('Thing',),
-        "eligibleQuantity eligibleTransactionVolume maxPrice membershipPointsEarned minPrice price "
-        "priceCurrency validForMemberTier validFrom validThrough valueAddedTaxIncluded"),
     "Person": (('Thing',),
         "additionalName address affiliation agentInteractionStatistic alumniOf award awards birthDate "
         "birthPlace brand callSign children colleague colleagues contactPoint contactPoints deathDate "
