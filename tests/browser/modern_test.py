@@ -868,9 +868,16 @@ MEASURE = """(vw => {
     offenders.push(name + ' right=' + Math.round(r.right));
     if (offenders.length >= 8) break;
   }
+  // A picture whose box has no ratio before it loads moves everything below it when it arrives.
+  const unreserved = [];
+  for (const img of document.images) {
+    const s = getComputedStyle(img);
+    if (s.display === 'none' || !img.hasAttribute('width') || !img.hasAttribute('height')) continue;
+    if (s.aspectRatio === 'auto') unreserved.push(img.getAttribute('src'));
+  }
   const viewport = document.querySelector('meta[name="viewport"]');
   return JSON.stringify({innerWidth, scrollWidth: document.documentElement.scrollWidth,
-                         viewport: viewport ? viewport.content : null, offenders});
+                         viewport: viewport ? viewport.content : null, offenders, unreserved});
 })(%d)"""
 
 
@@ -920,6 +927,9 @@ def check_widths(browser, url):
             problems.append(f"the page is {m['scrollWidth']} px wide: it scrolls sideways")
         if m["offenders"]:
             problems.append("elements past the right edge: " + ", ".join(m["offenders"]))
+        if m["unreserved"]:
+            problems.append("pictures with no room kept before they load (the layout shifts): "
+                            + ", ".join(m["unreserved"][:8]))
         log(f"{'ok' if not problems else 'FAILED'}: width {width}: page {m['scrollWidth']} px "
             f"in a {m['innerWidth']} px viewport")
         for p in problems:
@@ -1020,6 +1030,9 @@ LAYOUT_CASES = [
                                           extra='<p style="width:1000px;margin:0">A long line of text.</p>'),
      {320, 390, 768}),
     ("wide table", page(extra="<table><tr>" + "<td>1,234,567</td>" * 12 + "</tr></table>"), {320, 390, 768}),
+    ("a style sheet that drops the picture's ratio",
+     page(extra='<img src="photo.jpg" width="1200" height="800" alt="x" style="aspect-ratio:auto">'),
+     {320, 390, 768, 1280, 1920}),
 ]
 
 

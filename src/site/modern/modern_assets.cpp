@@ -30,9 +30,9 @@ h3{font-size:1.2rem;margin:1em 0 .3em}
 .gallery{list-style:none;margin:0;padding:0;display:grid;gap:16px;grid-template-columns:repeat(auto-fill,minmax(min(100%,260px),1fr))}
 .gallery figure{margin:0}
 .thumb{display:block;width:100%;padding:0;border:0;background:none;cursor:zoom-in;border-radius:6px;overflow:hidden}
-.thumb img{width:100%;aspect-ratio:3/2;object-fit:cover}
+.thumb img{width:100%;object-fit:cover}
+.gallery .thumb img{aspect-ratio:3/2}
 .hero-open{border-radius:0}
-.hero-open img{aspect-ratio:auto}
 figcaption{padding:6px 2px}
 figcaption strong{display:block}
 .ml{white-space:pre-line}
