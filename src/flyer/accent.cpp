@@ -9,17 +9,6 @@ namespace domicra::flyer {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-double Linear(double channel) {
-  return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-}
-
 struct Hsl {
   double h = 0, s = 0, l = 0;  // hue in degrees
 };
@@ -59,25 +48,6 @@ Rgb FromHsl(Hsl c) {
 Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
 }  // namespace
-
-std::optional<Rgb> ParseHexColour(std::string_view text) {
-  if (text.size() != 7 || text[0] != '#') return std::nullopt;
-  double channels[3];
-  for (std::size_t i = 0; i < 3; ++i) {
-    int hi = HexDigit(text[1 + 2 * i]), lo = HexDigit(text[2 + 2 * i]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    channels[i] = (hi * 16 + lo) / 255.0;
-  }
-  return Rgb{channels[0], channels[1], channels[2]};
-}
-
-double RelativeLuminance(Rgb c) { return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b); }
-
-double ContrastRatio(Rgb a, Rgb b) {
-  double la = RelativeLuminance(a), lb = RelativeLuminance(b);
-  if (la < lb) std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
-}
 
 Palette PaletteFor(int htmlColorIndex) {
   Palette p;

@@ -96,13 +96,6 @@ std::string Escaped(const std::string& utf8) {
   return out;
 }
 
-std::string HexOf(Rgb c) {
-  char buf[8];
-  auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-  return buf;
-}
-
 // A label field's text, or its default when the field is blank.
 std::string LabelText(const Listing& listing, FieldId label) {
   std::string text = LineText(listing[label]);
@@ -577,7 +570,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       Typesetter::Style factStyle{8.5, false, PANGO_ALIGN_LEFT, 1, false, true};
       const double lineH = 11.4;
       size_t fits = static_cast<size_t>(std::max(0.0, std::floor((middle.h + 1.4) / lineH)));
-      std::string labelColour = HexOf(accent);
+      std::string labelColour = site::HexText(accent);
       for (size_t i = 0; i < otherFacts.size() && i < fits; ++i) {
         Box line{middle.x, middle.y + static_cast<double>(i) * lineH, factsW, lineH};
         // The last line that fits says that more facts follow.
@@ -633,7 +626,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
         y += text.Draw(LineText(listing[RE_COMPANY]), Typesetter::Style{9, true}, Box{x, y, w, std::min(13.0, end - y)},
                        kInk);
         y += 2;
-        std::string labelColour = HexOf(accent);
+        std::string labelColour = site::HexText(accent);
         auto line = [&](const char* label, FieldId field) {
           std::string value = LineText(listing[field]);
           if (value.empty() || y >= end) return;

@@ -2,6 +2,7 @@
 target_sources(domicra_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/page_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/site_rules.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/colour.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fragments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/generate_site.cpp

@@ -17,17 +17,6 @@ double Hue(Rgb c) {
   return h * 60;
 }
 
-TEST(Accent, ContrastOfKnownPairs) {
-  EXPECT_NEAR(ContrastRatio(Rgb{0, 0, 0}, kWhite), 21.0, 1e-9);
-  EXPECT_NEAR(ContrastRatio(kWhite, kWhite), 1.0, 1e-9);
-  // #767676 is the lightest grey that passes on white.
-  Rgb grey = *ParseHexColour("#767676");
-  EXPECT_GT(ContrastRatio(grey, kWhite), 4.5);
-  EXPECT_LT(ContrastRatio(*ParseHexColour("#777777"), kWhite), 4.5);
-  EXPECT_FALSE(ParseHexColour("767676"));
-  EXPECT_FALSE(ParseHexColour("#76767g"));
-}
-
 class AccentOfIndex : public ::testing::TestWithParam<int> {};
 
 TEST_P(AccentOfIndex, ReadableInThePageColoursHue) {

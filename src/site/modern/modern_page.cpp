@@ -8,6 +8,7 @@
 
 #include "listing/cp1252.h"
 #include "listing/text.h"
+#include "site/colour.h"
 #include "site/page_text.h"
 #include "site/site_rules.h"
 
@@ -107,37 +108,13 @@ std::optional<double> LeadingNumber(std::string_view cp1252) {
   return std::stod(digits);
 }
 
-struct Rgb {
-  double r, g, b;
-};
-
-Rgb ParseColour(std::string_view hex) {
-  auto part = [&](size_t at) { return static_cast<double>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16)); };
-  return {part(1), part(3), part(5)};
-}
-
-std::string ColourText(Rgb c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<int>(std::lround(c.r)),
-                static_cast<int>(std::lround(c.g)), static_cast<int>(std::lround(c.b)));
-  return text;
-}
-
-double Luminance(Rgb c) {
-  auto channel = [](double v) {
-    v /= 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
 // Darkens a colour step by step until it reaches the contrast on both backgrounds.
 std::string DarkEnough(std::string_view colour, std::string_view accent, double ratio) {
-  Rgb c = ParseColour(colour);
-  std::string text = ColourText(c);
+  Rgb c = ParseHexColour(colour).value_or(Rgb{});
+  std::string text = HexText(c);
   while (ContrastRatio(text, accent) < ratio || ContrastRatio(text, "#ffffff") < ratio) {
     c = {c.r * 0.9, c.g * 0.9, c.b * 0.9};
-    text = ColourText(c);
+    text = HexText(c);
   }
   return text;
 }
@@ -321,9 +298,7 @@ std::string AltText(std::string_view name, std::string_view comment, int number,
 }
 
 double ContrastRatio(std::string_view a, std::string_view b) {
-  double la = Luminance(ParseColour(a)), lb = Luminance(ParseColour(b));
-  if (la < lb) std::swap(la, lb);
-  return (la + 0.05) / (lb + 0.05);
+  return site::ContrastRatio(ParseHexColour(a).value_or(Rgb{}), ParseHexColour(b).value_or(Rgb{}));
 }
 
 Palette PaletteFor(int htmlColorIndex) {
