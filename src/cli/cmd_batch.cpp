@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <thread>
 
+#include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
@@ -31,9 +33,10 @@ namespace {
 // batch prints them in listing order. The current folder is the batch's, never changed by a run.
 class ListingPlatform : public ConsolePlatform {
  public:
-  ListingPlatform(std::string name, std::string startup) : listingName(std::move(name)), startup_(std::move(startup)) {}
+  ListingPlatform(std::ostream& err, std::string name, std::string startup)
+      : ConsolePlatform(err), listingName(std::move(name)), startup_(std::move(startup)) {}
   std::string listingName;
-  std::string messages;  // UTF-8 lines for stderr
+  std::string messages;  // UTF-8 lines for the error stream
 
   MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon,
                             MessageButtons buttons) override {
@@ -128,46 +131,39 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
 
 }  // namespace
 
-int RunBatch(const Args& args) {
+int RunBatch(const Args& args, Console& io) {
   std::optional<std::string> dataFolder, outDir;
   std::vector<std::string> projects;
   StyleChoice style;
-  std::string styleError;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::string error;
-    if (a == "--data-folder") {
-      dataFolder = DataFolderArgument(args, i, &error);
-      if (!dataFolder) return UsageError(error);
-    } else if (a == "--out-dir") {
-      outDir = DataFolderArgument(args, i, &error);
-      if (!outDir) return UsageError(error);
-    } else if (int taken = StyleOption(args, i, style, &styleError); taken != 0) {
-      if (taken < 0) return UsageError(styleError);
-    } else if (a == "--jobs") {
-      if (i + 1 >= args.size()) return UsageError("--jobs needs a number");
-      const std::string& value = args[++i];
-      char* end = nullptr;
-      errno = 0;
-      const long n = std::strtol(value.c_str(), &end, 10);
-      if (value.empty() || *end != '\0' || errno != 0 || n < 1 || n > 1024)
-        return UsageError("--jobs needs a number from 1 to 1024, not '" + value + "'");
-      jobs = static_cast<unsigned>(n);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError("batch: unknown option '" + a + "'");
-    } else {
-      auto project = Utf8ToCp1252(a);
-      if (!project) return UsageError("the path " + a + " holds a character that Windows-1252 cannot hold");
-      projects.push_back(*project);
-    }
+  CommandParser parser("batch");
+  AddFolderOption(parser, "--data-folder", &dataFolder);
+  AddFolderOption(parser, "--out-dir", &outDir);
+  AddStyleOptions(parser, style);
+  parser.Value(
+      "--jobs", "--jobs needs a number",
+      [&jobs](const std::string& value) { jobs = static_cast<unsigned>(std::strtol(value.c_str(), nullptr, 10)); },
+      [](const std::string& value) {
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (value.empty() || *end != '\0' || errno != 0 || n < 1 || n > 1024)
+          return "--jobs needs a number from 1 to 1024, not '" + value + "'";
+        return std::string();
+      });
+  std::vector<std::string> positional;
+  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  for (const std::string& a : positional) {
+    auto project = Utf8ToCp1252(a);
+    if (!project) return UsageError(io, "the path " + a + " holds a character that Windows-1252 cannot hold");
+    projects.push_back(*project);
   }
-  if (!outDir) return UsageError("batch needs --out-dir DIR");
-  if (projects.empty()) return UsageError("batch needs at least one project file");
+  if (!outDir) return UsageError(io, "batch needs --out-dir DIR");
+  if (projects.empty()) return UsageError(io, "batch needs at least one project file");
 
   auto startup = fs::CurrentFolder();
   if (!startup) {
-    std::fprintf(stderr, "Error: the current folder's name cannot be held in Windows-1252\n");
+    io.err << "Error: the current folder's name cannot be held in Windows-1252\n";
     return kExitFailed;
   }
   std::string out = *outDir;
@@ -175,12 +171,12 @@ int RunBatch(const Args& args) {
   out = WithOneTrailingSeparator(out);
   std::string reason;
   if (!fs::IsFolder(out) && !fs::CreateFolders(out, &reason)) {
-    std::fprintf(stderr, "%s\n", ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error").c_str());
+    io.err << ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error") << '\n';
     return kExitFailed;
   }
   BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup, style, {}};
   settings.dataCheck = site::CheckDataFolder(WithOneTrailingSeparator(settings.data));
-  ShowPictureProgressOnTerminal();
+  ShowPictureProgressOnTerminal(io.err);
 
   // Names are settled first, in listing order: a later project of the same name is skipped.
   const size_t total = projects.size();
@@ -204,7 +200,7 @@ int RunBatch(const Args& args) {
   // progress line in listing order as soon as the listings before it are done.
   auto run = [&](size_t k) {
     BatchItem& item = items[k];
-    ListingPlatform platform(item.name, settings.startup);
+    ListingPlatform platform(io.err, item.name, settings.startup);
     if (!item.skip.empty())
       platform.ShowMessage(item.skip, "Error", MessageIcon::Error, MessageButtons::Ok);
     else
@@ -241,23 +237,28 @@ int RunBatch(const Args& args) {
     const bool ok = item.skip.empty() && item.outcome.ok;
     const int pagesOfListing = item.skip.empty() ? item.outcome.pages : 0;
     if (!item.messages.empty()) {
-      std::fflush(stdout);
-      std::fwrite(item.messages.data(), 1, item.messages.size(), stderr);
+      io.out.flush();
+      io.err << item.messages;
     }
     pages += pagesOfListing;
     ok ? ++written : ++failed;
     std::string nameUtf8 = Cp1252ToUtf8(item.name);
+    io.out << '[' << k + 1 << '/' << total << "] " << nameUtf8 << ": ";
     if (ok)
-      std::printf("[%zu/%zu] %s: %d pages\n", k + 1, total, nameUtf8.c_str(), pagesOfListing);
+      io.out << pagesOfListing << " pages\n";
     else
-      std::printf("[%zu/%zu] %s: FAILED\n", k + 1, total, nameUtf8.c_str());
+      io.out << "FAILED\n";
   }
   for (std::thread& t : threads) t.join();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (seconds <= 0) seconds = 1e-9;
-  std::printf("%zu listings: %d written, %d failed; %ld pages in %.3f s (%.0f listings/s, %.0f pages/s)\n", total,
-              written, failed, pages, seconds, static_cast<double>(total) / seconds, static_cast<double>(pages) / seconds);
-  std::fflush(stdout);
+  char summary[256];
+  std::snprintf(summary, sizeof summary,
+                "%zu listings: %d written, %d failed; %ld pages in %.3f s (%.0f listings/s, %.0f pages/s)\n", total,
+                written, failed, pages, seconds, static_cast<double>(total) / seconds,
+                static_cast<double>(pages) / seconds);
+  io.out << summary;
+  io.out.flush();
   return failed == 0 ? kExitOk : kExitFailed;
 }
 

@@ -1,6 +1,7 @@
 // generate: one project's web site, as the desktop program's Create Html Web Page writes it.
-#include <iostream>
+#include <ostream>
 
+#include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
@@ -35,71 +36,58 @@ void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& d
   p.state.ProgramFolder = WithOneTrailingSeparator(dataFolder);
 }
 
-std::optional<std::string> DataFolderArgument(const std::vector<std::string>& args, size_t& i, std::string* error) {
-  if (i + 1 >= args.size()) {
-    *error = args[i] + " needs a folder";
-    return std::nullopt;
-  }
-  auto folder = Utf8ToCp1252(args[++i]);
-  if (!folder) *error = "the folder " + args[i] + " holds a character that Windows-1252 cannot hold";
-  return folder;
+void AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into) {
+  parser.Value(
+      name, name + " needs a folder", [into](const std::string& value) { *into = Utf8ToCp1252(value); },
+      [](const std::string& value) {
+        return Utf8ToCp1252(value) ? std::string()
+                                   : "the folder " + value + " holds a character that Windows-1252 cannot hold";
+      });
 }
 
-int RunGenerate(const Args& args) {
+int RunGenerate(const Args& args, Console& io) {
   std::optional<std::string> dataFolder;
   bool open = false;
   std::vector<std::string> positional;
   StyleChoice style;
-  std::string styleError;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--data-folder") {
-      std::string error;
-      dataFolder = DataFolderArgument(args, i, &error);
-      if (!dataFolder) return UsageError(error);
-    } else if (a == "--open") {
-      open = true;
-    } else if (int taken = StyleOption(args, i, style, &styleError); taken != 0) {
-      if (taken < 0) return UsageError(styleError);
-    } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError("generate: unknown option '" + a + "'");
-    } else {
-      positional.push_back(a);
-    }
-  }
-  if (positional.size() != 2) return UsageError("generate takes a project file and a main page file");
+  CommandParser parser("generate");
+  AddFolderOption(parser, "--data-folder", &dataFolder);
+  parser.Flag("--open", &open);
+  AddStyleOptions(parser, style);
+  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (positional.size() != 2) return UsageError(io, "generate takes a project file and a main page file");
   auto project = Utf8ToCp1252(positional[0]);
   auto mainPage = Utf8ToCp1252(positional[1]);
-  if (!project || !mainPage) return UsageError("a path holds a character that Windows-1252 cannot hold");
+  if (!project || !mainPage) return UsageError(io, "a path holds a character that Windows-1252 cannot hold");
   // A blank main page is no choice at all, as a cancelled chooser in the window.
-  if (Trim(*mainPage).empty()) return UsageError("generate: the main page file is blank");
+  if (Trim(*mainPage).empty()) return UsageError(io, "generate: the main page file is blank");
 
-  ConsolePlatform platform;
+  ConsolePlatform platform(io.err);
   Program p;
   p.platform = &platform;
   auto startup = fs::CurrentFolder();
   if (!startup) {
-    std::cerr << "Error: the current folder's name cannot be held in Windows-1252\n";
+    io.err << "Error: the current folder's name cannot be held in Windows-1252\n";
     return kExitFailed;
   }
   p.state.StartupFolder = *startup;
   if (std::string reason; !LoadProjectForSite(*project, p, &reason)) {
-    std::cerr << ConsoleMessageLine(BadProjectFileText(*project, reason), "Error") << '\n';
+    io.err << ConsoleMessageLine(BadProjectFileText(*project, reason), "Error") << '\n';
     return kExitFailed;
   }
   ApplyStyleChoice(style, p);
-  ShowPictureProgressOnTerminal();
+  ShowPictureProgressOnTerminal(io.err);
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
   if (std::string problem = site::MainPageProblem(p, p.state.HtmlOutputPath, *project); !problem.empty()) {
-    std::cerr << ConsoleMessageLine("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem,
-                                    "Error")
-              << '\n';
+    io.err << ConsoleMessageLine("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem,
+                                 "Error")
+           << '\n';
     return kExitFailed;
   }
   std::string reason;
   if (!fs::IsFolder(p.state.HtmlOutputFolder) && !fs::CreateFolders(p.state.HtmlOutputFolder, &reason)) {
-    std::cerr << ConsoleMessageLine("The folder " + p.state.HtmlOutputFolder + " cannot be created: " + reason, "Error")
-              << '\n';
+    io.err << ConsoleMessageLine("The folder " + p.state.HtmlOutputFolder + " cannot be created: " + reason, "Error")
+           << '\n';
     return kExitFailed;
   }
   site::SiteRunOptions options;

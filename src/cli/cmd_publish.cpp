@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
+#include <ostream>
 #include <nlohmann/json.hpp>
 
+#include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "publish/local_destination.h"
 #include "publish/runner.h"
@@ -51,31 +52,21 @@ std::string Bytes(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte
 
 }  // namespace
 
-int RunPublish(const Args& args) {
+int RunPublish(const Args& args, Console& io) {
   std::string identity, knownHosts;
   bool acceptNew = false, dryRun = false, json = false;
   std::vector<std::string> positional;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--identity" || a == "--known-hosts") {
-      if (i + 1 >= args.size()) return UsageError("publish: " + a + " needs a file");
-      (a == "--identity" ? identity : knownHosts) = args[++i];
-    } else if (a == "--accept-new-host-key") {
-      acceptNew = true;
-    } else if (a == "--dry-run") {
-      dryRun = true;
-    } else if (a == "--json") {
-      json = true;
-    } else if (a == "--password" || a.rfind("--password=", 0) == 0) {
-      return UsageError("publish: a password is never taken from the command line; set DOMICRA_SFTP_PASSWORD or "
-                        "answer the prompt");
-    } else if (a.size() > 1 && a[0] == '-') {
-      return UsageError("publish: unknown option '" + a + "'");
-    } else {
-      positional.push_back(a);
-    }
-  }
-  if (positional.size() != 2) return UsageError("publish needs SITE_FOLDER and DESTINATION");
+  CommandParser parser("publish");
+  parser.Value("--identity", "publish: --identity needs a file", &identity);
+  parser.Value("--known-hosts", "publish: --known-hosts needs a file", &knownHosts);
+  parser.Flag("--accept-new-host-key", &acceptNew);
+  parser.Flag("--dry-run", &dryRun);
+  parser.Flag("--json", &json);
+  parser.Refuse("--password",
+                "publish: a password is never taken from the command line; set DOMICRA_SFTP_PASSWORD or answer the "
+                "prompt");
+  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (positional.size() != 2) return UsageError(io, "publish needs SITE_FOLDER and DESTINATION");
   const std::string& site = positional[0];
   const std::string& target = positional[1];
 
@@ -83,12 +74,12 @@ int RunPublish(const Args& args) {
   if (publish::LooksLikeSftpAddress(target)) {
     std::string reason;
     auto address = publish::ParseSftpAddress(target, &reason);
-    if (!address) return UsageError("publish: " + reason);
+    if (!address) return UsageError(io, "publish: " + reason);
     publish::SftpOptions options;
     options.identityFile = identity;
     options.knownHostsFile = knownHosts;
-    options.acceptUnknownHostKey = [acceptNew](const std::string& host, const std::string& fingerprint) {
-      if (acceptNew) std::fprintf(stderr, "Recording the new host key of %s: %s\n", host.c_str(), fingerprint.c_str());
+    options.acceptUnknownHostKey = [acceptNew, &io](const std::string& host, const std::string& fingerprint) {
+      if (acceptNew) io.err << "Recording the new host key of " << host << ": " << fingerprint << "\n";
       return acceptNew;
     };
     options.password = [](const std::string& prompt) -> std::optional<std::string> {
@@ -98,20 +89,20 @@ int RunPublish(const Args& args) {
     destination = publish::MakeSftpDestination(*address, std::move(options));
   } else {
     if (!identity.empty() || !knownHosts.empty() || acceptNew)
-      return UsageError("publish: --identity, --known-hosts and --accept-new-host-key are for sftp:// destinations");
+      return UsageError(io, "publish: --identity, --known-hosts and --accept-new-host-key are for sftp:// destinations");
     std::error_code ec;
     auto siteFull = std::filesystem::weakly_canonical(site, ec);
     auto targetFull = std::filesystem::weakly_canonical(target, ec);
     auto rel = targetFull.lexically_relative(siteFull);
     if (!rel.empty() && *rel.begin() != "..")
-      return UsageError("publish: the destination must not be the site folder or lie inside it");
+      return UsageError(io, "publish: the destination must not be the site folder or lie inside it");
     destination = publish::MakeLocalDestination(target);
   }
 
   publish::PublishOptions options;
   options.dryRun = dryRun;
   options.cancel = &gCancel;
-  bool showProgress = !json && ::isatty(2);
+  bool showProgress = !json && IsTerminal(io.err);
   if (showProgress)
     options.progress = [](const publish::Progress& p) {
       std::fprintf(stderr, "\r%d/%d files, %llu/%llu KB  ", p.filesDone, p.filesTotal,
@@ -145,24 +136,24 @@ int RunPublish(const Args& args) {
     out["manifestWritten"] = report.manifestWritten;
     out["left"] = report.left;
     out["skipped"] = report.skipped;
-    std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    io.out << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else {
-    for (const auto& s : report.skipped) std::cerr << "Not published: " << s << "\n";
+    for (const auto& s : report.skipped) io.err << "Not published: " << s << "\n";
     if (dryRun && report.ok) {
-      for (const auto& f : plan.upload) std::cout << "upload " << f.path << " (" << Bytes(f.entry.size) << ")\n";
-      for (const auto& path : plan.remove) std::cout << "remove " << path << "\n";
-      std::cout << plan.upload.size() << " to upload (" << Bytes(plan.uploadBytes) << "), " << plan.remove.size()
+      for (const auto& f : plan.upload) io.out << "upload " << f.path << " (" << Bytes(f.entry.size) << ")\n";
+      for (const auto& path : plan.remove) io.out << "remove " << path << "\n";
+      io.out << plan.upload.size() << " to upload (" << Bytes(plan.uploadBytes) << "), " << plan.remove.size()
                 << " to remove, " << plan.unchanged.size() << " unchanged\n";
     } else if (report.ok) {
-      std::cout << "Published to " << destination->Describe() << ": " << report.uploaded.size() << " uploaded ("
+      io.out << "Published to " << destination->Describe() << ": " << report.uploaded.size() << " uploaded ("
                 << Bytes(report.bytesSent) << "), " << report.removed.size() << " removed, " << plan.unchanged.size()
                 << " unchanged\n";
     } else {
-      std::cerr << "Error: " << report.error << "\n";
+      io.err << "Error: " << report.error << "\n";
       if (!report.left.empty()) {
-        std::cerr << "Left for the next publish:";
-        for (const auto& l : report.left) std::cerr << " " << l << ";";
-        std::cerr << "\n";
+        io.err << "Left for the next publish:";
+        for (const auto& l : report.left) io.err << " " << l << ";";
+        io.err << "\n";
       }
     }
   }

@@ -1,7 +1,8 @@
 // set: editing a project file's fields from the command line.
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
+#include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "cli/console_platform.h"
 #include "listing/cp1252.h"
@@ -41,36 +42,35 @@ Listing FreshListing() {
 
 }  // namespace
 
-int RunSet(const Args& args) {
+int RunSet(const Args& arguments, Console& io) {
   std::string project, output;
   std::vector<std::pair<FieldId, std::string>> changes;
   std::vector<std::pair<Extension, std::string>> extensionChanges;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--output") {
-      if (i + 1 >= args.size()) return UsageError("--output needs a file name");
-      output = args[++i];
-    } else if (a.rfind("--output=", 0) == 0) {
-      output = a.substr(9);
-    } else if (project.empty()) {
+  CommandParser parser("set");
+  parser.Value("--output", "--output needs a file name", &output);
+  Args args;
+  if (std::string error; !parser.Parse(arguments, &args, &error)) return UsageError(io, error);
+  for (const std::string& a : args) {
+    if (project.empty()) {
       if (LooksLikeKeyValue(a))
-        return UsageError("'" + a + "' looks like KEY=VALUE, but set needs the project file first (write ./" + a +
-                          " for a file of that name)");
+        return UsageError(io, "'" + a + "' looks like KEY=VALUE, but set needs the project file first (write ./" +
+                                  a + " for a file of that name)");
       project = a;
     } else {
       size_t eq = a.find('=');
-      if (eq == std::string::npos) return UsageError("'" + a + "' is not KEY=VALUE");
+      if (eq == std::string::npos) return UsageError(io, "'" + a + "' is not KEY=VALUE");
       std::string key = a.substr(0, eq);
       auto field = FieldByKey(key);
       std::optional<Extension> extension;
       if (!field) extension = ExtensionByKey(key);
-      if (!field && !extension) return UsageError("unknown key '" + key + "'");
+      if (!field && !extension) return UsageError(io, "unknown key '" + key + "'");
       char32_t bad = 0;
       auto value = Utf8ToCp1252(WithCrLf(a.substr(eq + 1)), &bad);
       if (!value) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(bad));
-        return UsageError("the value of " + key + " holds a character that Windows-1252 cannot hold (" + buf + ")");
+        return UsageError(io, "the value of " + key + " holds a character that Windows-1252 cannot hold (" + buf +
+                                  ")");
       }
       if (extension)
         extensionChanges.emplace_back(*extension, std::move(*value));
@@ -78,18 +78,19 @@ int RunSet(const Args& args) {
         changes.emplace_back(*field, std::move(*value));
     }
   }
-  if (project.empty()) return UsageError("set needs a project file");
+  if (project.empty()) return UsageError(io, "set needs a project file");
   auto projectPath = Utf8ToCp1252(project);
   auto outputPath = Utf8ToCp1252(output.empty() ? project : output);
   if (!projectPath || !outputPath)
-    return UsageError("the path " + (projectPath ? output : project) + " holds a character that Windows-1252 cannot hold");
+    return UsageError(io, "the path " + (projectPath ? output : project) +
+                              " holds a character that Windows-1252 cannot hold");
 
   // Reading, changing and writing back take the folder's lock, so two saves of the same file
   // take turns instead of one silently undoing the other.
   fs::SaveLock lock(*outputPath);
   if (lock.Busy()) {
-    std::cerr << ConsoleMessageLine(SaveFailedText(*outputPath) + "\r\nanother program is saving in this folder", "Error")
-              << '\n';
+    io.err << ConsoleMessageLine(SaveFailedText(*outputPath) + "\r\nanother program is saving in this folder", "Error")
+           << '\n';
     return kExitFailed;
   }
   Listing listing = FreshListing();
@@ -98,7 +99,7 @@ int RunSet(const Args& args) {
   if (fs::Exists(*projectPath)) {
     std::string reason;
     if (!LoadProjectFile(*projectPath, listing, &reason, &readStamp)) {
-      std::cerr << ConsoleMessageLine(BadProjectFileText(*projectPath, reason), "Error") << '\n';
+      io.err << ConsoleMessageLine(BadProjectFileText(*projectPath, reason), "Error") << '\n';
       return kExitFailed;
     }
     read = true;
@@ -111,7 +112,7 @@ int RunSet(const Args& args) {
   if (auto problems = CheckProjectValues(listing); !problems.empty()) {
     std::string text = SaveFailedText(*outputPath);
     for (const auto& problem : problems) text += "\r\n" + problem.key + ": " + problem.reason;
-    std::cerr << ConsoleMessageLine(text + "\r\nNothing was written.", "Error") << '\n';
+    io.err << ConsoleMessageLine(text + "\r\nNothing was written.", "Error") << '\n';
     return kExitFailed;
   }
   // Written back in place: a program that does not take the lock (an editor) and changed the file
@@ -119,7 +120,7 @@ int RunSet(const Args& args) {
   const bool inPlace = read && (*outputPath == *projectPath || fs::StampOf(*outputPath) == readStamp);
   std::string reason;
   if (!WriteProjectFile(*outputPath, listing, SystemToday(), &reason, inPlace ? &readStamp : nullptr)) {
-    std::cerr << "Error: cannot write " << Cp1252ToUtf8(*outputPath) << ": " << Cp1252ToUtf8(reason) << "\n";
+    io.err << "Error: cannot write " << Cp1252ToUtf8(*outputPath) << ": " << Cp1252ToUtf8(reason) << "\n";
     return kExitFailed;
   }
   return kExitOk;

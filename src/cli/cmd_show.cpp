@@ -1,7 +1,8 @@
 // show: a project file as the program's Open Project reads it, printed as JSON.
 #include <cstdio>
-#include <iostream>
+#include <ostream>
 
+#include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "cli/console_platform.h"
 #include "listing/cp1252.h"
@@ -38,15 +39,18 @@ std::string JsonString(const std::string& utf8) {
 
 }  // namespace
 
-int RunShow(const Args& args) {
-  if (args.size() != 1) return UsageError("show takes exactly one project file");
+int RunShow(const Args& arguments, Console& io) {
+  CommandParser parser("show");
+  Args args;
+  if (std::string error; !parser.Parse(arguments, &args, &error)) return UsageError(io, error);
+  if (args.size() != 1) return UsageError(io, "show takes exactly one project file");
   auto path = Utf8ToCp1252(args[0]);
-  if (!path) return UsageError("the project path " + args[0] + " holds a character that Windows-1252 cannot hold");
+  if (!path) return UsageError(io, "the project path " + args[0] + " holds a character that Windows-1252 cannot hold");
   Listing listing;
   SetDefaultLabels(listing);
   std::string reason;
   if (!LoadProjectFile(*path, listing, &reason)) {
-    std::cerr << ConsoleMessageLine(BadProjectFileText(*path, reason), "Error") << '\n';
+    io.err << ConsoleMessageLine(BadProjectFileText(*path, reason), "Error") << '\n';
     return kExitFailed;
   }
   std::string out = "{\n";
@@ -69,7 +73,7 @@ int RunShow(const Args& args) {
   }
   out += "\n";
   out += "}\n";
-  std::cout << out;
+  io.out << out;
   return kExitOk;
 }
 

@@ -1,8 +1,7 @@
 // Site style options shared by generate and batch, and the terminal's progress line.
-#include <unistd.h>
-
 #include <cstdio>
 
+#include "cli/commands.h"
 #include "cli/site_style_options.h"
 #include "listing/text.h"
 #include "site/modern/modern_page.h"
@@ -10,32 +9,21 @@
 
 namespace domicra::cli {
 
-int StyleOption(const std::vector<std::string>& args, size_t& i, StyleChoice& choice, std::string* error) {
-  const std::string& a = args[i];
-  if (a == "--unbranded") {
-    choice.unbranded = true;
-    return 1;
-  }
-  if (a != "--style" && a != "--site-address") return 0;
-  if (i + 1 >= args.size()) {
-    *error = a + " needs a value";
-    return -1;
-  }
-  const std::string& value = args[++i];
-  if (a == "--style") {
-    if (value != "classic" && value != "modern") {
-      *error = "--style takes classic or modern, not '" + value + "'";
-      return -1;
-    }
-    choice.style = value;
-  } else {
-    if (site::modern::SiteFolderAddress(value).empty()) {
-      *error = "--site-address takes an http:// or https:// address without spaces, not '" + value + "'";
-      return -1;
-    }
-    choice.address = value;
-  }
-  return 1;
+void AddStyleOptions(CommandParser& parser, StyleChoice& choice) {
+  parser.Value(
+      "--style", "--style needs a value", [&choice](const std::string& value) { choice.style = value; },
+      [](const std::string& value) {
+        return value == "classic" || value == "modern" ? std::string()
+                                                       : "--style takes classic or modern, not '" + value + "'";
+      });
+  parser.Value(
+      "--site-address", "--site-address needs a value", [&choice](const std::string& value) { choice.address = value; },
+      [](const std::string& value) {
+        return site::modern::SiteFolderAddress(value).empty()
+                   ? "--site-address takes an http:// or https:// address without spaces, not '" + value + "'"
+                   : std::string();
+      });
+  parser.Flag("--unbranded", &choice.unbranded);
 }
 
 void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
@@ -48,8 +36,8 @@ void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
   if (choice.unbranded) set(Extension::Unbranded, "1");
 }
 
-void ShowPictureProgressOnTerminal() {
-  if (!isatty(STDERR_FILENO)) return;
+void ShowPictureProgressOnTerminal(const std::ostream& err) {
+  if (!IsTerminal(err)) return;
   site::modern::SetPictureRunner([](const site::modern::PictureWork& work) {
     pictures::WebPictureOptions options;
     options.progress = [](int done, int total) {

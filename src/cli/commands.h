@@ -1,27 +1,35 @@
-// Subcommands of domicra-site. Each takes the arguments after its name and returns the exit
-// status: 0 success, 1 the operation failed, 2 usage error.
+// Subcommands of domicra-site. Each takes the arguments after its name and the streams it writes
+// to, and returns the exit status: 0 success, 1 the operation failed, 2 usage error.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
-namespace domicra::cli {
+#include "cli/cli.h"
 
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
+namespace domicra::cli {
 
 using Args = std::vector<std::string>;
 
-int RunShow(const Args& args);
-int RunSet(const Args& args);
-int RunGenerate(const Args& args);
-int RunBatch(const Args& args);
-int RunPublish(const Args& args);
-int RunFlyer(const Args& args);
+// Where a command writes: its results to out, its messages and usage errors to err.
+struct Console {
+  std::ostream& out;
+  std::ostream& err;
+};
 
-// Prints "domicra-site: MESSAGE" and a hint to stderr; returns kExitUsage.
-int UsageError(const std::string& message);
+int RunShow(const Args& args, Console& io);
+int RunSet(const Args& args, Console& io);
+int RunGenerate(const Args& args, Console& io);
+int RunBatch(const Args& args, Console& io);
+int RunPublish(const Args& args, Console& io);
+int RunFlyer(const Args& args, Console& io);
+
+// Prints "domicra-site: MESSAGE" and a hint to io.err; returns kExitUsage.
+int UsageError(Console& io, const std::string& message);
+
+// True when the stream is the standard output or error and that is a terminal.
+bool IsTerminal(const std::ostream& stream);
 
 extern const char kUsage[];
 

@@ -6,7 +6,7 @@
 
 #include <csignal>
 #include <ctime>
-#include <iostream>
+#include <ostream>
 
 #include "listing/cp1252.h"
 #include "platform/fs.h"
@@ -32,7 +32,7 @@ std::string ConsoleMessageLine(const std::string& text, const std::string& title
 MessageAnswer ConsolePlatform::ShowMessage(const std::string& text, const std::string& title, MessageIcon,
                                            MessageButtons buttons) {
   ++messagesShown;
-  std::cerr << ConsoleMessageLine(text, title) << '\n';
+  err_ << ConsoleMessageLine(text, title) << '\n';
   // Nobody answers on the console: questions take their first button.
   return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) ? MessageAnswer::Yes
                                                                                       : MessageAnswer::Ok;
@@ -54,7 +54,7 @@ MessageAnswer ConsolePlatform::ShowMessageWithDetails(const std::string& text, c
                                                       const std::string& title, MessageIcon icon,
                                                       MessageButtons buttons) {
   MessageAnswer answer = ShowMessage(text, title, icon, buttons);
-  std::cerr << ConsoleDetailLines(details);
+  err_ << ConsoleDetailLines(details);
   return answer;
 }
 

@@ -1,5 +1,7 @@
-// The desktop services for the command-line tool: messages go to stderr as "TITLE: TEXT".
+// The desktop services for the command-line tool: messages go to its error stream as "TITLE: TEXT".
 #pragma once
+
+#include <iosfwd>
 
 #include "platform/platform.h"
 
@@ -7,6 +9,7 @@ namespace domicra {
 
 class ConsolePlatform : public Platform {
  public:
+  explicit ConsolePlatform(std::ostream& err) : err_(err) {}
   MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon icon,
                             MessageButtons buttons) override;
   // The message's line, then each line of the details on a line of its own, indented.
@@ -20,6 +23,9 @@ class ConsolePlatform : public Platform {
   LocalDate Today() override;
 
   int messagesShown = 0;
+
+ protected:
+  std::ostream& err_;
 };
 
 // One message as the console shows it: "TITLE: TEXT", line breaks as " / ", in UTF-8.

@@ -3,8 +3,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "cli/arg_parser.h"
 #include "project/app_state.h"
 
 namespace domicra::cli {
@@ -17,8 +17,8 @@ bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string*
 // folder), its folder, and the data folder that holds Domicra_Images.
 void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& dataFolder);
 
-// Takes "--data-folder DIR" at args[i] (advancing i); nullopt with a usage error in *error when
-// the value is missing or not Windows-1252.
-std::optional<std::string> DataFolderArgument(const std::vector<std::string>& args, size_t& i, std::string* error);
+// Adds an option naming a folder (--data-folder, --out-dir) to a command's options; a missing value
+// or one that is not Windows-1252 is a usage error.
+void AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into);
 
 }  // namespace domicra::cli

@@ -1,10 +1,11 @@
 // The site style options of generate and batch: --style, --site-address and --unbranded.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "cli/arg_parser.h"
 #include "project/app_state.h"
 
 namespace domicra::cli {
@@ -16,14 +17,13 @@ struct StyleChoice {
   bool unbranded = false;
 };
 
-// Takes a style option at args[i] (advancing i past its value). 1 when it was one, 0 when args[i]
-// is another argument, -1 with a usage error in *error.
-int StyleOption(const std::vector<std::string>& args, size_t& i, StyleChoice& choice, std::string* error);
+// Adds --style, --site-address and --unbranded to a command's options.
+void AddStyleOptions(CommandParser& parser, StyleChoice& choice);
 
 // Puts the choice into the listing's settings, over the project's own.
 void ApplyStyleChoice(const StyleChoice& choice, Program& p);
 
-// Shows the picture work of a modern site as one progress line on stderr when stderr is a terminal.
-void ShowPictureProgressOnTerminal();
+// Shows the picture work of a modern site as one progress line on err when it is a terminal.
+void ShowPictureProgressOnTerminal(const std::ostream& err);
 
 }  // namespace domicra::cli
