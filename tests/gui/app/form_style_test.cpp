@@ -16,6 +16,7 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "app/main_window_tables.h"
 #include "platform/qt/dialog_units.h"
@@ -45,6 +46,9 @@ struct LookCase {
   bool formStyle = true;  // false: a plain label, coloured by its palette alone
   bool focused = false;    // shot with the keyboard focus in the control
 };
+
+// gtest names a case by its description.
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 
 QString Rgb(const QColor& c) { return QStringLiteral("rgb(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue()); }
 
