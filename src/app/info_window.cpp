@@ -15,7 +15,7 @@
 #include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/style_sheet.h"
+#include "platform/qt/form_style.h"
 
 namespace domicra {
 
@@ -124,6 +124,7 @@ class InfoWindow : public QDialog {
     pal.setColor(QPalette::WindowText, kInfoText);
     setPalette(pal);
     for (const InfoControl& c : controls) AddControl(c);
+    look_->setParent(this);  // the window's last child: it outlives the labels it draws
     setWindowIcon(ResourceIcon(QStringLiteral("QV")));
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       QRect area = screen->availableGeometry();
@@ -191,9 +192,9 @@ class InfoWindow : public QDialog {
       case InfoKind::Label: {
         auto* label = new ClickLabel(ToQt(c.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), this);
         label->setAlignment((c.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-        label->setStyleSheet(QStringLiteral("QLabel { %1 padding:0px; color:%2; background:%3; }")
-                                 .arg(c.sunken ? kSunkenEdge : QStringLiteral("border:none;"),
-                                      Rgb(c.textColour), Rgb(c.background)));
+        label->setAutoFillBackground(true);
+        SetFormColours(label, c.textColour, c.background);
+        if (c.sunken) label->setStyle(look_);  // the thin sunken edge
         label->setGeometry(place);
         if (c.clickable) {
           const int id = c.id;
@@ -227,6 +228,7 @@ class InfoWindow : public QDialog {
   }
 
   AppShell& shell_;
+  FormStyle* look_ = new FormStyle({});
 };
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_text.h"
-#include "platform/qt/style_sheet.h"
+#include "platform/qt/form_style.h"
 #include "platform/qt/text_boxes.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
@@ -60,39 +60,13 @@ Colours ColourCode(char code) {
 const QColor kWindowBackground(224, 224, 190);
 const QColor kWindowText(0, 0, 255);
 
-QString BoxStyle(const char* widgetClass, const Colours& c, const QString& selector) {
-  return QStringLiteral("%1%2 { %3 padding:0px; margin:0px; color:%4; background:%5; }")
-      .arg(QLatin1String(widgetClass), selector, kSunkenEdge, c.text.isValid() ? Rgb(c.text) : QStringLiteral("black"),
-           c.background.isValid() ? Rgb(c.background) : QStringLiteral("white"));
-}
-
-// The value of the "colours" property by which the form's sheet finds a control's colours.
-QString ColourProperty(char code) { return code ? QString(QLatin1Char(code)) : QStringLiteral("0"); }
-
-// The form sheet's rule for a control of this kind and colour pair; empty for kinds without one.
-QString ColourRule(const ControlSpec& c, const Colours& colours, const QString& code) {
-  const QString selector = QStringLiteral("[colours=\"%1\"]").arg(code);
-  switch (c.kind) {
-    case Kind::Label:
-      return QStringLiteral("QLabel%1 { %2 padding:0px; color:%3; background:%4; }")
-          .arg(selector, kSunkenEdge, Rgb(colours.text), Rgb(colours.background));
-    case Kind::TextBox:
-    case Kind::LabelBox:
-      return BoxStyle((c.style & kMultiLine) ? "QPlainTextEdit" : "QLineEdit", colours, selector);
-    case Kind::CheckBox:
-      return QStringLiteral("QCheckBox%1 { %2 padding-left:2px; color:%3; background:%4; }")
-          .arg(selector, kSunkenEdge, Rgb(colours.text), Rgb(colours.background));
-    case Kind::Frame:
-      return QStringLiteral("QGroupBox%1 { border:1px solid #a0a08c; border-radius:2px; margin-top:%2px; }"
-                            "QGroupBox%1::title { subcontrol-origin:margin; subcontrol-position:top left; left:%3px;"
-                            " padding:0px 3px; color:%4; background:%5; }")
-          .arg(selector)
-          .arg(DluToPixelsY(4))
-          .arg(DluToPixelsX(4))
-          .arg(Rgb(colours.text), Rgb(colours.background));
-    default:
-      return {};
-  }
+// The colours a control of this kind shows for a colour pair: boxes without a pair are black on
+// white, labels, check boxes and titles take the pair as it is (an unset colour is black).
+Colours ControlColours(const ControlSpec& c, const Colours& pair) {
+  auto orBlack = [](const QColor& colour) { return colour.isValid() ? colour : QColor(Qt::black); };
+  if (c.kind == Kind::TextBox || c.kind == Kind::LabelBox)
+    return {orBlack(pair.text), pair.background.isValid() ? pair.background : QColor(Qt::white)};
+  return {orBlack(pair.text), orBlack(pair.background)};
 }
 
 // Tooltips show "&&" as "&" and drop the other ampersands.
@@ -127,9 +101,13 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
   form->setPalette(pal);
   setCentralWidget(form);
 
-  BuildForm(form);
+  // One style draws the form's controls, from their palettes, instead of a style sheet that Qt
+  // would match against every control. It is made the form's last child, so it outlives them.
+  auto* look = new FormStyle({DluToPixelsY(4), DluToPixelsX(4)});
+  BuildForm(form, look);
   BuildMenu();
-  BuildToolbar(form);
+  BuildToolbar(form, look);
+  look->setParent(form);
   BuildAccelerators();
   CreateTooltips();
 
@@ -141,19 +119,17 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
   }
 }
 
-void MainWindow::BuildForm(QWidget* form) {
+void MainWindow::BuildForm(QWidget* form, QStyle* look) {
   QWidget* previousStop = nullptr;
   std::vector<QWidget*> underlays;
-  // One style sheet for the whole form: a rule per kind of control and colour pair, instead of a
-  // sheet per control, which Qt would parse and keep a style for one by one.
-  QStringList rules;
   for (const ControlSpec& c : kForm) {
-    Colours colours = ColourCode(c.colours);
+    const Colours colours = ControlColours(c, ColourCode(c.colours));
     QWidget* w = nullptr;
     switch (c.kind) {
       case Kind::Label: {
         auto* label = new QLabel(QString::fromLatin1(c.text), form);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setAutoFillBackground(true);
         w = label;
         break;
       }
@@ -179,7 +155,6 @@ void MainWindow::BuildForm(QWidget* form) {
         auto* button = new QPushButton(QString::fromLatin1(c.text), form);
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
-        button->setProperty("formButton", true);
         const ControlId id = c.id;
         connect(button, &QPushButton::clicked, this, [this, id] { RunCommand(id); });
         w = button;
@@ -196,7 +171,6 @@ void MainWindow::BuildForm(QWidget* form) {
       case Kind::Frame: {
         auto* frame = new QGroupBox(QString::fromLatin1(c.text), form);
         frame->setFocusPolicy(Qt::NoFocus);
-        frame->setProperty("formFrame", true);
         underlays.push_back(frame);
         w = frame;
         break;
@@ -212,10 +186,11 @@ void MainWindow::BuildForm(QWidget* form) {
       }
     }
     w->setGeometry(DluRect(c.x, c.y, c.width, c.height));
-    const QString code = ColourProperty(c.colours);
-    w->setProperty("colours", code);
-    const QString rule = ColourRule(c, colours, code);
-    if (!rule.isEmpty() && !rules.contains(rule)) rules += rule;
+    if (c.kind == Kind::Button)
+      SetFormColours(w, Qt::black, kWindowBackground);
+    else if (c.kind != Kind::Strip)
+      SetFormColours(w, colours.text, colours.background);
+    if (c.kind != Kind::Strip) w->setStyle(look);
     if (c.id != ControlId::None) {
       w->setObjectName(QString::number(ToInt(c.id)));
       w->setProperty("controlId", ToInt(c.id));
@@ -228,16 +203,6 @@ void MainWindow::BuildForm(QWidget* form) {
   }
   // Frames and the strip lie beneath the controls they enclose.
   for (QWidget* w : underlays) w->lower();
-  rules += QStringLiteral(
-      "QPushButton[formButton=\"true\"] { padding:0px; border:1px solid #6f6f60; border-radius:2px;"
-      " color:black; background:qlineargradient(x1:0,y1:0,x2:0,y2:1, stop:0 #fbfbf4, stop:1 #d6d6c4); }"
-      "QPushButton[formButton=\"true\"]:hover { background:#fffff0; }"
-      "QPushButton[formButton=\"true\"]:pressed { background:#c4c4b0; }"
-      "QToolButton[toolButton=\"true\"] { border:1px solid #8a8a78; border-radius:2px; background:transparent;"
-      " padding:0px; }"
-      "QToolButton[toolButton=\"true\"]:hover { background:#f4f4e2; }"
-      "QToolButton[toolButton=\"true\"]:pressed { background:#c8c8b0; }");
-  form->setStyleSheet(rules.join(QLatin1Char('\n')));
 }
 
 void MainWindow::BuildMenu() {
@@ -276,7 +241,7 @@ void MainWindow::BuildMenu() {
   addItems(help, kHelpMenu);
 }
 
-void MainWindow::BuildToolbar(QWidget* form) {
+void MainWindow::BuildToolbar(QWidget* form, QStyle* look) {
   for (const ToolSpec& t : kToolbar) {
     QRect r = DluRect(t.x, t.y, t.width, t.height);
     if (t.id == ControlId::None) {
@@ -296,7 +261,7 @@ void MainWindow::BuildToolbar(QWidget* form) {
       // its own size.
       button->setIconSize(t.scaled ? r.size() - QSize(6, 6) : picture.size());
     }
-    button->setProperty("toolButton", true);  // styled by the form's sheet
+    button->setStyle(look);
     button->setObjectName(QString::number(ToInt(t.id)));
     button->setProperty("controlId", ToInt(t.id));
     const ControlId id = t.id;

@@ -48,9 +48,9 @@ class MainWindow : public QMainWindow, public FormWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void BuildForm(QWidget* form);
+  void BuildForm(QWidget* form, QStyle* look);
   void BuildMenu();
-  void BuildToolbar(QWidget* form);
+  void BuildToolbar(QWidget* form, QStyle* look);
   void BuildAccelerators();
   void CreateTooltips();
   void OpenSlot(int slot, const std::string& title);
