@@ -99,7 +99,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   browse_ = MakeButton(this, ControlId::SlotBrowse, "Browse", DluRect(5, 20, 60, 15));
 
   // Every comment goes into the listing first, so the close box asks only about an edit made now.
-  for (int n = 1; n <= 5; ++n) p_.listing[AdditionalComment(n)] = p_.state.ImageComment[n - 1];
+  for (int n = 1; n <= 5; ++n) p_.listing[AdditionalComment(n)] = p_.state.ImageComment[static_cast<size_t>(n - 1)];
 
   const FieldId field = kImageSlotFields[static_cast<size_t>(slot_)];
   const std::string start = p_.listing[field];
@@ -305,7 +305,7 @@ void ImageSlotDialog::OnOk() {
   if (!ShownPathStorable()) return;
   if (HasPictureEnding(shown_.text)) {
     StoreShownPath();
-    if (HasComment()) p_.state.ImageComment[slot_ - 4] = comment_->BoxText();
+    if (HasComment()) p_.state.ImageComment[static_cast<size_t>(slot_ - 4)] = comment_->BoxText();
   }
   accept();
 }
@@ -313,14 +313,15 @@ void ImageSlotDialog::OnOk() {
 void ImageSlotDialog::reject() {
   if (HasComment()) p_.listing[AdditionalComment(slot_ - 3)] = comment_->BoxText();
   bool unchanged = true;
-  for (int n = 1; n <= 5; ++n) unchanged = unchanged && p_.listing[AdditionalComment(n)] == p_.state.ImageComment[n - 1];
+  for (int n = 1; n <= 5; ++n)
+    unchanged = unchanged && p_.listing[AdditionalComment(n)] == p_.state.ImageComment[static_cast<size_t>(n - 1)];
   if (!unchanged) {
     const MessageAnswer answer =
         p_.platform->ShowMessage("Save current changes?", "Exit", MessageIcon::Exclamation, MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel) return;
     if (answer == MessageAnswer::Yes) {
       if (!ShownPathStorable()) return;
-      if (HasComment()) p_.state.ImageComment[slot_ - 4] = comment_->BoxText();
+      if (HasComment()) p_.state.ImageComment[static_cast<size_t>(slot_ - 4)] = comment_->BoxText();
       StoreShownPath();
     }
   }
