@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <sys/resource.h>
@@ -11,13 +12,13 @@
 
 #include <algorithm>
 
-#include "images/comment_box.h"
 #include "images/preview_pane.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_boxes.h"
 #include "project/choosers.h"
 
 namespace domicra {
@@ -98,7 +99,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   browse_ = MakeButton(this, ControlId::SlotBrowse, "Browse", DluRect(5, 20, 60, 15));
 
   // Every comment goes into the listing first, so the close box asks only about an edit made now.
-  for (int n = 1; n <= 5; ++n) p_.listing[AdditionalComment(n)] = p_.state.ImageComment[n - 1];
+  for (int n = 1; n <= 5; ++n) p_.listing[AdditionalComment(n)] = p_.state.ImageComment[static_cast<size_t>(n - 1)];
 
   const FieldId field = kImageSlotFields[static_cast<size_t>(slot_)];
   const std::string start = p_.listing[field];
@@ -109,7 +110,16 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
     commentLabel_->setAlignment(Qt::AlignCenter);
     commentLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     clearComment_ = MakeButton(this, ControlId::SlotClearComment, "Clearing the comment", DluRect(96, 185, 85, 10));
-    comment_ = new CommentBox(this);
+    // Several lines of Windows-1252 text; Enter belongs to the dialog, and an input with
+    // characters Windows-1252 cannot hold goes in without them, the hint beside saying why.
+    MultiLineRules rules;
+    rules.maxChars = kCommentLimit;
+    rules.enterToDialog = true;
+    rules.dropRefused = true;
+    rules.refusalTip = false;
+    rules.keepUnedited = true;
+    comment_ = new MultiLineBox(this, rules);
+    comment_->document()->setDocumentMargin(4);  // Qt's usual margin around the text
     comment_->setObjectName(IdName(ControlId::SlotComment));
     comment_->setGeometry(DluRect(5, 196, 335, 50));
     comment_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -117,7 +127,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
     commentPal.setColor(QPalette::Base, kCommentBack);
     commentPal.setColor(QPalette::Text, Qt::black);
     comment_->setPalette(commentPal);
-    comment_->SetComment(p_.listing[AdditionalComment(slot_ - 3)]);
+    comment_->SetBoxText(p_.listing[AdditionalComment(slot_ - 3)]);
     // Says why a typed or pasted character was left out of the comment.
     commentHint_ = new QLabel(this);
     commentHint_->setObjectName(QStringLiteral("CommentHint"));
@@ -125,7 +135,15 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
     QPalette hintPal = commentHint_->palette();
     hintPal.setColor(QPalette::WindowText, kHintText);
     commentHint_->setPalette(hintPal);
-    connect(comment_, &CommentBox::Hint, commentHint_, &QLabel::setText);
+    connect(comment_, &MultiLineBox::InputChecked, commentHint_, [this](const QString& refused, bool cut) {
+      if (!refused.isEmpty()) {
+        commentHint_->setText(tr("\"%1\" cannot be kept in a comment").arg(refused));
+      } else if (cut) {
+        commentHint_->setText(tr("A comment holds at most %1 characters").arg(kCommentLimit));
+      } else {
+        commentHint_->clear();  // an input went in whole
+      }
+    });
     connect(clearComment_, &QPushButton::clicked, comment_, &QPlainTextEdit::clear);
     setFixedSize(DluSize(kDialogWidth, kDialogHeight));
   } else {
@@ -287,22 +305,23 @@ void ImageSlotDialog::OnOk() {
   if (!ShownPathStorable()) return;
   if (HasPictureEnding(shown_.text)) {
     StoreShownPath();
-    if (HasComment()) p_.state.ImageComment[slot_ - 4] = comment_->Comment();
+    if (HasComment()) p_.state.ImageComment[static_cast<size_t>(slot_ - 4)] = comment_->BoxText();
   }
   accept();
 }
 
 void ImageSlotDialog::reject() {
-  if (HasComment()) p_.listing[AdditionalComment(slot_ - 3)] = comment_->Comment();
+  if (HasComment()) p_.listing[AdditionalComment(slot_ - 3)] = comment_->BoxText();
   bool unchanged = true;
-  for (int n = 1; n <= 5; ++n) unchanged = unchanged && p_.listing[AdditionalComment(n)] == p_.state.ImageComment[n - 1];
+  for (int n = 1; n <= 5; ++n)
+    unchanged = unchanged && p_.listing[AdditionalComment(n)] == p_.state.ImageComment[static_cast<size_t>(n - 1)];
   if (!unchanged) {
     const MessageAnswer answer =
         p_.platform->ShowMessage("Save current changes?", "Exit", MessageIcon::Exclamation, MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel) return;
     if (answer == MessageAnswer::Yes) {
       if (!ShownPathStorable()) return;
-      if (HasComment()) p_.state.ImageComment[slot_ - 4] = comment_->Comment();
+      if (HasComment()) p_.state.ImageComment[static_cast<size_t>(slot_ - 4)] = comment_->BoxText();
       StoreShownPath();
     }
   }

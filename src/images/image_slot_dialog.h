@@ -23,8 +23,11 @@ class QThreadPool;
 
 namespace domicra {
 
-class CommentBox;
+class MultiLineBox;
 class PreviewPane;
+
+// Most characters of an additional picture's comment, each line break counted as CR LF.
+inline constexpr int kCommentLimit = 512;
 
 // Builds and runs the dialog modally over owner; returns when it has closed. Afterwards the
 // slot's path box in the main window (through p.form) shows the slot's listing field.
@@ -56,7 +59,7 @@ class ImageSlotDialog : public QDialog {
   QPushButton* BrowseButton() const { return browse_; }
   QPushButton* OkButton() const { return ok_; }
   QPushButton* ClearCommentButton() const { return clearComment_; }  // null for slots 0 to 3
-  CommentBox* CommentEdit() const { return comment_; }               // null for slots 0 to 3
+  MultiLineBox* CommentEdit() const { return comment_; }             // null for slots 0 to 3
   QLabel* CommentHint() const { return commentHint_; }               // null for slots 0 to 3
   QLabel* PathLabel() const { return pathLabel_; }
   PreviewPane* Pane() const { return pane_; }
@@ -118,7 +121,7 @@ class ImageSlotDialog : public QDialog {
   QPushButton* browse_ = nullptr;
   QLabel* commentLabel_ = nullptr;
   QPushButton* clearComment_ = nullptr;
-  CommentBox* comment_ = nullptr;
+  MultiLineBox* comment_ = nullptr;
   QLabel* commentHint_ = nullptr;
   QLabel* pathLabel_ = nullptr;
   QPushButton* ok_ = nullptr;

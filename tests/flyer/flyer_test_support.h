@@ -1,4 +1,4 @@
-// Pictures and listings for the flyer tests, and the PDF read back with poppler's tools.
+// The flyer tests' listing and its pictures, and the PDF read back with poppler's tools.
 #pragma once
 
 #include <vips/vips.h>
@@ -8,70 +8,45 @@
 #include <vector>
 
 #include "listing/listing.h"
-#include "pictures/vips_start.h"
 #include "support/run_process.h"
+#include "support/sample_listing.h"
+#include "support/vips_picture.h"
 
 namespace domicra::testing {
 
-// A JPEG (or another format by the name's ending) of width × height in one colour with a darker
-// left half, so that cutting and turning can be told apart. Empty string on success, else the error.
-inline std::string WritePicture(const std::string& path, int width, int height, std::vector<double> rgb,
-                                int orientation = 0, int bands = 3) {
-  if (!pictures::StartVips()) return "vips does not start";
-  VipsImage* black = nullptr;
-  if (vips_black(&black, width, height, "bands", bands, nullptr)) return pictures::TakeVipsError();
-  std::vector<double> ones(static_cast<size_t>(bands), 1.0);
-  rgb.resize(static_cast<size_t>(bands), 255.0);
-  VipsImage* coloured = nullptr;
-  int failed = vips_linear(black, &coloured, ones.data(), rgb.data(), bands, "uchar", TRUE, nullptr);
-  g_object_unref(black);
-  if (failed) return pictures::TakeVipsError();
-  VipsImage* image = vips_image_copy_memory(coloured);
-  g_object_unref(coloured);
-  if (!image) return pictures::TakeVipsError();
-  std::vector<double> dark(static_cast<size_t>(bands), 0.0);
-  if (bands == 4 || bands == 2) dark.back() = 255.0;  // keep the dark half opaque
-  vips_draw_rect(image, dark.data(), bands, 0, 0, width / 2, height, "fill", TRUE, nullptr);
-  if (orientation) vips_image_set_int(image, VIPS_META_ORIENTATION, orientation);
-  failed = vips_image_write_to_file(image, path.c_str(), nullptr);
-  g_object_unref(image);
-  return failed ? pictures::TakeVipsError() : std::string();
-}
-
 // A filled listing whose pictures are relative paths under pics/.
 inline Listing SampleListing() {
-  Listing l;
-  SetDefaultLabels(l);
-  l[RE_COMPANY] = "Oak Lane Homes";
-  l[RE_AGENT_NAME] = "Dana Whitfield";
-  l[RE_AGENT_PHOTO] = "pics/agent.jpg";
-  l[RE_AGENT_EMAIL] = "dana@example.org";
-  l[RE_AGENT_WEBPAGE] = "www.example.org";
-  l[RE_AGENT_OFFICE_PHONE] = "(555) 010-2000";
-  l[RE_AGENT_DIRECT_PHONE] = "(555) 010-2001";
-  l[RE_OBJECT_NAME] = "Brick cottage by the river";
-  l[RE_OBJECT_ADDRESS] = "17 Quarry Road, Millbrook";
-  l[RE_OBJECT_TYPE] = "Cottage";
-  l[RE_OBJECT_PRICE] = "312,500";
-  l[RE_OBJECT_MLS] = "MB-7781";
-  l[RE_OBJECT_BEDROOMS] = "3";
-  l[RE_OBJECT_BATHROOMS] = "2";
-  l[RE_OBJECT_SQFT] = "1,640";
-  l[RE_OBJECT_LOTSIZE] = "0.4 acres";
-  l[RE_OBJECT_YEAR_BUILD] = "1931";
-  l[RE_OBJECT_GARAGE] = "Detached";
-  l[RE_OBJECT_GARAGE_NAME] = " Carport";
-  l[RE_OBJECT_HEAT] = "Heat pump";
-  l[RE_OBJECT_COMMENTS] = "Sunny rooms and a garden down to the water.\r\nOpen house Sunday 2 to 5.";
-  l[RE_OBJECT_TITLEIMAGE] = "pics/title.jpg";
-  l[RE_OBJECT_DOP1] = "pics/a1.jpg";
-  l[RE_OBJECT_DOP_NAME1] = "Kitchen";
-  l[RE_OBJECT_DOP2] = "pics/a2.jpg";
-  l[RE_OBJECT_DOP_NAME2] = "Porch";
-  l[RE_OBJECT_DOP3] = "pics/a3.jpg";
-  l[RE_OBJECT_DOP_NAME3] = "";
-  l[RE_HTML_COLOR] = "4";
-  return l;
+  return ListingWith({
+      {RE_COMPANY, "Oak Lane Homes"},
+      {RE_AGENT_NAME, "Dana Whitfield"},
+      {RE_AGENT_PHOTO, "pics/agent.jpg"},
+      {RE_AGENT_EMAIL, "dana@example.org"},
+      {RE_AGENT_WEBPAGE, "www.example.org"},
+      {RE_AGENT_OFFICE_PHONE, "(555) 010-2000"},
+      {RE_AGENT_DIRECT_PHONE, "(555) 010-2001"},
+      {RE_OBJECT_NAME, "Brick cottage by the river"},
+      {RE_OBJECT_ADDRESS, "17 Quarry Road, Millbrook"},
+      {RE_OBJECT_TYPE, "Cottage"},
+      {RE_OBJECT_PRICE, "312,500"},
+      {RE_OBJECT_MLS, "MB-7781"},
+      {RE_OBJECT_BEDROOMS, "3"},
+      {RE_OBJECT_BATHROOMS, "2"},
+      {RE_OBJECT_SQFT, "1,640"},
+      {RE_OBJECT_LOTSIZE, "0.4 acres"},
+      {RE_OBJECT_YEAR_BUILD, "1931"},
+      {RE_OBJECT_GARAGE, "Detached"},
+      {RE_OBJECT_GARAGE_NAME, " Carport"},
+      {RE_OBJECT_HEAT, "Heat pump"},
+      {RE_OBJECT_COMMENTS, "Sunny rooms and a garden down to the water.\r\nOpen house Sunday 2 to 5."},
+      {RE_OBJECT_TITLEIMAGE, "pics/title.jpg"},
+      {RE_OBJECT_DOP1, "pics/a1.jpg"},
+      {RE_OBJECT_DOP_NAME1, "Kitchen"},
+      {RE_OBJECT_DOP2, "pics/a2.jpg"},
+      {RE_OBJECT_DOP_NAME2, "Porch"},
+      {RE_OBJECT_DOP3, "pics/a3.jpg"},
+      {RE_OBJECT_DOP_NAME3, ""},
+      {RE_HTML_COLOR, "4"},
+  });
 }
 
 // The pictures SampleListing names, written under folder/pics.

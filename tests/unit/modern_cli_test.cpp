@@ -1,23 +1,14 @@
 // generate and batch with the style options, run as a process from the build's stage/.
 #include <gtest/gtest.h>
-#include <vips/vips.h>
 
-#include "pictures/vips_start.h"
 #include "site_test_support.h"
 #include "support/run_process.h"
+#include "support/vips_picture.h"
 
 namespace domicra::testing {
 namespace {
 
 const std::string kTool = std::string(DOMICRA_STAGE) + "/domicra-site";
-
-void MakeJpeg(const std::string& path, int width, int height) {
-  ASSERT_TRUE(pictures::StartVips());
-  VipsImage* img = nullptr;
-  ASSERT_EQ(vips_black(&img, width, height, "bands", 3, nullptr), 0);
-  ASSERT_EQ(vips_jpegsave(img, path.c_str(), nullptr), 0);
-  g_object_unref(img);
-}
 
 // A project with real pictures (named relative to dir) and, when given, its own style lines.
 std::string ModernProject(TempDir& dir, const std::string& name, std::vector<std::string> sets) {

@@ -1,21 +1,22 @@
 // The modern page: escaping, alt texts, colours, price, JSON-LD, and the run that writes it.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <vips/vips.h>
 
 #include <filesystem>
 #include <string>
 
-#include "pictures/vips_start.h"
 #include "site/generate_site.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
 #include "site_test_support.h"
+#include "support/sample_listing.h"
+#include "support/vips_picture.h"
 
 namespace domicra::site::modern {
 namespace {
 
 using domicra::testing::FakePlatform;
+using domicra::testing::MakeJpeg;
 using domicra::testing::ReadBytes;
 using domicra::testing::SiteWorkspace;
 using nlohmann::json;
@@ -113,29 +114,28 @@ PagePicture Pic(const std::string& stem, int number) {
 }
 
 Listing HostileListing() {
-  Listing l;
-  SetDefaultLabels(l);
-  l[RE_OBJECT_NAME] = "Oak </script><b>House</b>";
-  l[RE_OBJECT_ADDRESS] = "12 Oak St & Main";
-  l[RE_OBJECT_PRICE] = "$450,000";
-  l[RE_OBJECT_TYPE] = "Single family house";
-  l[RE_OBJECT_BEDROOMS] = "4";
-  l[RE_OBJECT_BATHROOMS] = "2.5";
-  l[RE_OBJECT_SQFT] = "2,100";
-  l[RE_OBJECT_YEAR_BUILD] = "circa 1990";
-  l[RE_OBJECT_COMMENTS] = "Bright.\r\nQuiet <street> & \"garden\".";
-  l[RE_OBJECT_INTERESTRATE] = "6.5%";
-  l[RE_OBJECT_DOWNPAYMENT] = "20%%";
-  l[RE_COMPANY] = "Acme <Realty>";
-  l[RE_AGENT_NAME] = "Jane Doe";
-  l[RE_AGENT_EMAIL] = " jane@acme.example ";
-  l[RE_AGENT_OFFICE_PHONE] = "(555) 010-0100";
-  l[RE_AGENT_WEBPAGE] = "www.acme.example";
-  l[RE_AGENT_INFORMATION] = "Twenty years\r\nin the valley.";
-  l[RE_OBJECT_DOP_NAME2] = "Kitchen";
-  l[RE_OBJECT_COM2] = "New <appliances>";
-  l[RE_OBJECT_DOP_NAME4] = "Add.4";
-  return l;
+  return testing::ListingWith({
+      {RE_OBJECT_NAME, "Oak </script><b>House</b>"},
+      {RE_OBJECT_ADDRESS, "12 Oak St & Main"},
+      {RE_OBJECT_PRICE, "$450,000"},
+      {RE_OBJECT_TYPE, "Single family house"},
+      {RE_OBJECT_BEDROOMS, "4"},
+      {RE_OBJECT_BATHROOMS, "2.5"},
+      {RE_OBJECT_SQFT, "2,100"},
+      {RE_OBJECT_YEAR_BUILD, "circa 1990"},
+      {RE_OBJECT_COMMENTS, "Bright.\r\nQuiet <street> & \"garden\"."},
+      {RE_OBJECT_INTERESTRATE, "6.5%"},
+      {RE_OBJECT_DOWNPAYMENT, "20%%"},
+      {RE_COMPANY, "Acme <Realty>"},
+      {RE_AGENT_NAME, "Jane Doe"},
+      {RE_AGENT_EMAIL, " jane@acme.example "},
+      {RE_AGENT_OFFICE_PHONE, "(555) 010-0100"},
+      {RE_AGENT_WEBPAGE, "www.acme.example"},
+      {RE_AGENT_INFORMATION, "Twenty years\r\nin the valley."},
+      {RE_OBJECT_DOP_NAME2, "Kitchen"},
+      {RE_OBJECT_COM2, "New <appliances>"},
+      {RE_OBJECT_DOP_NAME4, "Add.4"},
+  });
 }
 
 PageInput HostileInput() {
@@ -273,15 +273,6 @@ TEST(ModernPage, UnbrandedLeavesOutTheAgent) {
   json ld = json::parse(JsonLdOf(page));
   EXPECT_EQ(ld["offers"]["price"], "450000");
   EXPECT_FALSE(ld["offers"].contains("offeredBy"));
-}
-
-// A small real JPEG.
-void MakeJpeg(const std::string& path, int width, int height) {
-  ASSERT_TRUE(pictures::StartVips());
-  VipsImage* img = nullptr;
-  ASSERT_EQ(vips_black(&img, width, height, "bands", 3, nullptr), 0);
-  ASSERT_EQ(vips_jpegsave(img, path.c_str(), nullptr), 0);
-  g_object_unref(img);
 }
 
 TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {

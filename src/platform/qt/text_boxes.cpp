@@ -8,9 +8,11 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QValidator>
 
+#include "listing/cp1252.h"
 #include "platform/form_window.h"
 #include "platform/qt/qt_text.h"
 
@@ -113,77 +115,116 @@ void TextBox::Refuse(const QString& character) {
   ShowHint(this, character);
 }
 
-MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
+MultiLineBox::MultiLineBox(QWidget* parent, const MultiLineRules& rules) : QPlainTextEdit(parent), rules_(rules) {
   setTabChangesFocus(true);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // lines wrap
   // A narrow margin, so that a box of two lines' height shows two whole lines.
   document()->setDocumentMargin(1);
+  connect(document(), &QTextDocument::contentsChanged, this, [this] {
+    if (!setting_) edited_ = true;
+  });
 }
 
 std::string MultiLineBox::BoxText() const {
+  if (rules_.keepUnedited && !edited_) return set_;
   // The raw text keeps no-break spaces (the plain text would turn them into spaces); blocks are
   // joined by paragraph separators.
   QString raw = document()->toRawText();
   raw.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
   raw.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
-  return FromQt(raw).value_or(std::string());
+  // Typing and pasting admit only what Windows-1252 holds, so this converts.
+  return FromQt(raw).value_or(set_);
 }
 
 void MultiLineBox::SetBoxText(const std::string& value) {
+  set_ = value;
   QString text = ToQt(value);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  setting_ = true;
   setPlainText(text);
+  setting_ = false;
+  edited_ = false;
 }
 
-qsizetype MultiLineBox::Room() const {
-  const qsizetype whole = document()->characterCount() - 1 + document()->blockCount() - 1;
-  const qsizetype selected = StoredLength(textCursor().selectedText());
-  return std::max<qsizetype>(0, static_cast<qsizetype>(kMaxBoxChars) - (whole - selected));
-}
-
-bool MultiLineBox::Accepts(const QString& text) {
-  QString bad = FirstUnencodable(text);
-  if (bad.isEmpty()) return true;
-  lastRefused_ = bad;
-  ShowHint(this, bad);
-  return false;
+QString MultiLineBox::Admit(const QString& text) {
+  QString kept;
+  QString refused;
+  ForEachCodePoint(text, [&](char32_t cp, QStringView ch) {
+    const bool lineBreak = cp == U'\n' || cp == QChar::LineSeparator || cp == QChar::ParagraphSeparator;
+    if (lineBreak || CodePointToCp1252(cp)) {
+      kept += ch;
+    } else if (refused.isEmpty()) {
+      refused = ch.toString();
+    }
+  });
+  const qsizetype whole = StoredLength(document()->toRawText());
+  const qsizetype replaced = StoredLength(textCursor().selectedText());
+  const qsizetype room = std::max<qsizetype>(0, rules_.maxChars - (whole - replaced));
+  const qsizetype keep = FittingPrefix(kept, room);
+  const bool cut = keep < kept.size();
+  kept.truncate(keep);
+  if (!refused.isEmpty()) {
+    lastRefused_ = refused;
+    if (rules_.refusalTip) ShowHint(this, refused);
+    if (!rules_.dropRefused) kept.clear();
+  }
+  emit InputChecked(refused, cut);
+  return kept;
 }
 
 void MultiLineBox::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if ((event->modifiers() & Qt::ControlModifier) && Room() >= 2) insertPlainText(QStringLiteral("\n"));
-    event->accept();  // a plain Enter inserts nothing
+    if (event->modifiers() & Qt::ControlModifier) {
+      const QString admitted = Admit(QStringLiteral("\n"));
+      if (!admitted.isEmpty()) insertPlainText(admitted);
+      event->accept();
+    } else if (rules_.enterToDialog) {
+      event->ignore();
+    } else {
+      event->accept();  // a plain Enter inserts nothing
+    }
     return;
   }
   const QString typed = event->text();
-  if (!typed.isEmpty() && typed.at(0).isPrint() && (!Accepts(typed) || StoredLength(typed) > Room())) {
-    event->accept();
-    return;
+  bool printable = !typed.isEmpty();
+  for (QChar c : typed) printable = printable && (c.isPrint() || c.isSurrogate());
+  if (printable) {
+    const QString admitted = Admit(typed);
+    if (admitted != typed) {
+      if (!admitted.isEmpty()) insertPlainText(admitted);
+      event->accept();
+      return;
+    }
   }
   QPlainTextEdit::keyPressEvent(event);
 }
 
 void MultiLineBox::inputMethodEvent(QInputMethodEvent* event) {
-  if (!event->commitString().isEmpty() &&
-      (!Accepts(event->commitString()) || StoredLength(event->commitString()) > Room())) {
-    event->accept();
-    return;
+  const QString committed = event->commitString();
+  if (!committed.isEmpty()) {
+    const QString admitted = Admit(committed);
+    if (admitted != committed) {
+      QInputMethodEvent changed(event->preeditString(), event->attributes());
+      changed.setCommitString(admitted, event->replacementStart(), event->replacementLength());
+      QPlainTextEdit::inputMethodEvent(&changed);
+      return;
+    }
   }
   QPlainTextEdit::inputMethodEvent(event);
 }
 
+bool MultiLineBox::canInsertFromMimeData(const QMimeData* source) const { return source && source->hasText(); }
+
 void MultiLineBox::insertFromMimeData(const QMimeData* source) {
   if (!source || !source->hasText()) return;
   QString text = source->text();
-  if (!Accepts(text)) return;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   // As much as fits, like a box that reaches its limit.
-  const qsizetype keep = FittingPrefix(text, Room());
-  if (keep == 0) return;
-  insertPlainText(text.left(keep));
+  const QString admitted = Admit(text);
+  if (!admitted.isEmpty()) insertPlainText(admitted);
 }
 
 }  // namespace domicra

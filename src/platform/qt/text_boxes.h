@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <string>
 
+#include "platform/form_window.h"
+
 namespace domicra {
 
 // The hint shown beside a box that refused a character.
@@ -48,27 +50,58 @@ class TextBox : public QLineEdit {
   QString lastRefused_;
 };
 
-// A multi-line box that wraps long lines. Enter inserts nothing; Ctrl+Enter inserts a line
-// break. The program's text holds CR LF line breaks. Typing and pasting stop at kMaxBoxChars
-// (line breaks counted as CR LF); text set by the program is taken whole.
+// How a MultiLineBox takes what is typed, pasted or dropped into it. The defaults suit the main
+// window's form.
+struct MultiLineRules {
+  // Most characters typing and pasting may bring the text to, each line break counted two (CR LF).
+  qsizetype maxChars = static_cast<qsizetype>(kMaxBoxChars);
+  // A plain Enter goes on to the dialog (its default button); otherwise it inserts nothing.
+  bool enterToDialog = false;
+  // An input holding characters Windows-1252 cannot hold goes in without them; otherwise it is
+  // refused whole.
+  bool dropRefused = false;
+  // A tooltip below the box names a refused character.
+  bool refusalTip = true;
+  // A text the user has not edited comes back byte for byte as it was set, even where the box
+  // cannot show it exactly (a lone CR).
+  bool keepUnedited = false;
+};
+
+// A multi-line box for Windows-1252 text that wraps long lines. Ctrl+Enter inserts a line break;
+// the program's text holds CR LF line breaks. Typed, pasted and dropped text is checked: what
+// Windows-1252 cannot hold is refused (never replaced) and the text stops at the limit. Text set
+// by the program is taken whole.
 class MultiLineBox : public QPlainTextEdit {
   Q_OBJECT
  public:
-  explicit MultiLineBox(QWidget* parent = nullptr);
+  explicit MultiLineBox(QWidget* parent = nullptr, const MultiLineRules& rules = {});
+
+  const MultiLineRules& Rules() const { return rules_; }
 
   std::string BoxText() const;
   void SetBoxText(const std::string& text);
+  // The last character refused, for the hint; empty when none was.
   QString LastRefused() const { return lastRefused_; }
+
+ signals:
+  // After each typed, pasted or dropped input: the first character refused (empty when none
+  // was) and whether the limit cut the input.
+  void InputChecked(const QString& refused, bool cut);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  bool Accepts(const QString& text);
-  // How many characters of the program's text may still be typed over the selection.
-  qsizetype Room() const;
+  // What of text may replace the selection under the rules. Emits InputChecked.
+  QString Admit(const QString& text);
+
+  MultiLineRules rules_;
+  std::string set_;  // the text last given by SetBoxText
+  bool edited_ = false;
+  bool setting_ = false;
   QString lastRefused_;
 };
 

@@ -1,5 +1,6 @@
 // The unsaved-changes check through the real window.
 #include "support/app_fixture.h"
+#include "support/sample_listing.h"
 
 namespace domicra::testing {
 namespace {
@@ -8,13 +9,11 @@ using ChangeCheck = AppTest;
 
 // A project file with some data, as the program writes it.
 std::string ProjectWith(const std::string& colourValue) {
-  Listing l;
-  SetDefaultLabels(l);
-  l[RE_COMPANY] = "Acme Realty";
-  l[RE_OBJECT_NAME] = "Maple House";
-  l[RE_OBJECT_SQFT_NAME] = "Living area";
-  l[RE_VIRTUAL_TOUR] = "0";
-  l[RE_HTML_COLOR] = colourValue;
+  const Listing l = ListingWith({{RE_COMPANY, "Acme Realty"},
+                                 {RE_OBJECT_NAME, "Maple House"},
+                                 {RE_OBJECT_SQFT_NAME, "Living area"},
+                                 {RE_VIRTUAL_TOUR, "0"},
+                                 {RE_HTML_COLOR, colourValue}});
   return ProjectFileText(l, LocalDate{2026, 1, 2});
 }
 

@@ -20,13 +20,13 @@
 #include <limits>
 #include <memory>
 
-#include "images/comment_box.h"
 #include "images/image_slot_dialog.h"
 #include "images/preview_pane.h"
 #include "support/photo_like.h"
 #include "pictures.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/text_boxes.h"
 #include "support/fakes.h"
 
 namespace domicra {
@@ -328,7 +328,7 @@ TEST_F(ImageSlotDialogTest, UneditedCommentComesBackByteForByte) {
 TEST_F(ImageSlotDialogTest, CommentBoxRefusesCharactersOutsideWindows1252AndTextBeyond512) {
   p.listing[RE_OBJECT_DOP1] = folder + "b.gif";
   auto dialog = Open(4);
-  CommentBox* box = dialog->CommentEdit();
+  MultiLineBox* box = dialog->CommentEdit();
   TypeComment(*dialog, QString::fromUtf8("Caf\u00e9 \u0434\u043e\u043c"));
   EXPECT_EQ(box->toPlainText(), QString::fromUtf8("Caf\u00e9 "));
   EXPECT_TRUE(dialog->CommentHint()->text().contains(QString::fromUtf8("\u043c")));
@@ -347,7 +347,7 @@ TEST_F(ImageSlotDialogTest, CommentBoxRefusesCharactersOutsideWindows1252AndText
   QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
   QTest::keyClick(box, Qt::Key_Return);  // plain Enter inserts nothing
   QTest::keyClicks(box, "yzw");
-  EXPECT_EQ(CommentBox::CountedLength(box->toPlainText()), kCommentLimit);
+  EXPECT_EQ(StoredLength(box->toPlainText()), kCommentLimit);
   EXPECT_TRUE(box->toPlainText().endsWith(QLatin1String("x\nyz")));
   EXPECT_FALSE(dialog->CommentHint()->text().isEmpty());
   dialog->OkButton()->click();

@@ -85,7 +85,7 @@ Figures SaveFullDisk(const Inputs& in, Sweep sweep) {
   ScratchFolder dir(in, "save-full");
   SaveCase c(dir.path());
   const long size = static_cast<long>(c.newText.size());
-  for (long n = 0; n <= size; n = n == size ? size + 1 : std::min(size, n + sweep.stride)) {
+  for (long n : SweepPoints(size, sweep)) {
     c.Reset();
     ByteBudget budget{n, {}};
     {
@@ -104,23 +104,10 @@ Figures SaveEachOperationFails(const Inputs& in) {
   f.name = "Save, each file operation fails in turn";
   ScratchFolder dir(in, "save-ops");
   SaveCase c(dir.path());
-  NthOperation count;
-  {
-    HookScope hook(count.Hook());
-    c.Save();
-  }
-  const long operations = count.seen;
-  for (long k = 1; k <= operations; ++k) {
-    c.Reset();
-    NthOperation nth;
-    nth.failAt = k;
-    {
-      HookScope hook(nth.Hook());
-      c.Save();
-    }
-    ++f.faultPoints;
-    CheckSave(f, c, true, std::string("operation ") + std::to_string(k) + " (" + OpName(nth.op) + ")");
-  }
+  const long operations = CountOperations([&] { c.Save(); });
+  FailEachOperation(f, c, operations, [&] { c.Save(); }, [&](long k, const NthOperation& nth) {
+    CheckSave(f, c, true, "operation " + std::to_string(k) + " (" + OpName(nth.op) + ")");
+  });
   f.notes.push_back(std::to_string(operations) + " operations in one save");
   return f;
 }
@@ -131,7 +118,7 @@ Figures SaveFileSizeLimit(const Inputs& in, Sweep sweep) {
   ScratchFolder dir(in, "save-fsize");
   SaveCase c(dir.path());
   const long size = static_cast<long>(c.newText.size());
-  for (long n = 0; n <= size; n = n == size ? size + 1 : std::min(size, n + sweep.stride)) {
+  for (long n : SweepPoints(size, sweep)) {
     c.Reset();
     {
       FileSizeLimitScope limit(static_cast<rlim_t>(n));
@@ -175,7 +162,7 @@ Figures SaveKilled(const Inputs& in, int runs, std::uint32_t seed) {
       if (::write(ready[1], &go, 1) != 1) ::_exit(2);
       for (int i = run;; ++i) {
         c.p.listing = versions[i % 2];
-        for (int n = 1; n <= 5; ++n) c.p.state.ImageComment[n - 1] = c.p.listing[AdditionalComment(n)];
+        CommentsFromListing(c.p);
         c.Save();
       }
     }

@@ -84,7 +84,7 @@ Figures SiteFullDisk(const Inputs& in, Sweep sweep) {
   long total = 0;
   const std::string newProject = CleanRun(c, &total, nullptr);
   const FolderFiles fresh = FilesOf(c.out);
-  for (long n = 0; n <= total; n = n == total ? total + 1 : std::min(total, n + sweep.stride)) {
+  for (long n : SweepPoints(total, sweep)) {
     c.Reset();
     RestoreFiles(c.out, previous);
     ByteBudget budget{n, {}};
@@ -111,20 +111,12 @@ Figures SiteEachOperationFails(const Inputs& in) {
   SiteCase c(in, dir.path());
   long operations = 0;
   const std::string newProject = CleanRun(c, nullptr, &operations);
-  for (long k = 1; k <= operations; ++k) {
-    c.Reset();
-    NthOperation nth;
-    nth.failAt = k;
-    {
-      HookScope hook(nth.Hook());
-      c.Generate();
-    }
-    ++f.faultPoints;
+  FailEachOperation(f, c, operations, [&] { c.Generate(); }, [&](long k, const NthOperation& nth) {
     std::vector<std::string> failed;
     if (!nth.path.empty()) failed.push_back(nth.path);
     CheckSiteRun(f, c, newProject, true, failed,
                  "operation " + std::to_string(k) + " (" + OpName(nth.op) + " " + nth.path + ")");
-  }
+  });
   f.notes.push_back(std::to_string(operations) + " operations in one run");
   return f;
 }

@@ -63,6 +63,13 @@ std::string FirstLines(const std::string& text, int lines) {
   return out;
 }
 
+// What the dialog's pane shows, in short.
+std::string PreviewOutcome(const PreviewImage& preview) {
+  if (preview.width <= 0) return "no preview";
+  return "previewed " + std::to_string(preview.width) + " x " + std::to_string(preview.height) + " from " +
+         std::to_string(preview.pixelWidth) + " x " + std::to_string(preview.pixelHeight) + " decoded pixels";
+}
+
 std::uint32_t Grain(std::uint32_t& state) {
   state ^= state << 13;
   state ^= state >> 17;
@@ -152,18 +159,10 @@ bool WritePictureFolder(const std::string& folder, const std::string& picture, i
 
 CaseResult OpenInWindow(const std::string& project, Expect expect) {
   CaseResult r;
-  testing::FakePlatform fake;
-  AppShell shell;
-  shell.program.platform = &fake;
-  const std::string folder = stdfs::path(project).parent_path().string();
-  AppState& s = shell.program.state;
-  s.StartupFolder = s.ManualFolder = folder;
-  s.ProgramFolder = s.PictureFolder = s.SaveFolder = s.OpenFolder = folder + "/";
-  SetDefaultLabels(shell.program.listing);
-  MainWindow window(shell);
-  shell.mainWindow = &window;
-  shell.program.form = &window;
-  window.show();
+  WindowProgram run(stdfs::path(project).parent_path().string());
+  MainWindow& window = *run.window;
+  testing::FakePlatform& fake = run.fake;
+  AppShell& shell = run.shell;
   if (!QTest::qWaitForWindowExposed(&window)) return r;
   CheckUnsavedChanges(shell.program);  // gives blank flags their "0", as Open's own check does
   const Listing before = shell.program.listing;
@@ -185,23 +184,15 @@ CaseResult OpenInWindow(const std::string& project, Expect expect) {
            shell.program.listing == before;
   }
   TimeUse(&window, window.Control(ControlId::Company), r);
-  shell.program.form = nullptr;
   return r;
 }
 
 CaseResult DialogOverFolder(const std::string& folder, int expectedEntries) {
   CaseResult r;
-  testing::FakePlatform fake;
-  testing::FakeForm form;
-  Program p;
-  p.platform = &fake;
-  p.form = &form;
-  p.state.PictureFolder = folder + "/";
-  p.state.CurrentImageSlot = 2;
-  PreviewImage preview;
+  DialogProgram run(folder);
   QElapsedTimer t;
   t.start();
-  ImageSlotDialog dialog(p, nullptr, "Load Title Image", preview);
+  ImageSlotDialog dialog(run.p, nullptr, "Load Title Image", run.preview);
   dialog.show();
   if (!QTest::qWaitForWindowExposed(&dialog)) return r;
   r.ms = Ms(t);
@@ -216,15 +207,9 @@ CaseResult DialogOverFolder(const std::string& folder, int expectedEntries) {
 
 CaseResult PreviewInDialog(const std::string& folder, const std::string& name, int width, int height) {
   CaseResult r;
-  testing::FakePlatform fake;
-  testing::FakeForm form;
-  Program p;
-  p.platform = &fake;
-  p.form = &form;
-  p.state.PictureFolder = folder + "/";
-  p.state.CurrentImageSlot = 2;
-  PreviewImage preview;
-  ImageSlotDialog dialog(p, nullptr, "Load Title Image", preview);
+  DialogProgram run(folder);
+  const PreviewImage& preview = run.preview;
+  ImageSlotDialog dialog(run.p, nullptr, "Load Title Image", run.preview);
   dialog.show();
   if (!QTest::qWaitForWindowExposed(&dialog)) return r;
   QElapsedTimer t;
@@ -235,10 +220,7 @@ CaseResult PreviewInDialog(const std::string& folder, const std::string& name, i
   QApplication::processEvents();
   r.ms = Ms(t);
   r.ok = picked && preview.width == width && preview.height == height;
-  r.outcome = preview.width > 0 ? "previewed " + std::to_string(preview.width) + " x " + std::to_string(preview.height) +
-                                      " from " + std::to_string(preview.pixelWidth) + " x " +
-                                      std::to_string(preview.pixelHeight) + " decoded pixels"
-                                : "no preview";
+  r.outcome = PreviewOutcome(preview);
   TimeUse(&dialog, dialog.PictureList(), r);
   dialog.reject();
   return r;
@@ -246,30 +228,45 @@ CaseResult PreviewInDialog(const std::string& folder, const std::string& name, i
 
 CaseResult PreviewSlotPicture(const std::string& path, int width, int height) {
   CaseResult r;
-  testing::FakePlatform fake;
-  testing::FakeForm form;
-  Program p;
-  p.platform = &fake;
-  p.form = &form;
-  p.state.PictureFolder = stdfs::path(path).parent_path().string() + "/";
-  p.state.CurrentImageSlot = 2;
-  p.listing[RE_OBJECT_TITLEIMAGE] = path;
-  PreviewImage preview;
+  DialogProgram run(stdfs::path(path).parent_path().string());
+  run.p.listing[RE_OBJECT_TITLEIMAGE] = path;
+  const PreviewImage& preview = run.preview;
   QElapsedTimer t;
   t.start();
-  ImageSlotDialog dialog(p, nullptr, "Load Title Image", preview);
+  ImageSlotDialog dialog(run.p, nullptr, "Load Title Image", run.preview);
   dialog.show();
   if (!QTest::qWaitForWindowExposed(&dialog)) return r;
   (void)QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 600000);  // r.ok tells the outcome
   r.ms = Ms(t);
   r.ok = preview.width == width && preview.height == height;
-  r.outcome = preview.width > 0 ? "previewed " + std::to_string(preview.width) + " x " + std::to_string(preview.height) +
-                                      " from " + std::to_string(preview.pixelWidth) + " x " +
-                                      std::to_string(preview.pixelHeight) + " decoded pixels"
-                                : "no preview";
+  r.outcome = PreviewOutcome(preview);
   TimeUse(&dialog, dialog.PictureList(), r);
   dialog.reject();
   return r;
+}
+
+DialogProgram::DialogProgram(const std::string& folder, int slot) {
+  p.platform = &fake;
+  p.form = &form;
+  p.state.PictureFolder = folder + "/";
+  p.state.CurrentImageSlot = slot;
+}
+
+WindowProgram::WindowProgram(const std::string& folder) {
+  shell.program.platform = &fake;
+  AppState& s = shell.program.state;
+  s.StartupFolder = s.ManualFolder = folder;
+  s.ProgramFolder = s.PictureFolder = s.SaveFolder = s.OpenFolder = folder + "/";
+  SetDefaultLabels(shell.program.listing);
+  window = std::make_unique<MainWindow>(shell);
+  shell.mainWindow = window.get();
+  shell.program.form = window.get();
+  window->show();
+}
+
+WindowProgram::~WindowProgram() {
+  shell.program.form = nullptr;
+  shell.mainWindow = nullptr;
 }
 
 CaseResult DecodeWhole(const std::string& path, int width, int height) {

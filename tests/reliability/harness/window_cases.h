@@ -4,8 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "app/app_shell.h"
+#include "app/main_window.h"
+#include "images/preview_image.h"
+#include "support/fakes.h"
 
 namespace domicra::reliability {
 
@@ -19,6 +25,32 @@ struct CaseResult {
 };
 
 enum class Expect { Open, Refuse };
+
+// The main window as the program builds it, over the scripted platform, with every folder at
+// folder; shown, and the program's form while it lives.
+struct WindowProgram {
+  explicit WindowProgram(const std::string& folder);
+  ~WindowProgram();
+  WindowProgram(const WindowProgram&) = delete;
+  WindowProgram& operator=(const WindowProgram&) = delete;
+
+  testing::FakePlatform fake;
+  AppShell shell;
+  std::unique_ptr<MainWindow> window;
+};
+
+// A program for the image slot dialog over a picture folder, on a slot (the title picture's
+// unless told).
+struct DialogProgram {
+  explicit DialogProgram(const std::string& folder, int slot = 2);
+  DialogProgram(const DialogProgram&) = delete;
+  DialogProgram& operator=(const DialogProgram&) = delete;
+
+  testing::FakePlatform fake;
+  testing::FakeForm form;
+  Program p;
+  PreviewImage preview;
+};
 
 // Inputs, written fast and without Qt. Each project begins with `head` (extra key lines, such as
 // the pictures a site run needs).

@@ -132,6 +132,36 @@ fs::faults::Hook NthOperation::Hook() {
   };
 }
 
+long CountOperations(const std::function<void()>& run) {
+  NthOperation count;
+  {
+    HookScope hook(count.Hook());
+    run();
+  }
+  return count.seen;
+}
+
+NthOperation FailOperation(long k, const std::function<void()>& run) {
+  NthOperation nth;
+  nth.failAt = k;
+  {
+    HookScope hook(nth.Hook());
+    run();
+  }
+  return nth;
+}
+
+std::vector<long> SweepPoints(long size, Sweep sweep) {
+  std::vector<long> points;
+  for (long n = 0; n < size; n += std::max(1L, sweep.stride)) points.push_back(n);
+  points.push_back(size);
+  return points;
+}
+
+void CommentsFromListing(Program& p) {
+  for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
+}
+
 SaveCase::SaveCase(const std::string& folder, const std::string& name) : target(folder + "/" + name) {
   Listing old = OldListing(), now = NewListing();
   oldText = ProjectFileText(old, kSaveDate);
@@ -147,7 +177,7 @@ void SaveCase::Reset() {
   p.platform = &platform;
   p.listing = NewListing();
   p.state.ProjectPath = target;
-  for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
+  CommentsFromListing(p);
 }
 
 void SaveCase::Save() { SaveProject(p, false); }
@@ -217,7 +247,7 @@ void SiteCase::Reset() {
   p.state.StartupFolder = root;
   p.state.ProjectPath = project;
   p.state.HtmlColorIndex = 4;
-  for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
+  CommentsFromListing(p);
 }
 
 void SiteCase::Generate() {

@@ -88,6 +88,30 @@ struct NthOperation {
 };
 const char* OpName(fs::faults::Op op);
 
+// How many hooked file operations run() performs.
+long CountOperations(const std::function<void()>& run);
+// Runs run() with its k-th hooked operation failing (k from 1); tells which one failed and how.
+NthOperation FailOperation(long k, const std::function<void()>& run);
+
+// Runs a case (a SaveCase or a SiteCase) once for each of its file operations 1 .. operations
+// with that one failing: Reset, run(), then check(k, which failed). Counts the fault points.
+template <typename Case, typename Run, typename Check>
+void FailEachOperation(Figures& f, Case& c, long operations, Run run, Check check) {
+  for (long k = 1; k <= operations; ++k) {
+    c.Reset();
+    const NthOperation nth = FailOperation(k, run);
+    ++f.faultPoints;
+    check(k, nth);
+  }
+}
+
+// The fault points of a sweep over size bytes: 0, stride, 2 stride ... and size itself, where
+// nothing fails any more.
+std::vector<long> SweepPoints(long size, Sweep sweep);
+
+// The comments of the additional pictures as the window holds them after loading the listing.
+void CommentsFromListing(Program& p);
+
 // A project file and the program state that saves the new listing over it.
 struct SaveCase {
   std::string target;

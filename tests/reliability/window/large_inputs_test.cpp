@@ -70,15 +70,9 @@ TEST(WindowLargeInputs, PictureThatVanishedAfterListingKeepsThePreview) {
   TempDir dir;
   ASSERT_TRUE(WritePicture(dir / "a.jpg", "JPG", 40, 30));
   ASSERT_TRUE(WritePicture(dir / "b.jpg", "JPG", 30, 40));
-  testing::FakePlatform fake;
-  testing::FakeForm form;
-  Program p;
-  p.platform = &fake;
-  p.form = &form;
-  p.state.PictureFolder = dir.path() + "/";
-  p.state.CurrentImageSlot = 4;
-  PreviewImage preview;
-  ImageSlotDialog dialog(p, nullptr, "Load Add.1", preview);
+  DialogProgram run(dir.path(), 4);
+  const PreviewImage& preview = run.preview;
+  ImageSlotDialog dialog(run.p, nullptr, "Load Add.1", run.preview);
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   ASSERT_TRUE(dialog.PickPicture(QStringLiteral("a.jpg")));
@@ -89,7 +83,7 @@ TEST(WindowLargeInputs, PictureThatVanishedAfterListingKeepsThePreview) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.PreviewPending(); }, 30000));
   EXPECT_EQ(preview.width, 40);
   EXPECT_EQ(preview.height, 30);
-  EXPECT_TRUE(fake.messages.empty());
+  EXPECT_TRUE(run.fake.messages.empty());
   dialog.reject();
 }
 
@@ -97,17 +91,9 @@ TEST(WindowLargeInputs, PictureThatVanishedAfterListingKeepsThePreview) {
 // at the limit the loader holds to, so a saved project never becomes one that cannot be opened.
 TEST(WindowLargeInputs, TypedAndPastedTextStopsAtTheLimitAndOpensAgain) {
   TempDir dir;
-  testing::FakePlatform fake;
-  AppShell shell;
-  shell.program.platform = &fake;
-  AppState& s = shell.program.state;
-  s.StartupFolder = s.ManualFolder = dir.path();
-  s.ProgramFolder = s.PictureFolder = s.SaveFolder = s.OpenFolder = dir.path() + "/";
-  SetDefaultLabels(shell.program.listing);
-  MainWindow window(shell);
-  shell.mainWindow = &window;
-  shell.program.form = &window;
-  window.show();
+  WindowProgram run(dir.path());
+  MainWindow& window = *run.window;
+  testing::FakePlatform& fake = run.fake;
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
   auto* comments = qobject_cast<MultiLineBox*>(window.Control(ControlId::Comments));
@@ -133,7 +119,6 @@ TEST(WindowLargeInputs, TypedAndPastedTextStopsAtTheLimitAndOpensAgain) {
   window.RunCommand(ControlId::OpenProject);
   ASSERT_EQ(fake.messages.size(), 1u) << fake.messages.back().text;
   EXPECT_EQ(window.BoxText(ControlId::Comments).size(), kMaxBoxChars);
-  shell.program.form = nullptr;
 }
 
 }  // namespace
