@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/console_platform.h"
+#include "commands/project_commands.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"

@@ -2,7 +2,7 @@
 
 #include "flyer/flyer.h"
 #include "listing/text.h"
-#include "project/choosers.h"
+#include "commands/choosers.h"
 #include "project/form_sync.h"
 
 namespace domicra::flyer {

@@ -18,7 +18,7 @@
 #include "platform/fs.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
-#include "project/choosers.h"
+#include "commands/choosers.h"
 
 namespace domicra {
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commands/site_commands.h"
 #include "pictures/vips_start.h"
 #include "site/generate_site.h"
 #include "site/modern/modern_page.h"
