@@ -1,4 +1,4 @@
-#include "flyer/flyer_command.h"
+#include "commands/flyer_command.h"
 
 #include "flyer/flyer.h"
 #include "listing/text.h"
