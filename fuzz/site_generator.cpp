@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "commands/site_commands.h"
 #include "platform/fs.h"
 #include "site/generate_site.h"
 #include "support/fakes.h"

@@ -1,4 +1,4 @@
-// The start window, the about box and the help links.
+// The start window and the about box. The Help menu's links are commands/help_commands.h.
 #pragma once
 
 #include "app/app_shell.h"
@@ -16,9 +16,6 @@ inline constexpr int kInfoEmailCaption = 2005;
 inline constexpr int kInfoVelmoraLabel = 2007;
 inline constexpr int kInfoStartButton = 2008;
 
-// The name of the manual in the start-up folder.
-inline constexpr char kManualFileName[] = "QV_Domicra.PDF";
-
 // Builds the start window; ShowStartWindow runs it modally until it is ended.
 QDialog* BuildStartWindow(AppShell& shell);
 void ShowStartWindow(AppShell& shell);
@@ -26,10 +23,5 @@ void ShowStartWindow(AppShell& shell);
 // Builds the about box owned by the main window; ShowAboutBox runs it modally.
 QDialog* BuildAboutBox(AppShell& shell);
 void ShowAboutBox(AppShell& shell);
-
-// Hands the manual in the start-up folder to the shell.
-void OpenManual(Program& p);
-// Hands the maker's web site to the shell.
-void OpenWebSite(Program& p);
 
 }  // namespace domicra

@@ -9,7 +9,7 @@
 #include <QScreen>
 
 #include "app/help_links.h"
-#include "app/maker.h"
+#include "commands/maker.h"
 #include "app/resources.h"
 #include "listing/text.h"
 #include "platform/paths.h"
@@ -257,11 +257,5 @@ void ShowAboutBox(AppShell& shell) {
   box->exec();
   delete box;
 }
-
-void OpenManual(Program& p) {
-  p.platform->OpenWithShell(p.state.ManualFolder + kPathSeparator + kManualFileName);
-}
-
-void OpenWebSite(Program& p) { p.platform->OpenWithShell(kMakerWebSite); }
 
 }  // namespace domicra

@@ -17,6 +17,8 @@
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
 #include "cli/site_style_options.h"
+#include "commands/project_commands.h"
+#include "commands/site_commands.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -123,7 +125,7 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   options.reportSuccess = false;
   options.openMainPage = false;
   options.dataFolder = &settings.dataCheck;
-  site::SiteRunResult result = site::WriteSite(p, options);
+  site::SiteRunResult result = WriteSite(p, options);
   outcome.ok = result.Complete();
   outcome.pages = result.pagesWritten;
   return outcome;

@@ -6,6 +6,8 @@
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
 #include "cli/site_style_options.h"
+#include "commands/project_commands.h"
+#include "commands/site_commands.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -92,7 +94,7 @@ int RunGenerate(const Args& args, Console& io) {
   }
   site::SiteRunOptions options;
   options.openMainPage = open;
-  site::SiteRunResult result = site::WriteSite(p, options);
+  site::SiteRunResult result = WriteSite(p, options);
   return result.Complete() ? kExitOk : kExitFailed;
 }
 

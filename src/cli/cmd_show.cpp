@@ -5,6 +5,7 @@
 #include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "cli/console_platform.h"
+#include "commands/project_commands.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"

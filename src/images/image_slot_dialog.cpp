@@ -18,8 +18,8 @@
 #include "platform/fs.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
+#include "commands/choosers.h"
 #include "platform/qt/text_boxes.h"
-#include "project/choosers.h"
 
 namespace domicra {
 

@@ -1,4 +1,4 @@
-// Keeping the main window and the listing in step, and the unsaved-changes check.
+// Keeping the main window and the listing in step.
 #pragma once
 
 #include "project/app_state.h"
@@ -16,15 +16,5 @@ void CaptureWindow(Program& p, Listing& target);
 
 // Copies the listing into the window: boxes, colour check marks, HtmlColorIndex, check box.
 void ShowListing(Program& p);
-
-// True when the caller may go on: nothing changed, or the user chose to go on without saving.
-bool CheckUnsavedChanges(Program& p);
-
-void NewProject(Program& p);
-void ResetFieldNames(Program& p);
-void ClearFields(Program& p);
-
-// The colour menu choice: checks item (one of kColourItems), unchecks the others, sets HtmlColorIndex.
-void SetHtmlColor(Program& p, ControlId item);
 
 }  // namespace domicra

@@ -1,13 +1,17 @@
 // The project file (*.qvt): comment lines and "##KEY = value" lines, CR LF after every line.
+// The format alone: it reads, writes and checks, and returns what went wrong; the commands that
+// ask and show messages are in commands/project_commands.h.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "listing/listing.h"
 #include "platform/fs.h"
-#include "project/app_state.h"
+#include "platform/platform.h"
 
 namespace domicra {
 
@@ -43,9 +47,6 @@ inline constexpr const char* kNoFieldsReason = "no Domicra fields found";
 bool LoadProjectFile(const std::string& path, Listing& listing, std::string* reason = nullptr,
                      fs::FileStamp* stamp = nullptr);
 
-// The message of a refused project file: "Bad file mode", the file and the reason, one a line.
-std::string BadProjectFileText(const std::string& path, const std::string& reason);
-
 // A value that would not read back as it was written.
 struct ValueProblem {
   std::optional<FieldId> field;          // one of the 64 fields,
@@ -59,22 +60,5 @@ struct ValueProblem {
 // comment lines, a line break other than CR LF in a multi-line value, and Ctrl+Z, which ends a
 // file's data. Spaces around a value are not counted: reading trims them by design.
 std::vector<ValueProblem> CheckProjectValues(const Listing& listing);
-
-// The first line of a refused save's message, followed by the file.
-std::string SaveFailedText(const std::string& path);
-
-// The Save Project / Save Project As command. True when the file was written; false when the
-// chooser was cancelled or the save was refused or failed (the message has been shown).
-bool SaveProject(Program& p, bool saveAs);
-
-// How a save ended, for commands that go on after saving.
-enum class SaveOutcome { Saved, Cancelled, Refused, WriteFailed };
-
-// SaveProject with the way it ended: Refused when a value would not read back (the listing is
-// then unchanged), WriteFailed when the file could not be written (the listing holds the window).
-SaveOutcome SaveProjectFor(Program& p, bool saveAs);
-
-// The Open Project command.
-void LoadProject(Program& p);
 
 }  // namespace domicra

@@ -1,5 +1,4 @@
 target_sources(domicra_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/project_file.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/form_sync.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/choosers.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/form_sync.cpp)

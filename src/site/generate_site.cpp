@@ -7,8 +7,6 @@
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
-#include "project/choosers.h"
-#include "project/project_file.h"
 #include "site/modern/modern_site.h"
 #include "site/pages.h"
 #include "site/presenting_gif.h"
@@ -27,8 +25,8 @@ namespace {
 
 constexpr char kCrLf[] = "\r\n";
 
-void ShowError(Program& p, const std::string& text) {
-  p.platform->ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
+void AddError(SiteRunResult& result, std::string text) {
+  result.problems.push_back({Severity::Error, std::move(text), {}});
 }
 
 // The files of one run: each is written completely under a temporary name beside its target, and
@@ -148,7 +146,7 @@ void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = n
 }
 
 // The failure box: a short summary, and the files with their reasons in the details.
-void ShowFailures(Program& p, const SiteRunResult& result) {
+void AddFailures(SiteRunResult& result) {
   const size_t n = result.failures.size();
   const std::string files = std::to_string(n) + (n == 1 ? " file" : " files");
   std::string summary = result.nothingReplaced ? "The web site was not written: " + files +
@@ -159,7 +157,7 @@ void ShowFailures(Program& p, const SiteRunResult& result) {
     if (!details.empty()) details += kCrLf;
     details += f.path + ": " + f.reason;
   }
-  p.platform->ShowMessageWithDetails(summary, details, "Error", MessageIcon::Error, MessageButtons::Ok);
+  result.problems.push_back({Severity::Error, std::move(summary), std::move(details)});
 }
 
 // A path made absolute against a folder and cleaned of "." and ".." parts, for comparing names.
@@ -224,8 +222,8 @@ void WriteSitePages(Program& p, SiteRunResult& result) {
   run.Finish();
 }
 
-SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
-  if (modern::ModernChosen(p.state)) return modern::WriteModernSite(p, options);
+SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
+  if (modern::ModernChosen(p.state)) return modern::RunModernSite(p);
   SiteRunResult result;
   SiteRun run(result);
   Listing& l = p.listing;
@@ -251,13 +249,13 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
   auto stop = [&] {
     run.Finish();
     result.stopped = true;
-    if (!result.failures.empty()) ShowFailures(p, result);
+    if (!result.failures.empty()) AddFailures(result);
     return result;
   };
 
   const DataFolderCheck data = options.dataFolder ? *options.dataFolder : CheckDataFolder(s.ProgramFolder);
   if (!data.hasOrdinaryFile) {
-    ShowError(p, s.ProgramFolder + kCrLf + "Folder not found!");
+    AddError(result, s.ProgramFolder + kCrLf + "Folder not found!");
     return stop();
   }
 
@@ -266,7 +264,7 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
     const char* name = kFixedSiteImages[i];
     std::string relative = std::string(1, kPathSeparator) + "Domicra_Images" + kPathSeparator + name;
     if (i == data.firstMissingImage) {
-      ShowError(p, "File not found!" + std::string(kCrLf) + relative);
+      AddError(result, "File not found!" + std::string(kCrLf) + relative);
       return stop();
     }
     copy(dataFolder + relative, imageFolder + kPathSeparator + name);
@@ -283,8 +281,8 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
 
   const std::string& photo = l[RE_AGENT_PHOTO];
   if (!exists(RE_AGENT_PHOTO)) {
-    p.platform->ShowMessage(photo + "\r" + p.platform->CurrentFolder(), "", MessageIcon::None, MessageButtons::Ok);
-    ShowError(p, "File not found!\r\nRealtor image");
+    result.problems.push_back({Severity::Note, photo + "\r" + p.platform->CurrentFolder(), {}});
+    AddError(result, "File not found!\r\nRealtor image");
     return stop();
   }
   copy(photo, PictureTarget(imageFolder, "agent.", photo));
@@ -295,7 +293,7 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
 
   const std::string& title = l[RE_OBJECT_TITLEIMAGE];
   if (!exists(RE_OBJECT_TITLEIMAGE)) {
-    ShowError(p, "File not found!\r\nTitle image");
+    AddError(result, "File not found!\r\nTitle image");
     return stop();
   }
   copy(title, PictureTarget(imageFolder, "title.", title));
@@ -303,12 +301,12 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
   if (exists(RE_OBJECT_AREA))
     copy(l[RE_OBJECT_AREA], PictureTarget(imageFolder, "area.", l[RE_OBJECT_AREA]));
   else
-    ShowError(p, "File not found!\r\nMap image");
+    AddError(result, "File not found!\r\nMap image");
 
   if (exists(RE_OBJECT_PLAN))
     copy(l[RE_OBJECT_PLAN], PictureTarget(imageFolder, "plan.", l[RE_OBJECT_PLAN]));
   else
-    ShowError(p, "File not found!\r\nPlan image");
+    AddError(result, "File not found!\r\nPlan image");
 
   static constexpr std::string_view kAdditionalStems[] = {"add_1.", "add_2.", "add_3.", "add_4.", "add_5."};
   for (int n = 1; n <= 5; ++n) {
@@ -322,39 +320,14 @@ SiteRunResult WriteSite(Program& p, const SiteRunOptions& options) {
   StagePages(p, run, &present);
   run.Finish();
 
-  if (!result.failures.empty()) {
-    ShowFailures(p, result);
-  } else if (options.reportSuccess) {
-    p.platform->ShowMessage("See the full package at:" + std::string(kCrLf) + s.HtmlOutputFolder,
-                            "Web cite is created successfully !", MessageIcon::Information, MessageButtons::Ok);
-  }
+  if (!result.failures.empty()) AddFailures(result);
+  result.ranToEnd = true;
   // A main page that was not written is not opened (an older one may still lie there).
-  if (options.openMainPage && result.mainPageWritten) p.platform->OpenWithShell(s.HtmlOutputPath);
+  result.mainPageToOpen = result.mainPageWritten;
   return result;
 }
 
+
 }  // namespace site
-
-// Refuses a main page that would replace one of the run's inputs or another file of the site.
-static bool MainPageAccepted(Program& p) {
-  std::string problem = site::MainPageProblem(p, p.state.HtmlOutputPath, p.state.ProjectPath);
-  if (problem.empty()) return true;
-  p.platform->ShowMessage("The main page cannot be written to\r\n" + p.state.HtmlOutputPath + "\r\n" + problem, "Error",
-                          MessageIcon::Error, MessageButtons::Ok);
-  return false;
-}
-
-void GenerateSite(Program& p) {
-  p.state.HtmlOutputPath = ChooseHtmlFile(p);
-  p.platform->SetCurrentFolder(p.state.StartupFolder);
-  if (Trim(p.state.HtmlOutputPath).empty()) return;
-  if (!MainPageAccepted(p)) return;
-  // A refused value leaves the listing as it was saved last: a site made from it would not be
-  // what the window shows.
-  if (SaveProjectFor(p, false) == SaveOutcome::Refused) return;
-  // A project saved for the first time may have been given the main page's name just now.
-  if (!MainPageAccepted(p)) return;
-  site::WriteSite(p);
-}
 
 }  // namespace domicra

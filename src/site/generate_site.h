@@ -4,14 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/problem.h"
 #include "project/app_state.h"
 
-namespace domicra {
-
-// The Create Html Web Page command: asks for the main page, saves the project and writes the site.
-void GenerateSite(Program& p);
-
-namespace site {
+namespace domicra::site {
 
 // A file of the site that could not be made, with the system's reason.
 struct SiteFailure {
@@ -27,6 +23,10 @@ struct SiteRunResult {
   // replaced: the site is as the previous run left it.
   bool nothingReplaced = false;
   std::vector<SiteFailure> failures;
+  // What the caller is to show, in order: missing pictures, a stop's reason, the files not written.
+  Problems problems;
+  bool ranToEnd = false;        // neither stopped nor given up early: success may be reported
+  bool mainPageToOpen = false;  // the run ended with a main page worth opening
   bool Complete() const { return !stopped && failures.empty(); }
 };
 
@@ -40,6 +40,7 @@ struct DataFolderCheck {
 // Looks at ProgramFolder (ending in a separator) and its Domicra_Images as a run does.
 DataFolderCheck CheckDataFolder(const std::string& programFolder);
 
+// How a run is made (dataFolder) and how the command that runs it reports it (the others).
 struct SiteRunOptions {
   bool reportSuccess = true;  // show "See the full package at:" when every file was written
   bool openMainPage = true;   // hand the main page to the shell at the end
@@ -51,10 +52,10 @@ struct SiteRunOptions {
 // HtmlOutputFolder are set, relative picture paths resolve against the current folder, and
 // ProgramFolder holds Domicra_Images. Every file is first written under a temporary name; only
 // when all of them were written are they renamed into place, so a full disk leaves the previous
-// site as it was. Shows the run's messages; when files could not be written it shows an "Error"
-// with a summary and the files in its details instead of the success message, and opens the main
-// page only when it was written.
-SiteRunResult WriteSite(Program& p, const SiteRunOptions& options = {});
+// site as it was. Nothing is shown: the result lists the problems in order (when files could not be
+// written, last, an "Error" with a summary and the files in its details) and says whether the main
+// page was written. The command that shows them is WriteSite (commands/site_commands.h).
+SiteRunResult RunSite(Program& p, const SiteRunOptions& options = {});
 
 // The pages alone: the main page (filling the blank labels), the calculator, realtor and gallery
 // pages, and the area and plan pages when their pictures exist; replaced only when all were
@@ -74,5 +75,4 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
 // The names of the fixed site images in Domicra_Images, in the order they are copied.
 extern const char* const kFixedSiteImages[11];
 
-}  // namespace site
-}  // namespace domicra
+}  // namespace domicra::site

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "commands/project_commands.h"
 #include "platform/fs.h"
 #include "project/project_file.h"
 #include "support/fakes.h"

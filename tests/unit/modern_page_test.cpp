@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "commands/site_commands.h"
 #include "site/generate_site.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"

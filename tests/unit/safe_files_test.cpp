@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "commands/form_commands.h"
+#include "commands/project_commands.h"
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"

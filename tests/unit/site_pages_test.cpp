@@ -1,6 +1,7 @@
 // The generated pages against hand-made fixtures, and the page rules that vary per listing.
 #include <gtest/gtest.h>
 
+#include "commands/site_commands.h"
 #include "listing/text.h"
 #include "site/generate_site.h"
 #include "site_test_support.h"

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "commands/site_commands.h"
 #include "site/generate_site.h"
 #include "site/presenting_gif.h"
 #include "site/site_rules.h"
@@ -230,7 +231,7 @@ TEST_F(SiteRun, FilesThatCannotBeWrittenAreListedInsteadOfSuccess) {
   platform.fileChoices.clear();
   p.state.HtmlOutputPath = w.out + "/index.html";
   p.state.HtmlOutputFolder = w.out + "/";
-  result = site::WriteSite(p);
+  result = WriteSite(p);
   EXPECT_TRUE(result.stopped == false);
   EXPECT_FALSE(result.Complete());
   ASSERT_EQ(result.failures.size(), 2u);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <map>
 
+#include "commands/site_commands.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
 #include "site/generate_site.h"

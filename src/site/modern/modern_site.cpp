@@ -24,8 +24,8 @@ PictureRunner& Runner() {
 
 constexpr char kCrLf[] = "\r\n";
 
-void ShowError(Program& p, const std::string& text) {
-  p.platform->ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
+void AddError(SiteRunResult& result, std::string text) {
+  result.problems.push_back({Severity::Error, std::move(text), {}});
 }
 
 PagePicture PictureOf(const pictures::WebPictureJob& job, const pictures::WebPicture& made) {
@@ -80,7 +80,7 @@ std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work) {
   return runner ? runner(work) : work({});
 }
 
-SiteRunResult WriteModernSite(Program& p, const SiteRunOptions& options) {
+SiteRunResult RunModernSite(Program& p) {
   SiteRunResult result;
   const Listing& l = p.listing;
   const AppState& s = p.state;
@@ -89,15 +89,15 @@ SiteRunResult WriteModernSite(Program& p, const SiteRunOptions& options) {
   const std::string images = folder + kPictureFolder;
 
   if (!PictureExists(l[RE_OBJECT_TITLEIMAGE])) {
-    ShowError(p, "File not found!\r\nTitle image");
+    AddError(result, "File not found!\r\nTitle image");
     result.stopped = true;
     return result;
   }
   std::string reason;
   if (!fs::IsFolder(images) && !fs::CreateFolder(images, &reason)) {
     result.failures.push_back({images, reason});
-    ShowError(p, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) + images + ": " +
-                     reason);
+    AddError(result, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) + images +
+                         ": " + reason);
     return result;
   }
 
@@ -173,12 +173,10 @@ SiteRunResult WriteModernSite(Program& p, const SiteRunOptions& options) {
   if (!result.failures.empty()) {
     std::string text = "The web site is incomplete. These files could not be written:";
     for (const SiteFailure& f : result.failures) text += kCrLf + f.path + ": " + f.reason;
-    ShowError(p, text);
-  } else if (options.reportSuccess) {
-    p.platform->ShowMessage("See the full package at:" + std::string(kCrLf) + s.HtmlOutputFolder,
-                            "Web cite is created successfully !", MessageIcon::Information, MessageButtons::Ok);
+    AddError(result, std::move(text));
   }
-  if (options.openMainPage) p.platform->OpenWithShell(s.HtmlOutputPath);
+  result.ranToEnd = true;
+  result.mainPageToOpen = true;
   return result;
 }
 

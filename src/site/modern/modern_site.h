@@ -22,8 +22,8 @@ void SetPictureRunner(PictureRunner runner);
 // Runs picture work through the current runner.
 std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work);
 
-// The run from the image folder on, for a main page already chosen (as WriteSite). Nothing of the
+// The run from the image folder on, for a main page already chosen (as RunSite). Nothing of the
 // classic layout is written. A cancelled picture run stops before the page.
-SiteRunResult WriteModernSite(Program& p, const SiteRunOptions& options);
+SiteRunResult RunModernSite(Program& p);
 
 }  // namespace domicra::site::modern

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/help_links.h"
-#include "app/maker.h"
+#include "commands/maker.h"
 #include "app/program_main.h"
 #include "app/resources.h"
 #include "support/app_fixture.h"

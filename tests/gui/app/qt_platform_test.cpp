@@ -11,7 +11,7 @@
 
 #include "support/app_fixture.h"
 #include "platform/qt/qt_platform.h"
-#include "project/choosers.h"
+#include "commands/choosers.h"
 
 namespace domicra::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "support/app_fixture.h"
-#include "flyer/flyer_command.h"
+#include "commands/flyer_command.h"
 #include "support/run_process.h"
 
 namespace domicra::testing {

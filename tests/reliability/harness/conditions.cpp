@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "commands/project_commands.h"
 #include "listing/text.h"
 #include "project/project_file.h"
 #include "workspace.h"

@@ -1,3 +1,4 @@
+#include "commands/project_commands.h"
 #include "window_cases.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+#include "commands/project_commands.h"
+#include "commands/site_commands.h"
 #include "workspace.h"
 
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "project/choosers.h"
+#include "commands/choosers.h"
 
 #include "listing/text.h"
 #include "platform/fs.h"

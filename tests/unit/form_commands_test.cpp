@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "commands/form_commands.h"
+#include "commands/project_commands.h"
 #include "project/form_sync.h"
 #include "support/fakes.h"
 

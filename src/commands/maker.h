@@ -1,5 +1,5 @@
 // The maker's name and addresses, shown by the start window and the about box and opened
-// through the shell. Set here only.
+// through the shell by the Help menu's commands. Set here only.
 #pragma once
 
 #include "domicra_config.h"

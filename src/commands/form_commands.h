@@ -1,0 +1,16 @@
+// The commands that change the main window's boxes: New Project, Reset names, Clear and the
+// page colour.
+#pragma once
+
+#include "project/app_state.h"
+
+namespace domicra {
+
+void NewProject(Program& p);
+void ResetFieldNames(Program& p);
+void ClearFields(Program& p);
+
+// The colour menu choice: checks item (one of kColourItems), unchecks the others, sets HtmlColorIndex.
+void SetHtmlColor(Program& p, ControlId item);
+
+}  // namespace domicra

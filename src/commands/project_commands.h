@@ -1,0 +1,35 @@
+// The project commands of the File menu: New's and Open's change check, Open, Save and Save As.
+// They ask through the Platform and show what the project format (project/project_file.h)
+// reports; the format itself never talks to the user.
+#pragma once
+
+#include <string>
+
+#include "project/app_state.h"
+
+namespace domicra {
+
+// The message of a refused project file: "Bad file mode", the file and the reason, one a line.
+std::string BadProjectFileText(const std::string& path, const std::string& reason);
+
+// The first line of a refused save's message, followed by the file.
+std::string SaveFailedText(const std::string& path);
+
+// True when the caller may go on: nothing changed, or the user chose to go on without saving.
+bool CheckUnsavedChanges(Program& p);
+
+// The Save Project / Save Project As command. True when the file was written; false when the
+// chooser was cancelled or the save was refused or failed (the message has been shown).
+bool SaveProject(Program& p, bool saveAs);
+
+// How a save ended, for commands that go on after saving.
+enum class SaveOutcome { Saved, Cancelled, Refused, WriteFailed };
+
+// SaveProject with the way it ended: Refused when a value would not read back (the listing is
+// then unchanged), WriteFailed when the file could not be written (the listing holds the window).
+SaveOutcome SaveProjectFor(Program& p, bool saveAs);
+
+// The Open Project command.
+void LoadProject(Program& p);
+
+}  // namespace domicra

@@ -1,0 +1,24 @@
+// The site commands: F9 (Create Html Web Page) in the window, generate and batch in the
+// command-line tool. The run itself (site/generate_site.h) shows nothing; these show what it reports.
+#pragma once
+
+#include "platform/problem.h"
+#include "project/app_state.h"
+#include "site/generate_site.h"
+
+namespace domicra {
+
+// Shows each problem in its own box, in order: an error as "Error", a note as a plain box; the
+// details of a problem go into the box's details area.
+void ShowProblems(Platform& platform, const Problems& problems);
+
+// Runs the site for a main page already chosen (site::RunSite), shows its problems, then, when the
+// run went to its end with every file written, "See the full package at:" (unless
+// options.reportSuccess is off), and hands the main page to the shell when it was written (unless
+// options.openMainPage is off).
+site::SiteRunResult WriteSite(Program& p, const site::SiteRunOptions& options = {});
+
+// The Create Html Web Page command: asks for the main page, saves the project and writes the site.
+void GenerateSite(Program& p);
+
+}  // namespace domicra
