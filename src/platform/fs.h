@@ -79,10 +79,33 @@ bool SetCurrentFolder(std::string_view folder);
 // through.
 bool WriteTemporary(std::string_view target, std::string_view bytes, std::string& temp, std::string* reason = nullptr);
 
-// Copies a regular source file into a new temporary file beside the target (as WriteTemporary).
-// A source that is not a regular file is refused without blocking. The first headBytes bytes of
-// what was copied go into *head, so the caller can check exactly the bytes it publishes.
-bool CopyToTemporary(std::string_view source, std::string_view target, std::string& temp, std::size_t headBytes,
+// A regular file opened for reading, with its first bytes already read, so that a test of those
+// bytes and a copy of the file read one and the same file. Any other kind of file (FIFO, device,
+// folder) is refused at once, without waiting for a writer.
+class SourceFile {
+ public:
+  SourceFile() = default;
+  ~SourceFile();
+  SourceFile(SourceFile&& other) noexcept;
+  SourceFile& operator=(SourceFile&& other) noexcept;
+
+  // Opens the file and reads at most headBytes from its start; false with the reason otherwise.
+  bool Open(std::string_view path, std::size_t headBytes, std::string* reason = nullptr);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+  const std::string& Head() const { return head_; }
+  int Descriptor() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_, head_;
+};
+
+// Copies an open source file, from its start, into a new temporary file beside the target (as
+// WriteTemporary). The first headBytes bytes of the copy itself go into *head, so the caller
+// checks exactly the bytes it publishes. A source deleted before the copy is complete fails it.
+bool CopyToTemporary(const SourceFile& source, std::string_view target, std::string& temp, std::size_t headBytes,
                      std::string* head, std::string* reason = nullptr);
 
 // Renames a temporary file over its target; a symbolic link at the target is itself replaced.

@@ -46,12 +46,29 @@ bool HasControlByte(std::string_view path) {
   return false;
 }
 
-bool PictureExists(std::string_view path) {
+namespace {
+
+// False for a path that cannot name a picture: empty, with a control byte, or with a hidden name
+// (which counts as missing, as in a folder listing).
+bool PicturePathAllowed(std::string_view path) {
   if (path.empty() || HasControlByte(path)) return false;
-  // A hidden name counts as missing, as in a folder listing.
   size_t slash = path.find_last_of(kPathSeparator);
   size_t name = slash == std::string_view::npos ? 0 : slash + 1;
-  if (name < path.size() && path[name] == '.') return false;
+  return !(name < path.size() && path[name] == '.');
+}
+
+}  // namespace
+
+bool OpenPicture(std::string_view path, fs::SourceFile& file) {
+  file.Close();
+  if (!PicturePathAllowed(path)) return false;
+  if (file.Open(path, kPictureHeadBytes) && IsPictureHead(file.Head())) return true;
+  file.Close();
+  return false;
+}
+
+bool PictureExists(std::string_view path) {
+  if (!PicturePathAllowed(path)) return false;
   // The file is looked at anew on every call; its first bytes are read again only when it changed
   // since they were last read (the generator tests the same pictures many times per run, and batch
   // the same site images for every listing). The copy checks the bytes it copies in any case.
