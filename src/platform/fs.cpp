@@ -978,8 +978,8 @@ bool CopyToTemporary(const SourceFile& source, std::string_view target, std::str
       offset += n;
     }
   }
-  // A source deleted before its copy was complete is reported as gone, as a later open would have
-  // found it, rather than published from the file the user removed.
+  // A source deleted (or replaced by a rename) before its copy was complete is reported as gone,
+  // rather than published from a file that is no longer under its name.
   struct stat st;
   if (::fstat(in, &st) != 0) return fail(errno);
   if (st.st_nlink == 0) return fail(ENOENT);

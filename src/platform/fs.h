@@ -104,7 +104,8 @@ class SourceFile {
 
 // Copies an open source file, from its start, into a new temporary file beside the target (as
 // WriteTemporary). The first headBytes bytes of the copy itself go into *head, so the caller
-// checks exactly the bytes it publishes. A source deleted before the copy is complete fails it.
+// checks exactly the bytes it publishes. A source that is deleted or renamed over before the copy
+// is complete fails it.
 bool CopyToTemporary(const SourceFile& source, std::string_view target, std::string& temp, std::size_t headBytes,
                      std::string* head, std::string* reason = nullptr);
 
