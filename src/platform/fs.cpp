@@ -821,7 +821,7 @@ int CreateTemporary(std::string_view target, std::string& temp, int& err, int ac
 // Opens a file for reading only when it is a regular file; O_NONBLOCK keeps a FIFO from waiting
 // for a writer. -1 with err set otherwise. The fault hook is not asked here but by the copy, so
 // that a test's injected failure makes a copy fail rather than a picture count as missing.
-int OpenRegular(std::string_view path, int& err) {
+int OpenRegular(std::string_view path, int& err, struct stat* seen = nullptr) {
   if (path.empty()) {
     err = ENOENT;
     return -1;
@@ -842,8 +842,19 @@ int OpenRegular(std::string_view path, int& err) {
     ::close(fd);
     return -1;
   }
+  if (seen) *seen = st;
   // O_NONBLOCK has no effect on a regular file's reads: it may stay.
   return fd;
+}
+
+ContentStamp ContentStampOf(const struct stat& st) {
+  ContentStamp stamp;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return stamp;
 }
 
 // Reads up to maxBytes from offset 0 of an open file without moving its offset.
@@ -1010,14 +1021,17 @@ void RemoveFile(std::string_view path) {
   if (!path.empty()) ::unlink(NativePath(path).c_str());
 }
 
-bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
+bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason,
+                         ContentStamp* stamp) {
   bytes.clear();
   int err = 0;
-  int raw = OpenRegular(path, err);
+  struct stat st;
+  int raw = OpenRegular(path, err, &st);
   if (raw < 0) {
     SetReason(reason, err);
     return false;
   }
+  if (stamp) *stamp = ContentStampOf(st);
   Fd fd(raw);
   if (!ReadHeadAt(fd.get(), maxBytes, bytes, err)) {
     SetReason(reason, err);
@@ -1030,13 +1044,7 @@ std::optional<ContentStamp> RegularFileStamp(std::string_view path) {
   if (path.empty()) return std::nullopt;
   struct stat st;
   if (::stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  ContentStamp stamp;
-  stamp.device = static_cast<std::uint64_t>(st.st_dev);
-  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-  stamp.size = static_cast<std::uint64_t>(st.st_size);
-  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-  return stamp;
+  return ContentStampOf(st);
 }
 
 bool IsSymbolicLink(std::string_view path) {

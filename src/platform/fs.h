@@ -115,11 +115,6 @@ bool RenameOver(std::string_view temp, std::string_view target, std::string* rea
 // Removes a file (a temporary that is no longer needed); errors are ignored.
 void RemoveFile(std::string_view path);
 
-// Reads at most maxBytes from the start of a regular file; any other kind of file (FIFO, device,
-// folder) is refused at once, without waiting for a writer.
-bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes,
-                         std::string* reason = nullptr);
-
 // What identifies a regular file's present content: it changes whenever the file is written,
 // replaced or renamed over (the status-change time cannot be set back by a user).
 struct ContentStamp {
@@ -127,6 +122,12 @@ struct ContentStamp {
   std::int64_t modifiedNs = 0, changedNs = 0;
   bool operator==(const ContentStamp&) const = default;
 };
+
+// Reads at most maxBytes from the start of a regular file; any other kind of file (FIFO, device,
+// folder) is refused at once, without waiting for a writer. *stamp gets the stamp of the file
+// that was opened, taken before its bytes were read.
+bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes,
+                         std::string* reason = nullptr, ContentStamp* stamp = nullptr);
 
 // The stamp of a regular file (after links); nullopt for a missing file or any other kind.
 std::optional<ContentStamp> RegularFileStamp(std::string_view path);
