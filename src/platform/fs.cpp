@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "listing/cp1252.h"
 #include "listing/text.h"
@@ -96,6 +97,35 @@ class Fd {
   int fd_;
   std::string_view path_;
 };
+
+// Flushes a complete file to disk and closes it; false with err set when either fails.
+bool SyncAndClose(Fd& fd, std::string_view path, int& err) {
+  if ((err = Injected(Op::Sync, path)) != 0) return false;
+  if (::fsync(fd.get()) != 0) {
+    err = errno;
+    return false;
+  }
+  return fd.Close(err);
+}
+
+// Fills a new temporary of a save: the bytes, then the mode (after any change of owner, which
+// clears set-id bits that the mode restores), flushed to disk and closed.
+bool FillTemporary(Fd& fd, std::string_view bytes, mode_t mode, std::string_view path, int& err) {
+  if (!WriteAll(fd.get(), bytes, err, path)) return false;
+  if (::fchmod(fd.get(), mode) != 0) {
+    // Not fatal: the file is still ours to write.
+  }
+  return SyncAndClose(fd, path, err);
+}
+
+// Makes the renames in a folder durable.
+void SyncFolder(const std::filesystem::path& folder) {
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
 
 // A path as the system takes it: Windows-1252 made UTF-8. Short ASCII paths, the usual case, are
 // held on the stack so the frequent existence tests allocate nothing.
@@ -340,16 +370,7 @@ bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::strin
   }
   Fd fd(raw, temp.native());
   int err = 0;
-  bool ok = WriteAll(fd.get(), bytes, err, temp.native());
-  if (ok && ::fchmod(fd.get(), mode) != 0) {
-    // Not fatal: the file is still ours to write.
-  }
-  if (ok && (err = Injected(Op::Sync, temp.native())) != 0) ok = false;
-  if (ok && ::fsync(fd.get()) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (ok) ok = fd.Close(err);
+  bool ok = FillTemporary(fd, bytes, mode, temp.native(), err);
   if (ok && (err = Injected(Op::Rename, path)) != 0) ok = false;
   if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     err = errno;
@@ -360,14 +381,9 @@ bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::strin
     SetReason(reason, err);
     return false;
   }
-  // Make the rename itself durable.
   std::filesystem::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  SyncFolder(folder);
   RemoveInterruptedTemporaries(folder, target.filename().native());
   return true;
 }
@@ -558,14 +574,6 @@ std::filesystem::path FolderOfNative(const std::filesystem::path& file) {
   return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-}
-
 // True when the file's permission bits or the system let nobody (or not this user) write it.
 // Root passes the system's test for any file, so the bits are looked at first.
 bool ReadOnly(const std::filesystem::path& file, const struct stat& st, int& err) {
@@ -606,12 +614,7 @@ bool OverwriteInPlace(const std::filesystem::path& file, const struct stat& befo
     err = errno;
     return false;
   }
-  if ((err = Injected(Op::Sync, file.native())) != 0) return false;
-  if (::fsync(fd.get()) != 0) {
-    err = errno;
-    return false;
-  }
-  return fd.Close(err);
+  return SyncAndClose(fd, file.native(), err);
 }
 
 }  // namespace
@@ -734,21 +737,12 @@ bool SaveFileSafely(std::string_view path, std::string_view bytes, std::string* 
   int raw = CreateTemporary(target, temp, err);
   if (raw < 0) return fail(err);
   Fd fd(raw, temp.native());
-  bool ok = WriteAll(fd.get(), bytes, err, temp.native());
-  // Owner and group first: changing them clears set-user-id bits that the mode then restores.
-  if (ok && existed && !inPlace && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+  // The owner before the bytes: the open descriptor stays writable, and the mode set after the
+  // bytes restores the set-id bits that a change of owner clears.
+  if (existed && !inPlace && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
       ::fchown(fd.get(), st.st_uid, st.st_gid) != 0)
     inPlace = true;  // only the owner's own file keeps its owner
-  if (ok && ::fchmod(fd.get(), mode) != 0) {
-    // Not fatal: the file is still ours to write.
-  }
-  if (ok && (err = Injected(Op::Sync, temp.native())) != 0) ok = false;
-  if (ok && ::fsync(fd.get()) != 0) {
-    err = errno;
-    ok = false;
-  }
-  if (ok) ok = fd.Close(err);
-  if (!ok) {
+  if (!FillTemporary(fd, bytes, mode, temp.native(), err)) {
     ::unlink(temp.c_str());
     return fail(err);
   }
@@ -800,8 +794,9 @@ std::string TemporaryBeside(std::string_view target, unsigned number) {
   return temp;
 }
 
-// Opens a new temporary file beside the target; -1 with err set when none can be made.
-int CreateTemporary(std::string_view target, std::string& temp, int& err) {
+// Opens a new temporary file beside the target (O_WRONLY or O_RDWR); -1 with err set when none
+// can be made.
+int CreateTemporary(std::string_view target, std::string& temp, int& err, int access = O_WRONLY) {
   static thread_local std::minstd_rand numbers(std::random_device{}());
   if (target.empty()) {
     err = ENOENT;
@@ -814,7 +809,7 @@ int CreateTemporary(std::string_view target, std::string& temp, int& err) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     temp = TemporaryBeside(target, static_cast<unsigned>(numbers() % 1000000));
     // O_EXCL refuses any existing name, a link included: nothing is written through.
-    int fd = ::open(NativePath(temp).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::open(NativePath(temp).c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EEXIST) break;
   }
@@ -824,15 +819,11 @@ int CreateTemporary(std::string_view target, std::string& temp, int& err) {
 }
 
 // Opens a file for reading only when it is a regular file; O_NONBLOCK keeps a FIFO from waiting
-// for a writer. -1 with err set otherwise. Only the copies pass the fault hook; the tests of a
-// picture's first bytes do not.
-int OpenRegular(std::string_view path, int& err, bool hooked) {
+// for a writer. -1 with err set otherwise. The fault hook is not asked here but by the copy, so
+// that a test's injected failure makes a copy fail rather than a picture count as missing.
+int OpenRegular(std::string_view path, int& err, struct stat* seen = nullptr) {
   if (path.empty()) {
     err = ENOENT;
-    return -1;
-  }
-  if (int e = hooked ? Injected(Op::OpenRead, path) : 0) {
-    err = e;
     return -1;
   }
   int fd = ::open(NativePath(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -851,8 +842,19 @@ int OpenRegular(std::string_view path, int& err, bool hooked) {
     ::close(fd);
     return -1;
   }
+  if (seen) *seen = st;
   // O_NONBLOCK has no effect on a regular file's reads: it may stay.
   return fd;
+}
+
+ContentStamp ContentStampOf(const struct stat& st) {
+  ContentStamp stamp;
+  stamp.device = static_cast<std::uint64_t>(st.st_dev);
+  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+  stamp.size = static_cast<std::uint64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return stamp;
 }
 
 // Reads up to maxBytes from offset 0 of an open file without moving its offset.
@@ -893,20 +895,58 @@ bool WriteTemporary(std::string_view target, std::string_view bytes, std::string
   return true;
 }
 
-bool CopyToTemporary(std::string_view source, std::string_view target, std::string& temp, std::size_t headBytes,
-                     std::string* head, std::string* reason) {
+SourceFile::~SourceFile() { Close(); }
+
+SourceFile::SourceFile(SourceFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), head_(std::move(other.head_)) {}
+
+SourceFile& SourceFile::operator=(SourceFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    head_ = std::move(other.head_);
+  }
+  return *this;
+}
+
+void SourceFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  head_.clear();
+}
+
+bool SourceFile::Open(std::string_view path, std::size_t headBytes, std::string* reason) {
+  Close();
+  path_.assign(path);
   int err = 0;
-  int rawIn = OpenRegular(source, err, true);
-  if (rawIn < 0) {
+  int raw = OpenRegular(path, err);
+  if (raw < 0) {
     SetReason(reason, err);
     return false;
   }
-  Fd in(rawIn);
-  if (head && !ReadHeadAt(in.get(), headBytes, *head, err)) {
+  fd_ = raw;
+  if (!ReadHeadAt(fd_, headBytes, head_, err)) {
+    Close();
     SetReason(reason, err);
     return false;
   }
-  int rawOut = CreateTemporary(target, temp, err);
+  return true;
+}
+
+bool CopyToTemporary(const SourceFile& source, std::string_view target, std::string& temp, std::size_t headBytes,
+                     std::string* head, std::string* reason) {
+  if (int e = Injected(Op::OpenRead, source.Path())) {
+    SetReason(reason, e);
+    return false;
+  }
+  if (!source.IsOpen()) {
+    SetReason(reason, EBADF);
+    return false;
+  }
+  int err = 0;
+  // Readable too, so that the first bytes of the copy itself can be read back.
+  int rawOut = CreateTemporary(target, temp, err, head ? O_RDWR : O_WRONLY);
   if (rawOut < 0) {
     SetReason(reason, err);
     return false;
@@ -918,11 +958,14 @@ bool CopyToTemporary(std::string_view source, std::string_view target, std::stri
     SetReason(reason, e);
     return false;
   };
-  // The kernel copies the blocks where it can; with a fault hook, or where it cannot, every piece
-  // is read and written here.
+  // The source is read from its start by explicit offsets, whatever reads it had before. The
+  // kernel copies (or shares) the blocks where it can; with a fault hook, or where it cannot,
+  // every piece is read and written here.
+  const int in = source.Descriptor();
+  loff_t offset = 0;
   bool readRest = static_cast<bool>(faults::CurrentHook());
   while (!readRest) {
-    ssize_t n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, 1 << 30, 0);
+    ssize_t n = ::copy_file_range(in, &offset, out.get(), nullptr, 1 << 30, 0);
     if (n > 0) continue;
     if (n == 0) break;
     if (errno == EINTR) continue;
@@ -936,15 +979,24 @@ bool CopyToTemporary(std::string_view source, std::string_view target, std::stri
   if (readRest) {
     char buffer[65536];
     while (true) {
-      ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+      ssize_t n = ::pread(in, buffer, sizeof buffer, offset);
       if (n < 0) {
         if (errno == EINTR) continue;
         return fail(errno);
       }
       if (n == 0) break;
       if (!WriteAll(out.get(), std::string_view(buffer, static_cast<size_t>(n)), err, target)) return fail(err);
+      offset += n;
     }
   }
+  // A source deleted (or replaced by a rename) before its copy was complete is reported as gone,
+  // rather than published from a file that is no longer under its name.
+  struct stat st;
+  if (::fstat(in, &st) != 0) return fail(errno);
+  if (st.st_nlink == 0) return fail(ENOENT);
+  // What the copy holds is what gets published, so its own first bytes are handed back: a source
+  // changed since it was opened cannot slip other bytes past the caller's check.
+  if (head && !ReadHeadAt(out.get(), headBytes, *head, err)) return fail(err);
   if (!out.Close(err)) return fail(err);
   return true;
 }
@@ -969,14 +1021,17 @@ void RemoveFile(std::string_view path) {
   if (!path.empty()) ::unlink(NativePath(path).c_str());
 }
 
-bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
+bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason,
+                         ContentStamp* stamp) {
   bytes.clear();
   int err = 0;
-  int raw = OpenRegular(path, err, false);
+  struct stat st;
+  int raw = OpenRegular(path, err, &st);
   if (raw < 0) {
     SetReason(reason, err);
     return false;
   }
+  if (stamp) *stamp = ContentStampOf(st);
   Fd fd(raw);
   if (!ReadHeadAt(fd.get(), maxBytes, bytes, err)) {
     SetReason(reason, err);
@@ -989,13 +1044,7 @@ std::optional<ContentStamp> RegularFileStamp(std::string_view path) {
   if (path.empty()) return std::nullopt;
   struct stat st;
   if (::stat(NativePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  ContentStamp stamp;
-  stamp.device = static_cast<std::uint64_t>(st.st_dev);
-  stamp.inode = static_cast<std::uint64_t>(st.st_ino);
-  stamp.size = static_cast<std::uint64_t>(st.st_size);
-  stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-  return stamp;
+  return ContentStampOf(st);
 }
 
 bool IsSymbolicLink(std::string_view path) {

@@ -79,10 +79,34 @@ bool SetCurrentFolder(std::string_view folder);
 // through.
 bool WriteTemporary(std::string_view target, std::string_view bytes, std::string& temp, std::string* reason = nullptr);
 
-// Copies a regular source file into a new temporary file beside the target (as WriteTemporary).
-// A source that is not a regular file is refused without blocking. The first headBytes bytes of
-// what was copied go into *head, so the caller can check exactly the bytes it publishes.
-bool CopyToTemporary(std::string_view source, std::string_view target, std::string& temp, std::size_t headBytes,
+// A regular file opened for reading, with its first bytes already read, so that a test of those
+// bytes and a copy of the file read one and the same file. Any other kind of file (FIFO, device,
+// folder) is refused at once, without waiting for a writer.
+class SourceFile {
+ public:
+  SourceFile() = default;
+  ~SourceFile();
+  SourceFile(SourceFile&& other) noexcept;
+  SourceFile& operator=(SourceFile&& other) noexcept;
+
+  // Opens the file and reads at most headBytes from its start; false with the reason otherwise.
+  bool Open(std::string_view path, std::size_t headBytes, std::string* reason = nullptr);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
+  const std::string& Head() const { return head_; }
+  int Descriptor() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::string path_, head_;
+};
+
+// Copies an open source file, from its start, into a new temporary file beside the target (as
+// WriteTemporary). The first headBytes bytes of the copy itself go into *head, so the caller
+// checks exactly the bytes it publishes. A source that is deleted or renamed over before the copy
+// is complete fails it.
+bool CopyToTemporary(const SourceFile& source, std::string_view target, std::string& temp, std::size_t headBytes,
                      std::string* head, std::string* reason = nullptr);
 
 // Renames a temporary file over its target; a symbolic link at the target is itself replaced.
@@ -91,11 +115,6 @@ bool RenameOver(std::string_view temp, std::string_view target, std::string* rea
 // Removes a file (a temporary that is no longer needed); errors are ignored.
 void RemoveFile(std::string_view path);
 
-// Reads at most maxBytes from the start of a regular file; any other kind of file (FIFO, device,
-// folder) is refused at once, without waiting for a writer.
-bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes,
-                         std::string* reason = nullptr);
-
 // What identifies a regular file's present content: it changes whenever the file is written,
 // replaced or renamed over (the status-change time cannot be set back by a user).
 struct ContentStamp {
@@ -103,6 +122,12 @@ struct ContentStamp {
   std::int64_t modifiedNs = 0, changedNs = 0;
   bool operator==(const ContentStamp&) const = default;
 };
+
+// Reads at most maxBytes from the start of a regular file; any other kind of file (FIFO, device,
+// folder) is refused at once, without waiting for a writer. *stamp gets the stamp of the file
+// that was opened, taken before its bytes were read.
+bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes,
+                         std::string* reason = nullptr, ContentStamp* stamp = nullptr);
 
 // The stamp of a regular file (after links); nullopt for a missing file or any other kind.
 std::optional<ContentStamp> RegularFileStamp(std::string_view path);

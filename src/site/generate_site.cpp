@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -40,9 +41,14 @@ class SiteRun {
   SiteRun(const SiteRun&) = delete;
   SiteRun& operator=(const SiteRun&) = delete;
 
-  void Copy(const std::string& source, const std::string& target) {
+  // Copies a picture, from the file already open in file when it is open (as OpenPicture leaves
+  // it), else from the file that source names now; the file is closed afterwards.
+  void Copy(const std::string& source, fs::SourceFile& file, const std::string& target) {
     std::string temp, head, reason;
-    if (!fs::CopyToTemporary(source, target, temp, kPictureHeadBytes, &head, &reason)) {
+    const bool copied = (file.IsOpen() || file.Open(source, kPictureHeadBytes, &reason)) &&
+                        fs::CopyToTemporary(file, target, temp, kPictureHeadBytes, &head, &reason);
+    file.Close();
+    if (!copied) {
       Failed(target + " (from " + source + ")", reason);
       return;
     }
@@ -122,6 +128,13 @@ std::string PictureTarget(const std::string& imageFolder, std::string_view stem,
 void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = nullptr) {
   Listing& l = p.listing;
   const AppState& s = p.state;
+  // Every page asks about the area and plan pictures, the gallery about the others too: each is
+  // looked for once per run.
+  std::array<bool, 9> found{};
+  if (!present) {
+    for (size_t i = 0; i < kImageSlotFields.size(); ++i) found[i] = PictureExists(l[kImageSlotFields[i]]);
+    present = &found;
+  }
   // One buffer serves every page of every run on this thread.
   static thread_local std::string page;
   page.clear();
@@ -140,9 +153,8 @@ void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = n
   subPage("_calculator.html", CalculatorPageText);
   subPage("_realtor.html", RealtorPageText);
   subPage("_gallery.html", GalleryPageText);
-  auto exists = [&](FieldId field, size_t slot) { return present ? (*present)[slot] : PictureExists(l[field]); };
-  if (exists(RE_OBJECT_AREA, 1)) subPage("_area.html", AreaPageText);
-  if (exists(RE_OBJECT_PLAN, 3)) subPage("_plan.html", PlanPageText);
+  if ((*present)[1]) subPage("_area.html", AreaPageText);
+  if ((*present)[3]) subPage("_plan.html", PlanPageText);
 }
 
 // The failure box: a short summary, and the files with their reasons in the details.
@@ -186,11 +198,15 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
 
   const std::string& base = p.state.StartupFolder;
   const std::filesystem::path target = Comparable(mainPage, base);
-  // A main page that does not exist yet is no other file under another name: looked for once.
-  std::error_code missing;
-  const bool targetExists = std::filesystem::exists(fs::ToNative(mainPage), missing);
+  // The main page is looked at once; one that does not exist yet is no other file under another
+  // name.
+  const std::optional<fs::FileStamp> existing = fs::StampOf(mainPage);
   auto same = [&](const std::string& input) {
-    return !input.empty() && (Comparable(input, base) == target || (targetExists && fs::SameFile(input, mainPage)));
+    if (input.empty()) return false;
+    if (Comparable(input, base) == target) return true;
+    if (!existing) return false;
+    const std::optional<fs::FileStamp> other = fs::StampOf(input);
+    return other && other->device == existing->device && other->inode == existing->inode;
   };
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
@@ -239,8 +255,9 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
     // Without it no picture can be staged; the pages are still written.
     if (!haveImageFolder) result.failures.push_back({imageFolder, reason});
   }
-  auto copy = [&](const std::string& source, const std::string& target) {
-    if (haveImageFolder) run.Copy(source, target);
+  auto copy = [&](const std::string& source, fs::SourceFile& file, const std::string& target) {
+    if (haveImageFolder) run.Copy(source, file, target);
+    file.Close();
   };
   auto write = [&](const std::string& target, std::string_view bytes) {
     if (haveImageFolder) run.Write(target, bytes);
@@ -253,8 +270,12 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
     return result;
   };
 
-  const DataFolderCheck data = options.dataFolder ? *options.dataFolder : CheckDataFolder(s.ProgramFolder);
-  if (!data.hasOrdinaryFile) {
+  // Without a check made beforehand each fixed image is opened once, here: the test of its first
+  // bytes and its copy read the same file, and the first one missing stops the run as the check's
+  // answer would.
+  const bool checked = options.dataFolder != nullptr;
+  const bool hasOrdinaryFile = checked ? options.dataFolder->hasOrdinaryFile : fs::HasOrdinaryFile(s.ProgramFolder);
+  if (!hasOrdinaryFile) {
     AddError(result, s.ProgramFolder + kCrLf + "Folder not found!");
     return stop();
   }
@@ -263,20 +284,29 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   for (int i = 0; i < static_cast<int>(std::size(kFixedSiteImages)); ++i) {
     const char* name = kFixedSiteImages[i];
     std::string relative = std::string(1, kPathSeparator) + "Domicra_Images" + kPathSeparator + name;
-    if (i == data.firstMissingImage) {
+    const std::string source = dataFolder + relative;
+    fs::SourceFile file;
+    if (checked ? i == options.dataFolder->firstMissingImage : !OpenPicture(source, file)) {
       AddError(result, "File not found!" + std::string(kCrLf) + relative);
       return stop();
     }
-    copy(dataFolder + relative, imageFolder + kPathSeparator + name);
+    copy(source, file, imageFolder + kPathSeparator + name);
   }
 
-  // Each picture is looked for once; the copies and the pages go by what was found.
+  // Each picture is looked for once, and a picture found stays open for its copy; the copies and
+  // the pages go by what was found.
   std::array<bool, 9> present{};
-  for (size_t i = 0; i < kImageSlotFields.size(); ++i) present[i] = PictureExists(l[kImageSlotFields[i]]);
-  auto exists = [&](FieldId field) {
-    for (size_t i = 0; i < kImageSlotFields.size(); ++i)
-      if (kImageSlotFields[i] == field) return present[i];
-    return false;
+  std::array<fs::SourceFile, 9> pictures;
+  for (size_t i = 0; i < kImageSlotFields.size(); ++i) present[i] = OpenPicture(l[kImageSlotFields[i]], pictures[i]);
+  auto slot = [&](FieldId field) {
+    size_t i = 0;
+    while (i + 1 < kImageSlotFields.size() && kImageSlotFields[i] != field) ++i;
+    return i;
+  };
+  auto exists = [&](FieldId field) { return present[slot(field)]; };
+  auto copyPicture = [&](FieldId field, std::string_view stem) {
+    const std::string& path = l[field];
+    copy(path, pictures[slot(field)], PictureTarget(imageFolder, stem, path));
   };
 
   const std::string& photo = l[RE_AGENT_PHOTO];
@@ -285,36 +315,34 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
     AddError(result, "File not found!\r\nRealtor image");
     return stop();
   }
-  copy(photo, PictureTarget(imageFolder, "agent.", photo));
+  copyPicture(RE_AGENT_PHOTO, "agent.");
 
   static const std::string kLineGif(50, '\0');
   write(imageFolder + kPathSeparator + "line.gif", kLineGif);
   write(imageFolder + kPathSeparator + "presenting.gif", PresentingGif());
 
-  const std::string& title = l[RE_OBJECT_TITLEIMAGE];
   if (!exists(RE_OBJECT_TITLEIMAGE)) {
     AddError(result, "File not found!\r\nTitle image");
     return stop();
   }
-  copy(title, PictureTarget(imageFolder, "title.", title));
+  copyPicture(RE_OBJECT_TITLEIMAGE, "title.");
 
   if (exists(RE_OBJECT_AREA))
-    copy(l[RE_OBJECT_AREA], PictureTarget(imageFolder, "area.", l[RE_OBJECT_AREA]));
+    copyPicture(RE_OBJECT_AREA, "area.");
   else
     AddError(result, "File not found!\r\nMap image");
 
   if (exists(RE_OBJECT_PLAN))
-    copy(l[RE_OBJECT_PLAN], PictureTarget(imageFolder, "plan.", l[RE_OBJECT_PLAN]));
+    copyPicture(RE_OBJECT_PLAN, "plan.");
   else
     AddError(result, "File not found!\r\nPlan image");
 
   static constexpr std::string_view kAdditionalStems[] = {"add_1.", "add_2.", "add_3.", "add_4.", "add_5."};
   for (int n = 1; n <= 5; ++n) {
-    std::string& path = l[AdditionalPicture(n)];
     if (exists(AdditionalPicture(n)))
-      copy(path, PictureTarget(imageFolder, kAdditionalStems[n - 1], path));
+      copyPicture(AdditionalPicture(n), kAdditionalStems[n - 1]);
     else
-      path.clear();
+      l[AdditionalPicture(n)].clear();
   }
 
   StagePages(p, run, &present);

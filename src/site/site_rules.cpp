@@ -1,6 +1,8 @@
 #include "site/site_rules.h"
 
 #include <chrono>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "listing/text.h"
@@ -46,37 +48,71 @@ bool HasControlByte(std::string_view path) {
   return false;
 }
 
-bool PictureExists(std::string_view path) {
+namespace {
+
+// False for a path that cannot name a picture: empty, with a control byte, or with a hidden name
+// (which counts as missing, as in a folder listing).
+bool PicturePathAllowed(std::string_view path) {
   if (path.empty() || HasControlByte(path)) return false;
-  // A hidden name counts as missing, as in a folder listing.
   size_t slash = path.find_last_of(kPathSeparator);
   size_t name = slash == std::string_view::npos ? 0 : slash + 1;
-  if (name < path.size() && path[name] == '.') return false;
+  return !(name < path.size() && path[name] == '.');
+}
+
+}  // namespace
+
+bool OpenPicture(std::string_view path, fs::SourceFile& file) {
+  file.Close();
+  if (!PicturePathAllowed(path)) return false;
+  if (file.Open(path, kPictureHeadBytes) && IsPictureHead(file.Head())) return true;
+  file.Close();
+  return false;
+}
+
+bool PictureExists(std::string_view path) {
+  if (!PicturePathAllowed(path)) return false;
   // The file is looked at anew on every call; its first bytes are read again only when it changed
   // since they were last read (the generator tests the same pictures many times per run, and batch
   // the same site images for every listing). The copy checks the bytes it copies in any case.
-  auto stamp = fs::RegularFileStamp(path);
-  if (!stamp) return false;
   struct Known {
     fs::ContentStamp stamp;
     bool picture;
   };
-  static thread_local std::unordered_map<std::string, Known> known;
-  std::string key(path);
-  if (auto it = known.find(key); it != known.end() && it->second.stamp == *stamp) return it->second.picture;
+  // Looked up by the path's text without making a key of it.
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  static thread_local std::unordered_map<std::string, Known, Hash, std::equal_to<>> known;
+  auto it = known.find(path);
+  if (it != known.end()) {
+    auto stamp = fs::RegularFileStamp(path);
+    if (!stamp) return false;
+    if (it->second.stamp == *stamp) return it->second.picture;
+  }
+  // A path not remembered is opened at once: the stamp comes with the open, without a look first.
   static thread_local std::string head;
-  bool picture = fs::ReadRegularFileHead(path, kPictureHeadBytes, head) && IsPictureHead(head);
+  fs::ContentStamp stamp;
+  if (!fs::ReadRegularFileHead(path, kPictureHeadBytes, head, nullptr, &stamp)) {
+    if (it != known.end()) known.erase(it);
+    return false;
+  }
+  const bool picture = IsPictureHead(head);
   // File times advance in coarse ticks: a file changed within the last second could change again
   // without a new stamp, so it is not remembered until it has been still for longer.
   const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
-  if (now - stamp->changedNs < 1000000000) {
-    known.erase(key);
+  if (now - stamp.changedNs < 1000000000) {
+    if (it != known.end()) known.erase(it);
+    return picture;
+  }
+  if (it != known.end()) {
+    it->second = {stamp, picture};
     return picture;
   }
   if (known.size() >= 1024) known.clear();
-  known[key] = {*stamp, picture};
+  known.emplace(std::string(path), Known{stamp, picture});
   return picture;
 }
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace domicra::fs {
+class SourceFile;
+}
+
 namespace domicra::site {
 
 // The frame colour of HtmlColorIndex 0..6; empty for any other index.
@@ -28,6 +32,10 @@ bool HasControlByte(std::string_view path);
 // True when the path, free of control bytes, names an existing ordinary, non-hidden file that is a
 // picture by its first bytes. Anything else counts as missing. Tested anew on every call.
 bool PictureExists(std::string_view path);
+
+// PictureExists for a picture that is about to be copied: the file is opened and its first bytes
+// read once, and it stays open in file for the copy. Remembers nothing between calls.
+bool OpenPicture(std::string_view path, fs::SourceFile& file);
 
 // The file name of the main page: the text after the last separator of its path.
 std::string_view MainPageName(std::string_view htmlOutputPath);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 #include <map>
+#include <optional>
 
 #include "commands/site_commands.h"
 #include "platform/fs.h"
@@ -353,6 +354,71 @@ TEST(SitePictures, OnlyFilesThatBeginLikeAPictureExist) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(site::PictureExists(c.path), c.exists);
+    // The run's own look, which keeps a picture open for its copy, finds the same.
+    fs::SourceFile opened;
+    EXPECT_EQ(site::OpenPicture(c.path, opened), c.exists);
+    EXPECT_EQ(opened.IsOpen(), c.exists);
+  }
+}
+
+// Between the look at a picture and its copy the file may change. The first bytes handed back for
+// the check are those of the copy itself; a file that is no longer under its name (deleted, or
+// replaced by a rename) fails the copy instead of being published.
+TEST(SitePictures, ACopyHoldsTheBytesOfTheFileThatWasTested) {
+  const std::string picture = PictureBytes("house.jpg", std::string(200000, 'p'));
+  const std::string text(picture.size(), 't');
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path, const TempDir& d)> meanwhile;
+    bool copied;
+    std::string expected;  // the copy's bytes
+  };
+  const std::vector<Case> cases = {
+      {"left alone", [](const std::string&, const TempDir&) {}, true, picture},
+      {"a text file renamed over it",
+       [&](const std::string& path, const TempDir& d) {
+         WriteBytes(d / "text.jpg", text);
+         stdfs::rename(d / "text.jpg", path);
+       },
+       false, ""},
+      {"rewritten in place as text",
+       [&](const std::string& path, const TempDir&) {
+         std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+         out.write(text.data(), static_cast<std::streamsize>(text.size()));
+       },
+       true, text},
+      {"deleted", [](const std::string& path, const TempDir&) { stdfs::remove(path); }, false, ""},
+  };
+  for (bool kernelCopy : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (kernelCopy ? ", copied by the kernel" : ", read and written piecewise"));
+      TempDir d;
+      const std::string path = d / "house.jpg";
+      WriteBytes(path, picture);
+      fs::SourceFile source;
+      ASSERT_TRUE(site::OpenPicture(path, source));
+      c.meanwhile(path, d);
+      // A hook that lets everything pass still makes the copy go through read and write.
+      std::optional<HookScope> hook;
+      if (!kernelCopy) hook.emplace([](fs::faults::Op, std::string_view, std::size_t*) { return 0; });
+      std::string temp, head, reason;
+      const bool copied = fs::CopyToTemporary(source, d / "copy.jpg", temp, site::kPictureHeadBytes, &head, &reason);
+      ASSERT_EQ(copied, c.copied) << reason;
+      if (copied) {
+        EXPECT_EQ(temp.rfind(d / ".copy.jpg.~site", 0), 0u) << temp;
+        EXPECT_EQ(ReadBytes(temp), c.expected);
+        EXPECT_EQ(head, c.expected.substr(0, site::kPictureHeadBytes));
+        EXPECT_EQ(site::IsPictureHead(head), c.expected == picture);
+        fs::RemoveFile(temp);
+      } else {
+        EXPECT_TRUE(temp.empty());
+        EXPECT_FALSE(reason.empty());
+      }
+      // Nothing is left beside the target.
+      std::vector<std::string> left;
+      for (const auto& e : stdfs::directory_iterator(d.path())) left.push_back(e.path().filename().string());
+      EXPECT_EQ(left.size(), stdfs::exists(path) ? 1u : 0u) << (left.empty() ? "" : left.front());
+    }
   }
 }
 
