@@ -42,7 +42,7 @@ void DecodeOnce(std::string_view bytes, QSize fill) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  DecodeOnce(bytes, {});            // whole, as the decoder's entry takes it
-  DecodeOnce(bytes, {300, 260});    // at the pane's size, as the picture dialog previews it
+  DecodeOnce(bytes, {});          // whole, as the decoder's entry takes it
+  DecodeOnce(bytes, {300, 260});  // at the pane's size, as the picture dialog previews it
   return 0;
 }

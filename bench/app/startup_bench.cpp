@@ -53,8 +53,10 @@ int main(int argc, char** argv) {
   int minimalW = 0, minimalH = 0;
   const char* grab = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--minimal") == 0 && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &minimalW, &minimalH);
-    else if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc) grab = argv[++i];
+    if (std::strcmp(argv[i], "--minimal") == 0 && i + 1 < argc)
+      std::sscanf(argv[++i], "%dx%d", &minimalW, &minimalH);
+    else if (std::strcmp(argv[i], "--grab") == 0 && i + 1 < argc)
+      grab = argv[++i];
   }
 
   // Both go through a start window first, a small one with a line of text, painted, as the

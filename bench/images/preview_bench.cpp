@@ -21,14 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "support/photo_like.h"
 #include "images/image_slot_dialog.h"
 #include "images/picture_list.h"
 #include "images/preview_image.h"
 #include "images/preview_pane.h"
 #include "platform/qt/dialog_units.h"
+#include "support/photo_like.h"
 #include "support/temp_dir.h"
-
 
 namespace {
 
@@ -204,7 +203,8 @@ struct ProbeResult {
 
 ProbeResult RunProbe(const char* self, const std::string& file, bool whole) {
   std::string out = g_fixture->dir.path() + "/probe.txt";
-  std::string command = std::string("'") + self + "' --memory-probe" + (whole ? "-whole" : "") + " '" + file + "' > '" + out + "'";
+  std::string command =
+      std::string("'") + self + "' --memory-probe" + (whole ? "-whole" : "") + " '" + file + "' > '" + out + "'";
   ProbeResult result;
   if (std::system(command.c_str()) != 0) return result;
   std::ifstream in(out);
@@ -228,13 +228,19 @@ int main(int argc, char** argv) {
 
   for (const char* name : {"big6000.jpg", "mid4000.jpg", "mid4000.gif"}) {
     benchmark::RegisterBenchmark((std::string("preview/") + name).c_str(), BM_Preview, name)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
   }
   for (const char* name : {"big6000.jpg", "mid4000.bmp"}) {
     benchmark::RegisterBenchmark((std::string("pane/") + name).c_str(), BM_PreviewPane, name)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->MinTime(2.0);
   }
-  benchmark::RegisterBenchmark("FillPictureList/5000", BM_FillPictureList5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("FillPictureList/5000", BM_FillPictureList5000)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("browse/5000", BM_BrowseTo5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
   benchmark::Initialize(&argc, argv);
@@ -247,9 +253,10 @@ int main(int argc, char** argv) {
 
   const ProbeResult preview = RunProbe(argv[0], fixture.files["big6000.jpg"], false);
   const ProbeResult whole = RunProbe(argv[0], fixture.files["big6000.jpg"], true);
-  std::printf("Peak memory added by previewing the 6000 x 4000 JPEG: %.1f MB (buffer %s); "
-              "decoded whole for comparison: %.1f MB (buffer %s)\n",
-              preview.riseKb / 1024.0, preview.buffer.c_str(), whole.riseKb / 1024.0, whole.buffer.c_str());
+  std::printf(
+      "Peak memory added by previewing the 6000 x 4000 JPEG: %.1f MB (buffer %s); "
+      "decoded whole for comparison: %.1f MB (buffer %s)\n",
+      preview.riseKb / 1024.0, preview.buffer.c_str(), whole.riseKb / 1024.0, whole.buffer.c_str());
   benchmark::Shutdown();
   return 0;
 }

@@ -19,9 +19,9 @@
 #include <fstream>
 #include <string>
 
-#include "support/photo_like.h"
 #include "images/preview_image.h"
 #include "platform/qt/dialog_units.h"
+#include "support/photo_like.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -71,7 +71,8 @@ std::vector<Case> Cases() {
     };
   };
   auto lines = [](const std::string& d) {
-    Once("lines.qvt", [d](const std::string& f) { WriteProjectOfKeyLines(f, PictureHead(d, "small.jpg"), 100 * kMB); })(d);
+    Once("lines.qvt",
+         [d](const std::string& f) { WriteProjectOfKeyLines(f, PictureHead(d, "small.jpg"), 100 * kMB); })(d);
   };
   auto comment = [](const std::string& d) {
     Once("comment.qvt", [d](const std::string& f) {
@@ -79,7 +80,8 @@ std::vector<Case> Cases() {
     })(d);
   };
   auto noEnd = [](const std::string& d) {
-    Once("noend.qvt", [d](const std::string& f) { WriteProjectWithoutLineEnd(f, PictureHead(d, "small.jpg"), 100 * kMB); })(d);
+    Once("noend.qvt",
+         [d](const std::string& f) { WriteProjectWithoutLineEnd(f, PictureHead(d, "small.jpg"), 100 * kMB); })(d);
   };
   return {
       {"baseline", "a project of 7 key lines (the bare window, for reference)",
@@ -88,8 +90,7 @@ std::vector<Case> Cases() {
       {"project-100mb-values", "project file of 100 MB: 64 key lines of 1.6 MB each",
        Once("values.qvt", [](const std::string& f) { WriteProjectWithValues(f, "", kAllKeys, 100 * kMB / 64); }),
        [](const std::string& d) { return OpenInWindow(d + "/values.qvt", Expect::Refuse); }},
-      {"project-100mb-lines", "project file of 100 MB: 3.5 million short key lines",
-       lines,
+      {"project-100mb-lines", "project file of 100 MB: 3.5 million short key lines", lines,
        [](const std::string& d) { return OpenInWindow(d + "/lines.qvt", Expect::Open); }},
       {"project-100mb-lines-cli", "the same file, domicra-site generate", lines,
        [tool, data](const std::string& d) { return GenerateWithTool(tool, d + "/lines.qvt", data); }},
@@ -99,16 +100,14 @@ std::vector<Case> Cases() {
          stdfs::resize_file(d + "/huge.qvt", 200 * kMB);
        },
        [](const std::string& d) { return OpenInWindow(d + "/huge.qvt", Expect::Refuse); }},
-      {"comment-10mb", "RE_OBJECT_COMMENTS of 10 MB",
-       comment,
+      {"comment-10mb", "RE_OBJECT_COMMENTS of 10 MB", comment,
        [](const std::string& d) { return OpenInWindow(d + "/comment.qvt", Expect::Refuse); }},
       {"comment-10mb-cli", "the same file, domicra-site generate", comment,
        [tool, data](const std::string& d) { return GenerateWithTool(tool, d + "/comment.qvt", data); }},
       {"picture-comment-10mb", "RE_OBJECT_COM1 (an additional picture's comment) of 10 MB",
        [](const std::string& d) { WriteProjectWithValues(d + "/com1.qvt", "", {"RE_OBJECT_COM1"}, 10 * kMB); },
        [](const std::string& d) { return OpenInWindow(d + "/com1.qvt", Expect::Refuse); }},
-      {"no-line-end-100mb", "a last line of 100 MB without a line end (RE_COMPANY)",
-       noEnd,
+      {"no-line-end-100mb", "a last line of 100 MB without a line end (RE_COMPANY)", noEnd,
        [](const std::string& d) { return OpenInWindow(d + "/noend.qvt", Expect::Refuse); }},
       {"no-line-end-100mb-cli", "the same file, domicra-site generate", noEnd,
        [tool, data](const std::string& d) { return GenerateWithTool(tool, d + "/noend.qvt", data); }},
@@ -119,14 +118,23 @@ std::vector<Case> Cases() {
        [](const std::string& d) { WriteProjectWithValues(d + "/box.qvt", "", kAllKeys, 32767); },
        [](const std::string& d) { return OpenInWindow(d + "/box.qvt", Expect::Open); }},
       {"picture-50mp-jpeg", "JPEG of 50 megapixels (8660 x 5774), previewed", picture("big.jpg", "JPG"),
-       [](const std::string& d) { return PreviewInDialog(d + "/p50-JPG", "big.jpg", kMegapixelWidth, kMegapixelHeight); }},
+       [](const std::string& d) {
+         return PreviewInDialog(d + "/p50-JPG", "big.jpg", kMegapixelWidth, kMegapixelHeight);
+       }},
       {"picture-50mp-bmp", "BMP of 50 megapixels, the slot's picture when the dialog opens", picture("big.bmp", "BMP"),
-       [](const std::string& d) { return PreviewSlotPicture(d + "/p50-BMP/big.bmp", kMegapixelWidth, kMegapixelHeight); }},
+       [](const std::string& d) {
+         return PreviewSlotPicture(d + "/p50-BMP/big.bmp", kMegapixelWidth, kMegapixelHeight);
+       }},
       {"picture-50mp-png", "PNG of 50 megapixels, the slot's picture when the dialog opens", picture("big.png", "PNG"),
-       [](const std::string& d) { return PreviewSlotPicture(d + "/p50-PNG/big.png", kMegapixelWidth, kMegapixelHeight); }},
+       [](const std::string& d) {
+         return PreviewSlotPicture(d + "/p50-PNG/big.png", kMegapixelWidth, kMegapixelHeight);
+       }},
       {"picture-50mp-gif", "GIF of 50 megapixels, previewed", picture("big.gif", "GIF"),
-       [](const std::string& d) { return PreviewInDialog(d + "/p50-GIF", "big.gif", kMegapixelWidth, kMegapixelHeight); }},
-      {"picture-50mp-decode-whole", "the 50-megapixel JPEG through DecodePicture at full size", picture("big.jpg", "JPG"),
+       [](const std::string& d) {
+         return PreviewInDialog(d + "/p50-GIF", "big.gif", kMegapixelWidth, kMegapixelHeight);
+       }},
+      {"picture-50mp-decode-whole", "the 50-megapixel JPEG through DecodePicture at full size",
+       picture("big.jpg", "JPG"),
        [](const std::string& d) { return DecodeWhole(d + "/p50-JPG/big.jpg", kMegapixelWidth, kMegapixelHeight); }},
       {"picture-50mp-cli", "the 50-megapixel JPEG as title picture, domicra-site generate",
        [picture](const std::string& d) {

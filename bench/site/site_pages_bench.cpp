@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/fs.h"
-#include "support/picture_bytes.h"
 #include "site/generate_site.h"
 #include "site/pages.h"
 #include "site/site_rules.h"
+#include "support/picture_bytes.h"
 
 namespace {
 

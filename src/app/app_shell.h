@@ -15,7 +15,7 @@ namespace domicra {
 struct AppShell {
   Program program;
   QPointer<QWidget> mainWindow;  // the start window while it is shown, then the main window
-  QCursor handCursor;  // loaded when a window first needs it
+  QCursor handCursor;            // loaded when a window first needs it
   // Opens the image slot dialog for program.state.CurrentImageSlot; empty while the program
   // has no picture dialog.
   std::function<void(Program&, QWidget*, const std::string&)> openImageSlot;

@@ -9,13 +9,13 @@
 #include <QScreen>
 
 #include "app/help_links.h"
-#include "commands/maker.h"
 #include "app/resources.h"
+#include "commands/maker.h"
 #include "listing/text.h"
 #include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
-#include "platform/qt/qt_text.h"
 #include "platform/qt/form_style.h"
+#include "platform/qt/qt_text.h"
 
 namespace domicra {
 
@@ -30,7 +30,7 @@ enum class InfoKind { Icon, Label, Rule, Picture, PictureButton };
 struct InfoControl {
   int id = 0;  // 0: none
   InfoKind kind = InfoKind::Label;
-  std::string text;  // label text (Windows-1252) or resource name
+  std::string text;                         // label text (Windows-1252) or resource name
   int x = 0, y = 0, width = 0, height = 0;  // a width of 0: the picture's natural size
   bool centred = false;
   bool sunken = false;
@@ -111,7 +111,8 @@ class ClickLabel : public QLabel {
 
 class InfoWindow : public QDialog {
  public:
-  InfoWindow(AppShell& shell, QWidget* owner, const QString& title, QSize units, const std::vector<InfoControl>& controls)
+  InfoWindow(AppShell& shell, QWidget* owner, const QString& title, QSize units,
+             const std::vector<InfoControl>& controls)
       : QDialog(owner), shell_(shell) {
     setWindowTitle(title);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

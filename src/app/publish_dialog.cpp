@@ -213,10 +213,12 @@ void PublishDialog::StartPublish() {
     publish::PublishOptions options;
     options.cancel = &cancelFlag_;
     options.progress = [this](const publish::Progress& progress) {
-      QMetaObject::invokeMethod(this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
     };
     publish::PublishReport report = publish::Publish(siteFolder, *target, options);
-    QMetaObject::invokeMethod(this, [this, report] { report_ = report; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, report] { report_ = report; }, Qt::QueuedConnection);
   });
   connect(worker_, &QThread::finished, this, &PublishDialog::Finish, Qt::QueuedConnection);
   worker_->start();
@@ -247,7 +249,8 @@ void PublishDialog::Finish() {
                          .arg(r.removed.size())
                          .arg(r.plan.unchanged.size()));
   } else if (r.cancelled) {
-    status_->setText(QStringLiteral("Cancelled after %1 files; the next Publish finishes the job.").arg(r.uploaded.size()));
+    status_->setText(
+        QStringLiteral("Cancelled after %1 files; the next Publish finishes the job.").arg(r.uploaded.size()));
   } else {
     status_->setText(QStringLiteral("Not published: %1").arg(QString::fromStdString(r.error)));
   }

@@ -132,7 +132,8 @@ void UsePictureProgressDialog(QWidget* parent) {
     std::thread worker([&] {
       results = work(options);
       finished = true;
-      QMetaObject::invokeMethod(&dialog, [] {}, Qt::QueuedConnection);  // wakes the loop below
+      QMetaObject::invokeMethod(
+          &dialog, [] {}, Qt::QueuedConnection);  // wakes the loop below
     });
     // Until the dialog shows, the window takes no input (a second F9 must not start a second run);
     // its clicks and keys wait. Once shown, the dialog is window-modal and its Cancel works.

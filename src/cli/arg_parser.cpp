@@ -45,7 +45,8 @@ CommandParser& CommandParser::Value(const std::string& name, std::string missing
 }
 
 CommandParser& CommandParser::Value(const std::string& name, std::string missing, std::string* into, Check check) {
-  return Value(name, std::move(missing), [into](const std::string& value) { *into = value; }, std::move(check));
+  return Value(
+      name, std::move(missing), [into](const std::string& value) { *into = value; }, std::move(check));
 }
 
 CommandParser& CommandParser::Flag(const std::string& name, bool* into) {

@@ -73,10 +73,10 @@ std::string ListingName(const std::string& projectPath) {
 bool UnusableListingName(const std::string& name) { return name.empty() || name == "." || name == ".."; }
 
 struct BatchSettings {
-  std::string out;        // the output folder, ending in a separator
-  std::string data;       // the data folder with Domicra_Images
-  std::string startup;    // the current folder, for relative paths
-  StyleChoice style;      // site style options that override each project's own
+  std::string out;                  // the output folder, ending in a separator
+  std::string data;                 // the data folder with Domicra_Images
+  std::string startup;              // the current folder, for relative paths
+  StyleChoice style;                // site style options that override each project's own
   site::DataFolderCheck dataCheck;  // the data folder, looked at once for the whole batch
 };
 
@@ -87,8 +87,8 @@ struct ListingOutcome {
 
 // A listing of the batch: what it is called and, once run, how it went and what it said.
 struct BatchItem {
-  std::string name;       // the listing's name, or the project's path when it has none
-  std::string skip;       // why the listing is skipped without a run; empty: it runs
+  std::string name;  // the listing's name, or the project's path when it has none
+  std::string skip;  // why the listing is skipped without a run; empty: it runs
   ListingOutcome outcome;
   std::string messages;
 };

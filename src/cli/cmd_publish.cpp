@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include "cli/arg_parser.h"
 #include "cli/commands.h"
@@ -89,7 +89,8 @@ int RunPublish(const Args& args, Console& io) {
     destination = publish::MakeSftpDestination(*address, std::move(options));
   } else {
     if (!identity.empty() || !knownHosts.empty() || acceptNew)
-      return UsageError(io, "publish: --identity, --known-hosts and --accept-new-host-key are for sftp:// destinations");
+      return UsageError(io,
+                        "publish: --identity, --known-hosts and --accept-new-host-key are for sftp:// destinations");
     std::error_code ec;
     auto siteFull = std::filesystem::weakly_canonical(site, ec);
     auto targetFull = std::filesystem::weakly_canonical(target, ec);
@@ -106,9 +107,11 @@ int RunPublish(const Args& args, Console& io) {
   if (showProgress)
     options.progress = [](const publish::Progress& p) {
       std::fprintf(stderr, "\r%d/%d files, %llu/%llu KB  ", p.filesDone, p.filesTotal,
-                   static_cast<unsigned long long>(p.bytesDone >> 10), static_cast<unsigned long long>(p.bytesTotal >> 10));
+                   static_cast<unsigned long long>(p.bytesDone >> 10),
+                   static_cast<unsigned long long>(p.bytesTotal >> 10));
     };
-  struct sigaction action {}, oldInt {}, oldTerm {};
+  struct sigaction action {
+  }, oldInt{}, oldTerm{};
   action.sa_handler = OnInterrupt;
   sigaction(SIGINT, &action, &oldInt);
   sigaction(SIGTERM, &action, &oldTerm);
@@ -143,11 +146,11 @@ int RunPublish(const Args& args, Console& io) {
       for (const auto& f : plan.upload) io.out << "upload " << f.path << " (" << Bytes(f.entry.size) << ")\n";
       for (const auto& path : plan.remove) io.out << "remove " << path << "\n";
       io.out << plan.upload.size() << " to upload (" << Bytes(plan.uploadBytes) << "), " << plan.remove.size()
-                << " to remove, " << plan.unchanged.size() << " unchanged\n";
+             << " to remove, " << plan.unchanged.size() << " unchanged\n";
     } else if (report.ok) {
       io.out << "Published to " << destination->Describe() << ": " << report.uploaded.size() << " uploaded ("
-                << Bytes(report.bytesSent) << "), " << report.removed.size() << " removed, " << plan.unchanged.size()
-                << " unchanged\n";
+             << Bytes(report.bytesSent) << "), " << report.removed.size() << " removed, " << plan.unchanged.size()
+             << " unchanged\n";
     } else {
       io.err << "Error: " << report.error << "\n";
       if (!report.left.empty()) {

@@ -54,8 +54,8 @@ int RunSet(const Args& arguments, Console& io) {
   for (const std::string& a : args) {
     if (project.empty()) {
       if (LooksLikeKeyValue(a))
-        return UsageError(io, "'" + a + "' looks like KEY=VALUE, but set needs the project file first (write ./" +
-                                  a + " for a file of that name)");
+        return UsageError(io, "'" + a + "' looks like KEY=VALUE, but set needs the project file first (write ./" + a +
+                                  " for a file of that name)");
       project = a;
     } else {
       size_t eq = a.find('=');
@@ -70,8 +70,7 @@ int RunSet(const Args& arguments, Console& io) {
       if (!value) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(bad));
-        return UsageError(io, "the value of " + key + " holds a character that Windows-1252 cannot hold (" + buf +
-                                  ")");
+        return UsageError(io, "the value of " + key + " holds a character that Windows-1252 cannot hold (" + buf + ")");
       }
       if (extension)
         extensionChanges.emplace_back(*extension, std::move(*value));
@@ -83,8 +82,8 @@ int RunSet(const Args& arguments, Console& io) {
   auto projectPath = Utf8ToCp1252(project);
   auto outputPath = Utf8ToCp1252(output.empty() ? project : output);
   if (!projectPath || !outputPath)
-    return UsageError(io, "the path " + (projectPath ? output : project) +
-                              " holds a character that Windows-1252 cannot hold");
+    return UsageError(
+        io, "the path " + (projectPath ? output : project) + " holds a character that Windows-1252 cannot hold");
 
   // Reading, changing and writing back take the folder's lock, so two saves of the same file
   // take turns instead of one silently undoing the other.

@@ -24,8 +24,7 @@ int main(int argc, char** argv) {
   bool flushed = std::fflush(stdout) == 0;
   int err = errno;
   if (!flushed || std::ferror(stdout) || !std::cout) {
-    std::cerr << "Error: cannot write the standard output: "
-              << (err ? std::strerror(err) : "a write failed") << "\n";
+    std::cerr << "Error: cannot write the standard output: " << (err ? std::strerror(err) : "a write failed") << "\n";
     return status == domicra::cli::kExitOk ? domicra::cli::kExitFailed : status;
   }
   return status;

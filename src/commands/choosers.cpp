@@ -25,8 +25,9 @@ std::string ChooseHtmlFile(Program& p) {
   std::string folder = FolderOf(mainPage);
   // The site is written into an existing folder only; a typed name of a missing one is refused.
   if (!fs::IsFolder(folder.empty() ? std::string(".") : folder)) {
-    p.platform->ShowMessage("The folder\r\n" + folder + "\r\ndoes not exist. Choose an existing folder for the web site.",
-                            "Error", MessageIcon::Error, MessageButtons::Ok);
+    p.platform->ShowMessage(
+        "The folder\r\n" + folder + "\r\ndoes not exist. Choose an existing folder for the web site.", "Error",
+        MessageIcon::Error, MessageButtons::Ok);
     return {};
   }
   p.state.HtmlOutputFolder = folder;

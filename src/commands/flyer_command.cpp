@@ -1,8 +1,8 @@
 #include "commands/flyer_command.h"
 
+#include "commands/choosers.h"
 #include "flyer/flyer.h"
 #include "listing/text.h"
-#include "commands/choosers.h"
 #include "project/form_sync.h"
 
 namespace domicra::flyer {

@@ -61,8 +61,8 @@ SaveOutcome SaveProjectFor(Program& p, bool saveAs) {
   if (attached) {
     target = p.state.ProjectPath;
   } else {
-    auto chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", p.state.SaveFolder,
-                             FileDialogKind::Save);
+    auto chosen =
+        ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", p.state.SaveFolder, FileDialogKind::Save);
     if (!chosen || Trim(*chosen).empty()) return SaveOutcome::Cancelled;
     target = *chosen;
   }
@@ -92,7 +92,8 @@ SaveOutcome SaveProjectFor(Program& p, bool saveAs) {
   if (lock.Busy())
     reason = "another program is saving in this folder";
   else
-    saved = WriteProjectFile(target, p.listing, p.platform->Today(), &reason, expected ? &*expected : nullptr, &written);
+    saved =
+        WriteProjectFile(target, p.listing, p.platform->Today(), &reason, expected ? &*expected : nullptr, &written);
   if (!saved) {
     // The window's values are not in any file: the change check asks before they are dropped.
     p.state.ListingUnsaved = true;

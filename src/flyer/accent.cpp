@@ -35,12 +35,18 @@ Rgb FromHsl(Hsl c) {
   double hp = c.h / 60;
   double x = chroma * (1 - std::fabs(std::fmod(hp, 2) - 1));
   double r = 0, g = 0, b = 0;
-  if (hp < 1) r = chroma, g = x;
-  else if (hp < 2) r = x, g = chroma;
-  else if (hp < 3) g = chroma, b = x;
-  else if (hp < 4) g = x, b = chroma;
-  else if (hp < 5) r = x, b = chroma;
-  else r = chroma, b = x;
+  if (hp < 1)
+    r = chroma, g = x;
+  else if (hp < 2)
+    r = x, g = chroma;
+  else if (hp < 3)
+    g = chroma, b = x;
+  else if (hp < 4)
+    g = x, b = chroma;
+  else if (hp < 5)
+    r = x, b = chroma;
+  else
+    r = chroma, b = x;
   double m = c.l - chroma / 2;
   return {r + m, g + m, b + m};
 }

@@ -187,8 +187,8 @@ class Typesetter {
     double size = 10;
     bool bold = false;
     PangoAlignment align = PANGO_ALIGN_LEFT;
-    int maxLines = 1;        // lines at most; 0: as many as the height takes
-    bool charWrap = false;   // break anywhere (addresses), not only between words
+    int maxLines = 1;       // lines at most; 0: as many as the height takes
+    bool charWrap = false;  // break anywhere (addresses), not only between words
     bool markup = false;
   };
 
@@ -466,7 +466,8 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       double n = static_cast<double>(strip.size());
       double pw = std::min((W - (n - 1) * kStripGap) / n, kStripMaxPhotoW);
       double x = kMargin + (W - (n * pw + (n - 1) * kStripGap)) / 2;
-      for (size_t i = 0; i < strip.size(); ++i) stripBoxes.push_back({x + static_cast<double>(i) * (pw + kStripGap), sy, pw, kStripPhotoH});
+      for (size_t i = 0; i < strip.size(); ++i)
+        stripBoxes.push_back({x + static_cast<double>(i) * (pw + kStripGap), sy, pw, kStripPhotoH});
       sy += stripH;
     }
     if (hasFooter) footer = Box{kMargin, sy, W, kFooterH};
@@ -630,8 +631,8 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
         auto line = [&](const char* label, FieldId field) {
           std::string value = LineText(listing[field]);
           if (value.empty() || y >= end) return;
-          std::string markup = "<span foreground=\"" + labelColour + "\" weight=\"bold\">" + label + "</span>  " +
-                               Escaped(value);
+          std::string markup =
+              "<span foreground=\"" + labelColour + "\" weight=\"bold\">" + label + "</span>  " + Escaped(value);
           y += text.Draw(markup, Typesetter::Style{8.5, false, PANGO_ALIGN_LEFT, 1, false, true},
                          Box{x, y, w, std::min(11.4, end - y)}, kInk);
         };

@@ -14,7 +14,7 @@ namespace domicra::flyer {
 enum class Paper { Letter, A4 };
 
 struct PaperSize {
-  double width;   // points (1/72 inch)
+  double width;  // points (1/72 inch)
   double height;
 };
 PaperSize SizeOf(Paper paper);

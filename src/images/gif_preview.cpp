@@ -1,7 +1,7 @@
 #include "images/gif_preview.h"
 
-#include <QIODevice>
 #include <gif_lib.h>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cstdint>
@@ -41,7 +41,8 @@ std::vector<Share> Shares(int n, int m) {
     const std::int64_t begin = static_cast<std::int64_t>(s) * m;
     const int to = static_cast<int>(begin / n);
     const std::int64_t boundary = static_cast<std::int64_t>(to + 1) * n;
-    shares[static_cast<size_t>(s)] = {to, static_cast<std::uint32_t>(std::min<std::int64_t>(boundary, begin + m) - begin)};
+    shares[static_cast<size_t>(s)] = {to,
+                                      static_cast<std::uint32_t>(std::min<std::int64_t>(boundary, begin + m) - begin)};
   }
   return shares;
 }
@@ -76,7 +77,8 @@ QImage DecodeGifScaled(QIODevice& device, QSize target, QSize* whole) {
       if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return {};
       if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
         GraphicsControlBlock control;
-        if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK && control.TransparentColor != NO_TRANSPARENT_COLOR)
+        if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK &&
+            control.TransparentColor != NO_TRANSPARENT_COLOR)
           transparent = static_cast<std::uint32_t>(control.TransparentColor);
       }
       while (block) {
@@ -105,7 +107,8 @@ QImage DecodeGifScaled(QIODevice& device, QSize target, QSize* whole) {
     colours[i] = 0;
     if (i < map->ColorCount) {
       const GifColorType& c = map->Colors[i];
-      colours[i] = pack((static_cast<std::uint32_t>(c.Red) << 16) | (static_cast<std::uint32_t>(c.Green) << 8) | c.Blue);
+      colours[i] =
+          pack((static_cast<std::uint32_t>(c.Red) << 16) | (static_cast<std::uint32_t>(c.Green) << 8) | c.Blue);
     }
   }
   const std::uint64_t white = pack(kWhite);
@@ -168,7 +171,8 @@ QImage DecodeGifScaled(QIODevice& device, QSize target, QSize* whole) {
     if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR) return {};
     const int sy = top + y;
     if (sy < 0 || sy >= sh) continue;
-    for (int i = visibleFrom; i < visibleTo; ++i) screenRow[static_cast<size_t>(left + i)] = colours[line[static_cast<size_t>(i)]];
+    for (int i = visibleFrom; i < visibleTo; ++i)
+      screenRow[static_cast<size_t>(left + i)] = colours[line[static_cast<size_t>(i)]];
     sumRow();
     addRow(sy);
   }

@@ -1,5 +1,7 @@
 #include "images/image_slot_dialog.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -7,18 +9,16 @@
 #include <QTextDocument>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 
+#include "commands/choosers.h"
 #include "images/preview_pane.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
-#include "commands/choosers.h"
 #include "platform/qt/text_boxes.h"
 
 namespace domicra {
@@ -272,7 +272,8 @@ void ImageSlotDialog::OnSelectionChanged() {
   // The path names the real file, whose name may differ in case from the listed one.
   const std::string& folder = p_.state.PictureFolder;
   const std::string nativeName = entry.native.filename().native();
-  const QString display = ToQt(folder) + QString::fromUtf8(nativeName.data(), static_cast<qsizetype>(nativeName.size()));
+  const QString display =
+      ToQt(folder) + QString::fromUtf8(nativeName.data(), static_cast<qsizetype>(nativeName.size()));
   if (entry.representable) {
     SetShown({folder + entry.name, true, display, entry.native});
   } else {
@@ -290,10 +291,9 @@ void ImageSlotDialog::OnBrowse() {
 
 bool ImageSlotDialog::ShownPathStorable() {
   if (shown_.encodable || !HasPictureEnding(shown_.text)) return true;
-  p_.platform->ShowMessage(
-      "The name of this picture holds characters that a project cannot keep:\n" + shown_.text +
-          "\nRename the file and pick it again.",
-      title_, MessageIcon::Error, MessageButtons::Ok);
+  p_.platform->ShowMessage("The name of this picture holds characters that a project cannot keep:\n" + shown_.text +
+                               "\nRename the file and pick it again.",
+                           title_, MessageIcon::Error, MessageButtons::Ok);
   return false;
 }
 
@@ -316,8 +316,8 @@ void ImageSlotDialog::reject() {
   for (int n = 1; n <= 5; ++n)
     unchanged = unchanged && p_.listing[AdditionalComment(n)] == p_.state.ImageComment[static_cast<size_t>(n - 1)];
   if (!unchanged) {
-    const MessageAnswer answer =
-        p_.platform->ShowMessage("Save current changes?", "Exit", MessageIcon::Exclamation, MessageButtons::YesNoCancel);
+    const MessageAnswer answer = p_.platform->ShowMessage("Save current changes?", "Exit", MessageIcon::Exclamation,
+                                                          MessageButtons::YesNoCancel);
     if (answer == MessageAnswer::Cancel) return;
     if (answer == MessageAnswer::Yes) {
       if (!ShownPathStorable()) return;

@@ -7,8 +7,8 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +46,7 @@ bool HasPictureEnding(const std::string& path);
 class ImageSlotDialog : public QDialog {
   Q_OBJECT
  public:
-  ImageSlotDialog(Program& p, QWidget* owner, const std::string& title,
-                  PreviewImage& preview = ProgramPreview());
+  ImageSlotDialog(Program& p, QWidget* owner, const std::string& title, PreviewImage& preview = ProgramPreview());
   ~ImageSlotDialog() override;
 
   bool HasComment() const { return slot_ >= 4; }
@@ -77,10 +76,10 @@ class ImageSlotDialog : public QDialog {
 
  private:
   struct Shown {
-    std::string text;                // what Ok stores
-    bool encodable = true;           // false: the real name has characters Windows-1252 lacks
-    QString display;                 // what the path label shows
-    std::filesystem::path native;    // the file behind it
+    std::string text;              // what Ok stores
+    bool encodable = true;         // false: the real name has characters Windows-1252 lacks
+    QString display;               // what the path label shows
+    std::filesystem::path native;  // the file behind it
   };
 
   // A picture decoded off the window's thread, with the number of the request it answers.

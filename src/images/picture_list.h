@@ -9,10 +9,10 @@
 namespace domicra {
 
 struct PictureEntry {
-  QString shownName;               // the name in lower case, as the list shows it
-  std::string name;                // the real name (Windows-1252); empty when it cannot be held
-  bool representable = true;       // false when Windows-1252 cannot hold the real name
-  std::filesystem::path native;    // the real file
+  QString shownName;             // the name in lower case, as the list shows it
+  std::string name;              // the real name (Windows-1252); empty when it cannot be held
+  bool representable = true;     // false when Windows-1252 cannot hold the real name
+  std::filesystem::path native;  // the real file
 };
 
 // The .jpg, .jpeg and .gif files of a folder (endings in any case; ordinary, non-hidden files

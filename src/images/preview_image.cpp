@@ -2,14 +2,14 @@
 
 #include "images/gif_preview.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>

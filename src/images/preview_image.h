@@ -21,9 +21,9 @@ struct PreviewImage {
   int pixelWidth = 0;
   int pixelHeight = 0;
 
-  std::int32_t width = 0;   // of the whole picture; 0 when none is shown
+  std::int32_t width = 0;  // of the whole picture; 0 when none is shown
   std::int32_t height = 0;
-  float aspect = 0.0f;      // width / height; 0 when none is shown
+  float aspect = 0.0f;  // width / height; 0 when none is shown
 };
 
 // The program's one preview record, shared by the dialog and its pane.

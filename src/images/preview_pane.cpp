@@ -22,7 +22,8 @@ PreviewPane::PreviewPane(PreviewImage& image, QWidget* parent) : QFrame(parent),
 QSize PreviewPane::FillSize() const {
   const QRect inside = contentsRect();
   const qreal ratio = devicePixelRatioF();
-  return QSize(static_cast<int>(std::ceil(inside.width() * ratio)), static_cast<int>(std::ceil(inside.height() * ratio)));
+  return QSize(static_cast<int>(std::ceil(inside.width() * ratio)),
+               static_cast<int>(std::ceil(inside.height() * ratio)));
 }
 
 QRect PreviewPane::PictureRect() const {

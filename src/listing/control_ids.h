@@ -152,7 +152,7 @@ constexpr bool IsColourItem(ControlId id) { return ColourIndex(id) >= 0 && Colou
 
 // The colour menu items in page colour order.
 inline constexpr std::array<ControlId, kColourItemCount> kColourItems = {
-    ControlId::ColourStandard,   ControlId::ColourWhite,    ControlId::ColourLightSilver, ControlId::ColourLightOrange,
+    ControlId::ColourStandard,   ControlId::ColourWhite,     ControlId::ColourLightSilver, ControlId::ColourLightOrange,
     ControlId::ColourLightGreen, ControlId::ColourLightBlue, ControlId::ColourLightGray,
 };
 

@@ -83,7 +83,7 @@ enum FieldId : int {
 inline constexpr int kFieldCount = 64;
 
 struct FieldInfo {
-  const char* key;           // project-file key without "##"
+  const char* key;  // project-file key without "##"
   FieldKind kind;
   ControlId control;         // main-window box, ControlId::None when the window has none
   const char* defaultLabel;  // label fields only, else nullptr
@@ -131,10 +131,10 @@ struct Listing {
 
 // The 16 label fields with their defaults, in the order the reset command sets them.
 inline constexpr std::array<FieldId, 16> kLabelFields = {
-    RE_OBJECT_SQFT_NAME,      RE_OBJECT_MLS_NAME,      RE_OBJECT_FLOORS_NAME,  RE_OBJECT_EXTERIOR_NAME,
+    RE_OBJECT_SQFT_NAME,      RE_OBJECT_MLS_NAME,      RE_OBJECT_FLOORS_NAME,    RE_OBJECT_EXTERIOR_NAME,
     RE_OBJECT_HEAT_NAME,      RE_OBJECT_GARAGE_NAME,   RE_OBJECT_FIREPLACE_NAME, RE_OBJECT_LOTSIZE_NAME,
-    RE_OBJECT_BATHROOMS_NAME, RE_OBJECT_BEDROOMS_NAME, RE_OBJECT_ROOF_NAME,    RE_OBJECT_DOP_NAME1,
-    RE_OBJECT_DOP_NAME2,      RE_OBJECT_DOP_NAME3,     RE_OBJECT_DOP_NAME4,    RE_OBJECT_DOP_NAME5,
+    RE_OBJECT_BATHROOMS_NAME, RE_OBJECT_BEDROOMS_NAME, RE_OBJECT_ROOF_NAME,      RE_OBJECT_DOP_NAME1,
+    RE_OBJECT_DOP_NAME2,      RE_OBJECT_DOP_NAME3,     RE_OBJECT_DOP_NAME4,      RE_OBJECT_DOP_NAME5,
 };
 
 // The nine picture slots in slot order: agent photo, area, title picture, plan, additional 1..5.

@@ -164,8 +164,8 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   void* buffer = nullptr;
   size_t length = 0;
   // strip: no camera data, location or thumbnails in the printed file.
-  if (vips_jpegsave_buffer(image.p, &buffer, &length, "Q", 88, "strip", TRUE, "optimize_coding", TRUE,
-                           "interlace", FALSE, nullptr) != 0) {
+  if (vips_jpegsave_buffer(image.p, &buffer, &length, "Q", 88, "strip", TRUE, "optimize_coding", TRUE, "interlace",
+                           FALSE, nullptr) != 0) {
     SetReason(reason, TakeVipsError());
     return std::nullopt;
   }
@@ -178,8 +178,8 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   const size_t lineBytes = static_cast<size_t>(vips_format_sizeof_unsafe(image.p->BandFmt)) *
                            static_cast<size_t>(image.p->Bands) * static_cast<size_t>(image.p->Xsize);
   for (int y = 0; y < photo.height; ++y)
-    std::memcpy(photo.rgb.data() + rowBytes * static_cast<size_t>(y), image.p->data + lineBytes * static_cast<size_t>(y),
-                rowBytes);
+    std::memcpy(photo.rgb.data() + rowBytes * static_cast<size_t>(y),
+                image.p->data + lineBytes * static_cast<size_t>(y), rowBytes);
   return photo;
 }
 

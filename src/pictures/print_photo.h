@@ -16,10 +16,10 @@ inline constexpr double kPrintDpi = 300;
 inline constexpr std::uint64_t kMaxPrintPictureBytes = std::uint64_t{256} << 20;
 
 struct PrintPhoto {
-  std::string jpeg;                 // baseline JPEG, sRGB, no metadata
-  int width = 0;                    // pixels
+  std::string jpeg;  // baseline JPEG, sRGB, no metadata
+  int width = 0;     // pixels
   int height = 0;
-  std::vector<std::uint8_t> rgb;    // the same pixels decoded, 3 bytes each, rows without padding
+  std::vector<std::uint8_t> rgb;  // the same pixels decoded, 3 bytes each, rows without padding
 };
 
 // Reads a picture file (any format libvips reads; a Windows-1252 path as the program keeps it), turns it

@@ -1,8 +1,8 @@
 #include "pictures/web_pictures.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <glib.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vips/vips.h>
@@ -181,8 +181,8 @@ bool DecodeUpright(const Source& s, int maxWidth, ImageRef& memory, std::string&
   if (!source) return Fail(reason, "cannot read the picture");
   ImageRef img;
   // Shrink-on-load to the largest width; the upright orientation comes from the EXIF tag.
-  int failed = vips_thumbnail_source(source, &img.image, maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN,
-                                     nullptr);
+  int failed =
+      vips_thumbnail_source(source, &img.image, maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN, nullptr);
   g_object_unref(source);
   if (failed) return Fail(reason, "cannot decode the picture");
   // A picture with its own colour profile (Adobe RGB, Display P3, CMYK) is turned into sRGB through it;
@@ -254,8 +254,7 @@ bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& st
   }
   if (!fs::ReplaceFileSafely(JoinPath(folder, WebPictureName(stem, width, true)), webp, &reason)) return false;
   bool ok = false;
-  if (vips_jpegsave_buffer(image, &buffer, &length, "Q", kJpegQuality, "strip", TRUE, "optimize_coding", TRUE,
-                           nullptr))
+  if (vips_jpegsave_buffer(image, &buffer, &length, "Q", kJpegQuality, "strip", TRUE, "optimize_coding", TRUE, nullptr))
     return Fail(reason, "JPEG encoding");
   ok = fs::ReplaceFileSafely(JoinPath(folder, WebPictureName(stem, width, false)),
                              std::string_view(static_cast<const char*>(buffer), length), &reason);

@@ -177,13 +177,9 @@ bool SetCurrentFolder(std::string_view folder) {
   return !ec;
 }
 
-std::filesystem::path ToNative(std::string_view path) {
-  return std::filesystem::path(Cp1252ToUtf8(path));
-}
+std::filesystem::path ToNative(std::string_view path) { return std::filesystem::path(Cp1252ToUtf8(path)); }
 
-std::optional<std::string> FromNative(const std::filesystem::path& path) {
-  return Utf8ToCp1252(path.string());
-}
+std::optional<std::string> FromNative(const std::filesystem::path& path) { return Utf8ToCp1252(path.string()); }
 
 bool IsOrdinaryFile(std::string_view path) {
   if (path.empty() || HiddenNameText(path)) return false;
@@ -418,8 +414,7 @@ bool CopyWholeFile(std::string_view source, std::string_view target, std::string
   }
   // A file copied onto itself already holds its bytes; cutting it first would lose them.
   struct stat existing;
-  if (::stat(nativeTarget.c_str(), &existing) == 0 && existing.st_dev == st.st_dev &&
-      existing.st_ino == st.st_ino)
+  if (::stat(nativeTarget.c_str(), &existing) == 0 && existing.st_dev == st.st_dev && existing.st_ino == st.st_ino)
     return true;
   if (int e = Injected(Op::OpenWrite, target)) {
     SetReason(reason, e);

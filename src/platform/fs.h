@@ -51,7 +51,7 @@ bool CreateFolder(std::string_view path, std::string* reason = nullptr);
 bool CreateFolders(std::string_view path, std::string* reason = nullptr);
 
 struct FolderEntry {
-  std::string name;           // Windows-1252; empty when the name cannot be held
+  std::string name;  // Windows-1252; empty when the name cannot be held
   std::filesystem::path native;
   bool representable = true;  // false when Windows-1252 cannot hold the name
 };
@@ -126,8 +126,8 @@ struct ContentStamp {
 // Reads at most maxBytes from the start of a regular file; any other kind of file (FIFO, device,
 // folder) is refused at once, without waiting for a writer. *stamp gets the stamp of the file
 // that was opened, taken before its bytes were read.
-bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes,
-                         std::string* reason = nullptr, ContentStamp* stamp = nullptr);
+bool ReadRegularFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason = nullptr,
+                         ContentStamp* stamp = nullptr);
 
 // The stamp of a regular file (after links); nullopt for a missing file or any other kind.
 std::optional<ContentStamp> RegularFileStamp(std::string_view path);

@@ -20,8 +20,6 @@ std::string StripTrailingSeparators(std::string_view path) {
   return std::string(path.substr(0, end));
 }
 
-std::string WithOneTrailingSeparator(std::string_view path) {
-  return StripTrailingSeparators(path) + kPathSeparator;
-}
+std::string WithOneTrailingSeparator(std::string_view path) { return StripTrailingSeparators(path) + kPathSeparator; }
 
 }  // namespace domicra

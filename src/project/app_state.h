@@ -6,8 +6,8 @@
 #include <string>
 
 #include "listing/listing.h"
-#include "platform/fs.h"
 #include "platform/form_window.h"
+#include "platform/fs.h"
 #include "platform/platform.h"
 
 namespace domicra {
@@ -15,21 +15,21 @@ namespace domicra {
 inline constexpr std::size_t kSettingsRecordSize = 1048;
 
 struct AppState {
-  int HtmlColorIndex = 0;          // page background colour, 0..6
-  std::string StartupFolder;       // current folder at start-up, as the system reports it
-  std::string ManualFolder;        // StartupFolder without trailing separators, at most 255 characters
-  std::string ProgramFolder;       // remembered folder 1: data folder, ends with a separator
-  std::string PictureFolder;       // remembered folder 2: the image slot dialog's folder
-  std::string SaveFolder;          // remembered folder 3: where projects and sites are saved
-  std::string OpenFolder;          // remembered folder 4: where projects are opened from
-  std::string ProjectPath;         // current project file; empty when none is attached
+  int HtmlColorIndex = 0;                     // page background colour, 0..6
+  std::string StartupFolder;                  // current folder at start-up, as the system reports it
+  std::string ManualFolder;                   // StartupFolder without trailing separators, at most 255 characters
+  std::string ProgramFolder;                  // remembered folder 1: data folder, ends with a separator
+  std::string PictureFolder;                  // remembered folder 2: the image slot dialog's folder
+  std::string SaveFolder;                     // remembered folder 3: where projects and sites are saved
+  std::string OpenFolder;                     // remembered folder 4: where projects are opened from
+  std::string ProjectPath;                    // current project file; empty when none is attached
   std::optional<fs::FileStamp> ProjectStamp;  // the attached file as last read or saved here
-  bool ListingUnsaved = false;     // the last save failed: the listing holds values no file holds
-  std::string HtmlOutputPath;      // main page of the last site generation
-  std::string HtmlOutputFolder;    // its folder, ending with a separator
-  int CurrentImageSlot = 0;        // slot the image slot dialog edits, 0..8
-  std::array<std::string, 5> ImageComment;  // ImageComment1..5: current comments of additional pictures
-  std::array<std::string, kExtensionCount> Extensions;  // current extension settings (no box shows them)
+  bool ListingUnsaved = false;                // the last save failed: the listing holds values no file holds
+  std::string HtmlOutputPath;                 // main page of the last site generation
+  std::string HtmlOutputFolder;               // its folder, ending with a separator
+  int CurrentImageSlot = 0;                   // slot the image slot dialog edits, 0..8
+  std::array<std::string, 5> ImageComment;    // ImageComment1..5: current comments of additional pictures
+  std::array<std::string, kExtensionCount> Extensions;     // current extension settings (no box shows them)
   std::array<char, kSettingsRecordSize> SettingsRecord{};  // kept as read, written back at the end
 };
 

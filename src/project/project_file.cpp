@@ -36,13 +36,12 @@ bool IsMultiLineValue(FieldId id) {
 // The comment lines that the writer itself puts into a file.
 bool IsWriterCommentLine(std::string_view line) {
   if (line == kRule || line == kRealtorHeading || line == kObjectHeading || line == kEndLine) return true;
-  return line.size() == 2 + 10 + kDateLineTail.size() && line.substr(0, 2) == "; " &&
-         line.substr(12) == kDateLineTail;
+  return line.size() == 2 + 10 + kDateLineTail.size() && line.substr(0, 2) == "; " && line.substr(12) == kDateLineTail;
 }
 
 struct KeyLine {
-  std::optional<FieldId> field;         // one of the 64 keys,
-  std::optional<Extension> extension;   // or an extension key
+  std::optional<FieldId> field;        // one of the 64 keys,
+  std::optional<Extension> extension;  // or an extension key
   std::string value;
 };
 
@@ -112,7 +111,8 @@ bool WriteProjectFile(const std::string& path, const Listing& listing, LocalDate
   if (auto problems = CheckProjectValues(listing); !problems.empty()) {
     if (reason) {
       reason->clear();
-      for (const auto& problem : problems) *reason += (reason->empty() ? "" : "\r\n") + problem.key + ": " + problem.reason;
+      for (const auto& problem : problems)
+        *reason += (reason->empty() ? "" : "\r\n") + problem.key + ": " + problem.reason;
     }
     return false;
   }
@@ -135,7 +135,8 @@ std::vector<ValueProblem> CheckProjectValues(const Listing& listing) {
     size_t start = 0;
     for (int line = 1;; ++line) {
       size_t end = value.find("\r\n", start);
-      std::string_view text = std::string_view(value).substr(start, end == std::string::npos ? std::string::npos : end - start);
+      std::string_view text =
+          std::string_view(value).substr(start, end == std::string::npos ? std::string::npos : end - start);
       if (text.find('\r') != std::string_view::npos) {
         add("line " + std::to_string(line) + " holds a line break that is not CR LF");
         return;
@@ -143,7 +144,8 @@ std::vector<ValueProblem> CheckProjectValues(const Listing& listing) {
       if (line > 1) {
         if (auto k = ParseKeyLine(text)) {
           add("line " + std::to_string(line) + " would read as the key line of ##" +
-              (k->field ? std::string(Info(*k->field).key) : std::string(kExtensionKeys[static_cast<size_t>(*k->extension)])));
+              (k->field ? std::string(Info(*k->field).key)
+                        : std::string(kExtensionKeys[static_cast<size_t>(*k->extension)])));
           return;
         }
         if (IsWriterCommentLine(Trim(text))) {

@@ -49,9 +49,9 @@ bool LoadProjectFile(const std::string& path, Listing& listing, std::string* rea
 
 // A value that would not read back as it was written.
 struct ValueProblem {
-  std::optional<FieldId> field;          // one of the 64 fields,
-  std::optional<Extension> extension;    // or an extension setting
-  std::string key;                       // its key, without "##"
+  std::optional<FieldId> field;        // one of the 64 fields,
+  std::optional<Extension> extension;  // or an extension setting
+  std::string key;                     // its key, without "##"
   std::string reason;
 };
 

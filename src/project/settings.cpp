@@ -40,7 +40,8 @@ void ReadSettingsFrom(std::string_view bytes, bool present, AppState& state) {
       *folder = defaultFolder;
       continue;
     }
-    std::string field = Trim(std::string_view(state.SettingsRecord.data() + kSettingsFolderOffset[i], kSettingsFolderSize));
+    std::string field =
+        Trim(std::string_view(state.SettingsRecord.data() + kSettingsFolderOffset[i], kSettingsFolderSize));
     // A blank field or one holding zero bytes (a short or damaged file) falls back to the default,
     // so a damaged file cannot leave the program without its data folder.
     if (field.empty() || field.find('\0') != std::string::npos)

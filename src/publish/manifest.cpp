@@ -21,7 +21,8 @@ bool IsSafeRelativePath(std::string_view path) {
   size_t start = 0;
   while (true) {
     size_t slash = path.find('/', start);
-    std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part[0] == '.' || part.size() > 255) return false;
     for (char c : part)
       if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '\\') return false;

@@ -140,11 +140,8 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   std::string bytes;
   Manifest old;
   switch (destination.ReadFile(kManifestName, kManifestMaxBytes, bytes, &reason)) {
-    case ReadResult::Absent:
-      break;
-    case ReadResult::Failed:
-      report.error = std::string(kManifestName) + ": " + reason;
-      return report;
+    case ReadResult::Absent: break;
+    case ReadResult::Failed: report.error = std::string(kManifestName) + ": " + reason; return report;
     case ReadResult::Ok: {
       auto parsed = ManifestFromJson(bytes, &reason);
       if (!parsed) {
@@ -169,7 +166,8 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
 
   auto fail = [&](const std::string& error, std::size_t nextUpload, bool removalsDone) {
     report.error = error;
-    for (std::size_t i = nextUpload; i < plan.upload.size(); ++i) report.left.push_back("upload " + plan.upload[i].path);
+    for (std::size_t i = nextUpload; i < plan.upload.size(); ++i)
+      report.left.push_back("upload " + plan.upload[i].path);
     if (!removalsDone)
       for (const auto& path : plan.remove) report.left.push_back("remove " + path);
     report.left.push_back(std::string("write ") + kManifestName);
@@ -220,10 +218,8 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     progress.currentFile = file.path;
     FileEntry sent;
     switch (SendFile(destination, file, options, progress, &sent, &report.bytesSent, &reason)) {
-      case Outcome::Done:
-        break;
-      case Outcome::Failed:
-        return fail(reason, i, false);
+      case Outcome::Done: break;
+      case Outcome::Failed: return fail(reason, i, false);
       case Outcome::Cancelled: {
         report.cancelled = true;
         // Record what did arrive, so the next publish does not send it again.

@@ -37,9 +37,9 @@ struct PublishReport {
   Plan plan;          // what had to be done
   std::vector<std::string> uploaded;
   std::vector<std::string> removed;
-  std::vector<std::string> skipped;    // site entries not published, with reasons
-  std::vector<std::string> left;       // what a stop left undone, for the next publish
-  std::uint64_t bytesSent = 0;         // file bytes, the manifest not counted
+  std::vector<std::string> skipped;  // site entries not published, with reasons
+  std::vector<std::string> left;     // what a stop left undone, for the next publish
+  std::uint64_t bytesSent = 0;       // file bytes, the manifest not counted
   bool manifestWritten = false;
 };
 

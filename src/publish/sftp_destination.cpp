@@ -74,7 +74,8 @@ class SftpDestination;
 
 class SftpWriter : public FileWriter {
  public:
-  SftpWriter(SftpDestination& owner, sftp_file file, std::string name) : owner_(owner), file_(file), name_(std::move(name)) {}
+  SftpWriter(SftpDestination& owner, sftp_file file, std::string name)
+      : owner_(owner), file_(file), name_(std::move(name)) {}
   ~SftpWriter() override {
     if (file_) sftp_close(file_);
   }
@@ -89,7 +90,8 @@ class SftpWriter : public FileWriter {
 
 class SftpDestination : public Destination {
  public:
-  SftpDestination(SftpAddress address, SftpOptions options) : address_(std::move(address)), options_(std::move(options)) {
+  SftpDestination(SftpAddress address, SftpOptions options)
+      : address_(std::move(address)), options_(std::move(options)) {
     if (address_.user.empty()) address_.user = CurrentUserName();
     if (options_.knownHostsFile.empty()) options_.knownHostsFile = HomeFolder() + "/.ssh/known_hosts";
   }
@@ -274,13 +276,13 @@ class SftpDestination : public Destination {
   bool CheckHostKey(std::string* reason) {
     std::string fingerprint = Fingerprint();
     switch (ssh_session_is_known_server(session_)) {
-      case SSH_KNOWN_HOSTS_OK:
-        return true;
+      case SSH_KNOWN_HOSTS_OK: return true;
       case SSH_KNOWN_HOSTS_CHANGED:
       case SSH_KNOWN_HOSTS_OTHER:
         *reason = "WARNING: the host key of " + HostText() + " has changed (it now shows " + fingerprint +
                   "). Someone may be listening in, or the server was reinstalled. Publishing is refused; if the "
-                  "change is expected, remove the old key of " + HostText() + " from " + options_.knownHostsFile +
+                  "change is expected, remove the old key of " +
+                  HostText() + " from " + options_.knownHostsFile +
                   " after checking the new fingerprint with the host's administrator.";
         return false;
       case SSH_KNOWN_HOSTS_UNKNOWN:
@@ -300,9 +302,7 @@ class SftpDestination : public Destination {
         return true;
       }
       case SSH_KNOWN_HOSTS_ERROR:
-      default:
-        *reason = HostText() + ": cannot check the host key: " + ssh_get_error(session_);
-        return false;
+      default: *reason = HostText() + ": cannot check the host key: " + ssh_get_error(session_); return false;
     }
   }
 
@@ -412,7 +412,8 @@ class SftpDestination : public Destination {
     auto get32 = [&reply](std::size_t at) {
       return (std::uint32_t{static_cast<unsigned char>(reply[at])} << 24) |
              (std::uint32_t{static_cast<unsigned char>(reply[at + 1])} << 16) |
-             (std::uint32_t{static_cast<unsigned char>(reply[at + 2])} << 8) | static_cast<unsigned char>(reply[at + 3]);
+             (std::uint32_t{static_cast<unsigned char>(reply[at + 2])} << 8) |
+             static_cast<unsigned char>(reply[at + 3]);
     };
     if (static_cast<unsigned char>(reply[0]) != SSH_FXP_STATUS || get32(1) != id) {
       *reason = "the server sent an unexpected reply";
@@ -525,8 +526,10 @@ std::optional<SftpAddress> ParseSftpAddress(const std::string& text, std::string
   auto decodedPath = PercentDecode(path);
   if (!decodedPath) return fail("the path has a bad % escape");
   path = *decodedPath;
-  if (path.rfind("/~/", 0) == 0) path = path.substr(3);
-  else if (path == "/~") path.clear();
+  if (path.rfind("/~/", 0) == 0)
+    path = path.substr(3);
+  else if (path == "/~")
+    path.clear();
   if (path.find('\0') != std::string::npos) return fail("the path holds a NUL");
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   address.path = path;

@@ -141,7 +141,8 @@ std::string Sha256Hex(const void* data, std::size_t size) {
   return hash.FinishHex();
 }
 
-std::optional<SiteScan> ScanSiteFolder(const std::string& folder, std::string* reason, const std::atomic<bool>* cancel) {
+std::optional<SiteScan> ScanSiteFolder(const std::string& folder, std::string* reason,
+                                       const std::atomic<bool>* cancel) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     *reason = folder + ": not a folder";

@@ -6,27 +6,37 @@
 namespace domicra::site {
 
 const PageLines& KeywordsMeta() {
+  // clang-format off
   static const PageLines k{
       "<META content=\"realestate, real estate, homes, realtor, realty, home listings, mls listings, property, properties, Property for Sale, Homes for Sale, Phoenix, Scottsdale, Prescott, Fountain Hills, Glendale, Palm Springs, Carmel, San Jose, Pleasanton, Silicon Valley, Santa Rosa, Saratoga, Carlsbad, Mountain View, San Ramon, Laguna Hills, Los Gatos, Escondido, Contra Costa, San Diego, Boise, Sun Valley, Lewiston, Couer d'Alene, Kalispell, Lake Tahoe, Whistler, Medford, Ashland, Grants Pass, Eugene, Salem, Bend, Portland, Vancouver, Lincoln City, Astoria, Spokane, Walla Walla, Tri-Cities, Olympia, Tacoma, Puyallup, Renton, Burien, Seattle, Federal Way, Kirkland, Sequim, Everett, Edmonds, Bellingham, Yakima, Mercer Island, Redmond, Issaquah, Kent, Whidbey, Bothell, Monroe\" name=Keywords>",
   };
+  // clang-format on
   return k;
 }
 
 void WriteSubPageHead(PageWriter& w, SubPage page) {
+  // clang-format off
   static const PageLines titleAndRobots{
       "<HEAD><TITLE>{PageTitle}</TITLE>",
       "<META content=index,follow name=robots>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines contentType{
       " <META content=\"text/html; charset=iso-8859-1\" http-equiv=Content-Type>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines description{
       "<META content=\"Real Estate virtual tours\" name=Description>",
   };
+  // clang-format on
   // The realtor page writes the content type without the leading space.
+  // clang-format off
   static const PageLines realtorContentType{
       "<META content=\"text/html; charset=iso-8859-1\" http-equiv=Content-Type>",
   };
+  // clang-format on
   titleAndRobots.Write(w);
   (page == SubPage::Realtor ? realtorContentType : contentType).Write(w);
   description.Write(w);
@@ -34,6 +44,7 @@ void WriteSubPageHead(PageWriter& w, SubPage page) {
 }
 
 void WriteSubPageStyle(PageWriter& w) {
+  // clang-format off
   static const PageLines k{{
       "<!-- **************************** -->",
       "   <style type=\"text/css\">",
@@ -60,10 +71,12 @@ void WriteSubPageStyle(PageWriter& w) {
       "<!-- ***************************************************************** -->",
       "<HTML><BODY>",
   }, BlockKind::Verbatim};
+  // clang-format on
   k.Write(w);
 }
 
 void WriteSubPageBanner(PageWriter& w) {
+  // clang-format off
   static const PageLines k{
       "   <TABLE align=center cellSpacing=0 cellPadding=1 width=680 bgColor=black border=0>",
       "     <TBODY>",
@@ -76,10 +89,12 @@ void WriteSubPageBanner(PageWriter& w) {
       "           </TD></TR></TBODY></TABLE>",
       "           </TD></TR></TBODY></TABLE>",
   };
+  // clang-format on
   k.Write(w);
 }
 
 void WriteSubPageFrame(PageWriter& w) {
+  // clang-format off
   static const PageLines k{
       "<TABLE align=center cellSpacing=0 cellPadding=1 width=680 bgColor=black border=0>",
       "  <TBODY><TR><TD>",
@@ -91,16 +106,22 @@ void WriteSubPageFrame(PageWriter& w) {
       "            <TABLE cellSpacing=0 cellPadding=15 width=656 border=0>",
       "              <TBODY><TR><TD>",
   };
+  // clang-format on
   k.Write(w);
 }
 
 void WritePropertySummary(PageWriter& w, SubPage page) {
+  // clang-format off
   static const PageLines tableStart{
       "                     <TABLE cellSpacing=0 cellPadding=0 width=\"98%\" border=0>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines tableBody{
       "                       <TBODY>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines pictureHeadingAndFacts{
       "                       <TR vAlign=top>",
       "                         <TD vAlign=top width=392 rowSpan=4>",
@@ -143,16 +164,23 @@ void WritePropertySummary(PageWriter& w, SubPage page) {
       "                       <TR><TD align=middle colSpan=2><BR>",
       "                       <IMG src=\"ImagexOut/qv_prop.gif\" width=100>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines tableEnd{
       "                       <BR></TD></TR></TBODY></TABLE></TD></TR></TBODY></TABLE><BR>",
   };
+  // clang-format on
   // The realtor and gallery pages differ in two lines.
+  // clang-format off
   static const PageLines realtorTableBody{
       "                     <TBODY>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines galleryTableEnd{
       "                       <BR></TD></TR></TBODY></TABLE></TD></TR></TBODY></TABLE><BR></tr></td>",
   };
+  // clang-format on
   tableStart.Write(w);
   (page == SubPage::Realtor ? realtorTableBody : tableBody).Write(w);
   pictureHeadingAndFacts.Write(w);
@@ -168,33 +196,49 @@ bool PicturePresent(const PageWriter& w, FieldId field) {
 }
 
 void WriteSubPageNavRow(PageWriter& w, SubPage page) {
+  // clang-format off
   static const PageLines rowStart{
       "          <TR><TD bgColor=#000000><IMG height=1 src=\"ImagexOut/line.gif\" WIDTH=1></TD></TR>",
       "          <TR><TD align=\"center\">",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines galleryButton{
       "              <A href=\"_gallery.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_gallery.gif\"></A>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines calculatorButton{
       "              <A href=\"_calculator.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_calculator.gif\"></A>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines realtorButton{
       "              <A href=\"_realtor.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_realtor.gif\"></A>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines areaButton{
       "              <A href=\"_area.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_area.gif\"></A>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines planButton{
       "              <A href=\"_plan.html\"><IMG height=36 width=124 border=0 src=\"ImagexOut/m_plan.gif\"></A>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines virtualTourButton{
       "              <A href=\"_virtual_tour.html\"><IMG height=36 WIDTH=124 border=0 src=\"ImagexOut/m_virtual_tour.gif\"></A>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines rowEnd{
       "          </TD></TR>",
       "          <TR><TD bgColor=#000000><IMG height=1 src=\"ImagexOut/line.gif\" WIDTH=1></TD></TR>",
       "          <TR><TD><br></TD></TR>",
   };
+  // clang-format on
   const Listing& l = w.listing;
   rowStart.Write(w);
   if (page != SubPage::Gallery) galleryButton.Write(w);
@@ -207,6 +251,7 @@ void WriteSubPageNavRow(PageWriter& w, SubPage page) {
 }
 
 void WriteContactBlock(PageWriter& w, SubPage page) {
+  // clang-format off
   static const PageLines mailLinkAndTables{
       "                    <TR><TD class=subheadtext_dark><B>Contact our Real Estate company </B></TD></TR>",
       "                    <TR><TD bgColor=#FF0000><IMG height=1 src=\"ImagexOut/line.gif\" width=1></TD></TR>",
@@ -217,22 +262,30 @@ void WriteContactBlock(PageWriter& w, SubPage page) {
       "                  </TD></TR></TBODY></TABLE>",
       "                  </TD></TR></TBODY></TABLE>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines frameEnd{
       "                  </TD></TR></TBODY></TABLE>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines pageEnd{
       "<br><br>",
       "</BODY></HTML>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines realtorFrameEnd{
       "                  </TD></TR></TBODY></TABLE></TR>",
   };
+  // clang-format on
   mailLinkAndTables.Write(w);
   (page == SubPage::Realtor ? realtorFrameEnd : frameEnd).Write(w);
   pageEnd.Write(w);
 }
 
 void WriteGalleryHeading(PageWriter& w, SubPage page) {
+  // clang-format off
   static const PageLines heading{
       "          <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
       "          <TBODY><TR>",
@@ -242,10 +295,14 @@ void WriteGalleryHeading(PageWriter& w, SubPage page) {
       "                    <TR><TD align=middle colSpan=3>",
       "                        <TABLE cellSpacing=10 cellPadding=0 border=0>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines emptyRow{
       "                         <TBODY><TR></TR>",
       "                    </TBODY></TABLE></TD></TR></TBODY></TABLE>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines pictureTables{
       "                  <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
       "                  <TBODY>",
@@ -257,15 +314,20 @@ void WriteGalleryHeading(PageWriter& w, SubPage page) {
       " <TD align=RIGHT vAlign=bottom WIDTH=\"40%\">",
       " </TD></TR></TBODY></TABLE></TD>",
   };
+  // clang-format on
   // The empty row is indented differently on each page that carries the heading.
+  // clang-format off
   static const PageLines areaEmptyRow{
       "                        <TBODY><TR></TR>",
       "                        </TBODY></TABLE></TD></TR></TBODY></TABLE>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines planEmptyRow{
       "                         <TBODY><TR></TR>",
       "                         </TBODY></TABLE></TD></TR></TBODY></TABLE>",
   };
+  // clang-format on
   heading.Write(w);
   if (page == SubPage::Area)
     areaEmptyRow.Write(w);
@@ -277,6 +339,7 @@ void WriteGalleryHeading(PageWriter& w, SubPage page) {
 }
 
 void WritePictureSection(PageWriter& w, bool rowOnTwoLines) {
+  // clang-format off
   static const PageLines headingRows{
       "      <TABLE cellSpacing=0 cellPadding=2 width=630 border=0>",
       "        <TBODY>",
@@ -284,9 +347,13 @@ void WritePictureSection(PageWriter& w, bool rowOnTwoLines) {
       "         <TR><TD bgColor=#55AAAC><SPAN class=subheadtext_dark>{SectionHeading}</SPAN></TD></TR>",
       "         <TR><TD bgColor=#99CCCC colSpan=3><IMG height=1 src=\"ImagexOut/line.gif\" width=1></TD></TR>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines pictureRow{
       "         <TR><TD>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines pictureAndComment{
       "                  <center>",
       "                  <br>",
@@ -296,10 +363,13 @@ void WritePictureSection(PageWriter& w, bool rowOnTwoLines) {
       "          <br><br></TD></TR>",
       "          <TD></TD></TR></TBODY></TABLE>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines twoLineRow{
       "        <TR>",
       "          <TD>",
   };
+  // clang-format on
   headingRows.Write(w);
   (rowOnTwoLines ? twoLineRow : pictureRow).Write(w);
   pictureAndComment.Write(w);

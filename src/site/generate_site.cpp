@@ -18,7 +18,7 @@ namespace domicra {
 namespace site {
 
 const char* const kFixedSiteImages[11] = {
-    "m_gallery.gif", "m_calculator.gif", "m_realtor.gif", "m_virtual_tour.gif", "m_plan.gif", "m_area.gif",
+    "m_gallery.gif", "m_calculator.gif", "m_realtor.gif", "m_virtual_tour.gif", "m_plan.gif",  "m_area.gif",
     "qv_head.gif",   "qv_calc.gif",      "qv_home.gif",   "qv_logo.gif",        "qv_prop.gif",
 };
 
@@ -211,8 +211,8 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
     if (same(p.listing[slot])) return "it is the picture " + p.listing[slot];
-  const std::string images = StripTrailingSeparators(p.state.ProgramFolder) + kPathSeparator + "Domicra_Images" +
-                             kPathSeparator;
+  const std::string images =
+      StripTrailingSeparators(p.state.ProgramFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
   for (const char* fixed : kFixedSiteImages)
     if (same(images + fixed)) return "it is the site image " + images + fixed;
   return {};
@@ -222,7 +222,8 @@ DataFolderCheck CheckDataFolder(const std::string& programFolder) {
   DataFolderCheck check;
   check.hasOrdinaryFile = fs::HasOrdinaryFile(programFolder);
   if (!check.hasOrdinaryFile) return check;
-  const std::string images = StripTrailingSeparators(programFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
+  const std::string images =
+      StripTrailingSeparators(programFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
   for (int i = 0; i < static_cast<int>(std::size(kFixedSiteImages)); ++i) {
     if (!PictureExists(images + kFixedSiteImages[i])) {
       check.firstMissingImage = i;
@@ -354,7 +355,6 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   result.mainPageToOpen = result.mainPageWritten;
   return result;
 }
-
 
 }  // namespace site
 

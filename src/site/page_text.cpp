@@ -63,8 +63,7 @@ PageLines::PageLines(std::initializer_list<std::string_view> lines, BlockKind ki
       Parse(line);
     }
     // The line end belongs to the line's last piece of text.
-    if (pieces_.back().insert != Insert::None)
-      pieces_.push_back({static_cast<std::uint32_t>(text_.size()), 0});
+    if (pieces_.back().insert != Insert::None) pieces_.push_back({static_cast<std::uint32_t>(text_.size()), 0});
     text_.append("\r\n");
     pieces_.back().length += 2;
   }

@@ -87,7 +87,7 @@ class PageLines {
   void AppendInsertion(PageWriter& w, const Piece& piece) const;
   void AppendRaw(PageWriter& w, const Piece& piece) const;
 
-  std::string text_;                      // every line's text with its CR LF, insertions left out
+  std::string text_;  // every line's text with its CR LF, insertions left out
   std::vector<Piece> pieces_;
   std::vector<std::uint32_t> lineStart_;  // first piece of each line, then the end
   std::vector<std::uint32_t> lineText_;   // where each line's text starts in text_, then the end

@@ -20,6 +20,7 @@ PageWriter Writer(std::string& out, const Listing& listing, const PageValues& si
 
 // The five lines that open the picture pages (area and plan).
 const PageLines& PicturePageOpening() {
+  // clang-format off
   static const PageLines k{
       "                  <BR><DIV align=center>",
       "                  <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
@@ -27,18 +28,22 @@ const PageLines& PicturePageOpening() {
       "                    <TR><TD align=middle>",
       "                    <TABLE cellSpacing=4 cellPadding=0 border=0>",
   };
+  // clang-format on
   return k;
 }
 
 }  // namespace
 
 void MainPageText(std::string& out, Listing& listing, const PageValues& site) {
+  // clang-format off
   static const PageLines head{
       " <HTML><HEAD><TITLE>Real Estate</TITLE>",
       " <META content=index,follow NAME=robots>",
       " <META content=\"text/html; charset=iso-8859-1\" http-equiv=Content-Type>",
       " <META content=\"Largest Real Estate database of property for sale and rent in the US indcluding panoramic virtual tours\" NAME=Description>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines top{
       " </HEAD>",
       " <BODY bgColor=#ffffff leftMargin=0 TEXT=#8800AA topMargin=0 marginheight=\"0\" marginwidth=\"0\">",
@@ -86,6 +91,8 @@ void MainPageText(std::string& out, Listing& listing, const PageValues& site) {
       " <TD><TABLE border=0 cellPadding=15 cellSpacing=0 WIDTH=345>",
       " <TBODY> <TR>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines rest{
       " <TD class=smalltext_dark vAlign=top><FONT size = 2>{RE_OBJECT_BEDROOMS} {trim RE_OBJECT_BEDROOMS_NAME} | {RE_OBJECT_BATHROOMS} {trim RE_OBJECT_BATHROOMS_NAME}<BR><B>Square Footage:</B> {RE_OBJECT_SQFT}<BR><B>{trim RE_OBJECT_MLS_NAME}</B> {RE_OBJECT_MLS}<BR><B> Year built</B>: {RE_OBJECT_YEAR_BUILD}<BR>{RE_OBJECT_TYPE}<BR><B>  Address</B><BR>{RE_OBJECT_ADDRESS}<BR><B> {RE_OBJECT_LOTSIZE_NAME}</B> {RE_OBJECT_LOTSIZE}<BR><B> {RE_OBJECT_SQFT_NAME}</B> {RE_OBJECT_SQFT}</TD></TR></TBODY></TABLE></TD>",
       " <TD bgColor=#000000><IMG height=\"100%\" src=\"ImagexOut/line.gif\" width=1></TD>",
@@ -115,6 +122,7 @@ void MainPageText(std::string& out, Listing& listing, const PageValues& site) {
       " </B></FONT></FONT></TD></TR></TBODY></TABLE></TD></TR></TBODY></TABLE>",
       " </BODY></HTML>",
   };
+  // clang-format on
   PageWriter w{out, listing, site};
   head.Write(w);
   KeywordsMeta().Write(w);
@@ -125,6 +133,7 @@ void MainPageText(std::string& out, Listing& listing, const PageValues& site) {
 }
 
 void CalculatorPageText(std::string& out, const Listing& listing, const PageValues& site) {
+  // clang-format off
   static const PageLines style{{
       "<!-- **************************** -->",
       "      <style type=\"text/css\">",
@@ -150,6 +159,8 @@ void CalculatorPageText(std::string& out, const Listing& listing, const PageValu
       "      </style>",
       "   </HEAD>",
   }, BlockKind::Verbatim};
+  // clang-format on
+  // clang-format off
   static const PageLines script{{
       "   <!-- ***************************************************************** -->",
       "   <SCRIPT>",
@@ -286,6 +297,8 @@ void CalculatorPageText(std::string& out, const Listing& listing, const PageValu
       "                   return money;",
       "           }",
   }, BlockKind::Verbatim};
+  // clang-format on
+  // clang-format off
   static const PageLines bodyOpening{
       "   </SCRIPT>",
       "   <!-- ************************************************************ -->",
@@ -294,6 +307,8 @@ void CalculatorPageText(std::string& out, const Listing& listing, const PageValu
       "   onload=\"javascript:calculation(document.forms['FMC'],true)\"",
       "   marginheight=\"0\" marginwidth=\"0\">",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines frame{
       "   <TABLE align=center cellSpacing=0 cellPadding=1 width=680 bgColor=black border=0>",
       "     <TBODY><TR><TD>",
@@ -307,6 +322,8 @@ void CalculatorPageText(std::string& out, const Listing& listing, const PageValu
       "                     <BR>",
       "                     <DIV align=center>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines calculator{
       "                       <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
       "                       <TBODY><TR>",
@@ -353,6 +370,8 @@ void CalculatorPageText(std::string& out, const Listing& listing, const PageValu
       "                       <IMG src=\"ImagexOut/qv_calc.gif\" border=0></A></TD></TR>",
       "                       </FORM></TBODY></TABLE></TD></TR></TBODY></TABLE>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines transition{
       "",
       "                     <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
@@ -360,6 +379,8 @@ void CalculatorPageText(std::string& out, const Listing& listing, const PageValu
       "                     <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
       "                     <TBODY>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines contact{
       "                       <TR><TD class=subheadtext_dark><B>Contact our Real Estate company </B></TD></TR>",
       "                       <TR><TD bgColor=#FF0000><IMG height=1 src=\"ImagexOut/line.gif\" width=1></TD></TR>",
@@ -374,6 +395,7 @@ void CalculatorPageText(std::string& out, const Listing& listing, const PageValu
       "   </BODY></HTML>",
       "",
   };
+  // clang-format on
   PageWriter w = Writer(out, listing, site, "Real Estate Calculator", "Mortgage Calculator");
   WriteSubPageHead(w, SubPage::Calculator);
   style.Write(w);
@@ -389,12 +411,15 @@ void CalculatorPageText(std::string& out, const Listing& listing, const PageValu
 }
 
 void RealtorPageText(std::string& out, const Listing& listing, const PageValues& site) {
+  // clang-format off
   static const PageLines opening{
       "              <BR><DIV align=center>",
       "                    <TR><TD align=middle>",
       "                    <TABLE cellSpacing=4 cellPadding=0 border=0>",
       "                    <TR><TD class=propertydetail vAlign=top align=middle>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines agent{
       "<!-- ************** -->",
       "          <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
@@ -423,6 +448,7 @@ void RealtorPageText(std::string& out, const Listing& listing, const PageValues&
       "         <TR><TD>{trim RE_AGENT_INFORMATION}<br><br></TD></TR>",
       "      </TBODY></TABLE>",
   };
+  // clang-format on
   PageWriter w = Writer(out, listing, site, "Realtor", "Real Estate Agent");
   WriteSubPageHead(w, SubPage::Realtor);
   WriteSubPageStyle(w);
@@ -436,6 +462,7 @@ void RealtorPageText(std::string& out, const Listing& listing, const PageValues&
 }
 
 void GalleryPageText(std::string& out, const Listing& listing, const PageValues& site) {
+  // clang-format off
   static const PageLines opening{
       "                  <BR><DIV align=center>",
       "                  <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
@@ -446,6 +473,8 @@ void GalleryPageText(std::string& out, const Listing& listing, const PageValues&
       "                    <TABLE cellSpacing=0 cellPadding=0 width=\"100%\" border=0>",
       "                    <TBODY>",
   };
+  // clang-format on
+  // clang-format off
   static const PageLines comments{
       "<!-- ************** -->",
       "<TABLE align=center>",
@@ -453,6 +482,7 @@ void GalleryPageText(std::string& out, const Listing& listing, const PageValues&
       "</TABLE>",
       "<!-- ************** -->",
   };
+  // clang-format on
   PageWriter w = Writer(out, listing, site, "Real Estate Gallery", "Gallery");
   WriteSubPageHead(w, SubPage::Gallery);
   WriteSubPageStyle(w);
@@ -485,6 +515,7 @@ void GalleryPageText(std::string& out, const Listing& listing, const PageValues&
 }
 
 void AreaPageText(std::string& out, const Listing& listing, const PageValues& site) {
+  // clang-format off
   static const PageLines comments{
       "<!-- ************** -->",
       "<TABLE><TR><TD>",
@@ -493,6 +524,7 @@ void AreaPageText(std::string& out, const Listing& listing, const PageValues& si
       "</TABLE>",
       "<!-- ************** -->",
   };
+  // clang-format on
   PageWriter w = Writer(out, listing, site, "Real Estate Area");
   WriteSubPageHead(w, SubPage::Area);
   WriteSubPageStyle(w);
@@ -511,6 +543,7 @@ void AreaPageText(std::string& out, const Listing& listing, const PageValues& si
 }
 
 void PlanPageText(std::string& out, const Listing& listing, const PageValues& site) {
+  // clang-format off
   static const PageLines facts{
       "<!-- ************** -->",
       "<TABLE align=center cellSpacing=0 cellPadding=0>",
@@ -530,6 +563,7 @@ void PlanPageText(std::string& out, const Listing& listing, const PageValues& si
       "</TABLE>",
       "<!-- ************** -->",
   };
+  // clang-format on
   PageWriter w = Writer(out, listing, site, "Real Estate Plan");
   WriteSubPageHead(w, SubPage::Plan);
   WriteSubPageStyle(w);

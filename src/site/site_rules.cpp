@@ -34,10 +34,10 @@ std::string_view PictureExt(std::string_view path) {
 
 bool IsPictureHead(std::string_view head) {
   auto begins = [&](std::string_view magic) { return head.substr(0, magic.size()) == magic; };
-  if (begins("\xFF\xD8\xFF")) return true;                                   // JPEG
-  if (begins("GIF87a") || begins("GIF89a")) return true;                      // GIF
-  if (begins("\x89PNG\r\n\x1A\n")) return true;                              // PNG
-  if (begins("BM") && head.size() >= 6) return true;                          // BMP (with its size field)
+  if (begins("\xFF\xD8\xFF")) return true;                                              // JPEG
+  if (begins("GIF87a") || begins("GIF89a")) return true;                                // GIF
+  if (begins("\x89PNG\r\n\x1A\n")) return true;                                         // PNG
+  if (begins("BM") && head.size() >= 6) return true;                                    // BMP (with its size field)
   if (begins("RIFF") && head.size() >= 12 && head.substr(8, 4) == "WEBP") return true;  // WebP
   return false;
 }
@@ -100,9 +100,8 @@ bool PictureExists(std::string_view path) {
   const bool picture = IsPictureHead(head);
   // File times advance in coarse ticks: a file changed within the last second could change again
   // without a new stamp, so it is not remembered until it has been still for longer.
-  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   if (now - stamp.changedNs < 1000000000) {
     if (it != known.end()) known.erase(it);
     return picture;

@@ -61,9 +61,8 @@ TEST_P(ParseTable, ReadsTheLine) {
   std::string value = "(none)";
   bool flag = false;
   CommandParser parser("cmd");
-  parser.Value("--name", "--name needs a value", &value, [](const std::string& v) {
-    return v == "bad" ? "--name cannot be '" + v + "'" : std::string();
-  });
+  parser.Value("--name", "--name needs a value", &value,
+               [](const std::string& v) { return v == "bad" ? "--name cannot be '" + v + "'" : std::string(); });
   parser.Flag("--flag", &flag);
   parser.Refuse("--secret", "never on the command line");
   std::vector<std::string> positional{"left over"};

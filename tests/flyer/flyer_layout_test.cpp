@@ -58,9 +58,10 @@ TEST(FlyerLayout, LongTextsLeaveThePhotosAlone) {
   ASSERT_EQ(pages[0].width, pages[1].width);
   ASSERT_EQ(pages[0].height, pages[1].height);
 
-  const PhotoColour photos[] = {
-      {"title", {90, 140, 200}}, {"first strip photo", {220, 180, 60}}, {"second strip photo", {60, 160, 90}},
-      {"third strip photo", {160, 60, 160}}};
+  const PhotoColour photos[] = {{"title", {90, 140, 200}},
+                                {"first strip photo", {220, 180, 60}},
+                                {"second strip photo", {60, 160, 90}},
+                                {"third strip photo", {160, 60, 160}}};
   for (const auto& photo : photos) {
     SCOPED_TRACE(photo.name);
     auto [top, bottom] = RowsOf(pages[0], photo.rgb);

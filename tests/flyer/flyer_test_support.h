@@ -57,8 +57,10 @@ inline std::string WriteSamplePictures(const std::string& folder) {
     const char* name;
     int w, h;
     std::vector<double> rgb;
-  } list[] = {{"agent.jpg", 200, 260, {200, 150, 120}}, {"title.jpg", 1200, 800, {90, 140, 200}},
-              {"a1.jpg", 600, 400, {220, 180, 60}},     {"a2.jpg", 600, 400, {60, 160, 90}},
+  } list[] = {{"agent.jpg", 200, 260, {200, 150, 120}},
+              {"title.jpg", 1200, 800, {90, 140, 200}},
+              {"a1.jpg", 600, 400, {220, 180, 60}},
+              {"a2.jpg", 600, 400, {60, 160, 90}},
               {"a3.jpg", 600, 400, {160, 60, 160}}};
   for (const auto& p : list)
     if (auto e = WritePicture(pics + "/" + p.name, p.w, p.h, p.rgb); !e.empty()) return e;
@@ -73,13 +75,17 @@ inline void FillWithLongTexts(Listing& l) {
     for (int i = 0; i < times; ++i) s += word + (breaks && i % 9 == 8 ? "\r\n" : " ");
     return s;
   };
-  for (FieldId f : {RE_COMPANY, RE_AGENT_NAME, RE_AGENT_EMAIL, RE_AGENT_WEBPAGE, RE_AGENT_OFFICE_PHONE,
-                    RE_AGENT_DIRECT_PHONE, RE_AGENT_FAX, RE_OBJECT_NAME, RE_OBJECT_ADDRESS, RE_OBJECT_TYPE,
-                    RE_OBJECT_PRICE, RE_OBJECT_MLS, RE_OBJECT_MLS_NAME, RE_OBJECT_BEDROOMS, RE_OBJECT_BEDROOMS_NAME,
-                    RE_OBJECT_BATHROOMS, RE_OBJECT_SQFT, RE_OBJECT_LOTSIZE, RE_OBJECT_YEAR_BUILD, RE_OBJECT_FIREPLACE,
-                    RE_OBJECT_GARAGE, RE_OBJECT_ROOF, RE_OBJECT_HEAT, RE_OBJECT_TAXES, RE_OBJECT_FLOORS,
-                    RE_OBJECT_INTERIOR, RE_OBJECT_EXTERIOR, RE_OBJECT_SITE, RE_OBJECT_VIEWS, RE_OBJECT_DOP_NAME1,
-                    RE_OBJECT_DOP_NAME2, RE_OBJECT_DOP_NAME3})
+  for (FieldId f : {RE_COMPANY,           RE_AGENT_NAME,         RE_AGENT_EMAIL,
+                    RE_AGENT_WEBPAGE,     RE_AGENT_OFFICE_PHONE, RE_AGENT_DIRECT_PHONE,
+                    RE_AGENT_FAX,         RE_OBJECT_NAME,        RE_OBJECT_ADDRESS,
+                    RE_OBJECT_TYPE,       RE_OBJECT_PRICE,       RE_OBJECT_MLS,
+                    RE_OBJECT_MLS_NAME,   RE_OBJECT_BEDROOMS,    RE_OBJECT_BEDROOMS_NAME,
+                    RE_OBJECT_BATHROOMS,  RE_OBJECT_SQFT,        RE_OBJECT_LOTSIZE,
+                    RE_OBJECT_YEAR_BUILD, RE_OBJECT_FIREPLACE,   RE_OBJECT_GARAGE,
+                    RE_OBJECT_ROOF,       RE_OBJECT_HEAT,        RE_OBJECT_TAXES,
+                    RE_OBJECT_FLOORS,     RE_OBJECT_INTERIOR,    RE_OBJECT_EXTERIOR,
+                    RE_OBJECT_SITE,       RE_OBJECT_VIEWS,       RE_OBJECT_DOP_NAME1,
+                    RE_OBJECT_DOP_NAME2,  RE_OBJECT_DOP_NAME3})
     l[f] = longText("Wonderfully", 40);
   l[RE_OBJECT_COMMENTS] = longText("Extraordinarily", 600, true);
   l[RE_AGENT_WEBPAGE] = "https://" + std::string(300, 'w') + ".example.org";

@@ -72,7 +72,7 @@ TEST(PrintPhoto, OrientationTurnsThePixels) {
   ASSERT_EQ(photo->width, 200);
   ASSERT_EQ(photo->height, 400);
   auto at = [&](int x, int y) { return photo->rgb[(static_cast<size_t>(y) * photo->width + x) * 3]; };
-  EXPECT_LT(at(100, 20), 40);   // top: dark
+  EXPECT_LT(at(100, 20), 40);    // top: dark
   EXPECT_GT(at(100, 380), 200);  // bottom: light
 }
 

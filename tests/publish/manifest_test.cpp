@@ -13,11 +13,21 @@ TEST(Manifest, OnlyPathsInsideTheDestinationAreSafe) {
     const char* path;
     bool safe;
   } cases[] = {
-      {"index.html", true},     {"ImagexOut/add_1.jpg", true}, {"caf\xc3\xa9.html", true},
-      {"", false},              {"../x", false},               {"a/../b", false},
-      {"/etc/passwd", false},   {"a//b", false},               {"a/", false},
-      {".ssh/keys", false},     {"a/.hidden", false},          {"a\\b", false},
-      {"a\nb", false},          {"caf\xe9.html", false},       {"\xc0\xaf", false},
+      {"index.html", true},
+      {"ImagexOut/add_1.jpg", true},
+      {"caf\xc3\xa9.html", true},
+      {"", false},
+      {"../x", false},
+      {"a/../b", false},
+      {"/etc/passwd", false},
+      {"a//b", false},
+      {"a/", false},
+      {".ssh/keys", false},
+      {"a/.hidden", false},
+      {"a\\b", false},
+      {"a\nb", false},
+      {"caf\xe9.html", false},
+      {"\xc0\xaf", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -32,7 +42,9 @@ TEST(Manifest, RoundTripsAndRefusesWhatItDidNotWrite) {
   ASSERT_TRUE(back) << reason;
   EXPECT_EQ(*back, m);
   const char* bad[] = {
-      "", "[]", "{\"files\":{}}",
+      "",
+      "[]",
+      "{\"files\":{}}",
       R"({"format":"domicra-publish","version":2,"files":{}})",
       R"({"format":"domicra-publish","version":1,"files":{"a":{"size":-1,"sha256":""}}})",
       R"({"format":"domicra-publish","version":1,"files":{"a":{"size":1,"sha256":"XYZ"}}})",
@@ -88,7 +100,8 @@ TEST(SftpAddress, Parses) {
     EXPECT_EQ(a->port, c.port);
     EXPECT_EQ(a->path, c.path);
   }
-  EXPECT_EQ(SftpAddressText(*ParseSftpAddress("sftp://anna@host:2222/~/site", nullptr)), "sftp://anna@host:2222/~/site");
+  EXPECT_EQ(SftpAddressText(*ParseSftpAddress("sftp://anna@host:2222/~/site", nullptr)),
+            "sftp://anna@host:2222/~/site");
 }
 
 }  // namespace

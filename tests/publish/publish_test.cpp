@@ -56,7 +56,8 @@ std::string GenerateSample(const TempDir& dir, const std::string& name, bool wit
   std::string project = kStage + "/examples/Sample.qvt";
   if (!withArea) {
     project = dir / (name + ".qvt");
-    auto set = RunProcess({kCli, "set", kStage + "/examples/Sample.qvt", "RE_OBJECT_AREA=", "--output", project}, kStage);
+    auto set =
+        RunProcess({kCli, "set", kStage + "/examples/Sample.qvt", "RE_OBJECT_AREA=", "--output", project}, kStage);
     EXPECT_EQ(set.status, 0) << set.err;
   }
   std::string site = dir / name;
@@ -196,7 +197,8 @@ TEST_P(PublishTest, CancelLeavesOldOrNewFilesAndTheNextPublishSendsOnlyTheRest) 
   std::string site = GenerateSample(dir_, "site");
   ASSERT_TRUE(Run(site).ok);
   auto old = Tree(remote_.folder);
-  for (int n = 1; n <= 5; ++n) WriteBytes(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1500000, n));
+  for (int n = 1; n <= 5; ++n)
+    WriteBytes(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1500000, n));
   std::atomic<bool> cancel{false};
   PublishOptions options;
   options.cancel = &cancel;
@@ -250,7 +252,8 @@ TEST_P(PublishTest, ManifestNamingAPathOutsideTheDestinationIsRefused) {
 TEST_P(PublishTest, FullDestinationDisk) {
   if (::geteuid() != 0) GTEST_SKIP() << "making a small disk (tmpfs) needs root";
   std::string site = GenerateSample(dir_, "site");
-  for (int n = 1; n <= 5; ++n) WriteBytes(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(400000, n));
+  for (int n = 1; n <= 5; ++n)
+    WriteBytes(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(400000, n));
   std::string disk = dir_ / "www";
   sfs::create_directories(disk);
   if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
@@ -382,7 +385,8 @@ TEST_F(SftpTest, ConnectionKilledMidUploadThenResumed) {
   WriteBytes(remote_.knownHosts, gServer->hostKeyLine());
   ASSERT_TRUE(Publish(site_, *MakeDestination(Kind::Sftp, remote_), {}).ok);
   auto old = Tree(remote_.folder);
-  for (int n = 1; n <= 5; ++n) WriteBytes(site_ + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1200000, 10 + n));
+  for (int n = 1; n <= 5; ++n)
+    WriteBytes(site_ + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1200000, 10 + n));
   // A new picture that the destination has never had.
   WriteBytes(site_ + "/ImagexOut/extra.jpg", RandomBytes(300000, 99));
   PublishOptions options;
@@ -446,8 +450,10 @@ TEST_F(SftpTest, SshAgentLogsIn) {
 
 // The command: options, exit status and the JSON summary.
 TEST_F(SftpTest, CommandLine) {
-  std::string address = "sftp://" + testing::CurrentUser() + "@127.0.0.1:" + std::to_string(gServer->port()) + remote_.folder;
-  std::vector<std::string> base{kCli, "publish", site_, address, "--identity", remote_.identity, "--known-hosts", remote_.knownHosts};
+  std::string address =
+      "sftp://" + testing::CurrentUser() + "@127.0.0.1:" + std::to_string(gServer->port()) + remote_.folder;
+  std::vector<std::string> base{kCli,         "publish",        site_,           address,
+                                "--identity", remote_.identity, "--known-hosts", remote_.knownHosts};
   auto unknown = RunProcess(base);
   EXPECT_EQ(unknown.status, 1);
   EXPECT_NE(unknown.err.find("not known"), std::string::npos) << unknown.err;
@@ -592,8 +598,8 @@ TEST(PasswordLogIn, FromTheEnvironmentWithoutATerminal) {
       for (const char* keep : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"})
         if (const char* v = std::getenv(keep)) env.push_back(std::string(keep) + "=" + v);
       if (c.password) env.push_back("DOMICRA_SFTP_PASSWORD=" + *c.password);
-      std::vector<std::string> argv{kCli, "publish", site, "sftp://root@" + host + remote, "--known-hosts",
-                                    dir / "known_hosts"};
+      std::vector<std::string> argv{
+          kCli, "publish", site, "sftp://root@" + host + remote, "--known-hosts", dir / "known_hosts"};
       auto run = RunDetached(argv, env, std::chrono::seconds(60));
       ASSERT_FALSE(run.killed) << "still running after 60 s";
       EXPECT_EQ(run.result.status, c.status) << run.result.out << run.result.err;

@@ -17,8 +17,8 @@ class Faults : public ::testing::Test {
   static void ExpectClean(const Figures& f) {
     std::string problems;
     for (const auto& p : f.problems) problems += "\n  " + p;
-    EXPECT_TRUE(f.Clean()) << f.name << ": lost " << f.lost << ", unreported " << f.unreported
-                           << ", false success " << f.falseSuccess << ", other " << f.other << problems;
+    EXPECT_TRUE(f.Clean()) << f.name << ": lost " << f.lost << ", unreported " << f.unreported << ", false success "
+                           << f.falseSuccess << ", other " << f.other << problems;
     EXPECT_GT(f.runs, 0) << f.name;
   }
 

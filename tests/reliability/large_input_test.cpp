@@ -39,10 +39,10 @@ struct Opener {
 TEST(OpenProjectLimits, ValuesUpToTheBoxLimitOpenLongerOnesAreRefused) {
   TempDir dir;
   const std::string fits = dir / "fits.qvt", tooLong = dir / "too-long.qvt";
-  testing::WriteBytes(fits, ";x\r\n" + KeyLine("RE_OBJECT_COMMENTS", std::string(kMaxBoxChars, 'c')) +
-                                KeyLine("RE_COMPANY", "Acme"));
-  const std::string refused = ";x\r\n" + KeyLine("RE_COMPANY", "Acme") +
-                              KeyLine("RE_OBJECT_COM3", std::string(kMaxBoxChars + 1, 'c'));
+  testing::WriteBytes(
+      fits, ";x\r\n" + KeyLine("RE_OBJECT_COMMENTS", std::string(kMaxBoxChars, 'c')) + KeyLine("RE_COMPANY", "Acme"));
+  const std::string refused =
+      ";x\r\n" + KeyLine("RE_COMPANY", "Acme") + KeyLine("RE_OBJECT_COM3", std::string(kMaxBoxChars + 1, 'c'));
   testing::WriteBytes(tooLong, refused);
 
   Opener a;

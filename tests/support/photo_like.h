@@ -34,12 +34,14 @@ inline std::string PhotoLikeGif(int width, int height) {
   GifPicture gif;
   gif.width = width;
   gif.height = height;
-  for (int i = 0; i < 256; ++i) gif.palette.push_back(static_cast<std::uint32_t>((i << 16) | ((255 - i) << 8) | (i / 2)));
+  for (int i = 0; i < 256; ++i)
+    gif.palette.push_back(static_cast<std::uint32_t>((i << 16) | ((255 - i) << 8) | (i / 2)));
   gif.indices.resize(static_cast<size_t>(width) * height);
   std::uint32_t state = 88172645u;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      gif.indices[static_cast<size_t>(y) * width + x] = static_cast<std::uint8_t>((x / 20 + y / 30 + Grain(state) % 6) & 255);
+      gif.indices[static_cast<size_t>(y) * width + x] =
+          static_cast<std::uint8_t>((x / 20 + y / 30 + Grain(state) % 6) & 255);
   return GifBytes(gif);
 }
 

@@ -38,7 +38,8 @@ inline int FreeLoopbackPort() {
   a.sin_port = 0;
   socklen_t len = sizeof a;
   int port = -1;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
     port = ntohs(a.sin_port);
   ::close(s);
   return port;
@@ -91,8 +92,8 @@ class SshServer {
     ::mkdir("/run/sshd", 0755);
     port_ = FreeLoopbackPort();
     std::string config = "Port " + std::to_string(port_) + "\nListenAddress 127.0.0.1\nHostKey " + (dir_ / "host_key") +
-                         "\nPidFile " + (dir_ / "sshd.pid") +
-                         "\nAuthorizedKeysFile " + (passwords ? std::string("none") : dir_ / "authorized_keys") +
+                         "\nPidFile " + (dir_ / "sshd.pid") + "\nAuthorizedKeysFile " +
+                         (passwords ? std::string("none") : dir_ / "authorized_keys") +
                          "\nStrictModes no\nUsePAM no\nPermitRootLogin " + (passwords ? "yes" : "prohibit-password") +
                          "\nPasswordAuthentication " + (passwords ? "yes" : "no") +
                          "\nKbdInteractiveAuthentication no\nSubsystem sftp internal-sftp\nMaxStartups 100\n"
@@ -166,7 +167,9 @@ class SshServer {
 
   int port() const { return port_; }
   const TempDir& dir() const { return dir_; }
-  std::string hostKeyLine() const { return "[127.0.0.1]:" + std::to_string(port_) + " " + ReadBytes(dir_ / "host_key.pub"); }
+  std::string hostKeyLine() const {
+    return "[127.0.0.1]:" + std::to_string(port_) + " " + ReadBytes(dir_ / "host_key.pub");
+  }
   std::string otherHostKeyLine() const {
     return "[127.0.0.1]:" + std::to_string(port_) + " " + ReadBytes(dir_ / "second_host_key.pub");
   }

@@ -21,8 +21,9 @@ TEST(Colour, ParsesOnlySevenCharacterHexTexts) {
     const char* text;
     bool valid;
   };
-  const Case cases[] = {{"#767676", true}, {"#E5F6FF", true}, {"#e5F6fF", true}, {"767676", false},
-                        {"#76767g", false}, {"#76767", false}, {"#7676760", false}, {"", false}, {"#-10000", false}};
+  const Case cases[] = {{"#767676", true},   {"#E5F6FF", true},  {"#e5F6fF", true},
+                        {"767676", false},   {"#76767g", false}, {"#76767", false},
+                        {"#7676760", false}, {"", false},        {"#-10000", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseHexColour(c.text).has_value(), c.valid);

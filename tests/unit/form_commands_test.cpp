@@ -51,7 +51,8 @@ TEST(ChangeCheck, QuestionAndAnswers) {
       {"colour", [](Started& s) { SetHtmlColor(s.p, ControlId::ColourLightBlue); }},
       {"check box", [](Started& s) { s.form.checks[ControlId::VirtualTour] = 1; }},
       {"comment", [](Started& s) { s.p.state.ImageComment[2] = "new"; }},
-      {"label reset", [](Started& s) {
+      {"label reset",
+       [](Started& s) {
          s.p.listing[RE_OBJECT_SQFT_NAME] = "Area";
          s.form.boxes[ControlId::SqftName] = "Area";
          ResetFieldNames(s.p);

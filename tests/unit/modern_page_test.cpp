@@ -83,8 +83,14 @@ struct PriceCase {
 
 TEST(ModernPrice, NumberAndCurrency) {
   const PriceCase cases[] = {
-      {"$450,000.00", "450000.00", "USD"}, {"489,000", "489000", "USD"},  {"\x80 320,000", "320000", "EUR"},
-      {"\xA3" "1,250,000", "1250000", "GBP"},  {"call for price", "", "USD"}, {"USD 99 999", "99999", "USD"},
+      {"$450,000.00", "450000.00", "USD"},
+      {"489,000", "489000", "USD"},
+      {"\x80 320,000", "320000", "EUR"},
+      {"\xA3"
+       "1,250,000",
+       "1250000", "GBP"},
+      {"call for price", "", "USD"},
+      {"USD 99 999", "99999", "USD"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -166,14 +172,16 @@ TEST(ModernPage, FieldsAreTextNeverMarkup) {
   EXPECT_EQ(page.find("<appliances>"), std::string::npos);
   EXPECT_NE(page.find("Oak &lt;/script&gt;&lt;b&gt;House&lt;/b&gt;"), std::string::npos);
   // Line breaks stay in multi-line text shown with pre-line.
-  EXPECT_NE(page.find("<p class=\"ml\">Bright.\nQuiet &lt;street&gt; &amp; &quot;garden&quot;.</p>"), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"ml\">Bright.\nQuiet &lt;street&gt; &amp; &quot;garden&quot;.</p>"),
+            std::string::npos);
   // Only the page's own scripts: the module, the JSON-LD.
   size_t scripts = 0;
   for (size_t at = page.find("<script"); at != std::string::npos; at = page.find("<script", at + 1)) ++scripts;
   EXPECT_EQ(scripts, 2u);
-  EXPECT_NE(page.find("<title>Oak &lt;/script&gt;&lt;b&gt;House&lt;/b&gt; \xE2\x80\x93 12 Oak St &amp; Main \xE2\x80\x93 "
-                      "$450,000</title>"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find("<title>Oak &lt;/script&gt;&lt;b&gt;House&lt;/b&gt; \xE2\x80\x93 12 Oak St &amp; Main \xE2\x80\x93 "
+                "$450,000</title>"),
+      std::string::npos);
   EXPECT_NE(page.find("<html lang=\"en\">"), std::string::npos);
   EXPECT_NE(page.find("name=\"viewport\""), std::string::npos);
   EXPECT_NE(page.find("href=\"tel:5550100100\""), std::string::npos);
@@ -267,7 +275,8 @@ TEST(ModernPage, UnbrandedLeavesOutTheAgent) {
   in.unbranded = true;
   in.agent.reset();
   const std::string page = PageText(HostileListing(), in);
-  for (const char* gone : {"Jane Doe", "jane@acme.example", "Acme", "tel:", "mailto:", "id=\"agent\"", "RealEstateAgent"}) {
+  for (const char* gone :
+       {"Jane Doe", "jane@acme.example", "Acme", "tel:", "mailto:", "id=\"agent\"", "RealEstateAgent"}) {
     SCOPED_TRACE(gone);
     EXPECT_EQ(page.find(gone), std::string::npos);
   }

@@ -103,7 +103,10 @@ TEST(ProjectFileReader, Rules) {
        RE_COMPANY, "x"},
       {"last line without line end", "##RE_COMPANY = x", RE_COMPANY, "x"},
       {"Ctrl+Z ends the data", "##RE_COMPANY = x\x1A\r\n##RE_COMPANY = y\r\n", RE_COMPANY, "x"},
-      {"Ctrl+Z inside a value", "##RE_COMPANY = ab\x1A" "cd\r\n", RE_COMPANY, "ab"},
+      {"Ctrl+Z inside a value",
+       "##RE_COMPANY = ab\x1A"
+       "cd\r\n",
+       RE_COMPANY, "ab"},
       {"lone LF is a character", "##RE_COMPANY = a\nb\r\n", RE_COMPANY, "a\nb"},
       {"lone CR ends a line", "##RE_COMPANY = a\r##RE_AGENT_NAME = b\r\n", RE_COMPANY, "a"},
       {"LF-only file ends lines at LF", ";x\n##RE_COMPANY = x\n", RE_COMPANY, "x"},

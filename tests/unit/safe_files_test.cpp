@@ -1,7 +1,7 @@
 // Reading and saving project files at the edges: odd kinds of files, links, permissions,
 // concurrent saves, values that would not read back, New Project, and the command-line tool.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -60,12 +60,14 @@ struct Window {
 // Names in a folder that look like temporary files of a save.
 int Temporaries(const std::string& folder) {
   int n = 0;
-  for (auto& e : std::filesystem::directory_iterator(folder)) n += e.path().filename().string().find(".~tmp") != std::string::npos;
+  for (auto& e : std::filesystem::directory_iterator(folder))
+    n += e.path().filename().string().find(".~tmp") != std::string::npos;
   return n;
 }
 
 // The first bytes of a JPEG file, with a CR LF among them.
-constexpr char kJpegStart[] = "\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\r\n\xFF\xDB\0C\0\x08\x06\x06\x07\x06";
+constexpr char kJpegStart[] =
+    "\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\r\n\xFF\xDB\0C\0\x08\x06\x06\x07\x06";
 
 bool CanMakeDevices() {
   TempDir d;
@@ -86,15 +88,15 @@ TEST(SafeRead, WhatIsNoProjectIsRefusedWithFileAndReason) {
     std::string company;  // RE_COMPANY after a successful load
   } cases[] = {
       {"CR LF project", Kind::Bytes, ";header\r\n##RE_COMPANY = Acme\r\n", "", "Acme"},
-      {"LF-only project", Kind::Bytes, ";h\n##RE_COMPANY = Unix Acme\n;end\n", "",
-       "Unix Acme"},
+      {"LF-only project", Kind::Bytes, ";h\n##RE_COMPANY = Unix Acme\n;end\n", "", "Unix Acme"},
       {"only an extension key", Kind::Bytes, "##DOMICRA_SITE_STYLE = modern\r\n;....................\r\n", "", ""},
-      {"JPEG picture", Kind::Bytes, std::string(kJpegStart, sizeof kJpegStart - 1),
-       kNoFieldsReason, ""},
+      {"JPEG picture", Kind::Bytes, std::string(kJpegStart, sizeof kJpegStart - 1), kNoFieldsReason, ""},
       {"comments only", Kind::Bytes, ";*******************************************************\r\n; nothing here\r\n",
        kNoFieldsReason, ""},
-      {"misspelt keys only", Kind::Bytes, "##re_company = x\r\n##RE_COMPNY = y\r\nRE_COMPANY = z\r\n", kNoFieldsReason, ""},
-      {"29 bytes", Kind::Bytes, "##RE_COMPANY = 12345678901234", "the file holds 29 bytes; a project file holds at least 30", ""},
+      {"misspelt keys only", Kind::Bytes, "##re_company = x\r\n##RE_COMPNY = y\r\nRE_COMPANY = z\r\n", kNoFieldsReason,
+       ""},
+      {"29 bytes", Kind::Bytes, "##RE_COMPANY = 12345678901234",
+       "the file holds 29 bytes; a project file holds at least 30", ""},
       {"FIFO", Kind::Fifo, "", fs::kNotRegularReason, ""},
       {"character device", Kind::Device, "", fs::kNotRegularReason, ""},
       {"link to /dev/zero", Kind::DevZeroLink, "", fs::kNotRegularReason, ""},
@@ -420,9 +422,9 @@ TEST(SafeSave, ConcurrentSetsAllKeepTheirChange) {
   TempDir d;
   const std::string path = d / "p.qvt";
   WriteBytes(path, ProjectText("Start"));
-  const FieldId fields[] = {RE_AGENT_NAME,  RE_AGENT_EMAIL, RE_AGENT_WEBPAGE, RE_AGENT_FAX,   RE_OBJECT_NAME,
-                            RE_OBJECT_TYPE, RE_OBJECT_PRICE, RE_OBJECT_MLS,   RE_OBJECT_SQFT, RE_OBJECT_TAXES,
-                            RE_OBJECT_ROOF, RE_OBJECT_HEAT};
+  const FieldId fields[] = {RE_AGENT_NAME,  RE_AGENT_EMAIL,  RE_AGENT_WEBPAGE, RE_AGENT_FAX,
+                            RE_OBJECT_NAME, RE_OBJECT_TYPE,  RE_OBJECT_PRICE,  RE_OBJECT_MLS,
+                            RE_OBJECT_SQFT, RE_OBJECT_TAXES, RE_OBJECT_ROOF,   RE_OBJECT_HEAT};
   std::vector<pid_t> pids;
   std::vector<std::string> args;
   for (FieldId f : fields) {
@@ -514,25 +516,54 @@ TEST(SafeSave, ValuesThatWouldNotReadBackAreRefused) {
     std::optional<FieldId> field;
     std::optional<Extension> extension;
     std::string value;
-    std::string reason;  // empty: accepted and read back
+    std::string reason;              // empty: accepted and read back
     const char* cliValue = nullptr;  // the same value through set, where an argument can carry it
   } cases[] = {
-      {"line break in a one-line field", RE_COMPANY, {}, "Acme\r\nRealty",
-       "holds a line break, which a one-line field cannot keep", "Acme\nRealty"},
-      {"lone CR in a one-line field", RE_OBJECT_PRICE, {}, "1\r2", "holds a line break, which a one-line field cannot keep"},
+      {"line break in a one-line field",
+       RE_COMPANY,
+       {},
+       "Acme\r\nRealty",
+       "holds a line break, which a one-line field cannot keep",
+       "Acme\nRealty"},
+      {"lone CR in a one-line field",
+       RE_OBJECT_PRICE,
+       {},
+       "1\r2",
+       "holds a line break, which a one-line field cannot keep"},
       {"lone LF in a one-line field reads back", RE_COMPANY, {}, "a\nb", ""},
-      {"line break in an extension", {}, Extension::SiteAddress, "https://x.example\r\nmore",
-       "holds a line break, which a one-line field cannot keep", nullptr},
-      {"key line inside a resume", RE_AGENT_INFORMATION, {}, "First\r\n##RE_COMPANY = Other",
-       "line 2 would read as the key line of ##RE_COMPANY", "First\n##RE_COMPANY = Other"},
-      {"indented extension key line in comments", RE_OBJECT_COMMENTS, {}, "a\r\nb\r\n   ##DOMICRA_SITE_STYLE=modern",
+      {"line break in an extension",
+       {},
+       Extension::SiteAddress,
+       "https://x.example\r\nmore",
+       "holds a line break, which a one-line field cannot keep",
+       nullptr},
+      {"key line inside a resume",
+       RE_AGENT_INFORMATION,
+       {},
+       "First\r\n##RE_COMPANY = Other",
+       "line 2 would read as the key line of ##RE_COMPANY",
+       "First\n##RE_COMPANY = Other"},
+      {"indented extension key line in comments",
+       RE_OBJECT_COMMENTS,
+       {},
+       "a\r\nb\r\n   ##DOMICRA_SITE_STYLE=modern",
        "line 3 would read as the key line of ##DOMICRA_SITE_STYLE"},
-      {"end line inside comments", RE_OBJECT_COMMENTS, {}, "a\r\n; ----------- End of data --------------------",
+      {"end line inside comments",
+       RE_OBJECT_COMMENTS,
+       {},
+       "a\r\n; ----------- End of data --------------------",
        "line 2 would read as a comment line of the file and end the value"},
-      {"rule line inside a picture comment", RE_OBJECT_COM2, {}, "a\r\n;*******************************************************",
+      {"rule line inside a picture comment",
+       RE_OBJECT_COM2,
+       {},
+       "a\r\n;*******************************************************",
        "line 2 would read as a comment line of the file and end the value"},
       {"lone CR in comments", RE_OBJECT_COMMENTS, {}, "a\rb", "line 1 holds a line break that is not CR LF"},
-      {"Ctrl+Z", RE_OBJECT_TAXES, {}, "12\x1A", "holds the character Ctrl+Z (byte 26), which ends the data of a project file"},
+      {"Ctrl+Z",
+       RE_OBJECT_TAXES,
+       {},
+       "12\x1A",
+       "holds the character Ctrl+Z (byte 26), which ends the data of a project file"},
       {"lower-case key line in comments reads back", RE_OBJECT_COMMENTS, {}, "a\r\n##re_company = x", ""},
       {"other comment line reads back", RE_OBJECT_COMMENTS, {}, "a\r\n; my note\r\n\r\nend\r\n", ""},
   };
@@ -587,9 +618,9 @@ TEST(SafeSave, ValuesThatWouldNotReadBackAreRefused) {
       EXPECT_FALSE(SaveProject(w.p, false));
       ASSERT_EQ(w.platform.messages.size(), 1u);
       const bool hasBox = Info(*c.field).control != ControlId::None;
-      EXPECT_EQ(w.platform.messages[0].text,
-                SaveFailedText(path) + "\r\n" + (hasBox ? key : "\"Comment of Add.2\" (" + key + ")") + ": " + c.reason +
-                    "\r\nNothing was written.");
+      EXPECT_EQ(w.platform.messages[0].text, SaveFailedText(path) + "\r\n" +
+                                                 (hasBox ? key : "\"Comment of Add.2\" (" + key + ")") + ": " +
+                                                 c.reason + "\r\nNothing was written.");
       EXPECT_EQ(w.p.listing, before);
       EXPECT_EQ(ReadBytes(path), ProjectText("Old"));
     }
@@ -646,20 +677,42 @@ TEST(SafeCli, ForgottenProjectPathAndOutputErrors) {
     std::string errStart;
     const char* creates = nullptr;  // a file the run must make (or, for status 2, must not)
   } cases[] = {
-      {"KEY=VALUE first", {"set", "RE_COMPANY=Foo"}, 2, "domicra-site: 'RE_COMPANY=Foo' looks like KEY=VALUE", "RE_COMPANY=Foo"},
-      {"KEY=VALUE first, more after", {"set", "RE_COMPANY=Foo", "RE_AGENT_NAME=Ann"}, 2,
-       "domicra-site: 'RE_COMPANY=Foo' looks like KEY=VALUE", "RE_COMPANY=Foo"},
-      {"misspelt key first", {"set", "RE_COMPNY=Foo"}, 2, "domicra-site: 'RE_COMPNY=Foo' looks like KEY=VALUE",
+      {"KEY=VALUE first",
+       {"set", "RE_COMPANY=Foo"},
+       2,
+       "domicra-site: 'RE_COMPANY=Foo' looks like KEY=VALUE",
+       "RE_COMPANY=Foo"},
+      {"KEY=VALUE first, more after",
+       {"set", "RE_COMPANY=Foo", "RE_AGENT_NAME=Ann"},
+       2,
+       "domicra-site: 'RE_COMPANY=Foo' looks like KEY=VALUE",
+       "RE_COMPANY=Foo"},
+      {"misspelt key first",
+       {"set", "RE_COMPNY=Foo"},
+       2,
+       "domicra-site: 'RE_COMPNY=Foo' looks like KEY=VALUE",
        "RE_COMPNY=Foo"},
       {"new project", {"set", "new.qvt", "RE_COMPANY=Foo"}, 0, "", "new.qvt"},
-      {"a file named like a setting, written as a path", {"set", "./RE_COMPANY=Foo", "RE_AGENT_NAME=Ann"}, 0, "",
+      {"a file named like a setting, written as a path",
+       {"set", "./RE_COMPANY=Foo", "RE_AGENT_NAME=Ann"},
+       0,
+       "",
        "RE_COMPANY=Foo"},
-      {"missing project for show", {"show", "gone.qvt"}, 1, "Error: Bad file mode / gone.qvt / No such file or directory\n"},
-      {"project path beyond Windows-1252", {"show", "\xE2\x86\x92.qvt"}, 2,
+      {"missing project for show",
+       {"show", "gone.qvt"},
+       1,
+       "Error: Bad file mode / gone.qvt / No such file or directory\n"},
+      {"project path beyond Windows-1252",
+       {"show", "\xE2\x86\x92.qvt"},
+       2,
        "domicra-site: the project path \xE2\x86\x92.qvt holds a character that Windows-1252 cannot hold\n"},
-      {"output path beyond Windows-1252", {"set", "p.qvt", "RE_COMPANY=x", "--output", "\xE2\x86\x92.qvt"}, 2,
+      {"output path beyond Windows-1252",
+       {"set", "p.qvt", "RE_COMPANY=x", "--output", "\xE2\x86\x92.qvt"},
+       2,
        "domicra-site: the path \xE2\x86\x92.qvt holds a character that Windows-1252 cannot hold\n"},
-      {"unwritable output", {"set", "p.qvt", "RE_COMPANY=x", "--output", "p.qvt/inner.qvt"}, 1,
+      {"unwritable output",
+       {"set", "p.qvt", "RE_COMPANY=x", "--output", "p.qvt/inner.qvt"},
+       1,
        "Error: cannot write p.qvt/inner.qvt: Not a directory\n"},
   };
   for (const auto& c : cases) {
@@ -696,8 +749,8 @@ TEST(SafeCli, WriteErrorOnStandardOutputFails) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    for (std::vector<std::string> args : {std::vector<std::string>{kTool, "show", d / "p.qvt"},
-                                          std::vector<std::string>{kTool, "--help"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{kTool, "show", d / "p.qvt"}, std::vector<std::string>{kTool, "--help"}}) {
       int fd = c.open();
       ASSERT_GE(fd, 0);
       auto r = RunProcess(args, "", fd);

@@ -24,7 +24,8 @@ std::string WriteProject(const TempDir& dir, const std::string& name, const std:
 
 std::vector<std::string> Pictures(TempDir& dir) {
   std::filesystem::create_directories(dir / "pics");
-  for (const char* name : {"agent.jpg", "house.jpg", "map.png"}) WriteBytes(dir / "pics/" + name, PictureBytes(name, name));
+  for (const char* name : {"agent.jpg", "house.jpg", "map.png"})
+    WriteBytes(dir / "pics/" + name, PictureBytes(name, name));
   return {"RE_AGENT_PHOTO=pics/agent.jpg", "RE_OBJECT_TITLEIMAGE=pics/house.jpg", "RE_OBJECT_AREA=pics/map.png",
           "RE_HTML_COLOR=5", "RE_OBJECT_PRICE=450000"};
 }
@@ -36,15 +37,17 @@ TEST(SiteCli, GenerateWritesTheSiteWithRelativePicturesAndTheStagedData) {
   // Run from dir: the pictures resolve against it; the main page's folder does not exist yet.
   ProcessResult r = RunProcess({kTool, "generate", "house.qvt", "site/deep/home.html"}, dir.path());
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "Error: File not found! / Plan image\n"
-                   "Web cite is created successfully !: See the full package at: / " +
-                       dir.path() + "/site/deep/\n");
+  EXPECT_EQ(r.err,
+            "Error: File not found! / Plan image\n"
+            "Web cite is created successfully !: See the full package at: / " +
+                dir.path() + "/site/deep/\n");
   std::string site = dir / "site/deep";
   for (const char* page : {"home.html", "_calculator.html", "_realtor.html", "_gallery.html", "_area.html"})
     EXPECT_TRUE(std::filesystem::exists(site + "/" + page)) << page;
   EXPECT_FALSE(std::filesystem::exists(site + "/_plan.html"));
   EXPECT_EQ(ReadBytes(site + "/ImagexOut/area.png"), PictureBytes("map.png", "map.png"));
-  EXPECT_EQ(ReadBytes(site + "/ImagexOut/qv_logo.gif"), ReadBytes(std::string(DOMICRA_STAGE) + "/Domicra_Images/qv_logo.gif"));
+  EXPECT_EQ(ReadBytes(site + "/ImagexOut/qv_logo.gif"),
+            ReadBytes(std::string(DOMICRA_STAGE) + "/Domicra_Images/qv_logo.gif"));
   std::string calculator = ReadBytes(site + "/_calculator.html");
   EXPECT_NE(calculator.find("bgColor=#e5f6ff border=0>"), std::string::npos) << "colour from RE_HTML_COLOR";
   EXPECT_NE(calculator.find("<A href=\"home.html\">Return to Home</A>"), std::string::npos);
@@ -67,9 +70,11 @@ TEST(SiteCli, GenerateExitCodes) {
     std::string errStart;
   } cases[] = {
       {{"generate", "no_title.qvt", "out/index.html"}, 1, "Error: File not found! / Title image\n"},
-      {{"generate", "short.qvt", "out/index.html"}, 1,
+      {{"generate", "short.qvt", "out/index.html"},
+       1,
        "Error: Bad file mode / short.qvt / the file holds 4 bytes; a project file holds at least 30\n"},
-      {{"generate", "--data-folder", "empty_data", "ok.qvt", "out/index.html"}, 1,
+      {{"generate", "--data-folder", "empty_data", "ok.qvt", "out/index.html"},
+       1,
        "Error: empty_data/ / Folder not found!\n"},
       {{"generate", "ok.qvt"}, 2, "domicra-site: generate takes"},
       {{"generate", "--colour", "ok.qvt", "out/index.html"}, 2, "domicra-site: generate: unknown option"},
@@ -120,9 +125,9 @@ TEST(SiteCli, BatchWritesOneSitePerProjectAndGoesOnPastFailures) {
   broken.push_back("RE_AGENT_PHOTO=pics/nobody.jpg");
   WriteProject(dir, "second.qvt", broken);
   WriteProject(dir, "third.listing.qvt", sets);
-  ProcessResult r = RunProcess({kTool, "batch", "--out-dir", "sites", "a/first.qvt", "second.qvt", "b/first.qvt",
-                                "third.listing.qvt"},
-                               dir.path());
+  ProcessResult r = RunProcess(
+      {kTool, "batch", "--out-dir", "sites", "a/first.qvt", "second.qvt", "b/first.qvt", "third.listing.qvt"},
+      dir.path());
   EXPECT_EQ(r.status, 1);
   auto lines = PageLinesOf([&] {
     std::string crlf;
@@ -195,7 +200,8 @@ TEST(SiteCli, BatchOnManyJobsWritesWhatOneJobWritesInListingOrder) {
   EXPECT_LT(err.find("listing103: Error: File not found! / Realtor image"),
             err.find("listing105: Error: An earlier project of this batch has the same name"));
   const auto tree = TreeOf(dir / "out1");
-  EXPECT_EQ(std::count_if(tree.begin(), tree.end(), [](const auto& f) { return f.first.ends_with("/index.html"); }), 19);
+  EXPECT_EQ(std::count_if(tree.begin(), tree.end(), [](const auto& f) { return f.first.ends_with("/index.html"); }),
+            19);
   for (const Run& run : {runs[1], runs[2]}) {
     SCOPED_TRACE("--jobs " + (run.jobs.empty() ? std::string("(default)") : run.jobs));
     EXPECT_EQ(withoutSummary(run.result.out), withoutSummary(out));
@@ -213,15 +219,19 @@ TEST(SiteCli, GenerateRefusesAMainPageThatWouldReplaceAnInputAndTakesAFolderAsIt
   struct Case {
     std::string mainPage;
     int status;
-    std::string errStart;   // the start of stderr
-    std::string written;    // the main page written, relative to dir; empty for none
+    std::string errStart;  // the start of stderr
+    std::string written;   // the main page written, relative to dir; empty for none
   } cases[] = {
       {"", 2, "domicra-site: generate: the main page file is blank", ""},
       {"   ", 2, "domicra-site: generate: the main page file is blank", ""},
-      {"house.qvt", 1, "Error: The main page cannot be written to " + dir.path() + "/house.qvt: it is the project file", ""},
-      {"pics/agent.jpg", 1, "Error: The main page cannot be written to " + dir.path() + "/pics/agent.jpg: it is the picture", ""},
-      {"site/_Gallery.html", 1, "Error: The main page cannot be written to " + dir.path() +
-                                    "/site/_Gallery.html: the name _gallery.html belongs to a page of the site", ""},
+      {"house.qvt", 1, "Error: The main page cannot be written to " + dir.path() + "/house.qvt: it is the project file",
+       ""},
+      {"pics/agent.jpg", 1,
+       "Error: The main page cannot be written to " + dir.path() + "/pics/agent.jpg: it is the picture", ""},
+      {"site/_Gallery.html", 1,
+       "Error: The main page cannot be written to " + dir.path() +
+           "/site/_Gallery.html: the name _gallery.html belongs to a page of the site",
+       ""},
       {"site/_virtual_tour.html", 1, "Error: The main page cannot be written to", ""},
       {"site", 0, "Error: File not found! / Plan image", "site/index.html"},
       {"fresh/", 0, "Error: File not found! / Plan image", "fresh/index.html"},
@@ -254,9 +264,9 @@ TEST(SiteCli, BatchReportsUnusableNamesAndNonRegularProjectsAndGoesOn) {
   std::filesystem::create_directories(dir / "out");
   size_t entriesBefore = std::distance(std::filesystem::directory_iterator(dir.path()), {});
 
-  ProcessResult r = RunProcess({kTool, "batch", "--out-dir", "out", "...qvt", ".qvt", "..qvt", "fifo.qvt",
-                                "folder.qvt", "gone.qvt", "good.qvt"},
-                               dir.path());
+  ProcessResult r = RunProcess(
+      {kTool, "batch", "--out-dir", "out", "...qvt", ".qvt", "..qvt", "fifo.qvt", "folder.qvt", "gone.qvt", "good.qvt"},
+      dir.path());
   EXPECT_EQ(r.status, 1);
   struct Expected {
     std::string outLine;

@@ -42,7 +42,9 @@ struct Case {
 std::vector<Case> Cases() {
   return {
       {"every file written", [](SiteWorkspace&, Program&) {},
-       [](const SiteWorkspace&) { return Expected{{}, true, true}; }},
+       [](const SiteWorkspace&) {
+         return Expected{{}, true, true};
+       }},
       {"map and plan missing",
        [](SiteWorkspace& w, Program& p) {
          p.listing[RE_OBJECT_AREA] = w.pics + "/deleted.png";

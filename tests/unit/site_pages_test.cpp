@@ -26,8 +26,8 @@ struct PageRun {
   }
 };
 
-const char* const kAllPages[] = {"index.html", "_calculator.html", "_realtor.html",
-                                 "_gallery.html", "_area.html", "_plan.html"};
+const char* const kAllPages[] = {"index.html",    "_calculator.html", "_realtor.html",
+                                 "_gallery.html", "_area.html",       "_plan.html"};
 
 TEST(SitePages, FullListingGivesTheSixFixturePages) {
   PageRun r;

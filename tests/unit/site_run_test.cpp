@@ -26,8 +26,8 @@ class SiteRun : public ::testing::Test {
   std::string Image(const std::string& name) const { return w.out + "/ImagexOut/" + name; }
   bool HasImage(const std::string& name) const { return std::filesystem::exists(Image(name)); }
   bool AnyPageWritten() const {
-    for (const char* page : {"index.html", "_calculator.html", "_realtor.html", "_gallery.html", "_area.html",
-                             "_plan.html"})
+    for (const char* page :
+         {"index.html", "_calculator.html", "_realtor.html", "_gallery.html", "_area.html", "_plan.html"})
       if (w.Has(page)) return true;
     return false;
   }
@@ -52,8 +52,7 @@ TEST_F(SiteRun, CompleteRunCopiesEveryPictureSavesAndReportsTheFolder) {
   EXPECT_EQ(platform.currentFolderChanges, std::vector<std::string>{w.dir.path()});
   EXPECT_TRUE(std::filesystem::exists(w.dir / "house.qvt")) << "the project is saved";
 
-  for (const char* name : kFixedImageNames)
-    EXPECT_EQ(ReadBytes(Image(name)), std::string("GIF89a ") + name) << name;
+  for (const char* name : kFixedImageNames) EXPECT_EQ(ReadBytes(Image(name)), std::string("GIF89a ") + name) << name;
   EXPECT_EQ(ReadBytes(Image("agent.jpeg")), SiteWorkspace::Content("agent.jpeg"));
   EXPECT_EQ(ReadBytes(Image("title.JPG")), SiteWorkspace::Content("House.JPG"));
   EXPECT_EQ(ReadBytes(Image("area.PNG")), SiteWorkspace::Content("Area.PNG"));
@@ -97,9 +96,7 @@ TEST_F(SiteRun, EveryStopShowsItsMessageAndWritesNoPage) {
   };
   std::vector<Case> cases = {
       {"empty data folder",
-       [](SiteRun& t) {
-         std::filesystem::remove(t.w.data + "/QV_Domicra.PDF");
-       },
+       [](SiteRun& t) { std::filesystem::remove(t.w.data + "/QV_Domicra.PDF"); },
        {{w.data + "/\r\nFolder not found!", "Error", MessageIcon::Error, MessageButtons::Ok}}},
       {"missing data folder",
        [](SiteRun& t) { t.p.state.ProgramFolder = t.w.dir / "nowhere/"; },
@@ -115,7 +112,8 @@ TEST_F(SiteRun, EveryStopShowsItsMessageAndWritesNoPage) {
        // The current folder is the start-up folder again by then.
        {{"gone.jpg\r" + w.dir.path(), "", MessageIcon::None, MessageButtons::Ok},
         {"File not found!\r\nRealtor image", "Error", MessageIcon::Error, MessageButtons::Ok}}},
-      {"empty agent photo", [](SiteRun& t) { t.p.listing[RE_AGENT_PHOTO] = ""; },
+      {"empty agent photo",
+       [](SiteRun& t) { t.p.listing[RE_AGENT_PHOTO] = ""; },
        {{"\r" + w.dir.path(), "", MessageIcon::None, MessageButtons::Ok},
         {"File not found!\r\nRealtor image", "Error", MessageIcon::Error, MessageButtons::Ok}}},
       {"missing title picture",
@@ -180,7 +178,8 @@ TEST_F(SiteRun, MissingAdditionalPictureEmptiesOnlyItsField) {
   EXPECT_EQ(p.listing[RE_OBJECT_DOP3], "");
   for (int n : {1, 2, 4, 5}) {
     EXPECT_EQ(p.listing[AdditionalPicture(n)], w.pics + "/extra" + std::to_string(n) + ".jpg");
-    EXPECT_EQ(ReadBytes(Image("add_" + std::to_string(n) + ".jpg")), SiteWorkspace::Content("extra" + std::to_string(n) + ".jpg"));
+    EXPECT_EQ(ReadBytes(Image("add_" + std::to_string(n) + ".jpg")),
+              SiteWorkspace::Content("extra" + std::to_string(n) + ".jpg"));
   }
   EXPECT_FALSE(HasImage("add_3.jpg"));
   ASSERT_EQ(platform.messages.size(), 1u) << "a missing additional picture shows nothing";
@@ -197,7 +196,9 @@ TEST_F(SiteRun, LineAndPresentingGifsAreWrittenExactly) {
   // A GIF of 469 x 77 pixels.
   ASSERT_GE(presenting.size(), 10u);
   EXPECT_EQ(presenting.substr(0, 6), "GIF89a");
-  auto u16 = [&](size_t at) { return static_cast<unsigned char>(presenting[at]) | static_cast<unsigned char>(presenting[at + 1]) << 8; };
+  auto u16 = [&](size_t at) {
+    return static_cast<unsigned char>(presenting[at]) | static_cast<unsigned char>(presenting[at + 1]) << 8;
+  };
   EXPECT_EQ(u16(6), 469);
   EXPECT_EQ(u16(8), 77);
 }

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "commands/site_commands.h"
 #include "platform/fs.h"
@@ -165,9 +165,9 @@ TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
     FieldId slot;
     const char* from;  // a copy of the first run
   } moves[] = {
-      {RE_AGENT_PHOTO, "title.JPG"}, {RE_OBJECT_TITLEIMAGE, "agent.jpeg"},
-      {RE_OBJECT_DOP1, "add_2.jpg"}, {RE_OBJECT_DOP2, "add_3.jpg"},     {RE_OBJECT_DOP3, "add_1.jpg"},
-      {RE_OBJECT_DOP4, "add_5.jpg"}, {RE_OBJECT_DOP5, "add_4.jpg"},
+      {RE_AGENT_PHOTO, "title.JPG"}, {RE_OBJECT_TITLEIMAGE, "agent.jpeg"}, {RE_OBJECT_DOP1, "add_2.jpg"},
+      {RE_OBJECT_DOP2, "add_3.jpg"}, {RE_OBJECT_DOP3, "add_1.jpg"},        {RE_OBJECT_DOP4, "add_5.jpg"},
+      {RE_OBJECT_DOP5, "add_4.jpg"},
   };
   for (const Move& m : moves) p.listing[m.slot] = Image(m.from);
   Again(w.out + "/index.html");
@@ -179,8 +179,7 @@ TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
     EXPECT_EQ(ReadBytes(Image(targets[i])), first.at(moves[i].from));
   }
   // No temporary file is left behind.
-  for (const auto& [name, bytes] : Snapshot(w.out))
-    EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << name;
+  for (const auto& [name, bytes] : Snapshot(w.out)) EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << name;
 }
 
 // ---- A disk that fills up: the previous site stays as it was ----
@@ -274,8 +273,8 @@ TEST_F(SiteSafety, PlantedLinksAreReplacedNotWrittenThrough) {
   stdfs::create_directories(elsewhere / "folder");
   struct Case {
     const char* what;
-    std::string link;    // a name of the site
-    std::string target;  // where it points
+    std::string link;      // a name of the site
+    std::string target;    // where it points
     std::string expected;  // what the name holds afterwards (a fixture page or a picture)
   };
   stdfs::create_directories(w.out + "/ImagexOut");
@@ -520,7 +519,8 @@ TEST(SiteAttributes, QuotesAndAngleBracketsCannotEndAnAttribute) {
   std::vector<Case> cases = {
       {"price in the calculator", RE_OBJECT_PRICE, attack, "_calculator.html",
        "value=\"1&quot; onmouseover=&quot;alert(1)&quot;&gt;&lt;b&gt;\"name=Pr>"},
-      {"interest rate", RE_OBJECT_INTERESTRATE, "6\"><x>%", "_calculator.html", "value=\"6&quot;&gt;&lt;x&gt;\" name=xR>"},
+      {"interest rate", RE_OBJECT_INTERESTRATE, "6\"><x>%", "_calculator.html",
+       "value=\"6&quot;&gt;&lt;x&gt;\" name=xR>"},
       {"down payment", RE_OBJECT_DOWNPAYMENT, "20\"%", "_calculator.html", "value=\"20&quot;\" name=xD>"},
       {"e-mail", RE_AGENT_EMAIL, " a\"b@c.example<x> ", "_realtor.html", "href=\"mailto:a%22b@c.example%3Cx%3E\""},
       {"e-mail on the main page, link text as typed", RE_AGENT_EMAIL, "a\"b@c.example", "index.html",

@@ -19,7 +19,7 @@ namespace domicra::testing {
 inline const std::string kSiteFixtures = std::string(DOMICRA_FIXTURES) + "/site";
 
 inline const char* const kFixedImageNames[] = {
-    "m_gallery.gif", "m_calculator.gif", "m_realtor.gif", "m_virtual_tour.gif", "m_plan.gif", "m_area.gif",
+    "m_gallery.gif", "m_calculator.gif", "m_realtor.gif", "m_virtual_tour.gif", "m_plan.gif",  "m_area.gif",
     "qv_head.gif",   "qv_calc.gif",      "qv_home.gif",   "qv_logo.gif",        "qv_prop.gif",
 };
 
@@ -79,7 +79,8 @@ class SiteWorkspace {
     std::filesystem::create_directories(data + "/Domicra_Images");
     std::filesystem::create_directories(pics);
     WriteBytes(data + "/QV_Domicra.PDF", "manual");
-    for (const char* name : kFixedImageNames) WriteBytes(data + "/Domicra_Images/" + name, std::string("GIF89a ") + name);
+    for (const char* name : kFixedImageNames)
+      WriteBytes(data + "/Domicra_Images/" + name, std::string("GIF89a ") + name);
   }
 
   // A picture file with content naming it.
@@ -110,7 +111,9 @@ class SiteWorkspace {
 // The listing of tests/fixtures/site/full: every picture but additional 1 (missing), 3 and 5 (empty).
 inline Listing FullListing(SiteWorkspace& w) {
   Listing l;
-  l[RE_COMPANY] = "Acme R\xE9" "alty";
+  l[RE_COMPANY] =
+      "Acme R\xE9"
+      "alty";
   l[RE_AGENT_NAME] = "Jane Doe";
   l[RE_AGENT_PHOTO] = w.Picture("agent.jpeg");
   l[RE_AGENT_EMAIL] = " jane@acme.example ";

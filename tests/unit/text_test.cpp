@@ -22,17 +22,14 @@ TEST(DecimalValue, LeadingNumberRoundedHalfToEven) {
     const char* text;
     std::int64_t value;
   } cases[] = {
-      {"", 0},       {"abc", 0},    {"0", 0},     {"3", 3},      {"03", 3},     {"6x", 6},
-      {"12.4", 12},  {"12.6", 13},  {"2.5", 2},   {"3.5", 4},    {"2.51", 3},   {"2.500", 2},
-      {"0.5", 0},    {"1.5", 2},    {".7", 1},    {"-3", -3},    {"-2.5", -2},  {"+4", 4},
-      {" 5", 5},     {"1e3", 1},    {"12,5", 12}, {".", 0},      {"-", 0},      {"7.", 7},
+      {"", 0},      {"abc", 0}, {"0", 0},    {"3", 3},     {"03", 3},    {"6x", 6},  {"12.4", 12}, {"12.6", 13},
+      {"2.5", 2},   {"3.5", 4}, {"2.51", 3}, {"2.500", 2}, {"0.5", 0},   {"1.5", 2}, {".7", 1},    {"-3", -3},
+      {"-2.5", -2}, {"+4", 4},  {" 5", 5},   {"1e3", 1},   {"12,5", 12}, {".", 0},   {"-", 0},     {"7.", 7},
   };
   for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(DecimalValue, HugeNumbersDoNotOverflow) {
-  EXPECT_GT(DecimalValue("99999999999999999999999999"), 0);
-}
+TEST(DecimalValue, HugeNumbersDoNotOverflow) { EXPECT_GT(DecimalValue("99999999999999999999999999"), 0); }
 
 TEST(Paths, FolderAndFileName) {
   EXPECT_EQ(FolderOf("/home/a/site.html"), "/home/a/");
@@ -64,13 +61,16 @@ TEST(Cp1252, KnownCharacters) {
 
 TEST(Cp1252, RefusesWhatItCannotHold) {
   char32_t bad = 0;
-  EXPECT_FALSE(Utf8ToCp1252("a\xE2\x86\x92" "b", &bad));  // rightwards arrow
+  EXPECT_FALSE(
+      Utf8ToCp1252("a\xE2\x86\x92"
+                   "b",
+                   &bad));  // rightwards arrow
   EXPECT_EQ(bad, 0x2192u);
   EXPECT_FALSE(Utf8ToCp1252("\xF0\x9F\x8F\xA0", &bad));  // emoji
   EXPECT_EQ(bad, 0x1F3E0u);
   EXPECT_FALSE(Utf8ToCp1252("\xC3", &bad));  // cut sequence
   EXPECT_EQ(bad, 0xFFFDu);
-  EXPECT_FALSE(Utf8ToCp1252("\xC0\xAF"));  // overlong
+  EXPECT_FALSE(Utf8ToCp1252("\xC0\xAF"));      // overlong
   EXPECT_FALSE(Utf8ToCp1252("\xED\xA0\x80"));  // surrogate
 }
 

@@ -124,8 +124,7 @@ FormStyle::FormStyle(FormMetrics metrics) : QProxyStyle(BaseStyle()), metrics_(m
 
 void FormStyle::polish(QWidget* widget) {
   QProxyStyle::polish(widget);
-  if (qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget))
-    widget->setAttribute(Qt::WA_Hover);
+  if (qobject_cast<QPushButton*>(widget) || qobject_cast<QToolButton*>(widget)) widget->setAttribute(Qt::WA_Hover);
 }
 
 int FormStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
@@ -139,8 +138,7 @@ QRect FormStyle::subElementRect(SubElement element, const QStyleOption* option, 
     case SE_LineEditContents:
     case SE_FrameContents:
     case SE_ShapedFrameContents:
-    case SE_PushButtonContents:
-      return inside;
+    case SE_PushButtonContents: return inside;
     case SE_CheckBoxIndicator: {
       const QRect room = inside.adjusted(kCheckPadding, 0, 0, 0);
       const int w = pixelMetric(PM_IndicatorWidth, option, widget), h = pixelMetric(PM_IndicatorHeight, option, widget);
@@ -148,14 +146,12 @@ QRect FormStyle::subElementRect(SubElement element, const QStyleOption* option, 
     }
     case SE_CheckBoxContents: {
       const QRect room = inside.adjusted(kCheckPadding, 0, 0, 0);
-      return room.adjusted(pixelMetric(PM_IndicatorWidth, option, widget) +
-                               pixelMetric(PM_CheckBoxLabelSpacing, option, widget),
-                           0, 0, 0);
+      return room.adjusted(
+          pixelMetric(PM_IndicatorWidth, option, widget) + pixelMetric(PM_CheckBoxLabelSpacing, option, widget), 0, 0,
+          0);
     }
-    case SE_CheckBoxClickRect:
-      return option->rect;
-    default:
-      return QProxyStyle::subElementRect(element, option, widget);
+    case SE_CheckBoxClickRect: return option->rect;
+    default: return QProxyStyle::subElementRect(element, option, widget);
   }
 }
 
@@ -164,8 +160,8 @@ QRect FormStyle::GroupBoxTitle(const QStyleOptionComplex* option) const {
   if (!box || box->text.isEmpty()) return {};
   // The title's text, with room for a space after it, and three pixels either side.
   const QFontMetrics& fm = option->fontMetrics;
-  const int text = std::max(fm.horizontalAdvance(box->text),
-                            fm.size(Qt::TextShowMnemonic, box->text + QLatin1Char(' ')).width());
+  const int text =
+      std::max(fm.horizontalAdvance(box->text), fm.size(Qt::TextShowMnemonic, box->text + QLatin1Char(' ')).width());
   const QSize size(text + 6, fm.height());
   return QRect(option->rect.topLeft() + QPoint(metrics_.titleLeft, 0), size);
 }
@@ -192,20 +188,15 @@ void FormStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
       DrawSunkenEdge(painter, option->rect);
       return;
     case PE_FrameLineEdit:
-    case PE_Frame:
-      DrawSunkenEdge(painter, option->rect);
-      return;
-    default:
-      QProxyStyle::drawPrimitive(element, option, painter, widget);
+    case PE_Frame: DrawSunkenEdge(painter, option->rect); return;
+    default: QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
 }
 
 void FormStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                             const QWidget* widget) const {
   switch (element) {
-    case CE_ShapedFrame:
-      DrawSunkenEdge(painter, option->rect);
-      return;
+    case CE_ShapedFrame: DrawSunkenEdge(painter, option->rect); return;
     case CE_CheckBox: {
       const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
       if (!button) break;
@@ -246,13 +237,11 @@ void FormStyle::drawControl(ControlElement element, const QStyleOption* option, 
       FillRounded(painter, option->rect, background);
       DrawRoundedBorder(painter, option->rect, kButtonLine);
       if (element == CE_PushButton)
-        drawItemText(painter, subElementRect(SE_PushButtonContents, option, widget),
-                     TextFlags(this, option, widget), option->palette, option->state & State_Enabled, button->text,
-                     QPalette::ButtonText);
+        drawItemText(painter, subElementRect(SE_PushButtonContents, option, widget), TextFlags(this, option, widget),
+                     option->palette, option->state & State_Enabled, button->text, QPalette::ButtonText);
       return;
     }
-    default:
-      break;
+    default: break;
   }
   QProxyStyle::drawControl(element, option, painter, widget);
 }

@@ -1,6 +1,5 @@
 #include "platform/qt/text_boxes.h"
 
-#include <algorithm>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,6 +10,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 #include <QValidator>
+#include <algorithm>
 
 #include "listing/cp1252.h"
 #include "platform/form_window.h"
@@ -19,8 +19,9 @@
 namespace domicra {
 
 QString RefusalHint(const QString& character) {
-  return QStringLiteral("\u201c%1\u201d cannot be stored: Domicra keeps texts in Windows-1252 "
-                        "(Western European), which has no such character.")
+  return QStringLiteral(
+             "\u201c%1\u201d cannot be stored: Domicra keeps texts in Windows-1252 "
+             "(Western European), which has no such character.")
       .arg(character);
 }
 

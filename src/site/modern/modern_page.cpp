@@ -44,8 +44,8 @@ std::string CleanCp1252(std::string_view text) {
     if (c == '\r') {
       out += '\n';
       if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7f && c != 0x81 && c != 0x8d && c != 0x8f &&
-                                          c != 0x90 && c != 0x9d)) {
+    } else if (c == '\n' || c == '\t' ||
+               (c >= 0x20 && c != 0x7f && c != 0x81 && c != 0x8d && c != 0x8f && c != 0x90 && c != 0x9d)) {
       out += static_cast<char>(c);
     }
   }
@@ -151,13 +151,14 @@ enum class Loading { Eager, Lazy };
 void AppendPicture(std::string& out, const PagePicture& p, std::string_view altUtf8, std::string_view sizes,
                    Loading loading, std::string_view className = {}) {
   const int fallback = WidthFor(p, 960);
-  out += "<picture><source type=\"image/webp\" srcset=\"" + SrcSet(p, true) + "\" sizes=\"" + std::string(sizes) +
-         "\">";
+  out +=
+      "<picture><source type=\"image/webp\" srcset=\"" + SrcSet(p, true) + "\" sizes=\"" + std::string(sizes) + "\">";
   out += "<img src=\"" + PictureFile(p, fallback, false) + "\" srcset=\"" + SrcSet(p, false) + "\" sizes=\"" +
          std::string(sizes) + "\" width=\"" + std::to_string(fallback) + "\" height=\"" +
          std::to_string(HeightAt(p, fallback)) + "\" alt=\"" + Escape(altUtf8) + "\"";
   if (!className.empty()) out += " class=\"" + std::string(className) + "\"";
-  out += loading == Loading::Eager ? " fetchpriority=\"high\" decoding=\"async\"" : " loading=\"lazy\" decoding=\"async\"";
+  out +=
+      loading == Loading::Eager ? " fetchpriority=\"high\" decoding=\"async\"" : " loading=\"lazy\" decoding=\"async\"";
   out += "></picture>";
 }
 
@@ -165,8 +166,7 @@ void AppendPicture(std::string& out, const PagePicture& p, std::string_view altU
 void AppendThumb(std::string& out, const PagePicture& p, const std::string& altUtf8, const std::string& captionUtf8,
                  const std::string& commentHtml, std::string_view sizes) {
   out += "<li><figure><button type=\"button\" class=\"thumb\" data-srcset=\"" + SrcSet(p, true) + "\" data-alt=\"" +
-         Escape(altUtf8) + "\" aria-label=\"Enlarge photo " + std::to_string(p.number) + ": " + Escape(altUtf8) +
-         "\">";
+         Escape(altUtf8) + "\" aria-label=\"Enlarge photo " + std::to_string(p.number) + ": " + Escape(altUtf8) + "\">";
   AppendPicture(out, p, altUtf8, sizes, Loading::Lazy);
   out += "</button>";
   if (!captionUtf8.empty() || !commentHtml.empty()) {
@@ -345,7 +345,8 @@ std::string SiteFolderAddress(std::string_view address) {
   std::string lower = AsciiLower(a);
   if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) return {};
   for (char c : a)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '<' || c == '>' || static_cast<unsigned char>(c) >= 0x7f)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '<' || c == '>' ||
+        static_cast<unsigned char>(c) >= 0x7f)
       return {};
   if (a.back() != '/') {
     // An address of the page itself names its folder up to the last slash.
@@ -361,14 +362,17 @@ std::string SiteFolderAddress(std::string_view address) {
 
 std::string JsonLd(const Listing& l, const PageInput& input) {
   const std::string folder = SiteFolderAddress(input.siteAddress);
-  json listing = {{"@context", "https://schema.org"}, {"@type", "RealEstateListing"}, {"name", PageTitle(l)},
+  json listing = {{"@context", "https://schema.org"},
+                  {"@type", "RealEstateListing"},
+                  {"name", PageTitle(l)},
                   {"description", Description(l)}};
   std::string url = PageAddress(folder, input.mainPageName);
   if (!url.empty()) listing["url"] = url;
 
   json images = json::array();
   auto addImage = [&](const std::optional<PagePicture>& p) {
-    if (p && !p->widths.empty()) images.push_back(AbsoluteOrRelative(folder, PictureFile(*p, WidthFor(*p, 1600), false)));
+    if (p && !p->widths.empty())
+      images.push_back(AbsoluteOrRelative(folder, PictureFile(*p, WidthFor(*p, 1600), false)));
   };
   addImage(input.title);
   for (const auto& [n, p] : input.additional) addImage(p);
@@ -385,7 +389,8 @@ std::string JsonLd(const Listing& l, const PageInput& input) {
   std::string address = Field(l, RE_OBJECT_ADDRESS);
   if (!address.empty()) place["address"] = {{"@type", "PostalAddress"}, {"streetAddress", address}};
   if (auto bedrooms = WholeNumber(l[RE_OBJECT_BEDROOMS])) place["numberOfBedrooms"] = *bedrooms;
-  if (auto bathrooms = LeadingNumber(l[RE_OBJECT_BATHROOMS])) place["numberOfBathroomsTotal"] = static_cast<long long>(std::ceil(*bathrooms));
+  if (auto bathrooms = LeadingNumber(l[RE_OBJECT_BATHROOMS]))
+    place["numberOfBathroomsTotal"] = static_cast<long long>(std::ceil(*bathrooms));
   if (auto area = WholeNumber(l[RE_OBJECT_SQFT])) {
     std::string label = AsciiLower(l[RE_OBJECT_SQFT_NAME]);
     bool metres = label.find("m2") != std::string::npos || label.find("sqm") != std::string::npos ||
@@ -398,7 +403,9 @@ std::string JsonLd(const Listing& l, const PageInput& input) {
 
   Price price = ParsePrice(l[RE_OBJECT_PRICE]);
   if (!price.number.empty()) {
-    json offer = {{"@type", "Offer"}, {"price", price.number}, {"priceCurrency", price.currency},
+    json offer = {{"@type", "Offer"},
+                  {"price", price.number},
+                  {"priceCurrency", price.currency},
                   {"availability", "https://schema.org/InStock"}};
     if (!input.unbranded) {
       json agent = {{"@type", "RealEstateAgent"}};
@@ -458,8 +465,8 @@ std::string PageText(const Listing& l, const PageInput& input) {
   if (!pageUrl.empty()) out += "<link rel=\"canonical\" href=\"" + Escape(pageUrl) + "\">\n";
   out += "<link rel=\"icon\" href=\"" + std::string(kFavicon) + "\">\n";
   out += "<link rel=\"stylesheet\" href=\"" + std::string(kStyleSheetName) + "\">\n";
-  out += "<style>:root{--accent:" + palette.accent + ";--text:" + palette.text + ";--link:" + palette.link +
-         "}</style>\n";
+  out +=
+      "<style>:root{--accent:" + palette.accent + ";--text:" + palette.text + ";--link:" + palette.link + "}</style>\n";
   out += "<script src=\"" + std::string(kScriptName) + "\" defer></script>\n";
   out += "<meta property=\"og:type\" content=\"website\">\n";
   out += "<meta property=\"og:title\" content=\"" + Escape(title) + "\">\n";
@@ -492,10 +499,10 @@ std::string PageText(const Listing& l, const PageInput& input) {
                   "hero-img");
     out += "</button>";
   }
-  out += "\n<div class=\"intro\">\n<h1>" + HtmlText(Trim(l[RE_OBJECT_NAME]).empty() ? "Property for sale"
-                                                                                      : Trim(l[RE_OBJECT_NAME])) +
-         "</h1>\n";
-  if (!Field(l, RE_OBJECT_ADDRESS).empty()) out += "<p class=\"address\">" + HtmlText(Trim(l[RE_OBJECT_ADDRESS])) + "</p>\n";
+  out += "\n<div class=\"intro\">\n<h1>" +
+         HtmlText(Trim(l[RE_OBJECT_NAME]).empty() ? "Property for sale" : Trim(l[RE_OBJECT_NAME])) + "</h1>\n";
+  if (!Field(l, RE_OBJECT_ADDRESS).empty())
+    out += "<p class=\"address\">" + HtmlText(Trim(l[RE_OBJECT_ADDRESS])) + "</p>\n";
   if (!Field(l, RE_OBJECT_PRICE).empty()) out += "<p class=\"price\">" + HtmlText(Trim(l[RE_OBJECT_PRICE])) + "</p>\n";
   if (!Field(l, RE_OBJECT_TYPE).empty()) out += "<p class=\"type\">" + HtmlText(Trim(l[RE_OBJECT_TYPE])) + "</p>\n";
   out += "</div>\n</header>\n";
@@ -536,7 +543,8 @@ std::string PageText(const Listing& l, const PageInput& input) {
   // The calculator: price, rate, down payment and term in, the monthly payment out as the text changes.
   const Price price = ParsePrice(l[RE_OBJECT_PRICE]);
   std::string priceValue = price.number.substr(0, price.number.find('.'));
-  out += "<section id=\"calculator\" aria-labelledby=\"calculator-h\">\n<h2 id=\"calculator-h\">Mortgage calculator</h2>\n";
+  out +=
+      "<section id=\"calculator\" aria-labelledby=\"calculator-h\">\n<h2 id=\"calculator-h\">Mortgage calculator</h2>\n";
   out += "<form id=\"calc\" class=\"calc\" data-currency=\"" + Escape(price.symbol) + "\">\n";
   auto input_ = [&](const char* id, const char* label, const std::string& value, const char* hint) {
     out += "<div class=\"row\"><label for=\"" + std::string(id) + "\">" + label + "</label><input id=\"" + id +
@@ -546,19 +554,22 @@ std::string PageText(const Listing& l, const PageInput& input) {
     out += "</div>\n";
   };
   input_("price", ("Price (" + Escape(price.symbol) + ")").c_str(), priceValue, "");
-  input_("rate", "Interest rate (% a year)", Cp1252ToUtf8(Trim(WithoutTrailingPercent(Trim(l[RE_OBJECT_INTERESTRATE])))), "");
+  input_("rate", "Interest rate (% a year)",
+         Cp1252ToUtf8(Trim(WithoutTrailingPercent(Trim(l[RE_OBJECT_INTERESTRATE])))), "");
   input_("down", "Down payment (%)", Cp1252ToUtf8(Trim(WithoutTrailingPercent(Trim(l[RE_OBJECT_DOWNPAYMENT])))),
          "A number above 100 is taken as an amount.");
   input_("years", "Term (years)", "30", "1 to 30 years.");
-  out += "<output id=\"result\" for=\"price rate down years\" aria-live=\"polite\">"
-         "Enter the price, the interest rate and the down payment.</output>\n";
-  out += "</form>\n<p class=\"note\">The payment is for a loan with fixed monthly payments; taxes and insurance are "
-         "not included.</p>\n</section>\n";
+  out +=
+      "<output id=\"result\" for=\"price rate down years\" aria-live=\"polite\">"
+      "Enter the price, the interest rate and the down payment.</output>\n";
+  out +=
+      "</form>\n<p class=\"note\">The payment is for a loan with fixed monthly payments; taxes and insurance are "
+      "not included.</p>\n</section>\n";
 
   if (areaShown) {
-    out += "<section id=\"area\" aria-labelledby=\"area-h\">\n<h2 id=\"area-h\">Area and plan</h2>\n<ul class=\"gallery\">\n";
-    if (input.area)
-      AppendThumb(out, *input.area, "Map of the area around " + name, "Area", "", kThumbSizes);
+    out +=
+        "<section id=\"area\" aria-labelledby=\"area-h\">\n<h2 id=\"area-h\">Area and plan</h2>\n<ul class=\"gallery\">\n";
+    if (input.area) AppendThumb(out, *input.area, "Map of the area around " + name, "Area", "", kThumbSizes);
     if (input.plan) AppendThumb(out, *input.plan, "Floor plan of " + name, "Plan", "", kThumbSizes);
     out += "</ul>\n</section>\n";
   }
@@ -590,8 +601,7 @@ std::string PageText(const Listing& l, const PageInput& input) {
     phone("Call the office", RE_AGENT_OFFICE_PHONE);
     phone("Call directly", RE_AGENT_DIRECT_PHONE);
     std::string email = Field(l, RE_AGENT_EMAIL);
-    if (!email.empty())
-      out += "<li><a href=\"mailto:" + Escape(email) + "\">E-mail " + Escape(email) + "</a></li>\n";
+    if (!email.empty()) out += "<li><a href=\"mailto:" + Escape(email) + "\">E-mail " + Escape(email) + "</a></li>\n";
     std::string web = WebTarget(l[RE_AGENT_WEBPAGE]);
     if (!web.empty())
       out += "<li><a href=\"" + Escape(web) + "\">Visit the agent's web site, " + Escape(Field(l, RE_AGENT_WEBPAGE)) +
@@ -605,12 +615,13 @@ std::string PageText(const Listing& l, const PageInput& input) {
   }
   out += "</main>\n<footer><p>" + Escape(title) + "</p></footer>\n";
 
-  out += "<dialog id=\"viewer\" aria-label=\"Enlarged photo\">\n"
-         "<div class=\"viewer-bar\"><button type=\"button\" data-go=\"-1\" aria-label=\"Previous photo\">&#8249;</button>"
-         "<span id=\"viewer-count\"></span>"
-         "<button type=\"button\" data-go=\"1\" aria-label=\"Next photo\">&#8250;</button>"
-         "<button type=\"button\" id=\"viewer-close\" aria-label=\"Close the enlarged view\">&#215;</button></div>\n"
-         "<figure id=\"viewer-figure\"></figure>\n</dialog>\n";
+  out +=
+      "<dialog id=\"viewer\" aria-label=\"Enlarged photo\">\n"
+      "<div class=\"viewer-bar\"><button type=\"button\" data-go=\"-1\" aria-label=\"Previous photo\">&#8249;</button>"
+      "<span id=\"viewer-count\"></span>"
+      "<button type=\"button\" data-go=\"1\" aria-label=\"Next photo\">&#8250;</button>"
+      "<button type=\"button\" id=\"viewer-close\" aria-label=\"Close the enlarged view\">&#215;</button></div>\n"
+      "<figure id=\"viewer-figure\"></figure>\n</dialog>\n";
   out += "</body>\n</html>\n";
   return out;
 }

@@ -110,7 +110,8 @@ SiteRunResult RunModernSite(Program& p) {
     additionalOf.push_back(additional);
   };
   add(l[RE_OBJECT_TITLEIMAGE], "title", 0, pictures::kWebWidths.back());
-  for (int n = 1; n <= 5; ++n) add(l[AdditionalPicture(n)], "photo-" + std::to_string(n), n, pictures::kWebWidths.back());
+  for (int n = 1; n <= 5; ++n)
+    add(l[AdditionalPicture(n)], "photo-" + std::to_string(n), n, pictures::kWebWidths.back());
   add(l[RE_OBJECT_AREA], "area", 0, pictures::kWebWidths.back());
   add(l[RE_OBJECT_PLAN], "plan", 0, pictures::kWebWidths.back());
   if (!unbranded) add(l[RE_AGENT_PHOTO], "agent", 0, 480);

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "support/app_fixture.h"
 #include "listing/text.h"
+#include "support/app_fixture.h"
 #include "support/picture_bytes.h"
 
 namespace domicra::testing {
@@ -154,9 +154,9 @@ TEST_F(Commands, PictureButtonsOpenTheirSlotWithItsTitle) {
   // typed after the name, not yet in the listing
   QTest::keyClicks(Box(ControlId::Additional5Name), QStringLiteral(" Garden"));
   const ControlId buttons[] = {
-      ControlId::AgentPhotoButton, ControlId::AreaButton, ControlId::TitleImageButton, ControlId::PlanButton,
-      ControlId::Additional1Button, ControlId::Additional2Button, ControlId::Additional3Button,
-      ControlId::Additional4Button, ControlId::Additional5Button};
+      ControlId::AgentPhotoButton,  ControlId::AreaButton,        ControlId::TitleImageButton,
+      ControlId::PlanButton,        ControlId::Additional1Button, ControlId::Additional2Button,
+      ControlId::Additional3Button, ControlId::Additional4Button, ControlId::Additional5Button};
   for (ControlId id : buttons) QTest::mouseClick(window->Control(id), Qt::LeftButton);
   EXPECT_EQ(opened, (std::vector<std::pair<int, std::string>>{{0, "Load photo of a realtor"},
                                                               {1, "Load Area Image"},

@@ -44,7 +44,7 @@ struct LookCase {
   std::function<QString(const QString& text, const QString& background)> rule;
   std::function<QWidget*(QWidget* parent)> make;
   bool formStyle = true;  // false: a plain label, coloured by its palette alone
-  bool focused = false;    // shot with the keyboard focus in the control
+  bool focused = false;   // shot with the keyboard focus in the control
 };
 
 // gtest names a case by its description.
@@ -114,9 +114,10 @@ std::vector<LookCase> Cases() {
     return [title](QWidget* parent) -> QWidget* { return new QGroupBox(QString::fromLatin1(title), parent); };
   };
   auto groupRule = [](const QString& text, const QString& background) {
-    return QStringLiteral("QGroupBox { border:1px solid #a0a08c; border-radius:2px; margin-top:%1px; }"
-                          "QGroupBox::title { subcontrol-origin:margin; subcontrol-position:top left; left:%2px;"
-                          " padding:0px 3px; color:%3; background:%4; }")
+    return QStringLiteral(
+               "QGroupBox { border:1px solid #a0a08c; border-radius:2px; margin-top:%1px; }"
+               "QGroupBox::title { subcontrol-origin:margin; subcontrol-position:top left; left:%2px;"
+               " padding:0px 3px; color:%3; background:%4; }")
         .arg(DluToPixelsY(4))
         .arg(DluToPixelsX(4))
         .arg(text, background);
@@ -143,27 +144,50 @@ std::vector<LookCase> Cases() {
   return {
       {"label", {120, 17}, yellow, navy, labelRule, label(" Company")},
       {"dark label, text to the edge", {40, 17}, yellow, QColor(128, 0, 0), labelRule, label("Realtor's resume")},
-      {"label of two lines at the top", {150, 32}, QColor(255, 0, 0), QColor(20, 50, 195), labelRule,
+      {"label of two lines at the top",
+       {150, 32},
+       QColor(255, 0, 0),
+       QColor(20, 50, 195),
+       labelRule,
        topLabel("First line\nand the second")},
-      {"label without an edge", {150, 32}, yellow, QColor(20, 50, 195),
+      {"label without an edge",
+       {150, 32},
+       yellow,
+       QColor(20, 50, 195),
        [](const QString& t, const QString& b) {
          return QStringLiteral("QLabel { border:none; padding:0px; color:%1; background:%2; }").arg(t, b);
        },
-       topLabel("First line\nand the second"), false},
-      {"box, black on white", {200, 17}, Qt::black, Qt::white,
+       topLabel("First line\nand the second"),
+       false},
+      {"box, black on white",
+       {200, 17},
+       Qt::black,
+       Qt::white,
        [](const QString& t, const QString& b) { return BoxRule("QLineEdit", t, b); },
        lineEdit("some text", Qt::AlignLeft | Qt::AlignVCenter)},
-      {"coloured box, centred", {120, 17}, blue, cream,
+      {"coloured box, centred",
+       {120, 17},
+       blue,
+       cream,
        [](const QString& t, const QString& b) { return BoxRule("QLineEdit", t, b); },
        lineEdit("centred", Qt::AlignCenter)},
-      {"multi-line box with its scroll bar", {220, 60}, Qt::black, Qt::white,
-       [](const QString& t, const QString& b) { return BoxRule("QPlainTextEdit", t, b); }, textEdit},
+      {"multi-line box with its scroll bar",
+       {220, 60},
+       Qt::black,
+       Qt::white,
+       [](const QString& t, const QString& b) { return BoxRule("QPlainTextEdit", t, b); },
+       textEdit},
       {"check box", {180, 19}, blue, cream, checkRule, checkBox(false)},
       {"ticked check box", {180, 19}, blue, cream, checkRule, checkBox(true)},
       {"check box with the focus", {180, 19}, blue, cream, checkRule, checkBox(false), true, true},
-      {"box with the focus", {120, 17}, blue, cream,
+      {"box with the focus",
+       {120, 17},
+       blue,
+       cream,
        [](const QString& t, const QString& b) { return BoxRule("QLineEdit", t, b); },
-       lineEdit("typing", Qt::AlignLeft | Qt::AlignVCenter), true, true},
+       lineEdit("typing", Qt::AlignLeft | Qt::AlignVCenter),
+       true,
+       true},
       {"group box", {200, 90}, yellow, QColor(255, 0, 0), groupRule, groupBox("Rialtor")},
       {"group box, longer title", {200, 90}, yellow, QColor(255, 0, 0), groupRule, groupBox("Object of the sale")},
       {"button", {110, 17}, Qt::black, kBackground, fixed(kButtonRule), pushButton(false)},
@@ -224,7 +248,8 @@ TEST_P(FormLook, IsWhatTheStyleSheetDrew) {
     for (int x = 0; x < want.width(); ++x)
       if (want.pixel(x, y) != got.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
   if (differing > 0) {  // both pictures, to look at
-    const QString stem = QDir::temp().filePath(QStringLiteral("form_look_%1").arg(QString::fromLatin1(c.name)).replace(QLatin1Char(' '), QLatin1Char('_')));
+    const QString stem = QDir::temp().filePath(
+        QStringLiteral("form_look_%1").arg(QString::fromLatin1(c.name)).replace(QLatin1Char(' '), QLatin1Char('_')));
     want.save(stem + QStringLiteral("_sheet.png"));
     got.save(stem + QStringLiteral("_style.png"));
   }

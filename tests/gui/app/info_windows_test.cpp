@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "app/help_links.h"
-#include "commands/maker.h"
 #include "app/program_main.h"
 #include "app/resources.h"
-#include "support/app_fixture.h"
+#include "commands/maker.h"
 #include "platform/qt/dialog_units.h"
 #include "project/settings.h"
+#include "support/app_fixture.h"
 
 namespace domicra::testing {
 namespace {

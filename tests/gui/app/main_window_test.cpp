@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "support/app_fixture.h"
 #include "platform/qt/dialog_units.h"
+#include "support/app_fixture.h"
 
 namespace domicra::testing {
 namespace {
@@ -25,11 +25,16 @@ TEST_F(MainWindowForm, ControlsSitAtTheirDialogUnitPlaces) {
     int x, y, width, height;
   };
   const Place places[] = {
-      {ControlId::CompanyLabel, 9, 33, 65, 10},      {ControlId::Company, 74, 33, 440, 10},
-      {ControlId::AgentInformation, 9, 97, 505, 18}, {ControlId::Price, 440, 129, 74, 10},
-      {ControlId::VirtualTour, 360, 231, 154, 11},   {ControlId::Comments, 10, 243, 504, 25},
-      {ControlId::Additional5, 130, 340, 384, 10},   {ControlId::AgentFrame, 4, 22, 514, 101},
-      {ControlId::ObjectFrame, 4, 118, 514, 240},    {ControlId::CreateSite, 70, 1, 18, 18},
+      {ControlId::CompanyLabel, 9, 33, 65, 10},
+      {ControlId::Company, 74, 33, 440, 10},
+      {ControlId::AgentInformation, 9, 97, 505, 18},
+      {ControlId::Price, 440, 129, 74, 10},
+      {ControlId::VirtualTour, 360, 231, 154, 11},
+      {ControlId::Comments, 10, 243, 504, 25},
+      {ControlId::Additional5, 130, 340, 384, 10},
+      {ControlId::AgentFrame, 4, 22, 514, 101},
+      {ControlId::ObjectFrame, 4, 118, 514, 240},
+      {ControlId::CreateSite, 70, 1, 18, 18},
       {ControlId::Help, 148, 1, 19, 18},
   };
   for (const Place& p : places) {
@@ -60,9 +65,11 @@ TEST_F(MainWindowForm, KindsTextsAndColoursFollowTheTable) {
   EXPECT_NE(qobject_cast<QToolButton*>(window->Control(ControlId::CreateSite)), nullptr);
 
   // Label boxes start with the default names; value boxes start empty.
-  const std::pair<ControlId, const char*> labels[] = {
-      {ControlId::MlsName, " MLS ID"},      {ControlId::SqftName, " SQFT"}, {ControlId::FireplaceName, " Fareplace"},
-      {ControlId::Additional1Name, "Add.1"}, {ControlId::Additional5Name, "Add.5"}};
+  const std::pair<ControlId, const char*> labels[] = {{ControlId::MlsName, " MLS ID"},
+                                                      {ControlId::SqftName, " SQFT"},
+                                                      {ControlId::FireplaceName, " Fareplace"},
+                                                      {ControlId::Additional1Name, "Add.1"},
+                                                      {ControlId::Additional5Name, "Add.5"}};
   for (auto [id, text] : labels) EXPECT_EQ(window->BoxText(id), text) << ToInt(id);
   EXPECT_EQ(window->BoxText(ControlId::Company), "");
 
@@ -72,24 +79,75 @@ TEST_F(MainWindowForm, KindsTextsAndColoursFollowTheTable) {
     QRect r = window->Control(id)->geometry();
     return shot.pixelColor(r.right() - dx, r.center().y());
   };
-  EXPECT_EQ(colourAt(ControlId::CompanyLabel, 4), QColor(0, 0, 128));           // field label
-  EXPECT_EQ(colourAt(ControlId::AgentInformationLabel, 4), QColor(128, 0, 0));   // resume label
-  EXPECT_EQ(colourAt(ControlId::Price, 4), QColor(100, 120, 100));               // money box
-  EXPECT_EQ(colourAt(ControlId::MlsName, 4), QColor(0, 0, 255));                // label box
-  EXPECT_EQ(colourAt(ControlId::VirtualTour, 4), QColor(250, 250, 170));         // virtual tour check box
+  EXPECT_EQ(colourAt(ControlId::CompanyLabel, 4), QColor(0, 0, 128));                       // field label
+  EXPECT_EQ(colourAt(ControlId::AgentInformationLabel, 4), QColor(128, 0, 0));              // resume label
+  EXPECT_EQ(colourAt(ControlId::Price, 4), QColor(100, 120, 100));                          // money box
+  EXPECT_EQ(colourAt(ControlId::MlsName, 4), QColor(0, 0, 255));                            // label box
+  EXPECT_EQ(colourAt(ControlId::VirtualTour, 4), QColor(250, 250, 170));                    // virtual tour check box
   EXPECT_EQ(shot.pixelColor(DluToPixelsX(300), DluToPixelsY(364)), QColor(224, 224, 190));  // the window
 }
 
 TEST_F(MainWindowForm, TabVisitsBoxesLabelBoxesAndTheCheckBoxInTableOrder) {
   using enum ControlId;
-  const ControlId expected[] = {
-      Company, AgentName, AgentPhoto, AgentWebPage, AgentEmail, AgentDirectPhone, AgentOfficePhone, AgentFax,
-      AgentInfoTitle, AgentInformation, ObjectName, ObjectAddress, ObjectType, Price, InterestRate, DownPayment,
-      Taxes, MlsName, Mls, YearBuilt, Views, SqftName, Sqft, LotSizeName, LotSize, BathroomsName, Bathrooms,
-      BedroomsName, Bedrooms, GarageName, Garage, HeatName, Heat, FireplaceName, Fireplace, RoofName, Roof,
-      ExteriorName, Exterior, FloorsName, Floors, Interior, Site, Comments, Area, TitleImage, Plan, Additional1Name,
-      Additional1, Additional2Name, Additional2, Additional3Name, Additional3, Additional4Name, Additional4,
-      Additional5Name, Additional5, VirtualTour, Company};
+  const ControlId expected[] = {Company,
+                                AgentName,
+                                AgentPhoto,
+                                AgentWebPage,
+                                AgentEmail,
+                                AgentDirectPhone,
+                                AgentOfficePhone,
+                                AgentFax,
+                                AgentInfoTitle,
+                                AgentInformation,
+                                ObjectName,
+                                ObjectAddress,
+                                ObjectType,
+                                Price,
+                                InterestRate,
+                                DownPayment,
+                                Taxes,
+                                MlsName,
+                                Mls,
+                                YearBuilt,
+                                Views,
+                                SqftName,
+                                Sqft,
+                                LotSizeName,
+                                LotSize,
+                                BathroomsName,
+                                Bathrooms,
+                                BedroomsName,
+                                Bedrooms,
+                                GarageName,
+                                Garage,
+                                HeatName,
+                                Heat,
+                                FireplaceName,
+                                Fireplace,
+                                RoofName,
+                                Roof,
+                                ExteriorName,
+                                Exterior,
+                                FloorsName,
+                                Floors,
+                                Interior,
+                                Site,
+                                Comments,
+                                Area,
+                                TitleImage,
+                                Plan,
+                                Additional1Name,
+                                Additional1,
+                                Additional2Name,
+                                Additional2,
+                                Additional3Name,
+                                Additional3,
+                                Additional4Name,
+                                Additional4,
+                                Additional5Name,
+                                Additional5,
+                                VirtualTour,
+                                Company};
   std::vector<int> visited;
   for (size_t i = 0; i < std::size(expected); ++i) {
     QWidget* focus = QApplication::focusWidget();
@@ -152,7 +210,7 @@ TEST_F(MainWindowForm, BoxesThatDoNotScrollTakeOnlyWhatFitsTheirWidth) {
 TEST_F(MainWindowForm, CharactersWindows1252CannotHoldAreRefusedWithAHint) {
   TextBox* name = Box(ControlId::ObjectName);
   Type(name, QStringLiteral("Villa \u20AC"));  // the euro sign is Windows-1252
-  Type(name, QStringLiteral("\u03A9"));         // a Greek capital omega is not
+  Type(name, QStringLiteral("\u03A9"));        // a Greek capital omega is not
   EXPECT_EQ(name->text(), QStringLiteral("Villa \u20AC"));
   EXPECT_EQ(window->BoxText(ControlId::ObjectName), "Villa \x80");
   EXPECT_EQ(name->LastRefused(), QStringLiteral("\u03A9"));
@@ -233,13 +291,11 @@ TEST_F(MainWindowForm, MenuHoldsItsItemsShortcutTextsAndSeparators) {
   EXPECT_EQ(bar[2]->text(), QStringLiteral("Help"));
   EXPECT_EQ(MenuLines(bar[0]->menu()),
             (std::vector<std::string>{"&New Project\tCtrl+N", "Open Project\tCtrl+O", "-", "&Create Html Web Page\tF9",
-                                      "&Publish web site\u2026",
-                                      "Create flyer (PDF)\u2026", "-", "&Save Project\tCtrl+S", "Save Project As", "-",
-                                      "Exit\tAlt+F4"}));
-  EXPECT_EQ(MenuLines(bar[1]->menu()), (std::vector<std::string>{"Reset Domicra fields\tCtrl+R",
-                                                                 "Reset names of Domicra fields", "-",
-                                                                 "> Html BgColor", "-",
-                                                                 "Site style and address\u2026"}));
+                                      "&Publish web site\u2026", "Create flyer (PDF)\u2026", "-",
+                                      "&Save Project\tCtrl+S", "Save Project As", "-", "Exit\tAlt+F4"}));
+  EXPECT_EQ(MenuLines(bar[1]->menu()),
+            (std::vector<std::string>{"Reset Domicra fields\tCtrl+R", "Reset names of Domicra fields", "-",
+                                      "> Html BgColor", "-", "Site style and address\u2026"}));
   QMenu* colours = bar[1]->menu()->actions().at(3)->menu();
   ASSERT_NE(colours, nullptr);
   EXPECT_EQ(MenuLines(colours), (std::vector<std::string>{"Standard", "-", "White", "Light Silver", "Light Orange",

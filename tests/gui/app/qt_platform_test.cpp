@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "support/app_fixture.h"
-#include "platform/qt/qt_platform.h"
 #include "commands/choosers.h"
+#include "platform/qt/qt_platform.h"
+#include "support/app_fixture.h"
 
 namespace domicra::testing {
 namespace {
@@ -52,9 +52,9 @@ TEST(QtPlatformEdge, MessageBoxesAnswerWithTheButtonPressed) {
             MessageAnswer::No);
   EXPECT_EQ(title, QStringLiteral("Exit Domicra IDE"));
   AnswerMessageBox(QMessageBox::Ok, &text, &title);
-  EXPECT_EQ(platform.ShowMessage("See the full package at:\r\n/tmp/x/", "Done", MessageIcon::Information,
-                                 MessageButtons::Ok),
-            MessageAnswer::Ok);
+  EXPECT_EQ(
+      platform.ShowMessage("See the full package at:\r\n/tmp/x/", "Done", MessageIcon::Information, MessageButtons::Ok),
+      MessageAnswer::Ok);
   EXPECT_EQ(text, QStringLiteral("See the full package at:\n/tmp/x/"));
   AnswerMessageBox(QMessageBox::Cancel, &text, &title);
   EXPECT_EQ(platform.ShowMessage("Do you will save current changes ?", "Warning", MessageIcon::Exclamation,
@@ -92,8 +92,7 @@ TEST(QtPlatformEdge, ALongListGoesIntoTheScrollableDetailsAndTheBoxFitsOnTheScre
 
 // Answers the next file dialog with a name, or cancels it when the name is empty; the answer is
 // given again until that dialog has closed.
-void AnswerFileDialog(const QString& name, QString* title = nullptr, QString* folder = nullptr,
-                      bool* asked = nullptr) {
+void AnswerFileDialog(const QString& name, QString* title = nullptr, QString* folder = nullptr, bool* asked = nullptr) {
   auto bound = std::make_shared<QPointer<QFileDialog>>();
   auto seen = std::make_shared<bool>(false);
   WhenReady([=] {
@@ -137,8 +136,8 @@ TEST(QtPlatformEdge, SaveDialogTakesNewNamesAndReplacesWithoutAsking) {
   bool asked = false;
 
   AnswerFileDialog(QString::fromStdString(dir / "old.qvt"), &title, &folder, &asked);
-  auto chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", dir.path() + "/",
-                           FileDialogKind::Save);
+  auto chosen =
+      ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", dir.path() + "/", FileDialogKind::Save);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, dir / "old.qvt");
   EXPECT_FALSE(asked);

@@ -1,8 +1,8 @@
 // Save and New Project in the real main window: a value that would not read back names its box,
 // and New Project detaches the project file.
-#include "support/app_fixture.h"
 #include "commands/project_commands.h"
 #include "listing/text.h"
+#include "support/app_fixture.h"
 
 namespace domicra::testing {
 namespace {

@@ -1,21 +1,21 @@
 // Edit > Site style and address, and the progress dialog of the modern style's pictures.
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QMessageBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
-#include <QDialogButtonBox>
 #include <chrono>
 #include <thread>
 
 #include "app/site_style_dialog.h"
-#include "support/app_fixture.h"
 #include "project/form_sync.h"
 #include "site/modern/modern_site.h"
+#include "support/app_fixture.h"
 
 namespace domicra::testing {
 namespace {
@@ -46,7 +46,8 @@ TEST_F(SiteStyle, TheEditMenuOpensTheDialogAndItsChoiceIsAnUnsavedChange) {
     auto* classic = dialog->findChild<QRadioButton*>(QStringLiteral("classicStyle"));
     EXPECT_TRUE(classic->isChecked()) << "a listing without a style is classic";
     modern->click();
-    dialog->findChild<QLineEdit*>(QStringLiteral("siteAddress"))->setText(QStringLiteral(" https://homes.example/oak/ "));
+    dialog->findChild<QLineEdit*>(QStringLiteral("siteAddress"))
+        ->setText(QStringLiteral(" https://homes.example/oak/ "));
     dialog->findChild<QCheckBox*>(QStringLiteral("unbranded"))->click();
     SaveShot(dialog, QStringLiteral("site-style-dialog"));
     dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();

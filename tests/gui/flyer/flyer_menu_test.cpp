@@ -3,8 +3,8 @@
 #include <QMenuBar>
 #include <filesystem>
 
-#include "support/app_fixture.h"
 #include "commands/flyer_command.h"
+#include "support/app_fixture.h"
 #include "support/run_process.h"
 
 namespace domicra::testing {

@@ -7,27 +7,27 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImageWriter>
-#include <QThreadPool>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <filesystem>
+#include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "images/image_slot_dialog.h"
 #include "images/preview_pane.h"
-#include "support/photo_like.h"
 #include "pictures.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/text_boxes.h"
 #include "support/fakes.h"
+#include "support/photo_like.h"
 
 namespace domicra {
 namespace {
@@ -64,7 +64,8 @@ class ImageSlotDialogTest : public ::testing::Test {
   static void WaitForPreview(ImageSlotDialog& dialog) {
     QElapsedTimer clock;
     clock.start();
-    while (dialog.PreviewPending() && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (dialog.PreviewPending() && clock.elapsed() < 30000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     ASSERT_FALSE(dialog.PreviewPending());
   }
 
@@ -168,9 +169,18 @@ TEST(PictureEnding, CheckUsesTheLastFourCharactersOfTheTrimmedPathInAnyCase) {
     const char* path;
     bool stored;
   } cases[] = {
-      {"/p/PHOTO.JPG", true}, {"/p/photo.jpeg", true}, {"/p/photojpeg", true}, {"/p/x.Gif", true},
-      {"/p/plan.BMP", true},  {"  /p/a.jpg  ", true},  {"/p/a.png", false},    {"/p/", false},
-      {"/p/a.jpg.txt", false}, {"jpg", false},         {"", false},            {"/p/a.jpg\t", false},
+      {"/p/PHOTO.JPG", true},
+      {"/p/photo.jpeg", true},
+      {"/p/photojpeg", true},
+      {"/p/x.Gif", true},
+      {"/p/plan.BMP", true},
+      {"  /p/a.jpg  ", true},
+      {"/p/a.png", false},
+      {"/p/", false},
+      {"/p/a.jpg.txt", false},
+      {"jpg", false},
+      {"", false},
+      {"/p/a.jpg\t", false},
   };
   for (const Case& c : cases) EXPECT_EQ(HasPictureEnding(c.path), c.stored) << '"' << c.path << '"';
 }
@@ -385,7 +395,9 @@ TEST_F(ImageSlotDialogTest, PictureNameWindows1252CannotHoldIsRefusedNotChanged)
 }
 
 TEST_F(ImageSlotDialogTest, TitleIsShownAsGiven) {
-  const std::string title = "Load K\xFC" "che";  // Windows-1252 u-umlaut
+  const std::string title =
+      "Load K\xFC"
+      "che";  // Windows-1252 u-umlaut
   auto dialog = Open(4, title);
   EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Load K\u00fcche"));
   dialog->close();
@@ -427,10 +439,10 @@ TEST_F(ImageSlotDialogTest, GrabbedPaneShowsTheFittedPictureOnWhite) {
   EXPECT_EQ(wide.width(), pane->contentsRect().width());
   dialog->grab().save(QStringLiteral(DOMICRA_GRABS "/image_slot_landscape.png"));
   QImage shot = pane->grab().toImage();
-  EXPECT_GT(QColor(shot.pixel(wide.left() + 5, wide.center().y())).red(), 240);  // red half
-  EXPECT_GT(QColor(shot.pixel(wide.right() - 5, wide.center().y())).blue(), 200);    // blue half
+  EXPECT_GT(QColor(shot.pixel(wide.left() + 5, wide.center().y())).red(), 240);    // red half
+  EXPECT_GT(QColor(shot.pixel(wide.right() - 5, wide.center().y())).blue(), 200);  // blue half
   EXPECT_EQ(QColor(shot.pixel(wide.center().x(), wide.top() - 3)), QColor(Qt::white));
-  EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::black));                           // thin border
+  EXPECT_EQ(QColor(shot.pixel(0, 0)), QColor(Qt::black));  // thin border
 
   ASSERT_TRUE(Pick(*dialog, "b.gif"));
   const QRect tall = pane->PictureRect();

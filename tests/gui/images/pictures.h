@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "support/gif_writer.h"
 #include "images/preview_image.h"
+#include "support/gif_writer.h"
 #include "support/temp_dir.h"
 
 namespace domicra::testing {

@@ -125,9 +125,9 @@ TEST(DecodePicture, BrokenOrUnknownBytesLeaveEverythingAsItWas) {
   const std::string broken[] = {
       "",
       "this is not a picture at all",
-      std::string("\xFF\xD8\xFF\xE0", 4),                  // a JPEG start and nothing more
-      "GIF89a",                                            // a GIF signature and nothing more
-      std::string("BM\x00\x00", 4) + std::string(60, 'x'), // a BMP start with a nonsense header
+      std::string("\xFF\xD8\xFF\xE0", 4),                   // a JPEG start and nothing more
+      "GIF89a",                                             // a GIF signature and nothing more
+      std::string("BM\x00\x00", 4) + std::string(60, 'x'),  // a BMP start with a nonsense header
   };
   for (const std::string& bytes : broken) {
     int w = 6, h = 4;
@@ -319,7 +319,9 @@ TEST(FillPictureList, NamesWindows1252CannotHoldAreListedButMarked) {
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].shownName, QStringLiteral("façade.gif"));
   EXPECT_TRUE(list[0].representable);
-  EXPECT_EQ(list[0].name, "Fa\xE7" "ade.gif");
+  EXPECT_EQ(list[0].name,
+            "Fa\xE7"
+            "ade.gif");
   EXPECT_EQ(list[1].shownName, QString::fromUtf8("дом.jpg"));
   EXPECT_FALSE(list[1].representable);
   EXPECT_EQ(list[1].native, std::filesystem::path(dir / "Дом.JPG"));

@@ -130,12 +130,8 @@ TEST_P(MultiLineBoxInput, LeavesTheExpectedTextAndSaysWhatItRefused) {
   });
 
   switch (c.input) {
-    case Input::Keys:
-      Keys(&box, c.text);
-      break;
-    case Input::OneKey:
-      QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, c.text, Qt::NoModifier);
-      break;
+    case Input::Keys: Keys(&box, c.text); break;
+    case Input::OneKey: QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, c.text, Qt::NoModifier); break;
     case Input::Paste:
       QApplication::clipboard()->setText(c.text);
       box.paste();
@@ -146,16 +142,12 @@ TEST_P(MultiLineBoxInput, LeavesTheExpectedTextAndSaysWhatItRefused) {
       QApplication::sendEvent(&box, &event);
       break;
     }
-    case Input::CtrlEnter:
-      QTest::keyClick(&box, Qt::Key_Return, Qt::ControlModifier);
-      break;
+    case Input::CtrlEnter: QTest::keyClick(&box, Qt::Key_Return, Qt::ControlModifier); break;
     case Input::Enter:
       QTest::keyClick(&box, Qt::Key_Return);
       QTest::keyClick(&box, Qt::Key_Enter);
       break;
-    case Input::ShiftEnter:
-      QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier);
-      break;
+    case Input::ShiftEnter: QTest::keyClick(&box, Qt::Key_Return, Qt::ShiftModifier); break;
   }
 
   EXPECT_EQ(box.BoxText(), c.expected);
@@ -215,8 +207,10 @@ TEST(MultiLineBoxSetText, UneditedTextComesBackAsSetUnderTheCommentRules) {
   const Row rows[] = {
       {true, "odd\rtext \x81 end", "odd\rtext \x81 end", "odd\r\ntext \x81 end!"},
       {false, "odd\rtext \x81 end", "odd\r\ntext \x81 end", "odd\r\ntext \x81 end!"},
-      {true, "first\r\n\r\nthird\xA0line  \r\n", "first\r\n\r\nthird\xA0line  \r\n", "first\r\n\r\nthird\xA0line  \r\n!"},
-      {false, "first\r\n\r\nthird\xA0line  \r\n", "first\r\n\r\nthird\xA0line  \r\n", "first\r\n\r\nthird\xA0line  \r\n!"},
+      {true, "first\r\n\r\nthird\xA0line  \r\n", "first\r\n\r\nthird\xA0line  \r\n",
+       "first\r\n\r\nthird\xA0line  \r\n!"},
+      {false, "first\r\n\r\nthird\xA0line  \r\n", "first\r\n\r\nthird\xA0line  \r\n",
+       "first\r\n\r\nthird\xA0line  \r\n!"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << (row.comment ? "comment " : "form ") << ::testing::PrintToString(row.set));

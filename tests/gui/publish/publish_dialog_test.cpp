@@ -6,19 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <map>
 
-#include "support/ssh_server.h"
-#include "support/app_fixture.h"
 #include "app/publish_dialog.h"
 #include "publish/manifest.h"
+#include "support/app_fixture.h"
 #include "support/run_process.h"
+#include "support/ssh_server.h"
 #include "support/temp_dir.h"
 
 namespace domicra {
@@ -91,7 +91,8 @@ TEST_F(PublishDialogTest, RemembersTheAddressWithTheUserButNeverThePassword) {
       "sftp://anna@127.0.0.1:" + std::to_string(closedPort) + "/var/www/house";
   PublishDialog dialog(p);
   EXPECT_EQ(dialog.userBox()->text(), QStringLiteral("anna"));
-  EXPECT_EQ(dialog.destinationBox()->text().toStdString(), "sftp://127.0.0.1:" + std::to_string(closedPort) + "/var/www/house");
+  EXPECT_EQ(dialog.destinationBox()->text().toStdString(),
+            "sftp://127.0.0.1:" + std::to_string(closedPort) + "/var/www/house");
   dialog.userBox()->setText(QStringLiteral("bert"));
   dialog.passwordBox()->setText(QStringLiteral("s3cret-word"));
   EXPECT_FALSE(PublishAndWait(dialog));
@@ -102,7 +103,8 @@ TEST_F(PublishDialogTest, RemembersTheAddressWithTheUserButNeverThePassword) {
 }
 
 TEST_F(PublishDialogTest, CancelStopsTheUploadAndKeepsTheDialogOpen) {
-  for (int n = 1; n <= 5; ++n) testing::WriteBytes(site + "/big" + std::to_string(n) + ".bin", std::string(20 << 20, 'x'));
+  for (int n = 1; n <= 5; ++n)
+    testing::WriteBytes(site + "/big" + std::to_string(n) + ".bin", std::string(20 << 20, 'x'));
   PublishDialog dialog(p);
   dialog.show();
   std::string out = dir / "www";

@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <cstdio>
 #include <functional>
 
 #include "commands/project_commands.h"
@@ -51,7 +51,8 @@ bool SetImmutable(const std::string& folder, bool on, std::string* why) {
 
 std::vector<LockMethod> LockMethods() {
   return {
-      {"immutable folder (chattr +i)", [](const std::string& d, std::string* why) { return SetImmutable(d, true, why); },
+      {"immutable folder (chattr +i)",
+       [](const std::string& d, std::string* why) { return SetImmutable(d, true, why); },
        [](const std::string& d) { SetImmutable(d, false, nullptr); }, true},
       {"read-only bind mount",
        [](const std::string& d, std::string* why) {
@@ -128,7 +129,8 @@ Figures UnwritableFolder(const Inputs& in) {
     save.platform.fileChoices.push_back(locked + "/new.qvt");
     SaveProject(save.p, true);
     ++f.runs;
-    if (stdfs::exists(locked + "/new.qvt")) f.Problem(&Figures::other, where + ": Save As wrote into the locked folder");
+    if (stdfs::exists(locked + "/new.qvt"))
+      f.Problem(&Figures::other, where + ": Save As wrote into the locked folder");
     if (!ErrorNames(save.platform, locked + "/new.qvt"))
       f.Problem(&Figures::unreported, where + ": Save As's Error does not name the file");
 
@@ -188,9 +190,15 @@ struct MissingExpectation {
   bool stops;
 };
 constexpr MissingExpectation kMissing[9] = {
-    {"File not found!\r\nRealtor image", true}, {"File not found!\r\nMap image", false},
-    {"File not found!\r\nTitle image", true},   {"File not found!\r\nPlan image", false},
-    {nullptr, false}, {nullptr, false}, {nullptr, false}, {nullptr, false}, {nullptr, false},
+    {"File not found!\r\nRealtor image", true},
+    {"File not found!\r\nMap image", false},
+    {"File not found!\r\nTitle image", true},
+    {"File not found!\r\nPlan image", false},
+    {nullptr, false},
+    {nullptr, false},
+    {nullptr, false},
+    {nullptr, false},
+    {nullptr, false},
 };
 
 bool Shown(const SiteCase& c, const std::string& text) {
@@ -202,7 +210,8 @@ bool Shown(const SiteCase& c, const std::string& text) {
 void CheckMissing(Figures& f, SiteCase& c, int slot, const std::string& where) {
   ++f.runs;
   const MissingExpectation& e = kMissing[slot];
-  if (e.message && !Shown(c, e.message)) f.Problem(&Figures::unreported, where + ": no \"" + std::string(e.message) + "\"");
+  if (e.message && !Shown(c, e.message))
+    f.Problem(&Figures::unreported, where + ": no \"" + std::string(e.message) + "\"");
   if (e.stops && c.SuccessShown()) f.Problem(&Figures::falseSuccess, where + ": success after a stop");
   if (!e.stops && !c.SuccessShown()) f.Problem(&Figures::other, where + ": the run did not go on to the end");
   if (slot >= 4 && !c.p.listing[kImageSlotFields[slot]].empty())
@@ -390,7 +399,8 @@ Figures SmallFileSystem(const Inputs& in) {
         named |= m.title == "Error" && m.details.find(c.out) != std::string::npos;
       if (!named) f.Problem(&Figures::unreported, where + ": no Error names the site's files");
     }
-    if (!failedOnce || !succeededOnce) f.Problem(&Figures::other, "the runs over an earlier site did not span full to enough room");
+    if (!failedOnce || !succeededOnce)
+      f.Problem(&Figures::other, "the runs over an earlier site did not span full to enough room");
   }
   return f;
 }

@@ -16,14 +16,14 @@ namespace domicra::reliability {
 // What one harness tried and what went wrong. A run is one save or one site run under one fault.
 struct Figures {
   std::string name;
-  long faultPoints = 0;   // distinct fault points (bytes, operations, methods) tried
+  long faultPoints = 0;  // distinct fault points (bytes, operations, methods) tried
   long runs = 0;
-  long lost = 0;          // the project file (or the site) was neither the old nor the new one whole
-  long unreported = 0;    // a failure without an "Error" message naming the file
-  long falseSuccess = 0;  // success reported although a file was not written
-  long other = 0;         // any other broken expectation (see problems)
-  long tempFilesLeft = 0; // temporary files a run left beside the project
-  long skipped = 0;       // methods not available on this machine
+  long lost = 0;                      // the project file (or the site) was neither the old nor the new one whole
+  long unreported = 0;                // a failure without an "Error" message naming the file
+  long falseSuccess = 0;              // success reported although a file was not written
+  long other = 0;                     // any other broken expectation (see problems)
+  long tempFilesLeft = 0;             // temporary files a run left beside the project
+  long skipped = 0;                   // methods not available on this machine
   std::vector<std::string> problems;  // the first few, for the report
   std::vector<std::string> notes;     // what was skipped and why, measured extras
 
@@ -34,10 +34,10 @@ struct Figures {
 
 // Where the harnesses find what they need.
 struct Inputs {
-  std::string scratch;      // an empty folder the harness may fill
-  std::string dataFolder;   // holds Domicra_Images/ (ends with a separator)
-  std::string pictures;     // small pictures to attach (small.jpg, small.gif, small24.bmp)
-  std::string siteTool;     // domicra-site, for the command-line runs; empty to skip them
+  std::string scratch;     // an empty folder the harness may fill
+  std::string dataFolder;  // holds Domicra_Images/ (ends with a separator)
+  std::string pictures;    // small pictures to attach (small.jpg, small.gif, small24.bmp)
+  std::string siteTool;    // domicra-site, for the command-line runs; empty to skip them
 };
 
 // Every N-th fault point (1 = every one).

@@ -105,9 +105,11 @@ Figures SaveEachOperationFails(const Inputs& in) {
   ScratchFolder dir(in, "save-ops");
   SaveCase c(dir.path());
   const long operations = CountOperations([&] { c.Save(); });
-  FailEachOperation(f, c, operations, [&] { c.Save(); }, [&](long k, const NthOperation& nth) {
-    CheckSave(f, c, true, "operation " + std::to_string(k) + " (" + OpName(nth.op) + ")");
-  });
+  FailEachOperation(
+      f, c, operations, [&] { c.Save(); },
+      [&](long k, const NthOperation& nth) {
+        CheckSave(f, c, true, "operation " + std::to_string(k) + " (" + OpName(nth.op) + ")");
+      });
   f.notes.push_back(std::to_string(operations) + " operations in one save");
   return f;
 }
@@ -179,15 +181,17 @@ Figures SaveKilled(const Inputs& in, int runs, std::uint32_t seed) {
     if (!started) f.Problem(&Figures::other, "run " + std::to_string(run) + ": the saving process did not start");
     std::string now = ReadFile(c.target);
     if (now != c.oldText && now != c.newText)
-      f.Problem(&Figures::lost, "run " + std::to_string(run) + ": " + std::to_string(now.size()) + " bytes, neither version");
+      f.Problem(&Figures::lost,
+                "run " + std::to_string(run) + ": " + std::to_string(now.size()) + " bytes, neither version");
     changed += now != before;
     before = now;
     f.tempFilesLeft += LeftOver(c);
   }
-  f.notes.push_back("one save takes " + std::to_string(static_cast<long>(saveMicros)) + " us; kills fell in 0.." +
-                    std::to_string(static_cast<long>(3 * saveMicros)) + " us after the saver started; the file changed in " +
-                    std::to_string(changed) + " runs; temporary files found after a kill (the next save removes them): " +
-                    std::to_string(f.tempFilesLeft));
+  f.notes.push_back(
+      "one save takes " + std::to_string(static_cast<long>(saveMicros)) + " us; kills fell in 0.." +
+      std::to_string(static_cast<long>(3 * saveMicros)) + " us after the saver started; the file changed in " +
+      std::to_string(changed) +
+      " runs; temporary files found after a kill (the next save removes them): " + std::to_string(f.tempFilesLeft));
   return f;
 }
 

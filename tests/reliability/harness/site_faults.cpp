@@ -98,7 +98,8 @@ Figures SiteFullDisk(const Inputs& in, Sweep sweep) {
     // The site is the earlier one or the new one, whole: never a mix, never a torn file, never a
     // temporary left beside it.
     const FolderFiles now = FilesOf(c.out);
-    if (now != previous && now != fresh) f.Problem(&Figures::lost, where + ": the site is neither the earlier nor the new one");
+    if (now != previous && now != fresh)
+      f.Problem(&Figures::lost, where + ": the site is neither the earlier nor the new one");
   }
   f.notes.push_back("one run writes " + std::to_string(total) + " bytes (project, 22 images, 6 pages)");
   return f;
@@ -111,12 +112,14 @@ Figures SiteEachOperationFails(const Inputs& in) {
   SiteCase c(in, dir.path());
   long operations = 0;
   const std::string newProject = CleanRun(c, nullptr, &operations);
-  FailEachOperation(f, c, operations, [&] { c.Generate(); }, [&](long k, const NthOperation& nth) {
-    std::vector<std::string> failed;
-    if (!nth.path.empty()) failed.push_back(nth.path);
-    CheckSiteRun(f, c, newProject, true, failed,
-                 "operation " + std::to_string(k) + " (" + OpName(nth.op) + " " + nth.path + ")");
-  });
+  FailEachOperation(
+      f, c, operations, [&] { c.Generate(); },
+      [&](long k, const NthOperation& nth) {
+        std::vector<std::string> failed;
+        if (!nth.path.empty()) failed.push_back(nth.path);
+        CheckSiteRun(f, c, newProject, true, failed,
+                     "operation " + std::to_string(k) + " (" + OpName(nth.op) + " " + nth.path + ")");
+      });
   f.notes.push_back(std::to_string(operations) + " operations in one run");
   return f;
 }
@@ -212,9 +215,11 @@ Figures CliFileSizeLimit(const Inputs& in, Sweep sweep) {
       anyTooBig = true;
       if (r.err.find(path) == std::string::npos) f.Problem(&Figures::unreported, where + ": " + path + " not named");
     }
-    if (anyTooBig && r.status != 1) f.Problem(&Figures::falseSuccess, where + ": exit status " + std::to_string(r.status));
+    if (anyTooBig && r.status != 1)
+      f.Problem(&Figures::falseSuccess, where + ": exit status " + std::to_string(r.status));
     if (!anyTooBig && r.status != 0) f.Problem(&Figures::other, where + ": a run that fits failed: " + r.err);
-    if (r.status != 0 && r.status != 1) f.Problem(&Figures::other, where + ": died with status " + std::to_string(r.status));
+    if (r.status != 0 && r.status != 1)
+      f.Problem(&Figures::other, where + ": died with status " + std::to_string(r.status));
   }
   f.notes.push_back(std::to_string(files.size()) + " files, the largest " + std::to_string(largest) + " bytes");
   return f;

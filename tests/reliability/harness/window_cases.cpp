@@ -1,5 +1,5 @@
-#include "commands/project_commands.h"
 #include "window_cases.h"
+#include "commands/project_commands.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -18,12 +18,12 @@
 
 #include "app/app_shell.h"
 #include "app/main_window.h"
-#include "support/gif_writer.h"
 #include "images/image_slot_dialog.h"
 #include "images/preview_image.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
+#include "support/gif_writer.h"
 
 namespace domicra::reliability {
 
@@ -123,7 +123,8 @@ bool WritePicture(const std::string& path, const char* format, int width, int he
     testing::GifPicture gif;
     gif.width = width;
     gif.height = height;
-    for (int i = 0; i < 256; ++i) gif.palette.push_back(static_cast<std::uint32_t>((i << 16) | ((255 - i) << 8) | (i / 2)));
+    for (int i = 0; i < 256; ++i)
+      gif.palette.push_back(static_cast<std::uint32_t>((i << 16) | ((255 - i) << 8) | (i / 2)));
     gif.indices.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)

@@ -1,11 +1,11 @@
+#include "workspace.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
-#include "workspace.h"
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -218,17 +218,22 @@ void RestoreFiles(const std::string& folder, const FolderFiles& files) {
 }
 
 SiteCase::SiteCase(const Inputs& in, const std::string& folder)
-    : dataFolder(in.dataFolder), root(folder), pics(folder + "/pics"), out(folder + "/out"), mainPage(folder + "/out/index.html"),
+    : dataFolder(in.dataFolder),
+      root(folder),
+      pics(folder + "/pics"),
+      out(folder + "/out"),
+      mainPage(folder + "/out/index.html"),
       project(folder + "/house.qvt") {
   stdfs::create_directories(pics);
   stdfs::create_directories(out);
-  const char* const sources[9] = {"small.jpg",  "small.gif",       "small24.bmp", "progressive.jpg", "small.jpg",
+  const char* const sources[9] = {"small.jpg", "small.gif",       "small24.bmp", "progressive.jpg", "small.jpg",
                                   "small.gif", "progressive.jpg", "small24.bmp", "small.jpg"};
   const char* const names[9] = {"agent.jpg", "area.gif", "title.bmp", "plan.jpg", "add1.jpg",
                                 "add2.gif",  "add3.jpg", "add4.bmp",  "add5.JPG"};
   listing = NewListing();
   for (int slot = 0; slot < 9; ++slot) {
-    stdfs::copy_file(in.pictures + "/" + sources[slot], pics + "/" + names[slot], stdfs::copy_options::overwrite_existing);
+    stdfs::copy_file(in.pictures + "/" + sources[slot], pics + "/" + names[slot],
+                     stdfs::copy_options::overwrite_existing);
     listing[kImageSlotFields[slot]] = pics + "/" + names[slot];
   }
   oldProject = ProjectFileText(OldListing(), kSaveDate);
