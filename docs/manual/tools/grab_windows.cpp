@@ -2,13 +2,13 @@
 // (build/stage/), offscreen, with the folder for the PNG files as its argument. It opens the
 // sample listing the way File > Open Project does and grabs the windows as a user sees them.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTimer>
 #include <cstdio>
@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
   // File > Publish web site, filled in for a web host, and its question about an unknown server.
   {
     std::string remembered = s.Extensions[static_cast<int>(Extension::PublishTo)];
-    s.Extensions[static_cast<int>(Extension::PublishTo)] = "sftp://anna@www.cedar-hollow.example/var/www/listings/maple-grove";
+    s.Extensions[static_cast<int>(Extension::PublishTo)] =
+        "sftp://anna@www.cedar-hollow.example/var/www/listings/maple-grove";
     s.HtmlOutputFolder = "/home/anna/Sites/maple-grove/";
     PublishDialog dialog(p, &window);
     dialog.keyFileBox()->setText(QStringLiteral("/home/anna/.ssh/id_ed25519"));
