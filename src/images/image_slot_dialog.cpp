@@ -13,9 +13,9 @@
 #include <algorithm>
 
 #include "commands/choosers.h"
+#include "commands/picture_slot_commands.h"
 #include "images/preview_pane.h"
 #include "listing/cp1252.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
@@ -65,13 +65,6 @@ QThreadPool& PreviewDecodePool() {
   return pool;
 }
 
-bool HasPictureEnding(const std::string& path) {
-  const std::string trimmed = Trim(path);
-  if (trimmed.size() < 4) return false;
-  const std::string ending = AsciiLower(trimmed.substr(trimmed.size() - 4));
-  return ending == ".jpg" || ending == ".gif" || ending == ".bmp" || ending == "jpeg";
-}
-
 ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& title, PreviewImage& preview)
     : QDialog(owner), p_(p), preview_(preview), title_(title), slot_(std::clamp(p.state.CurrentImageSlot, 0, 8)) {
   setObjectName(QStringLiteral("ImageSlotDialog"));
@@ -98,11 +91,8 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   list_->setPalette(listPal);
   browse_ = MakeButton(this, ControlId::SlotBrowse, "Browse", DluRect(5, 20, 60, 15));
 
-  // Every comment goes into the listing first, so the close box asks only about an edit made now.
-  for (int n = 1; n <= 5; ++n) p_.listing[AdditionalComment(n)] = p_.state.ImageComment[static_cast<size_t>(n - 1)];
-
-  const FieldId field = kImageSlotFields[static_cast<size_t>(slot_)];
-  const std::string start = p_.listing[field];
+  PrepareSlot(p_);
+  const std::string start = SlotPath(p_, slot_);
   if (HasComment()) {
     commentLabel_ = new QLabel(QStringLiteral("Comment for the image"), this);
     commentLabel_->setObjectName(IdName(ControlId::SlotCommentLabel));
@@ -127,7 +117,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
     commentPal.setColor(QPalette::Base, kCommentBack);
     commentPal.setColor(QPalette::Text, Qt::black);
     comment_->setPalette(commentPal);
-    comment_->SetBoxText(p_.listing[AdditionalComment(slot_ - 3)]);
+    comment_->SetBoxText(SlotComment(p_, slot_));
     // Says why a typed or pasted character was left out of the comment.
     commentHint_ = new QLabel(this);
     commentHint_->setObjectName(QStringLiteral("CommentHint"));
@@ -289,43 +279,16 @@ void ImageSlotDialog::OnBrowse() {
   SetShown({folder, true, ToQt(folder), fs::ToNative(folder)});
 }
 
-bool ImageSlotDialog::ShownPathStorable() {
-  if (shown_.encodable || !HasPictureEnding(shown_.text)) return true;
-  p_.platform->ShowMessage("The name of this picture holds characters that a project cannot keep:\n" + shown_.text +
-                               "\nRename the file and pick it again.",
-                           title_, MessageIcon::Error, MessageButtons::Ok);
-  return false;
-}
+SlotPicture ImageSlotDialog::Picture() const { return {shown_.text, shown_.encodable}; }
 
-void ImageSlotDialog::StoreShownPath() {
-  if (HasPictureEnding(shown_.text)) p_.listing[kImageSlotFields[static_cast<size_t>(slot_)]] = shown_.text;
-}
+std::string ImageSlotDialog::Comment() const { return comment_ ? comment_->BoxText() : std::string(); }
 
 void ImageSlotDialog::OnOk() {
-  if (!ShownPathStorable()) return;
-  if (HasPictureEnding(shown_.text)) {
-    StoreShownPath();
-    if (HasComment()) p_.state.ImageComment[static_cast<size_t>(slot_ - 4)] = comment_->BoxText();
-  }
-  accept();
+  if (ConfirmSlot(p_, slot_, title_, Picture(), Comment())) accept();
 }
 
 void ImageSlotDialog::reject() {
-  if (HasComment()) p_.listing[AdditionalComment(slot_ - 3)] = comment_->BoxText();
-  bool unchanged = true;
-  for (int n = 1; n <= 5; ++n)
-    unchanged = unchanged && p_.listing[AdditionalComment(n)] == p_.state.ImageComment[static_cast<size_t>(n - 1)];
-  if (!unchanged) {
-    const MessageAnswer answer = p_.platform->ShowMessage("Save current changes?", "Exit", MessageIcon::Exclamation,
-                                                          MessageButtons::YesNoCancel);
-    if (answer == MessageAnswer::Cancel) return;
-    if (answer == MessageAnswer::Yes) {
-      if (!ShownPathStorable()) return;
-      if (HasComment()) p_.state.ImageComment[static_cast<size_t>(slot_ - 4)] = comment_->BoxText();
-      StoreShownPath();
-    }
-  }
-  QDialog::reject();
+  if (CloseSlot(p_, slot_, title_, Picture(), Comment())) QDialog::reject();
 }
 
 void ImageSlotDialog::done(int result) {
@@ -337,8 +300,7 @@ void ImageSlotDialog::done(int result) {
   preview_.width = 0;
   preview_.height = 0;
   preview_.aspect = 0.0f;
-  const FieldId field = kImageSlotFields[static_cast<size_t>(slot_)];
-  if (p_.form) p_.form->SetBoxText(Info(field).control, p_.listing[field]);
+  ShowSlotInForm(p_, slot_);
 }
 
 void OpenImageSlotDialog(Program& p, QWidget* owner, const std::string& title) {

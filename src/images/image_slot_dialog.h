@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/picture_slot_commands.h"
 #include "images/picture_list.h"
 #include "images/preview_image.h"
 #include "project/app_state.h"
@@ -35,10 +36,6 @@ void OpenImageSlotDialog(Program& p, QWidget* owner, const std::string& title);
 
 // The threads that decode the dialog's previews.
 QThreadPool& PreviewDecodePool();
-
-// True when the path, without leading and trailing spaces, ends in ".jpg", ".gif", ".bmp" or
-// "jpeg" (letters in any case): the paths Ok stores.
-bool HasPictureEnding(const std::string& path);
 
 // The dialog itself. OpenImageSlotDialog runs it with exec(); tests show it and drive its
 // controls. Whichever way it closes (Ok, the close box, Escape), the preview's size goes back
@@ -97,10 +94,10 @@ class ImageSlotDialog : public QDialog {
   void OnSelectionChanged();
   void OnBrowse();
   void OnOk();
-  // Refuses (with a message) a picture path that Windows-1252 cannot hold; true when storable.
-  bool ShownPathStorable();
-  // Stores the shown path in the slot's field when it has a picture ending.
-  void StoreShownPath();
+  // What the slot's commands are given: the picture on show and the comment typed (empty for
+  // slots 0 to 3).
+  SlotPicture Picture() const;
+  std::string Comment() const;
 
   Program& p_;
   PreviewImage& preview_;
