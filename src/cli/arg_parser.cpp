@@ -10,7 +10,7 @@ namespace {
 
 enum class Kind { Value, Flag, Refused };
 
-struct Spec {
+struct OptionRule {
   Kind kind = Kind::Value;
   std::string message;  // the missing value's usage error, or the refused option's
   CommandParser::Check check;
@@ -24,7 +24,7 @@ struct Spec {
 struct CommandParser::Parts {
   std::string command;
   CLI::App app;
-  std::map<std::string, Spec> specs;
+  std::map<std::string, OptionRule> rules;
   std::vector<std::string> positional;
 };
 
@@ -38,7 +38,7 @@ CommandParser::CommandParser(std::string command) : parts_(std::make_unique<Part
 CommandParser::~CommandParser() = default;
 
 CommandParser& CommandParser::Value(const std::string& name, std::string missing, Take take, Check check) {
-  parts_->specs[name] = {Kind::Value, std::move(missing), std::move(check)};
+  parts_->rules[name] = {Kind::Value, std::move(missing), std::move(check)};
   parts_->app.add_option_function<std::string>(name, std::move(take))
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   return *this;
@@ -50,13 +50,13 @@ CommandParser& CommandParser::Value(const std::string& name, std::string missing
 }
 
 CommandParser& CommandParser::Flag(const std::string& name, bool* into) {
-  parts_->specs[name] = {Kind::Flag, {}, nullptr};
+  parts_->rules[name] = {Kind::Flag, {}, nullptr};
   parts_->app.add_flag(name, *into)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   return *this;
 }
 
 CommandParser& CommandParser::Refuse(const std::string& name, std::string message) {
-  parts_->specs[name] = {Kind::Refused, std::move(message), nullptr};
+  parts_->rules[name] = {Kind::Refused, std::move(message), nullptr};
   return *this;
 }
 
@@ -82,27 +82,27 @@ bool CommandParser::Parse(const std::vector<std::string>& args, std::vector<std:
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    auto spec = parts_->specs.find(name);
+    auto rule = parts_->rules.find(name);
     // A flag given a value is no option this command knows.
-    if (spec == parts_->specs.end() || (spec->second.kind == Kind::Flag && value)) {
+    if (rule == parts_->rules.end() || (rule->second.kind == Kind::Flag && value)) {
       *error = parts_->command + ": unknown option '" + arg + "'";
       return false;
     }
-    if (spec->second.kind == Kind::Refused) {
-      *error = spec->second.message;
+    if (rule->second.kind == Kind::Refused) {
+      *error = rule->second.message;
       return false;
     }
     options.push_back(name);
-    if (spec->second.kind == Kind::Flag) continue;
+    if (rule->second.kind == Kind::Flag) continue;
     if (!value) {
       if (i + 1 >= args.size()) {
-        *error = spec->second.message;
+        *error = rule->second.message;
         return false;
       }
       value = args[++i];
     }
-    if (spec->second.check) {
-      if (std::string problem = spec->second.check(*value); !problem.empty()) {
+    if (rule->second.check) {
+      if (std::string problem = rule->second.check(*value); !problem.empty()) {
         *error = problem;
         return false;
       }
