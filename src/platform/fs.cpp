@@ -1048,11 +1048,4 @@ bool IsSymbolicLink(std::string_view path) {
   return ::lstat(NativePath(StripTrailingSeparators(path)).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool SameFile(std::string_view a, std::string_view b) {
-  if (a.empty() || b.empty()) return false;
-  struct stat sa, sb;
-  if (::stat(NativePath(a).c_str(), &sa) != 0 || ::stat(NativePath(b).c_str(), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 }  // namespace domicra::fs

@@ -135,9 +135,6 @@ std::optional<ContentStamp> RegularFileStamp(std::string_view path);
 // True when the path itself (not what it points to) is a symbolic link.
 bool IsSymbolicLink(std::string_view path);
 
-// True when both paths name the same existing file (after following links).
-bool SameFile(std::string_view a, std::string_view b);
-
 }  // namespace domicra::fs
 
 // --- Reading and saving the files the user names (project files) ---
