@@ -381,15 +381,16 @@ def lighthouse():
         return status
     with serve(ARGS.work) as base:
         runs = []
-        # The timing figures move with the load on the machine: a run that misses a goal is repeated
-        # and the median of the runs decides.
+        # The timing figures move with the load on the machine: while the median of the runs so far
+        # misses a timing goal, one more run is made, up to --runs; the median of the runs decides.
         for attempt in range(ARGS.runs):
             report_path = os.path.join(ARGS.work, f"lighthouse-modern-{attempt + 1}.json")
             report = run_lighthouse(base + "modern/index.html", report_path)
             fig = figures(report)
             runs.append(fig)
             log(f"run {attempt + 1}: {format_figures(fig)}")
-            problems = check_figures(fig)
+            median = {key: statistics.median(r[key] for r in runs) for key in runs[0]}
+            problems = check_figures(median)
             # Only the timings are worth a second look; the other scores do not move.
             if not problems or not all(p.startswith(("performance", "largest")) for p in problems):
                 break
@@ -1163,7 +1164,7 @@ def main():
     parser.add_argument("--chromium", default=shutil.which("chromium") or "/usr/bin/chromium")
     parser.add_argument("--node-modules", default=os.path.join(HERE, "node_modules"))
     parser.add_argument("--screenshots", help="folder for the screenshots (default WORK/screenshots)")
-    parser.add_argument("--runs", type=int, default=3, help="Lighthouse runs at most, when the first misses a goal")
+    parser.add_argument("--runs", type=int, default=5, help="Lighthouse runs at most, while their median misses a timing goal")
     ARGS = parser.parse_args()
     ARGS.tool = os.path.abspath(ARGS.tool)
     ARGS.work = os.path.abspath(ARGS.work)
