@@ -38,6 +38,7 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/domicra-launch.in ${CMAKE_BINARY_DI
 
 # Both programs; the desktop program only when the build makes it.
 install(TARGETS domicra-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS domicra-media LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/domicra)
 if(DOMICRA_BUILD_GUI)
   install(TARGETS domicra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

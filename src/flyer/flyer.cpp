@@ -351,19 +351,6 @@ bool IsWebAddress(std::string_view address) {
 
 }  // namespace
 
-PaperSize SizeOf(Paper paper) {
-  if (paper == Paper::A4) return {595.2756, 841.8898};  // 210 × 297 mm
-  return {612, 792};                                    // 8.5 × 11 in
-}
-
-std::string FlyerSiteAddress(const Listing& listing, const FlyerOptions& options) {
-  return Trim(options.siteAddress ? *options.siteAddress : listing[Extension::SiteAddress]);
-}
-
-bool FlyerUnbranded(const Listing& listing, const FlyerOptions& options) {
-  return options.unbranded || Trim(listing[Extension::Unbranded]) == "1";
-}
-
 FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
   FlyerResult result;
 
@@ -654,18 +641,6 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
   }
   result.pdf = std::move(pdf);
   result.ok = true;
-  return result;
-}
-
-FlyerResult WriteFlyer(const Listing& listing, const FlyerOptions& options, std::string_view path) {
-  FlyerResult result = MakeFlyer(listing, options);
-  if (!result.ok) return result;
-  std::string reason;
-  if (!fs::ReplaceFileSafely(path, result.pdf, &reason)) {
-    result.ok = false;
-    result.error = "The flyer " + std::string(path) + " cannot be written: " + reason;
-  }
-  result.pdf.clear();
   return result;
 }
 

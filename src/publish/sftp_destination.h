@@ -8,23 +8,9 @@
 #include <string>
 
 #include "publish/destination.h"
+#include "publish/sftp_address.h"
 
 namespace domicra::publish {
-
-struct SftpAddress {
-  std::string user;  // empty: the current user's name
-  std::string host;
-  int port = 22;
-  // Absolute path on the server, or relative to the log-in folder when it began with "/~/".
-  std::string path;
-};
-
-// Parses sftp://[USER@]HOST[:PORT]/PATH (HOST may be [IPv6]; %XX escapes in USER and PATH).
-// Returns nullopt with a reason when the text is not such an address.
-std::optional<SftpAddress> ParseSftpAddress(const std::string& text, std::string* reason);
-bool LooksLikeSftpAddress(const std::string& text);
-// The address as text, without any secret.
-std::string SftpAddressText(const SftpAddress& address);
 
 struct SftpOptions {
   std::string knownHostsFile;  // empty: ~/.ssh/known_hosts

@@ -6,7 +6,8 @@
 #      brings back missing ones, XDG_DATA_HOME is honoured, a moved or linked install still works;
 #   3. the real desktop program started through the desktop entry's command line (offscreen),
 #      running in the per-user folder;
-#   4. the installed domicra-site generating the sample's site from the per-user folder.
+#   4. the installed domicra-site generating the sample's site from the per-user folder;
+#   5. its media module (pictures, flyer, SFTP) loaded from where it is installed, and only then.
 # Usage: check_install.sh BUILD_DIR WORK_DIR SOURCE_DIR HAVE_GUI
 set -euo pipefail
 build=$1 work=$2 src=$3 gui=$4
@@ -175,4 +176,31 @@ if "$prefix/bin/domicra-site" --help | grep -q generate; then
     same "$gif" "$work/site2/ImagexOut/$(basename "$gif")"
   done
 fi
+step "installed domicra-site loads its media module from where it is installed, only when needed"
+module="$prefix/lib/domicra/libdomicra-media.so"
+[ -f "$module" ] || module=$(find "$prefix" -name libdomicra-media.so | head -n 1)
+[ -n "$module" ] && [ -f "$module" ] || fail "the media module was not installed"
+for p in "${programs[@]}"; do
+  [ "$p" = domicra-launch ] && continue
+  if ldd "$prefix/bin/$p" | grep -E -q 'libvips|libcairo|libpango|libssh'; then
+    fail "bin/$p loads the picture, PDF or SSH libraries at start: $(ldd "$prefix/bin/$p" | grep -E -o 'lib(vips|cairo|pango|ssh)[^ ]*' | tr '\n' ' ')"
+  fi
+done
+folder="$xdg/Domicra"
+(cd "$folder" && "$prefix/bin/domicra-site" flyer examples/Sample.qvt "$work/flyer.pdf" >"$work/flyer.out" 2>&1) \
+  || { cat "$work/flyer.out"; fail "flyer"; }
+[ "$(head -c 5 "$work/flyer.pdf")" = "%PDF-" ] || fail "the flyer is not a PDF"
+(cd "$folder" && "$prefix/bin/domicra-site" generate --style modern examples/Sample.qvt "$work/modern/index.html" \
+  >"$work/modern.out" 2>&1) || { cat "$work/modern.out"; fail "modern site"; }
+[ -s "$work/modern/images/title-480.webp" ] || fail "the modern site has no web pictures"
+# A program copied away from its module says which file is missing and writes nothing.
+mkdir -p -- "$work/alone"
+cp -- "$prefix/bin/domicra-site" "$work/alone/"
+if (cd "$folder" && "$work/alone/domicra-site" flyer examples/Sample.qvt "$work/alone/flyer.pdf" \
+      >"$work/alone.out" 2>&1); then
+  fail "a flyer was reported made without the media module"
+fi
+grep -q "libdomicra-media.so is missing" "$work/alone.out" || { cat "$work/alone.out"; fail "no message naming the module"; }
+[ ! -e "$work/alone/flyer.pdf" ] || fail "a flyer file was left without the media module"
+
 echo "install check passed"
