@@ -19,13 +19,8 @@ using testing::TempDir;
 
 std::string KeyLine(const std::string& key, const std::string& value) { return "##" + key + " = " + value + "\r\n"; }
 
-struct Opener {
-  testing::FakePlatform platform;
-  testing::FakeForm form;
-  Program p;
+struct Opener : testing::FakeProgram {
   Opener() {
-    p.platform = &platform;
-    p.form = &form;
     p.listing[RE_COMPANY] = form.boxes[ControlId::Company] = "before";
     p.listing[RE_VIRTUAL_TOUR] = p.listing[RE_HTML_COLOR] = "0";
     p.state.ProjectPath = "/old/project.qvt";

@@ -11,6 +11,7 @@
 
 #include "platform/form_window.h"
 #include "platform/platform.h"
+#include "project/app_state.h"
 
 namespace domicra {
 
@@ -112,6 +113,20 @@ class FakeForm : public FormWindow {
   void SetMenuChecked(ControlId item, bool checked) override { menuChecks[item] = checked; }
   void SetCaption(const std::string& text) override { caption = text; }
   void FocusControl(ControlId control) override { focused = control; }
+};
+
+// A program wired to a fake platform and a fake window; fixtures build on it. It stays in place
+// (the program points at its own fakes).
+struct FakeProgram {
+  FakePlatform platform;
+  FakeForm form;
+  Program p;
+  FakeProgram() {
+    p.platform = &platform;
+    p.form = &form;
+  }
+  FakeProgram(const FakeProgram&) = delete;
+  FakeProgram& operator=(const FakeProgram&) = delete;
 };
 
 }  // namespace domicra::testing

@@ -10,13 +10,8 @@ using namespace domicra::testing;
 
 namespace {
 
-struct Started {
-  FakePlatform platform;
-  FakeForm form;
-  Program p;
+struct Started : FakeProgram {
   Started() {
-    p.platform = &platform;
-    p.form = &form;
     SetDefaultLabels(p.listing);
     // The window is built with the default labels and empty boxes.
     for (FieldId id : kLabelFields) form.boxes[Info(id).control] = Info(id).defaultLabel;

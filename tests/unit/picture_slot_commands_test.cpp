@@ -16,13 +16,8 @@ constexpr const char* kKept = "kept comment";
 
 // A program whose slots all hold kOldPath and whose additional pictures all keep kKept, with the
 // dialog's preparation done.
-struct Slots {
-  FakePlatform platform;
-  FakeForm form;
-  Program p;
+struct Slots : FakeProgram {
   Slots() {
-    p.platform = &platform;
-    p.form = &form;
     for (FieldId field : kImageSlotFields) p.listing[field] = kOldPath;
     for (std::string& comment : p.state.ImageComment) comment = kKept;
     PrepareSlot(p);

@@ -24,13 +24,8 @@ namespace {
 
 // A program wired to fakes, started as the program starts: default labels in the listing
 // and in the window, empty boxes.
-struct TestProgram {
-  FakePlatform platform;
-  FakeForm form;
-  Program p;
+struct TestProgram : FakeProgram {
   TestProgram() {
-    p.platform = &platform;
-    p.form = &form;
     SetDefaultLabels(p.listing);
     ShowListing(p);
     p.listing[RE_VIRTUAL_TOUR] = "";

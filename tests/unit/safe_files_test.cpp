@@ -45,13 +45,8 @@ std::string CompanyOf(const std::string& path) {
   return l[RE_COMPANY];
 }
 
-struct Window {
-  FakePlatform platform;
-  FakeForm form;
-  Program p;
+struct Window : FakeProgram {
   Window() {
-    p.platform = &platform;
-    p.form = &form;
     SetDefaultLabels(p.listing);
     ShowListing(p);
   }
