@@ -66,22 +66,15 @@ const QString kToolRule = QStringLiteral(
     "QToolButton:hover { background:#f4f4e2; } QToolButton:pressed { background:#c8c8b0; }");
 
 std::vector<LookCase> Cases() {
-  auto label = [](const char* text) {
-    return [text](QWidget* parent) -> QWidget* {
+  auto label = [](const char* text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter) {
+    return [text, alignment](QWidget* parent) -> QWidget* {
       auto* w = new QLabel(QString::fromLatin1(text), parent);
-      w->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      w->setAlignment(alignment);
       w->setAutoFillBackground(true);
       return w;
     };
   };
-  auto topLabel = [](const char* text) {
-    return [text](QWidget* parent) -> QWidget* {
-      auto* w = new QLabel(QString::fromLatin1(text), parent);
-      w->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-      w->setAutoFillBackground(true);
-      return w;
-    };
-  };
+  auto topLabel = [label](const char* text) { return label(text, Qt::AlignHCenter | Qt::AlignTop); };
   auto labelRule = [](const QString& text, const QString& background) {
     return QStringLiteral("QLabel { %1 padding:0px; color:%2; background:%3; }").arg(kSunken, text, background);
   };
