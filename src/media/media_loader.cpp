@@ -3,11 +3,11 @@
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
 #include "domicra_config.h"
 #include "media/media_functions.h"
+#include "platform/fs.h"
 
 namespace domicra::media {
 
@@ -20,12 +20,7 @@ struct Loaded {
 
 std::vector<std::filesystem::path> Candidates() {
   std::vector<std::filesystem::path> out;
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    out.push_back(exe.parent_path() / kMediaModuleName);
-    out.push_back((exe.parent_path() / ".." / DOMICRA_MODULE_RELATIVE_FOLDER / kMediaModuleName).lexically_normal());
-  }
+  for (const auto& folder : fs::ProgramFolders(DOMICRA_MODULE_RELATIVE_FOLDER)) out.push_back(folder / kMediaModuleName);
   std::filesystem::path installed = std::filesystem::path(DOMICRA_INSTALLED_MODULE_FOLDER) / kMediaModuleName;
   if (out.empty() || out.back() != installed) out.push_back(installed);
   return out;

@@ -1048,4 +1048,11 @@ bool IsSymbolicLink(std::string_view path) {
   return ::lstat(NativePath(StripTrailingSeparators(path)).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+std::vector<std::filesystem::path> ProgramFolders(std::string_view relativeToPrefix) {
+  std::error_code ec;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return {exe.parent_path(), (exe.parent_path() / ".." / relativeToPrefix).lexically_normal()};
+}
+
 }  // namespace domicra::fs

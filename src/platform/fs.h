@@ -199,4 +199,9 @@ inline constexpr const char* kNotRegularReason = "not a regular file (a device, 
 inline constexpr const char* kChangedOnDiskReason =
     "the file was changed by another program since it was opened or last saved here";
 
+// Where the running program looks for what is installed with it: its own folder (the build's
+// stage/), then `relativeToPrefix` under the folder above it (bin/.. of an installation, also one
+// moved or installed under another prefix). Empty when the program's path cannot be read.
+std::vector<std::filesystem::path> ProgramFolders(std::string_view relativeToPrefix);
+
 }  // namespace domicra::fs
