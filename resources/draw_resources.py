@@ -8,6 +8,8 @@ writes are committed, so building the program does not need this script.
 import math
 import os
 import random
+import struct
+import zlib
 
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
 
@@ -43,9 +45,36 @@ def font(path, size):
     return ImageFont.truetype(path, size * S)
 
 
+SMALL = 64 * 64  # pictures of at most this many pixels are stored uncompressed
+
+
 def save(img, folder, name):
     os.makedirs(os.path.join(HERE, folder), exist_ok=True)
-    img.save(os.path.join(HERE, folder, name + ".png"))
+    path = os.path.join(HERE, folder, name + ".png")
+    if img.width * img.height <= SMALL:
+        save_stored(img, path)
+    else:
+        img.save(path)
+
+
+def save_stored(img, path):
+    """An RGBA PNG without compression and without row filters.
+
+    The main window decodes ten small pictures on its way to the screen; undoing Pillow's row
+    filters and inflating took longer than the rest of reading them. Pillow cannot be told to
+    leave the rows unfiltered, hence this writer of the three chunks.
+    """
+    img = img.convert("RGBA")
+    w, h = img.size
+    pixels = img.tobytes()
+    rows = b"".join(b"\x00" + pixels[y * w * 4:(y + 1) * w * 4] for y in range(h))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 0)) + chunk(b"IEND", b""))
 
 
 def vgradient(img, box, top, bottom):

@@ -217,10 +217,7 @@ class InfoWindow : public QDialog {
         break;
       }
     }
-    if (c.id != 0) {
-      w->setObjectName(QString::number(c.id));
-      w->setProperty("controlId", c.id);
-    }
+    if (c.id != 0) w->setObjectName(QString::number(c.id));
     if (c.id == kInfoEmailLabel || c.id == kInfoWebLabel || c.id == kInfoStartButton) {
       // The hand cursor is loaded the first time a window needs it.
       if (shell_.handCursor.shape() != Qt::BitmapCursor) shell_.handCursor = HandCursor();

@@ -126,6 +126,7 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
 void MainWindow::BuildForm(QWidget* form, QStyle* look) {
   QWidget* previousStop = nullptr;
   std::vector<QWidget*> underlays;
+  FormColours palettes;
   for (const ControlSpec& c : kForm) {
     const Colours colours = ControlColours(c, ColourCode(c.colours));
     QWidget* w = nullptr;
@@ -149,7 +150,7 @@ void MainWindow::BuildForm(QWidget* form, QStyle* look) {
           box->SetFitWidth(!(c.style & kHScroll));
           box->setAlignment((c.style & kCentred) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
           box->setContextMenuPolicy(Qt::DefaultContextMenu);
-          box->SetBoxText(c.text);
+          if (c.text[0] != '\0') box->SetBoxText(c.text);  // a new box is empty already
           w = box;
         }
         w->setFocusPolicy(Qt::StrongFocus);
@@ -191,13 +192,12 @@ void MainWindow::BuildForm(QWidget* form, QStyle* look) {
     }
     w->setGeometry(DluRect(c.x, c.y, c.width, c.height));
     if (c.kind == Kind::Button)
-      SetFormColours(w, Qt::black, kWindowBackground);
+      palettes.Set(w, Qt::black, kWindowBackground);
     else if (c.kind != Kind::Strip)
-      SetFormColours(w, colours.text, colours.background);
+      palettes.Set(w, colours.text, colours.background);
     if (c.kind != Kind::Strip) w->setStyle(look);
     if (c.id != ControlId::None) {
       w->setObjectName(QString::number(ToInt(c.id)));
-      w->setProperty("controlId", ToInt(c.id));
       controls_[c.id] = w;
     }
     if (w->focusPolicy() & Qt::TabFocus) {
@@ -267,7 +267,6 @@ void MainWindow::BuildToolbar(QWidget* form, QStyle* look) {
     }
     button->setStyle(look);
     button->setObjectName(QString::number(ToInt(t.id)));
-    button->setProperty("controlId", ToInt(t.id));
     const ControlId id = t.id;
     connect(button, &QToolButton::clicked, this, [this, id] { RunCommand(id); });
     controls_[t.id] = button;

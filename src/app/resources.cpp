@@ -54,7 +54,8 @@ class ResourceIconEngine : public QIconEngine {
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
     return Loaded().availableSizes(mode, state);
   }
-  bool isNull() override { return Loaded().isNull(); }
+  // Made only for a resource that exists (ResourceIcon): a window asks this when given the icon.
+  bool isNull() override { return loaded_ && icon_.isNull(); }
   QString key() const override { return QStringLiteral("domicra-resource"); }
   QIconEngine* clone() const override { return new ResourceIconEngine(*this); }
 

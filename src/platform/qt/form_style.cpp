@@ -280,13 +280,19 @@ void FormStyle::drawComplexControl(ComplexControl control, const QStyleOptionCom
   QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
-void SetFormColours(QWidget* widget, const QColor& text, const QColor& background) {
+namespace {
+
+QPalette ColouredPalette(const QWidget* widget, const QColor& text, const QColor& background) {
   QPalette pal = widget->palette();
   for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button, QPalette::Window, widget->backgroundRole()})
     pal.setColor(role, background);
   for (QPalette::ColorRole role :
        {QPalette::ButtonText, QPalette::WindowText, QPalette::Text, widget->foregroundRole()})
     pal.setColor(role, text);
+  return pal;
+}
+
+void SetColouredPalette(QWidget* widget, const QPalette& pal) {
   widget->setPalette(pal);
   // A box's scroll bars keep the application's colours.
   if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
@@ -296,6 +302,19 @@ void SetFormColours(QWidget* widget, const QColor& text, const QColor& backgroun
       bar->setPalette(own);
     }
   }
+}
+
+}  // namespace
+
+void SetFormColours(QWidget* widget, const QColor& text, const QColor& background) {
+  SetColouredPalette(widget, ColouredPalette(widget, text, background));
+}
+
+void FormColours::Set(QWidget* widget, const QColor& text, const QColor& background) {
+  const Key key{widget->metaObject(), text.rgba(), text.isValid(), background.rgba(), background.isValid()};
+  auto it = palettes_.find(key);
+  if (it == palettes_.end()) it = palettes_.emplace(key, ColouredPalette(widget, text, background)).first;
+  SetColouredPalette(widget, it->second);
 }
 
 }  // namespace domicra

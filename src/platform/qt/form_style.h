@@ -6,7 +6,10 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QProxyStyle>
+#include <map>
+#include <tuple>
 
 namespace domicra {
 
@@ -47,5 +50,16 @@ class FormStyle : public QProxyStyle {
 // Gives a control the colours its text and background are painted in, in every role the controls
 // paint their text and background with, in every state. For a group box: its title's colours.
 void SetFormColours(QWidget* widget, const QColor& text, const QColor& background);
+
+// SetFormColours for the many controls of one form: the controls of one kind with the same
+// colours share one palette, made once. All must have the same parent, whose palette is set.
+class FormColours {
+ public:
+  void Set(QWidget* widget, const QColor& text, const QColor& background);
+
+ private:
+  using Key = std::tuple<const QMetaObject*, QRgb, bool, QRgb, bool>;
+  std::map<Key, QPalette> palettes_;
+};
 
 }  // namespace domicra

@@ -277,6 +277,53 @@ TEST(FormColours, ABoxKeepsTheApplicationsColoursOnItsScrollBars) {
   }
 }
 
+// Controls that share a palette made once get the palette each would get on its own: for kinds
+// that paint with different roles, the same colours on different kinds, and different colours on
+// one kind, in one form.
+TEST(FormColours, SharedPalettesAreEachControlsOwn) {
+  struct Case {
+    std::function<QWidget*(QWidget*)> make;
+    QColor text, background;
+  };
+  auto label = [](QWidget* parent) -> QWidget* { return new QLabel(QStringLiteral("Price"), parent); };
+  auto box = [](QWidget* parent) -> QWidget* { return new TextBox(parent); };
+  auto button = [](QWidget* parent) -> QWidget* { return new QPushButton(QStringLiteral("Go"), parent); };
+  auto lines = [](QWidget* parent) -> QWidget* { return new MultiLineBox(parent); };
+  const QColor navy(0, 0, 128), pale(250, 250, 170);
+  const Case cases[] = {
+      {label, Qt::yellow, navy},        {box, Qt::yellow, navy},          {box, Qt::blue, pale},
+      {label, Qt::blue, pale},          {button, Qt::black, kBackground}, {box, Qt::black, Qt::white},
+      {lines, Qt::blue, pale},          {box, Qt::yellow, navy},          {lines, Qt::black, Qt::white},
+      {button, Qt::black, kBackground}, {label, Qt::blue, navy},          {box, Qt::green, navy},
+  };
+  auto Parent = [] {
+    auto form = std::make_unique<QWidget>();
+    QPalette pal = form->palette();
+    pal.setColor(QPalette::Window, kBackground);
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    form->setPalette(pal);
+    return form;
+  };
+  auto shared = Parent(), single = Parent();
+  FormColours palettes;
+  for (const Case& c : cases) {
+    QWidget* got = c.make(shared.get());
+    QWidget* want = c.make(single.get());
+    SCOPED_TRACE(std::string(got->metaObject()->className()) + " " + c.text.name().toStdString() + " on " +
+                 c.background.name().toStdString());
+    palettes.Set(got, c.text, c.background);
+    SetFormColours(want, c.text, c.background);
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+      for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto g = static_cast<QPalette::ColorGroup>(group);
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        EXPECT_EQ(got->palette().color(g, r), want->palette().color(g, r)) << "group " << group << ", role " << role;
+      }
+    EXPECT_EQ(got->palette().color(got->backgroundRole()), c.background);
+    EXPECT_EQ(got->palette().color(got->foregroundRole()), c.text);
+  }
+}
+
 using MainWindowLook = AppTest;
 
 TEST_F(MainWindowLook, NoControlIsStyledByASheet) {

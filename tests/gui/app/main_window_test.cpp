@@ -152,7 +152,7 @@ TEST_F(MainWindowForm, TabVisitsBoxesLabelBoxesAndTheCheckBoxInTableOrder) {
   for (size_t i = 0; i < std::size(expected); ++i) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
-    visited.push_back(focus->property("controlId").toInt());
+    visited.push_back(focus->objectName().toInt());
     QTest::keyClick(focus, Qt::Key_Tab);
   }
   std::vector<int> expectedIds;

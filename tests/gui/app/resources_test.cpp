@@ -5,6 +5,10 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QImageReader>
+#include <QResource>
+#include <QtEndian>
+#include <algorithm>
+#include <vector>
 
 #include "app/resources.h"
 
@@ -64,6 +68,50 @@ TEST(Resources, APictureFoundAmongTheIconsAndMissingOnesAreNull) {
   EXPECT_TRUE(ResourceIcon(QStringLiteral("about")).isNull());  // a bitmap, not an icon
   EXPECT_FALSE(ResourceIcon(QStringLiteral("QV")).isNull());
   EXPECT_EQ(ResourceIcon(QStringLiteral("QVA")).availableSizes(), QList<QSize>{QSize(32, 32)});
+}
+
+// The pixel rows of a PNG whose data is stored, not compressed: the filter byte of each row, or
+// nothing when its data is compressed.
+std::vector<unsigned char> StoredRowFilters(const QByteArray& png, int width, int height) {
+  QByteArray zlib;
+  for (qsizetype at = 8; at + 12 <= png.size();) {
+    const auto length = qFromBigEndian<quint32>(png.constData() + at);
+    if (png.mid(at + 4, 4) == "IDAT") zlib += png.mid(at + 8, length);
+    at += 12 + static_cast<qsizetype>(length);
+  }
+  QByteArray rows;
+  // After the two bytes of the zlib header: blocks of a header byte (type 0: stored), LEN and NLEN.
+  for (qsizetype at = 2; at + 5 <= zlib.size();) {
+    if ((zlib[at] & 0x06) != 0) return {};
+    const auto length = qFromLittleEndian<quint16>(zlib.constData() + at + 1);
+    rows += zlib.mid(at + 5, length);
+    if (zlib[at] & 0x01) break;  // the last block
+    at += 5 + length;
+  }
+  const qsizetype stride = 1 + 4 * static_cast<qsizetype>(width);
+  if (rows.size() != stride * height) return {};
+  std::vector<unsigned char> filters;
+  for (int y = 0; y < height; ++y) filters.push_back(static_cast<unsigned char>(rows[y * stride]));
+  return filters;
+}
+
+// The main window decodes its small pictures on the way to the screen: they are kept without
+// compression and without row filters, which cost more time than the rest of reading them.
+TEST(Resources, SmallPicturesAreStoredPlain) {
+  int small = 0;
+  for (const QString& path : ResourcePaths()) {
+    const QImage image = ReadByQt(path);
+    if (image.width() * image.height() > 64 * 64) continue;
+    SCOPED_TRACE(path.toStdString());
+    ++small;
+    QResource resource(path);
+    EXPECT_EQ(resource.compressionAlgorithm(), QResource::NoCompression);
+    const std::vector<unsigned char> filters =
+        StoredRowFilters(resource.uncompressedData(), image.width(), image.height());
+    ASSERT_EQ(filters.size(), static_cast<size_t>(image.height())) << "the data is compressed";
+    EXPECT_EQ(std::count(filters.begin(), filters.end(), 0), image.height()) << "rows are filtered";
+  }
+  EXPECT_GE(small, 12);  // the toolbar's and windows' icons, two bitmaps and the cursor
 }
 
 }  // namespace
