@@ -2,22 +2,26 @@
 //
 //   domicra_startup_bench [--minimal WxH] [--grab FILE]
 //
-// Starts Qt as the program does, paints a small start window, then builds the main window and
-// returns after its first paint; with --minimal an empty Qt main window of WxH instead, the
-// reference. Prints the milliseconds from
-// the start of building the window to the end of its paint, and the window's size. --grab saves
-// the main window as PNG. bench/app/run_startup_bench.py times both as whole processes,
-// alternating, and prints the ratio.
+// Starts Qt as the program does, paints the program's start window and presses its Start button,
+// then builds the main window and returns after its first paint; with --minimal an empty Qt main
+// window of WxH instead, the reference. Prints the milliseconds from the start of building the
+// window to the end of its paint, the window's size, and the moment of the end of the paint
+// (the monotonic clock, in nanoseconds). --grab saves the main window as PNG.
+// bench/app/run_startup_bench.py runs both, alternating, and prints the ratio.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QLabel>
 #include <QMainWindow>
 #include <QStyleFactory>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "app/app_shell.h"
+#include "app/help_links.h"
 #include "app/main_window.h"
 #include "app/program_main.h"
 #include "platform/qt/dialog_units.h"
@@ -59,14 +63,23 @@ int main(int argc, char** argv) {
       grab = argv[++i];
   }
 
-  // Both go through a start window first, a small one with a line of text, painted, as the
-  // program's start window is before its button is pressed: Qt's fonts are loaded by then.
+  // Both go through the program's start window first, painted, and its Start button pressed.
+  domicra::AppShell shell;
+  domicra::QtPlatform platform;
+  shell.program.platform = &platform;
   {
-    QLabel start(QStringLiteral("Start"));
-    start.resize(240, 160);
+    std::unique_ptr<QDialog> start(domicra::BuildStartWindow(shell));
     PaintWatch watch;
-    WaitForPaint(start, watch);
+    WaitForPaint(*start, watch);
+    auto* button = start->findChild<QAbstractButton*>(QString::number(domicra::kInfoStartButton));
+    if (!button) return 1;
+    button->click();
   }
+  // When the window's paint ended, on the clock the caller reads before starting this process.
+  auto paintEnded = [] {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
 
   QElapsedTimer clock;
   PaintWatch watch;
@@ -76,17 +89,16 @@ int main(int argc, char** argv) {
     window.setCentralWidget(new QWidget);
     window.setFixedSize(minimalW, minimalH);
     WaitForPaint(window, watch);
-    std::printf("%.3f %dx%d\n", clock.nsecsElapsed() / 1e6, window.width(), window.height());
+    const long long ended = paintEnded();
+    std::printf("%.3f %dx%d %lld\n", clock.nsecsElapsed() / 1e6, window.width(), window.height(), ended);
     return 0;
   }
-  domicra::AppShell shell;
-  domicra::QtPlatform platform;
-  shell.program.platform = &platform;
   clock.start();
   domicra::MainWindow window(shell);
   WaitForPaint(window, watch);
+  const long long ended = paintEnded();
   const double ms = clock.nsecsElapsed() / 1e6;
-  std::printf("%.3f %dx%d\n", ms, window.width(), window.height());
+  std::printf("%.3f %dx%d %lld\n", ms, window.width(), window.height(), ended);
   if (grab) window.grab().save(QString::fromLocal8Bit(grab));
   return 0;
 }
