@@ -60,7 +60,7 @@ def save(img, folder, name):
 def save_stored(img, path):
     """An RGBA PNG without compression and without row filters.
 
-    The main window decodes ten small pictures on its way to the screen; undoing Pillow's row
+    The main window decodes its toolbar's pictures on its way to the screen; undoing Pillow's row
     filters and inflating took longer than the rest of reading them. Pillow cannot be told to
     leave the rows unfiltered, hence this writer of the three chunks.
     """
