@@ -20,4 +20,7 @@ std::string DecimalForm(std::int64_t number);
 // ASCII letters A..Z made small; other bytes stay.
 std::string AsciiLower(std::string_view text);
 
+// The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
+int HexDigitValue(char c);
+
 }  // namespace domicra

@@ -20,7 +20,8 @@ struct Loaded {
 
 std::vector<std::filesystem::path> Candidates() {
   std::vector<std::filesystem::path> out;
-  for (const auto& folder : fs::ProgramFolders(DOMICRA_MODULE_RELATIVE_FOLDER)) out.push_back(folder / kMediaModuleName);
+  for (const auto& folder : fs::ProgramFolders(DOMICRA_MODULE_RELATIVE_FOLDER))
+    out.push_back(folder / kMediaModuleName);
   std::filesystem::path installed = std::filesystem::path(DOMICRA_INSTALLED_MODULE_FOLDER) / kMediaModuleName;
   if (out.empty() || out.back() != installed) out.push_back(installed);
   return out;
@@ -44,6 +45,7 @@ Loaded Load() {
     auto entry = reinterpret_cast<MediaEntry>(::dlsym(handle, kMediaEntryName));
     const MediaFunctions* functions = entry ? entry() : nullptr;
     if (!functions || functions->version != kMediaFunctionsVersion) {
+      ::dlclose(handle);
       loaded.reason = "the module " + path.string() + " belongs to another version of the program";
       return loaded;
     }

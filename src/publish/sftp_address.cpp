@@ -1,15 +1,10 @@
 #include "publish/sftp_address.h"
 
+#include "listing/text.h"
+
 namespace domicra::publish {
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 std::optional<std::string> PercentDecode(const std::string& text) {
   std::string out;
@@ -19,7 +14,7 @@ std::optional<std::string> PercentDecode(const std::string& text) {
       continue;
     }
     if (i + 2 >= text.size()) return std::nullopt;
-    int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
+    int hi = HexDigitValue(text[i + 1]), lo = HexDigitValue(text[i + 2]);
     if (hi < 0 || lo < 0) return std::nullopt;
     out += static_cast<char>(hi * 16 + lo);
     i += 2;

@@ -4,16 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "listing/text.h"
+
 namespace domicra::site {
 
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 double Linear(double channel) {
   return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
@@ -25,7 +20,7 @@ std::optional<Rgb> ParseHexColour(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') return std::nullopt;
   double channels[3];
   for (std::size_t i = 0; i < 3; ++i) {
-    int hi = HexDigit(text[1 + 2 * i]), lo = HexDigit(text[2 + 2 * i]);
+    int hi = HexDigitValue(text[1 + 2 * i]), lo = HexDigitValue(text[2 + 2 * i]);
     if (hi < 0 || lo < 0) return std::nullopt;
     channels[i] = (hi * 16 + lo) / 255.0;
   }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "listing/cp1252.h"
 #include "listing/text.h"
@@ -27,6 +28,13 @@ TEST(DecimalValue, LeadingNumberRoundedHalfToEven) {
       {"-2.5", -2}, {"+4", 4},  {" 5", 5},   {"1e3", 1},   {"12,5", 12}, {".", 0},   {"-", 0},     {"7.", 7},
   };
   for (const auto& c : cases) EXPECT_EQ(DecimalValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(HexDigitValue, DigitsInBothCasesAndNothingElse) {
+  const std::pair<char, int> cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'f', 15},  {'A', 10},
+                                        {'F', 15}, {'g', -1}, {'G', -1}, {'/', -1},  {':', -1},
+                                        {'@', -1}, {'`', -1}, {' ', -1}, {'\0', -1}, {'\xB5', -1}};
+  for (const auto& [c, value] : cases) EXPECT_EQ(HexDigitValue(c), value) << static_cast<int>(c);
 }
 
 TEST(DecimalValue, HugeNumbersDoNotOverflow) { EXPECT_GT(DecimalValue("99999999999999999999999999"), 0); }
