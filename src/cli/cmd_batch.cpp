@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <optional>
+#include <utility>
 #include <mutex>
 #include <ostream>
 #include <set>
@@ -67,6 +70,72 @@ std::string ListingName(const std::string& projectPath) {
   // ".qvt" alone has an empty name; other names beginning with a full stop keep it.
   if (dot != std::string::npos && (dot > 0 || AsciiLower(name) == ".qvt")) name.resize(dot);
   return name;
+}
+
+// Which of n shards a listing belongs to (0-based): FNV-1a of its name, so the split depends on
+// nothing but the names and every machine of a farm computes the same one.
+std::uint64_t ShardOf(const std::string& name, std::uint64_t n) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (char c : name) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash % n;
+}
+
+// "I/N" with 1 <= I <= N: the I-th of N parts.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> ParseShard(const std::string& value) {
+  const size_t slash = value.find('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 == value.size()) return std::nullopt;
+  auto number = [](const std::string& text) -> std::optional<std::uint64_t> {
+    if (text.empty() || text.size() > 6) return std::nullopt;
+    std::uint64_t n = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return std::nullopt;
+      n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return n;
+  };
+  auto i = number(value.substr(0, slash)), n = number(value.substr(slash + 1));
+  if (!i || !n || *i < 1 || *i > *n) return std::nullopt;
+  return std::make_pair(*i, *n);
+}
+
+// Project paths one a line (a CR before the LF is dropped, empty lines are skipped), from a regular
+// file of at most kMaxListBytes or, for "-", from standard input.
+constexpr std::uint64_t kMaxListBytes = 256ull << 20;
+
+bool ReadProjectList(const std::string& from, std::vector<std::string>& paths, std::string* reason) {
+  std::string bytes;
+  if (from == "-") {
+    char buffer[65536];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+      bytes.append(buffer, static_cast<size_t>(std::cin.gcount()));
+      if (bytes.size() > kMaxListBytes) {
+        *reason = "standard input holds more than " + std::to_string(kMaxListBytes >> 20) + " MB";
+        return false;
+      }
+    }
+  } else {
+    switch (fs::ReadRegularFile(from, kMaxListBytes, bytes, reason)) {
+      case fs::ReadOutcome::Read: break;
+      case fs::ReadOutcome::NotRegular: *reason = "not a regular file (use - for standard input)"; return false;
+      case fs::ReadOutcome::TooLarge:
+        *reason = "larger than " + std::to_string(kMaxListBytes >> 20) + " MB";
+        return false;
+      case fs::ReadOutcome::Failed: return false;
+    }
+  }
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) paths.push_back(std::move(line));
+    start = end + 1;
+  }
+  return true;
 }
 
 // A listing name that cannot be a folder of its own inside the output folder.
@@ -136,6 +205,8 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
 int RunBatch(const Args& args, Console& io) {
   std::optional<std::string> dataFolder, outDir;
   std::vector<std::string> projects;
+  std::optional<std::string> from;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> shard;
   StyleChoice style;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   CommandParser parser("batch");
@@ -153,15 +224,39 @@ int RunBatch(const Args& args, Console& io) {
           return "--jobs needs a number from 1 to 1024, not '" + value + "'";
         return std::string();
       });
+  parser.Value(
+      "--from", "--from needs a file (- for standard input)", [&from](const std::string& value) { from = value; });
+  parser.Value(
+      "--shard", "--shard needs I/N", [&shard](const std::string& value) { shard = ParseShard(value); },
+      [](const std::string& value) {
+        return ParseShard(value) ? std::string()
+                                 : "--shard takes I/N with 1 <= I <= N <= 999999, not '" + value + "'";
+      });
   std::vector<std::string> positional;
   if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (from) {
+    std::vector<std::string> listed;
+    std::string reason;
+    if (!ReadProjectList(*from, listed, &reason)) {
+      io.err << "Error: the list of projects " << (*from == "-" ? std::string("on standard input") : *from)
+             << " cannot be read: " << reason << "\n";
+      return kExitFailed;
+    }
+    positional.insert(positional.end(), listed.begin(), listed.end());
+  }
   for (const std::string& a : positional) {
     auto project = Utf8ToCp1252(a);
     if (!project) return UsageError(io, "the path " + a + " holds a character that Windows-1252 cannot hold");
     projects.push_back(*project);
   }
   if (!outDir) return UsageError(io, "batch needs --out-dir DIR");
-  if (projects.empty()) return UsageError(io, "batch needs at least one project file");
+  if (projects.empty() && !from) return UsageError(io, "batch needs at least one project file");
+  if (shard) {
+    // Only this part's listings run; names decide, so the parts are disjoint and together whole.
+    std::erase_if(projects, [&](const std::string& project) {
+      return ShardOf(ListingName(project), shard->second) != shard->first - 1;
+    });
+  }
 
   auto startup = fs::CurrentFolder();
   if (!startup) {

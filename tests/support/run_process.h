@@ -36,8 +36,9 @@ inline std::string CommandLine(const std::vector<std::string>& argv) {
 
 // Runs a program and waits for it; its standard output and error are returned. With stdoutFd the
 // program writes its standard output there instead (a full device, a pipe) and out stays empty.
+// With stdinFd the program reads its standard input from there.
 inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std::string& workDir = "",
-                                int stdoutFd = -1) {
+                                int stdoutFd = -1, int stdinFd = -1) {
   ProcessResult r;
   char outName[] = "/tmp/domicra-out-XXXXXX";
   char errName[] = "/tmp/domicra-err-XXXXXX";
@@ -46,6 +47,7 @@ inline ProcessResult RunProcess(const std::vector<std::string>& argv, const std:
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : outFd, 1);
   posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+  if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
   if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

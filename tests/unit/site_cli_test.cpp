@@ -1,6 +1,8 @@
 // domicra-site generate and batch, run as a process from the build's stage/.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <map>
@@ -299,6 +301,104 @@ TEST(SiteCli, BatchReportsUnusableNamesAndNonRegularProjectsAndGoesOn) {
   EXPECT_FALSE(std::filesystem::exists(dir / "index.html"));
   EXPECT_FALSE(std::filesystem::exists(dir / "out/index.html"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 1);
+}
+
+// Projects named in a list file or on standard input make the same sites as on the command line.
+TEST(SiteCli, BatchTakesItsProjectsFromAListOrStandardInput) {
+  TempDir dir;
+  auto sets = Pictures(dir);
+  std::string list;
+  std::vector<std::string> argv = {kTool, "batch", "--jobs", "1", "--out-dir", "args"};
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "home" + std::to_string(i) + ".qvt";
+    auto mine = sets;
+    mine.push_back("RE_OBJECT_PRICE=" + std::to_string(200000 + i));
+    WriteProject(dir, name, mine);
+    argv.push_back(name);
+    // CR LF and blank lines are allowed in the list.
+    list += name + (i % 2 ? "\r\n" : "\n") + (i == 2 ? "\n" : "");
+  }
+  WriteBytes(dir / "list.txt", list);
+  ProcessResult byArgs = RunProcess(argv, dir.path());
+  ASSERT_EQ(byArgs.status, 0) << byArgs.err;
+  ProcessResult byFile = RunProcess({kTool, "batch", "--jobs", "1", "--out-dir", "file", "--from", "list.txt"}, dir.path());
+  EXPECT_EQ(byFile.status, 0) << byFile.err;
+  int input = ::open((dir / "list.txt").c_str(), O_RDONLY);
+  ASSERT_GE(input, 0);
+  ProcessResult byStdin =
+      RunProcess({kTool, "batch", "--jobs", "1", "--out-dir", "stdin", "--from", "-"}, dir.path(), -1, input);
+  ::close(input);
+  EXPECT_EQ(byStdin.status, 0) << byStdin.err;
+  auto lines = [](const std::string& out) { return out.substr(0, out.rfind("5 listings: ")); };
+  EXPECT_NE(byArgs.out.find("[5/5] home4: 5 pages\n5 listings: 5 written, 0 failed"), std::string::npos) << byArgs.out;
+  EXPECT_EQ(lines(byFile.out), lines(byArgs.out));
+  EXPECT_EQ(lines(byStdin.out), lines(byArgs.out));
+  EXPECT_TRUE(TreeOf(dir / "file") == TreeOf(dir / "args"));
+  EXPECT_TRUE(TreeOf(dir / "stdin") == TreeOf(dir / "args"));
+
+  // The list is read only from a regular file; a missing one names the file.
+  ::mkfifo((dir / "fifo").c_str(), 0600);
+  struct Bad {
+    std::string from;
+    std::string err;
+  } bad[] = {
+      {"fifo", "Error: the list of projects fifo cannot be read: not a regular file (use - for standard input)\n"},
+      {"absent.txt", "Error: the list of projects absent.txt cannot be read: No such file or directory\n"},
+  };
+  for (const Bad& b : bad) {
+    ProcessResult r = RunProcess({kTool, "batch", "--out-dir", "x", "--from", b.from}, dir.path());
+    EXPECT_EQ(r.status, 1) << b.from;
+    EXPECT_EQ(r.err, b.err);
+  }
+}
+
+// The shards of a batch are disjoint and together write exactly the files of the whole batch.
+TEST(SiteCli, BatchShardsAreDisjointAndTogetherTheWholeBatch) {
+  TempDir dir;
+  auto sets = Pictures(dir);
+  std::vector<std::string> projects;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "lot" + std::to_string(i) + ".qvt";
+    auto mine = sets;
+    mine.push_back("RE_OBJECT_NAME=Lot " + std::to_string(i));
+    WriteProject(dir, name, mine);
+    projects.push_back(name);
+  }
+  auto run = [&](const std::string& out, const std::string& shard) {
+    std::vector<std::string> argv = {kTool, "batch", "--out-dir", out};
+    if (!shard.empty()) argv.insert(argv.end(), {"--shard", shard});
+    argv.insert(argv.end(), projects.begin(), projects.end());
+    ProcessResult r = RunProcess(argv, dir.path());
+    EXPECT_EQ(r.status, 0) << shard << r.err;
+    return r;
+  };
+  run("whole", "");
+  const auto whole = TreeOf(dir / "whole");
+  for (int n : {1, 2, 3, 5}) {
+    SCOPED_TRACE("N=" + std::to_string(n));
+    std::map<std::string, std::string> united;
+    size_t listings = 0;
+    for (int i = 1; i <= n; ++i) {
+      const std::string out = "s" + std::to_string(n) + "_" + std::to_string(i);
+      ProcessResult r = run(out, std::to_string(i) + "/" + std::to_string(n));
+      size_t at = r.out.rfind(" listings: ");
+      ASSERT_NE(at, std::string::npos) << r.out;
+      listings += std::stoul(r.out.substr(r.out.rfind('\n', at) == std::string::npos ? 0 : r.out.rfind('\n', at) + 1));
+      for (auto& [path, bytes] : TreeOf(dir / out)) EXPECT_TRUE(united.emplace(path, bytes).second) << path;
+    }
+    EXPECT_EQ(listings, projects.size());
+    EXPECT_TRUE(united == whole);
+  }
+
+  struct Bad {
+    std::string shard;
+  } bad[] = {{"0/2"}, {"3/2"}, {"1/0"}, {"a/b"}, {"1"}, {"/2"}, {"1/"}, {"1/9999999"}};
+  for (const Bad& b : bad) {
+    ProcessResult r = RunProcess({kTool, "batch", "--shard", b.shard, "--out-dir", "x", "lot1.qvt"}, dir.path());
+    EXPECT_EQ(r.status, 2) << b.shard;
+    EXPECT_EQ(r.err.rfind("domicra-site: --shard takes I/N with 1 <= I <= N <= 999999, not '" + b.shard + "'", 0), 0u)
+        << r.err;
+  }
 }
 
 }  // namespace
