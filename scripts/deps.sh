@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/apt-packages.txt that are not installed yet.
+# Installs the Debian packages that are not installed yet: those of scripts/apt-packages.txt
+# (building and running), and with --test also those of scripts/apt-test-packages.txt.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-wanted=$(grep -v -E '^\s*(#|$)' "$here/apt-packages.txt" | tr -s ' \n' ' ')
+lists=("$here/apt-packages.txt")
+if [ "${1:-}" = "--test" ]; then lists+=("$here/apt-test-packages.txt"); fi
+wanted=$(cat "${lists[@]}" | grep -v -E '^\s*(#|$)' | tr -s ' \n' ' ')
 missing=()
 for pkg in $wanted; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then

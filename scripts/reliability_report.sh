@@ -18,7 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 
-scripts/deps.sh
+scripts/deps.sh --test
 cmake --preset default -B "$build" >/dev/null
 cmake --build "$build" --target domicra_reliability domicra_reliability_large domicra-site || exit 1
 
