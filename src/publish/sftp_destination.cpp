@@ -129,7 +129,13 @@ class SftpDestination : public Destination {
     }
     StopWatcher();
     if (session_) ssh_free(session_);
-    if (fd_ >= 0 && !fdGiven_) ::close(fd_);
+    // libssh leaves a socket it was given open; its copy is closed here only while it is still
+    // that socket, so a number it closed and that was used again elsewhere is left alone.
+    struct stat ours {}, theirs {};
+    if (libsshFd_ >= 0 && ::fstat(fd_, &ours) == 0 && ::fstat(libsshFd_, &theirs) == 0 &&
+        ours.st_ino == theirs.st_ino && ours.st_dev == theirs.st_dev)
+      ::close(libsshFd_);
+    if (fd_ >= 0) ::close(fd_);
   }
 
   std::string Describe() const override { return SftpAddressText(address_); }
@@ -158,8 +164,12 @@ class SftpDestination : public Destination {
     // Only the known-hosts file given is trusted, and ~/.ssh/config does not redirect the host.
     ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
     ssh_options_set(session_, SSH_OPTIONS_PROCESS_CONFIG, &no);
-    ssh_options_set(session_, SSH_OPTIONS_FD, &fd_);
-    fdGiven_ = true;
+    libsshFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (libsshFd_ < 0) {
+      *reason = std::string("cannot connect: ") + std::strerror(errno);
+      return false;
+    }
+    ssh_options_set(session_, SSH_OPTIONS_FD, &libsshFd_);
     int connected;
     {
       auto busy = Busy();
@@ -711,8 +721,8 @@ class SftpDestination : public Destination {
   sftp_session sftp_ = nullptr;
   bool posixRename_ = false;
   int fsync_ = -1;
-  int fd_ = -1;
-  bool fdGiven_ = false;  // libssh closes it from then on
+  int fd_ = -1;        // the connection's socket, closed last
+  int libsshFd_ = -1;  // a second descriptor of it that libssh works on
   bool rootReady_ = false;
   std::set<std::string> folders_;  // full paths seen to be folders, not links
   const std::atomic<bool>* cancel_ = nullptr;

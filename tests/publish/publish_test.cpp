@@ -1084,6 +1084,50 @@ TEST(StalledServer, CommandLineStopsOnInterruptAndTerminate) {
   }
 }
 
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] auto& e : sfs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// Every way a connection ends (a publish, a refused log-in, a timeout, a cancel) closes its socket.
+TEST(StalledServer, EveryEndClosesTheConnection) {
+  REQUIRE_SERVER();
+  SilentServer silent;
+  TempDir dir;
+  std::string site = GenerateSample(dir, "site");
+  Put(dir / "known_hosts", gServer->hostKeyLine());
+  const struct {
+    const char* name;
+    int port;
+    std::string identity;
+    bool cancel;
+    bool ok;
+  } cases[] = {
+      {"published", gServer->port(), gServer->dir() / "user_key", false, true},
+      {"log-in refused", gServer->port(), gServer->dir() / "other_key", false, false},
+      {"timed out", silent.port(), "", false, false},
+      {"cancelled", silent.port(), "", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int before = OpenDescriptors();
+    {
+      SftpOptions options;
+      options.knownHostsFile = dir / "known_hosts";
+      options.identityFile = c.identity;
+      options.timeoutSeconds = 1;
+      auto destination =
+          MakeSftpDestination(SftpAddress{testing::CurrentUser(), "127.0.0.1", c.port, dir / "remote"}, options);
+      std::atomic<bool> cancel{c.cancel};
+      PublishOptions publish;
+      publish.cancel = &cancel;
+      EXPECT_EQ(Publish(site, *destination, publish).ok, c.ok);
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+  }
+}
+
 // What the command prints from a manifest is escaped; foreign files need --replace-foreign.
 TEST(CommandLineText, ManifestTextIsEscapedAndForeignFilesNeedConsent) {
   TempDir dir;

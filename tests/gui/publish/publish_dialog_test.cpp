@@ -126,6 +126,76 @@ TEST_F(PublishDialogTest, CancelStopsTheUploadAndKeepsTheDialogOpen) {
   }
 }
 
+// Text from the destination (here a manifest's file names) is shown as it is, never as markup,
+// and its control characters are escaped.
+TEST_F(PublishDialogTest, ManifestTextIsShownAsPlainText) {
+  std::string out = dir / "www";
+  sfs::create_directories(out);
+  const struct {
+    const char* name;
+    std::string manifest;
+    QString shown;
+  } cases[] = {
+      {"markup and a bell in a name",
+       R"({"format":"domicra-publish","version":1,"files":{"<h1><font color=green>Published</font></h1>\u0007":)"
+       R"({"size":1,"sha256":""}}})",
+       QStringLiteral("<h1><font color=green>Published</font></h1>\\x07")},
+      {"escape sequence in a name",
+       R"({"format":"domicra-publish","version":1,"files":{"\u001b[32m<b>ok</b>":{"size":1,"sha256":""}}})",
+       QStringLiteral("\\x1B[32m<b>ok</b>")},
+  };
+  PublishDialog dialog(p);
+  dialog.show();
+  dialog.destinationBox()->setText(QString::fromStdString(out));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteBytes(out + "/" + publish::kManifestName, c.manifest);
+    EXPECT_FALSE(PublishAndWait(dialog));
+    QString status = dialog.statusLabel()->text();
+    EXPECT_EQ(dialog.statusLabel()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Not published: "))) << status.toStdString();
+    EXPECT_TRUE(status.contains(c.shown)) << status.toStdString();
+    for (QChar ch : status) EXPECT_FALSE(ch.unicode() < 0x20) << status.toStdString();
+    EXPECT_EQ(Tree(out).size(), 1u) << "something was published";
+  }
+}
+
+// Files at the destination that a publish did not put there are replaced only after a yes.
+TEST_F(PublishDialogTest, ForeignFilesAreReplacedOnlyAfterAYes) {
+  std::string out = dir / "www";
+  const struct {
+    const char* name;
+    bool yes;
+  } cases[] = {{"no", false}, {"yes", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sfs::remove_all(out);
+    sfs::create_directories(out);
+    testing::WriteBytes(out + "/index.html", "the host's page");
+    PublishDialog dialog(p);
+    dialog.show();
+    dialog.destinationBox()->setText(QString::fromStdString(out));
+    QStringList asked;
+    bool onWindowThread = false;
+    dialog.askReplaceForeign = [&](const QStringList& paths) {
+      asked = paths;
+      onWindowThread = QThread::currentThread() == qApp->thread();
+      return c.yes;
+    };
+    EXPECT_EQ(PublishAndWait(dialog), c.yes) << dialog.statusLabel()->text().toStdString();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("index.html")});
+    EXPECT_TRUE(onWindowThread);
+    if (c.yes) {
+      EXPECT_EQ(ReadBytes(out + "/index.html"), ReadBytes(site + "/index.html"));
+    } else {
+      EXPECT_EQ(ReadBytes(out + "/index.html"), "the host's page");
+      EXPECT_TRUE(dialog.statusLabel()->text().contains(QStringLiteral("index.html")))
+          << dialog.statusLabel()->text().toStdString();
+      EXPECT_FALSE(sfs::exists(out + "/" + publish::kManifestName));
+    }
+  }
+}
+
 TEST_F(PublishDialogTest, UnknownServerKeyIsAskedWithItsFingerprintAndRecorded) {
   testing::SshServer server;
   std::string problem = server.Start();
