@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -194,6 +195,38 @@ TEST_F(PublishDialogTest, ForeignFilesAreReplacedOnlyAfterAYes) {
       EXPECT_FALSE(sfs::exists(out + "/" + publish::kManifestName));
     }
   }
+}
+
+// Cancel while the server has taken the connection but never answers: the dialog stops within
+// two seconds and says so.
+TEST_F(PublishDialogTest, CancelWhileConnectingToASilentServerStopsWithinTwoSeconds) {
+  // A listener that the kernel completes connections for and that never says a word.
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length), 0);
+  PublishDialog dialog(p);
+  dialog.show();
+  dialog.destinationBox()->setText(
+      QString::fromStdString("sftp://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + (dir / "remote")));
+  dialog.userBox()->setText(QString::fromStdString(testing::CurrentUser()));
+  QSignalSpy done(&dialog, &PublishDialog::finishedPublishing);
+  QTest::mouseClick(dialog.publishButton(), Qt::LeftButton);
+  QTest::qWait(500);
+  ASSERT_TRUE(dialog.running());
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+  ASSERT_TRUE(done.wait(10000));
+  EXPECT_LT(clock.elapsed(), 2000);
+  ::close(listener);
+  EXPECT_TRUE(dialog.lastReport().cancelled) << dialog.lastReport().error;
+  EXPECT_TRUE(dialog.statusLabel()->text().startsWith("Cancelled")) << dialog.statusLabel()->text().toStdString();
+  EXPECT_FALSE(sfs::exists(dir / "remote"));
 }
 
 TEST_F(PublishDialogTest, UnknownServerKeyIsAskedWithItsFingerprintAndRecorded) {
