@@ -121,11 +121,10 @@ class SftpDestination : public Destination {
       // Closing may wait on the server too: bounded like every request, and cut at once after a
       // cancel or a stop.
       auto busy = Busy();
-      if (cut_ || Cancelled()) ShutDownSocket();
+      const bool stopped = Cut() || Cancelled();
+      if (stopped) ShutDownSocket();
       if (sftp_) sftp_free(sftp_);
-      if (session_) {
-        if (ssh_is_connected(session_) && !cut_) ssh_disconnect(session_);
-      }
+      if (session_ && !stopped && ssh_is_connected(session_)) ssh_disconnect(session_);
     }
     StopWatcher();
     if (session_) ssh_free(session_);
