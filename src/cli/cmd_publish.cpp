@@ -180,12 +180,13 @@ int RunPublish(const Args& args, Console& io) {
       io.out << "Published to " << Shown(destination->Describe()) << ": " << report.uploaded.size() << " uploaded ("
              << Bytes(report.bytesSent) << "), " << report.removed.size() << " removed, " << plan.unchanged.size()
              << " unchanged\n";
-    } else if (report.cancelled) {
-      io.err << "Publish cancelled: " << report.uploaded.size() << " uploaded; every file is old or new, and the "
-             << "next publish finishes the job\n";
     } else {
-      io.err << "Error: " << Shown(report.error) << "\n";
-      if (!report.foreign.empty() && !replaceForeign)
+      if (report.cancelled)
+        io.err << "Publish cancelled: " << report.uploaded.size() << " uploaded; every file is old or new, and the "
+               << "next publish finishes the job\n";
+      else
+        io.err << "Error: " << Shown(report.error) << "\n";
+      if (!report.cancelled && !report.foreign.empty() && !replaceForeign)
         io.err << "Publish with --replace-foreign to replace them.\n";
       if (!report.left.empty()) {
         io.err << "Left for the next publish:";

@@ -248,8 +248,11 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
       case EntryType::Absent:
       case EntryType::Link: break;
       case EntryType::File: report.foreign.push_back(file.path); break;
-      case EntryType::Folder: return stop(file.path + ": a folder at the destination has this file's name");
+      case EntryType::Folder:
+        report.foreign.clear();
+        return stop(file.path + ": a folder at the destination has this file's name");
       case EntryType::Other:
+        report.foreign.clear();
         return stop(file.path + ": a FIFO, socket or device at the destination has this file's name; it is left alone");
     }
   }
