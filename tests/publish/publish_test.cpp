@@ -1166,6 +1166,15 @@ TEST(CommandLineText, ManifestTextIsEscapedAndForeignFilesNeedConsent) {
       EXPECT_EQ(Tree(dest), Tree(site));
     }
   }
+  // The JSON summary names the foreign files too.
+  sfs::remove_all(dest);
+  Put(dest + "/index.html", "the host's");
+  auto json = RunProcess({kCli, "publish", site, dest, "--json"});
+  EXPECT_EQ(json.status, 1);
+  auto summary = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_FALSE(summary.is_discarded()) << json.out;
+  EXPECT_EQ(summary["foreign"], nlohmann::json::array({"index.html"}));
+  EXPECT_EQ(ReadBytes(dest + "/index.html"), "the host's");
 }
 
 }  // namespace
