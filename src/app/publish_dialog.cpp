@@ -13,6 +13,7 @@
 
 #include "listing/cp1252.h"
 #include "publish/local_destination.h"
+#include "publish/printable.h"
 #include "publish/sftp_destination.h"
 
 namespace domicra {
@@ -20,6 +21,9 @@ namespace domicra {
 namespace {
 
 QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
+
+// Text from the server or its manifest (paths, reasons): escaped and never read as markup.
+QString Shown(const std::string& text) { return QString::fromStdString(publish::PrintableText(text)); }
 
 QString Megabytes(std::uint64_t bytes) { return QString::number(static_cast<double>(bytes) / 1e6, 'f', 1); }
 
@@ -65,6 +69,7 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
   status_->setWordWrap(true);
+  status_->setTextFormat(Qt::PlainText);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   status_->setText(QStringLiteral("Only the files that changed since the last publish travel."));
   publish_ = new QPushButton(QStringLiteral("Publish"), this);
@@ -117,6 +122,19 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
                         .arg(host, fingerprint),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("hostKeyQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  };
+  askReplaceForeign = [this](const QStringList& paths) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Files of someone else"),
+                    QStringLiteral("The destination has %1 with the names of site files that no publish put "
+                                   "there. Replace them with the site's files?")
+                        .arg(paths.size() == 1 ? QStringLiteral("a file") : QStringLiteral("%1 files").arg(paths.size())),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("replaceForeignQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(paths.join(QLatin1Char('\n')));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   };
@@ -164,6 +182,15 @@ bool PublishDialog::AskHostKeyOnWindowThread(const std::string& host, const std:
   return yes;
 }
 
+bool PublishDialog::AskReplaceForeignOnWindowThread(const std::vector<std::string>& paths) {
+  QStringList shown;
+  for (const std::string& path : paths) shown << Shown(path);
+  bool yes = false;
+  QMetaObject::invokeMethod(
+      this, [&] { yes = askReplaceForeign && askReplaceForeign(shown); }, Qt::BlockingQueuedConnection);
+  return yes;
+}
+
 void PublishDialog::StartPublish() {
   if (worker_) return;
   QString destination = DestinationText();
@@ -185,7 +212,7 @@ void PublishDialog::StartPublish() {
   if (publish::LooksLikeSftpAddress(destination.toStdString())) {
     auto address = publish::ParseSftpAddress(destination.toStdString(), &reason);
     if (!address) {
-      status_->setText(QString::fromStdString(reason));
+      status_->setText(Shown(reason));
       return;
     }
     publish::SftpOptions options;
@@ -212,6 +239,9 @@ void PublishDialog::StartPublish() {
   worker_ = QThread::create([this, siteFolder, target = std::shared_ptr<publish::Destination>(std::move(target))] {
     publish::PublishOptions options;
     options.cancel = &cancelFlag_;
+    options.confirmReplaceForeign = [this](const std::vector<std::string>& paths) {
+      return AskReplaceForeignOnWindowThread(paths);
+    };
     options.progress = [this](const publish::Progress& progress) {
       QMetaObject::invokeMethod(
           this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
@@ -232,7 +262,7 @@ void PublishDialog::ShowProgress(const publish::Progress& progress) {
                        .arg(progress.filesDone)
                        .arg(progress.filesTotal)
                        .arg(Megabytes(progress.bytesDone), Megabytes(progress.bytesTotal),
-                            QString::fromStdString(progress.currentFile)));
+                            Shown(progress.currentFile)));
 }
 
 void PublishDialog::Finish() {
@@ -247,12 +277,15 @@ void PublishDialog::Finish() {
                          .arg(r.uploaded.size())
                          .arg(Megabytes(r.bytesSent))
                          .arg(r.removed.size())
-                         .arg(r.plan.unchanged.size()));
+                         .arg(r.plan.unchanged.size()) +
+                     (r.kept.empty() ? QString()
+                                     : QStringLiteral(" %1 kept: changed at the destination since published.")
+                                           .arg(r.kept.size())));
   } else if (r.cancelled) {
     status_->setText(
         QStringLiteral("Cancelled after %1 files; the next Publish finishes the job.").arg(r.uploaded.size()));
   } else {
-    status_->setText(QStringLiteral("Not published: %1").arg(QString::fromStdString(r.error)));
+    status_->setText(QStringLiteral("Not published: %1").arg(Shown(r.error)));
   }
   emit finishedPublishing(r.ok);
 }

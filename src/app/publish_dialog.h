@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "project/app_state.h"
 #include "publish/runner.h"
@@ -41,6 +43,10 @@ class PublishDialog : public QDialog {
   // Asks whether to trust an unknown server key; by default a question box with its fingerprint.
   std::function<bool(const QString& host, const QString& fingerprint)> askHostKey;
 
+  // Asks whether to replace files at the destination that have site files' names but that no
+  // publish put there; by default a question box that lists them.
+  std::function<bool(const QStringList& paths)> askReplaceForeign;
+
   // The destination text with the user put in (sftp://user@host/path), as remembered.
   QString DestinationText() const;
 
@@ -56,6 +62,7 @@ class PublishDialog : public QDialog {
   void Finish();
   void SetRunning(bool running);
   bool AskHostKeyOnWindowThread(const std::string& host, const std::string& fingerprint);
+  bool AskReplaceForeignOnWindowThread(const std::vector<std::string>& paths);
 
   Program& p_;
   QLineEdit* site_;

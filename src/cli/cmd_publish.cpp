@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "publish/local_destination.h"
+#include "publish/printable.h"
 #include "publish/runner.h"
 #include "publish/sftp_destination.h"
 
@@ -50,11 +52,24 @@ std::optional<std::string> PromptPassword(const std::string& prompt) {
 
 std::string Bytes(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
+// Paths and reasons may come from the server or its manifest: escaped before the terminal sees them.
+std::string Shown(const std::string& text) { return publish::PrintableText(text); }
+
+// Whole seconds from 1 to a day.
+std::string CheckSeconds(const std::string& value) {
+  bool digits = !value.empty() && value.size() <= 5 &&
+                value.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits || std::stoi(value) < 1 || std::stoi(value) > 86400)
+    return "publish: --timeout needs whole seconds from 1 to 86400";
+  return "";
+}
+
 }  // namespace
 
 int RunPublish(const Args& args, Console& io) {
   std::string identity, knownHosts;
-  bool acceptNew = false, dryRun = false, json = false;
+  std::string timeout = "30";
+  bool acceptNew = false, dryRun = false, json = false, replaceForeign = false;
   std::vector<std::string> positional;
   CommandParser parser("publish");
   parser.Value("--identity", "publish: --identity needs a file", &identity);
@@ -62,6 +77,8 @@ int RunPublish(const Args& args, Console& io) {
   parser.Flag("--accept-new-host-key", &acceptNew);
   parser.Flag("--dry-run", &dryRun);
   parser.Flag("--json", &json);
+  parser.Flag("--replace-foreign", &replaceForeign);
+  parser.Value("--timeout", "publish: --timeout needs a number of seconds", &timeout, CheckSeconds);
   parser.Refuse("--password",
                 "publish: a password is never taken from the command line; set DOMICRA_SFTP_PASSWORD or answer the "
                 "prompt");
@@ -78,6 +95,7 @@ int RunPublish(const Args& args, Console& io) {
     publish::SftpOptions options;
     options.identityFile = identity;
     options.knownHostsFile = knownHosts;
+    options.timeoutSeconds = std::stoi(timeout);
     options.acceptUnknownHostKey = [acceptNew, &io](const std::string& host, const std::string& fingerprint) {
       if (acceptNew) io.err << "Recording the new host key of " << host << ": " << fingerprint << "\n";
       return acceptNew;
@@ -102,6 +120,7 @@ int RunPublish(const Args& args, Console& io) {
 
   publish::PublishOptions options;
   options.dryRun = dryRun;
+  options.replaceForeign = replaceForeign;
   options.cancel = &gCancel;
   bool showProgress = !json && IsTerminal(io.err);
   if (showProgress)
@@ -139,23 +158,39 @@ int RunPublish(const Args& args, Console& io) {
     out["manifestWritten"] = report.manifestWritten;
     out["left"] = report.left;
     out["skipped"] = report.skipped;
+    out["foreign"] = report.foreign;
+    out["kept"] = report.kept;
     io.out << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else {
-    for (const auto& s : report.skipped) io.err << "Not published: " << s << "\n";
+    for (const auto& s : report.skipped) io.err << "Not published: " << Shown(s) << "\n";
     if (dryRun && report.ok) {
-      for (const auto& f : plan.upload) io.out << "upload " << f.path << " (" << Bytes(f.entry.size) << ")\n";
-      for (const auto& path : plan.remove) io.out << "remove " << path << "\n";
+      for (const auto& f : plan.upload) {
+        bool foreign = std::find(report.foreign.begin(), report.foreign.end(), f.path) != report.foreign.end();
+        io.out << (foreign ? "replace foreign " : "upload ") << Shown(f.path) << " (" << Bytes(f.entry.size) << ")\n";
+      }
+      for (const auto& path : plan.remove) io.out << "remove " << Shown(path) << "\n";
       io.out << plan.upload.size() << " to upload (" << Bytes(plan.uploadBytes) << "), " << plan.remove.size()
              << " to remove, " << plan.unchanged.size() << " unchanged\n";
+      if (!report.foreign.empty() && !replaceForeign)
+        io.out << report.foreign.size() << " of them replace files that no publish put there: publish with "
+               << "--replace-foreign to replace them\n";
     } else if (report.ok) {
-      io.out << "Published to " << destination->Describe() << ": " << report.uploaded.size() << " uploaded ("
+      for (const auto& path : report.kept)
+        io.err << "Kept " << Shown(path) << ": it changed at the destination since it was published\n";
+      io.out << "Published to " << Shown(destination->Describe()) << ": " << report.uploaded.size() << " uploaded ("
              << Bytes(report.bytesSent) << "), " << report.removed.size() << " removed, " << plan.unchanged.size()
              << " unchanged\n";
     } else {
-      io.err << "Error: " << report.error << "\n";
+      if (report.cancelled)
+        io.err << "Publish cancelled: " << report.uploaded.size() << " uploaded; every file is old or new, and the "
+               << "next publish finishes the job\n";
+      else
+        io.err << "Error: " << Shown(report.error) << "\n";
+      if (!report.cancelled && !report.foreign.empty() && !replaceForeign)
+        io.err << "Publish with --replace-foreign to replace them.\n";
       if (!report.left.empty()) {
         io.err << "Left for the next publish:";
-        for (const auto& l : report.left) io.err << " " << l << ";";
+        for (const auto& l : report.left) io.err << " " << Shown(l) << ";";
         io.err << "\n";
       }
     }

@@ -14,8 +14,9 @@
 
 namespace domicra::media {
 
-// Raised whenever a function is added or its signature changes, so that a stale module is refused.
-inline constexpr int kMediaFunctionsVersion = 1;
+// Raised whenever a function is added or its signature changes (or a class it returns, such as
+// publish::Destination, changes), so that a stale module is refused.
+inline constexpr int kMediaFunctionsVersion = 2;
 
 struct MediaFunctions {
   int version = kMediaFunctionsVersion;

@@ -104,7 +104,11 @@ class UnavailableDestination : public Destination {
     *reason = reason_;
     return false;
   }
-  ReadResult ReadFile(const std::string&, std::size_t, std::string&, std::string* reason) override {
+  std::optional<Entry> Inspect(const std::string&, std::string* reason) override {
+    *reason = reason_;
+    return std::nullopt;
+  }
+  ReadResult OpenRead(const std::string&, std::unique_ptr<FileReader>*, std::uint64_t*, std::string* reason) override {
     *reason = reason_;
     return ReadResult::Failed;
   }
@@ -112,7 +116,7 @@ class UnavailableDestination : public Destination {
     *reason = reason_;
     return false;
   }
-  std::unique_ptr<FileWriter> Create(const std::string&, std::string* reason) override {
+  std::unique_ptr<FileWriter> CreateExclusive(const std::string&, std::string* reason) override {
     *reason = reason_;
     return nullptr;
   }

@@ -1,5 +1,6 @@
 #include "publish/manifest.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "listing/cp1252.h"
@@ -12,6 +13,27 @@ bool IsLowerHex(const std::string& s) {
   for (char c : s)
     if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;
+}
+
+// A manifest is three levels deep; deeper text is refused before the parser builds it.
+constexpr int kMaxDepth = 8;
+
+// The deepest nesting of arrays and objects, strings skipped.
+int NestingDepth(std::string_view json) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char c : json) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
+    else if (c == '}' || c == ']') --depth;
+  }
+  return deepest;
 }
 
 }  // namespace
@@ -51,21 +73,29 @@ std::optional<Manifest> ManifestFromJson(std::string_view json, std::string* rea
     return std::nullopt;
   };
   if (json.size() > kManifestMaxBytes) return fail("it is larger than " + std::to_string(kManifestMaxBytes) + " bytes");
+  if (NestingDepth(json) > kMaxDepth) return fail("it is nested deeper than a publish manifest");
+  // Every access below checks the type first: the file comes from the server and may hold anything.
   nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return fail("it is not a JSON object");
-  if (doc.value("format", std::string()) != "domicra-publish") return fail("it is not a publish manifest");
-  if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<long long>() != 1)
+  auto format = doc.find("format");
+  if (format == doc.end() || !format->is_string() || format->get_ref<const std::string&>() != "domicra-publish")
+    return fail("it is not a publish manifest");
+  auto version = doc.find("version");
+  if (version == doc.end() || !version->is_number_integer() || version->get<long long>() != 1)
     return fail("its version is not 1");
-  if (!doc.contains("files") || !doc["files"].is_object()) return fail("it has no \"files\" object");
+  auto files = doc.find("files");
+  if (files == doc.end() || !files->is_object()) return fail("it has no \"files\" object");
   Manifest manifest;
-  for (const auto& [path, value] : doc["files"].items()) {
+  for (const auto& [path, value] : files->items()) {
     if (!IsSafeRelativePath(path)) return fail("it names an unsafe path \"" + path + "\"");
-    if (!value.is_object() || !value.contains("size") || !value["size"].is_number_unsigned() ||
-        !value.contains("sha256") || !value["sha256"].is_string())
+    if (!value.is_object()) return fail("the entry of " + path + " lacks a size or a sha256");
+    auto size = value.find("size");
+    auto sha = value.find("sha256");
+    if (size == value.end() || !size->is_number_unsigned() || sha == value.end() || !sha->is_string())
       return fail("the entry of " + path + " lacks a size or a sha256");
     FileEntry entry;
-    entry.size = value["size"].get<std::uint64_t>();
-    entry.sha256 = value["sha256"].get<std::string>();
+    entry.size = size->get<std::uint64_t>();
+    entry.sha256 = sha->get_ref<const std::string&>();
     if (!IsLowerHex(entry.sha256) || (entry.sha256.size() != 64 && !entry.sha256.empty()))
       return fail("the sha256 of " + path + " is not 64 hex digits");
     manifest[path] = entry;

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace domicra::publish {
 
@@ -26,10 +29,17 @@ std::string HumanBytes(std::uint64_t n) {
   return std::to_string(n) + " bytes";
 }
 
+// Creates the temporary file of PATH afresh: whatever has that name (a leftover or a planted link)
+// is removed first, and the new file is created exclusively.
+std::unique_ptr<FileWriter> CreateTemporary(Destination& destination, const std::string& temp, std::string* reason) {
+  if (!destination.Remove(temp, reason)) return nullptr;
+  return destination.CreateExclusive(temp, reason);
+}
+
 // Writes a small file under its temporary name and renames it into place.
 bool PutBytes(Destination& destination, const std::string& path, const std::string& bytes, std::string* reason) {
   std::string temp = TemporaryNameFor(path);
-  auto writer = destination.Create(temp, reason);
+  auto writer = CreateTemporary(destination, temp, reason);
   if (!writer) return false;
   if (!writer->Write(bytes.data(), bytes.size(), reason) || !writer->Finish(reason)) {
     writer.reset();
@@ -53,7 +63,7 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
   }
   std::string temp = TemporaryNameFor(file.path);
   std::string why;
-  auto writer = destination.Create(temp, &why);
+  auto writer = CreateTemporary(destination, temp, &why);
   if (!writer) {
     ::close(fd);
     *reason = file.path + ": " + why;
@@ -111,9 +121,83 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
   return Outcome::Done;
 }
 
+// Reads a small ordinary file whole.
+ReadResult ReadSmallFile(Destination& destination, const std::string& path, std::size_t maxBytes, std::string& bytes,
+                         std::string* reason) {
+  std::unique_ptr<FileReader> reader;
+  std::uint64_t size = 0;
+  ReadResult result = destination.OpenRead(path, &reader, &size, reason);
+  if (result != ReadResult::Ok) return result;
+  auto tooBig = [&] {
+    *reason = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    return ReadResult::Failed;
+  };
+  if (size > maxBytes) return tooBig();
+  bytes.clear();
+  std::vector<char> buffer(65536);
+  while (true) {
+    long long n = reader->Read(buffer.data(), buffer.size(), reason);
+    if (n < 0) return ReadResult::Failed;
+    if (n == 0) return ReadResult::Ok;
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) return tooBig();
+    bytes.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+}
+
+enum class Match { Same, Differs, Absent, Failed };
+
+// Whether the file at PATH is still the one the manifest records: an ordinary file of its size
+// and SHA-256 (of its size alone while the entry is claimed but unfinished).
+Match StillAsPublished(Destination& destination, const std::string& path, const FileEntry& entry,
+                       const PublishOptions& options, std::string* reason) {
+  auto found = destination.Inspect(path, reason);
+  if (!found) return Match::Failed;
+  if (found->type == EntryType::Absent) return Match::Absent;
+  if (found->type != EntryType::File || found->size != entry.size) return Match::Differs;
+  if (entry.sha256.empty()) return Match::Same;
+  std::unique_ptr<FileReader> reader;
+  std::uint64_t size = 0;
+  switch (destination.OpenRead(path, &reader, &size, reason)) {
+    case ReadResult::Absent: return Match::Absent;
+    case ReadResult::Failed: return Match::Failed;
+    case ReadResult::Ok: break;
+  }
+  if (size != entry.size) return Match::Differs;
+  Sha256 hash;
+  std::vector<char> buffer(kPiece);
+  std::uint64_t total = 0;
+  while (true) {
+    if (Cancelled(options)) {
+      *reason = "cancelled";
+      return Match::Failed;
+    }
+    long long n = reader->Read(buffer.data(), buffer.size(), reason);
+    if (n < 0) return Match::Failed;
+    if (n == 0) break;
+    total += static_cast<std::uint64_t>(n);
+    if (total > entry.size) return Match::Differs;
+    hash.Add(buffer.data(), static_cast<std::size_t>(n));
+  }
+  return total == entry.size && hash.FinishHex() == entry.sha256 ? Match::Same : Match::Differs;
+}
+
+std::string NameList(const std::vector<std::string>& paths) {
+  std::string list;
+  const std::size_t shown = std::min<std::size_t>(paths.size(), 5);
+  for (std::size_t i = 0; i < shown; ++i) list += (i ? ", " : "") + paths[i];
+  if (paths.size() > shown) list += " and " + std::to_string(paths.size() - shown) + " more";
+  return list;
+}
+
 }  // namespace
 
 std::string TemporaryNameFor(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, start) + ".dp-" + Sha256Hex(path.data(), path.size()).substr(0, 12);
+}
+
+std::string LegacyTemporaryNameFor(const std::string& path) {
   size_t slash = path.rfind('/');
   std::size_t start = slash == std::string::npos ? 0 : slash + 1;
   return path.substr(0, start) + "." + path.substr(start) + ".domicra-part";
@@ -122,50 +206,74 @@ std::string TemporaryNameFor(const std::string& path) {
 PublishReport Publish(const std::string& siteFolder, Destination& destination, const PublishOptions& options) {
   PublishReport report;
   std::string reason;
-  auto scan = ScanSiteFolder(siteFolder, &reason, options.cancel);
-  if (!scan) {
+  // A failure after a cancel is the cancel's doing: it is reported as cancelled.
+  auto stop = [&](const std::string& error) {
     report.cancelled = Cancelled(options);
-    report.error = report.cancelled ? "cancelled" : reason;
+    report.error = report.cancelled ? "cancelled" : error;
     return report;
-  }
+  };
+  auto scan = ScanSiteFolder(siteFolder, &reason, options.cancel);
+  if (!scan) return stop(reason);
   report.skipped = scan->skipped;
   if (scan->files.empty()) {
     report.error = siteFolder + ": the folder holds no files to publish";
     return report;
   }
-  if (!destination.Open(&reason)) {
-    report.error = reason;
-    return report;
-  }
+  destination.SetCancelFlag(options.cancel);
+  if (!destination.Open(&reason)) return stop(reason);
   std::string bytes;
   Manifest old;
-  switch (destination.ReadFile(kManifestName, kManifestMaxBytes, bytes, &reason)) {
+  const std::string manifestAt = std::string(kManifestName) + " at " + destination.Describe();
+  switch (ReadSmallFile(destination, kManifestName, kManifestMaxBytes, bytes, &reason)) {
     case ReadResult::Absent: break;
-    case ReadResult::Failed: report.error = std::string(kManifestName) + ": " + reason; return report;
+    case ReadResult::Failed: return stop(manifestAt + " cannot be used: " + reason + " (remove it to publish afresh)");
     case ReadResult::Ok: {
       auto parsed = ManifestFromJson(bytes, &reason);
-      if (!parsed) {
-        report.error = std::string(kManifestName) + " at " + destination.Describe() + " cannot be used: " + reason +
-                       " (remove it to publish afresh)";
-        return report;
-      }
+      if (!parsed) return stop(manifestAt + " cannot be used: " + reason + " (remove it to publish afresh)");
       old = std::move(*parsed);
       break;
     }
   }
   report.plan = MakePlan(*scan, old);
   const Plan& plan = report.plan;
-  if (options.dryRun || !plan.HasWork()) {
+
+  // New names that the destination already has: a file there is someone else's unless allowed;
+  // a link is replaced like any leftover; a folder, FIFO or device is refused, never opened.
+  for (const SiteFile& file : plan.upload) {
+    if (old.count(file.path)) continue;
+    if (Cancelled(options)) return stop("cancelled");
+    auto found = destination.Inspect(file.path, &reason);
+    if (!found) return stop(file.path + ": " + reason);
+    switch (found->type) {
+      case EntryType::Absent:
+      case EntryType::Link: break;
+      case EntryType::File: report.foreign.push_back(file.path); break;
+      case EntryType::Folder:
+        report.foreign.clear();
+        return stop(file.path + ": a folder at the destination has this file's name");
+      case EntryType::Other:
+        report.foreign.clear();
+        return stop(file.path + ": a FIFO, socket or device at the destination has this file's name; it is left alone");
+    }
+  }
+  if (options.dryRun) {
     report.ok = true;
     return report;
   }
-  if (!destination.MakeFolders("", &reason)) {
-    report.error = destination.Describe() + ": " + reason;
+  if (!report.foreign.empty() && !options.replaceForeign &&
+      !(options.confirmReplaceForeign && options.confirmReplaceForeign(report.foreign)))
+    return stop(std::to_string(report.foreign.size()) +
+                (report.foreign.size() == 1 ? " file" : " files") + " at " + destination.Describe() +
+                " that no publish put there " + (report.foreign.size() == 1 ? "has" : "have") +
+                " the name of a site file: " + NameList(report.foreign) + ". Nothing was published.");
+  if (!plan.HasWork()) {
+    report.ok = true;
     return report;
   }
+  if (!destination.MakeFolders("", &reason)) return stop(destination.Describe() + ": " + reason);
 
   auto fail = [&](const std::string& error, std::size_t nextUpload, bool removalsDone) {
-    report.error = error;
+    stop(error);
     for (std::size_t i = nextUpload; i < plan.upload.size(); ++i)
       report.left.push_back("upload " + plan.upload[i].path);
     if (!removalsDone)
@@ -217,11 +325,12 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     }
     progress.currentFile = file.path;
     FileEntry sent;
-    switch (SendFile(destination, file, options, progress, &sent, &report.bytesSent, &reason)) {
+    Outcome outcome = SendFile(destination, file, options, progress, &sent, &report.bytesSent, &reason);
+    if (outcome == Outcome::Failed && Cancelled(options)) outcome = Outcome::Cancelled;
+    switch (outcome) {
       case Outcome::Done: break;
       case Outcome::Failed: return fail(reason, i, false);
       case Outcome::Cancelled: {
-        report.cancelled = true;
         // Record what did arrive, so the next publish does not send it again.
         std::string ignored;
         report.manifestWritten = PutBytes(destination, kManifestName, ManifestToJson(current), &ignored);
@@ -230,6 +339,9 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     }
     current[file.path] = sent;
     report.uploaded.push_back(file.path);
+    // An earlier version's temporary copy of this file, left by a stop, goes too.
+    std::string ignored;
+    destination.Remove(LegacyTemporaryNameFor(file.path), &ignored);
     ++progress.filesDone;
     if (options.progress) options.progress(progress);
   }
@@ -237,12 +349,27 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   for (std::size_t i = 0; i < plan.remove.size(); ++i) {
     const std::string& path = plan.remove[i];
     progress.currentFile = path;
-    if (!destination.Remove(path, &reason)) return fail(path + ": " + reason, plan.upload.size(), false);
+    if (Cancelled(options)) {
+      std::string ignored;
+      report.manifestWritten = PutBytes(destination, kManifestName, ManifestToJson(current), &ignored);
+      return fail("cancelled", plan.upload.size(), false);
+    }
+    // Only a file that is still what this program put there is removed; one changed since is
+    // left, and the manifest lets go of it.
+    switch (StillAsPublished(destination, path, old.at(path), options, &reason)) {
+      case Match::Failed: return fail(path + ": " + reason, plan.upload.size(), false);
+      case Match::Differs: report.kept.push_back(path); break;
+      case Match::Absent: break;
+      case Match::Same:
+        if (!destination.Remove(path, &reason)) return fail(path + ": " + reason, plan.upload.size(), false);
+        report.removed.push_back(path);
+        break;
+    }
     // A stop during an earlier upload of this file may have left its temporary copy.
     std::string ignored;
     destination.Remove(TemporaryNameFor(path), &ignored);
+    destination.Remove(LegacyTemporaryNameFor(path), &ignored);
     current.erase(path);
-    report.removed.push_back(path);
     ++progress.filesDone;
     if (options.progress) options.progress(progress);
   }

@@ -3,12 +3,24 @@
 #include <fcntl.h>
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
 
 namespace domicra::publish {
 
@@ -16,6 +28,26 @@ namespace {
 
 // SFTP write requests stay below the 256 KB packet limit of common servers.
 constexpr std::size_t kWritePiece = 128u << 10;
+// After a cancel, a request still waiting this long is cut off by closing the connection; a
+// server that answers lets the publish stop cleanly at the next piece before that.
+constexpr std::chrono::milliseconds kCancelGrace{400};
+constexpr std::chrono::milliseconds kWatchEvery{50};
+// statvfs@openssh.com's flag for a file system mounted read-only.
+constexpr std::uint64_t kStatvfsReadOnly = 0x1;
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> Parts(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
 
 std::string CurrentUserName() {
   if (const passwd* pw = ::getpwuid(::geteuid())) return pw->pw_name;
@@ -53,9 +85,7 @@ class SftpWriter : public FileWriter {
  public:
   SftpWriter(SftpDestination& owner, sftp_file file, std::string name)
       : owner_(owner), file_(file), name_(std::move(name)) {}
-  ~SftpWriter() override {
-    if (file_) sftp_close(file_);
-  }
+  ~SftpWriter() override;
   bool Write(const char* data, std::size_t size, std::string* reason) override;
   bool Finish(std::string* reason) override;
 
@@ -65,22 +95,51 @@ class SftpWriter : public FileWriter {
   std::string name_;
 };
 
+class SftpReader : public FileReader {
+ public:
+  SftpReader(SftpDestination& owner, sftp_file file) : owner_(owner), file_(file) {}
+  ~SftpReader() override;
+  long long Read(char* data, std::size_t size, std::string* reason) override;
+
+ private:
+  SftpDestination& owner_;
+  sftp_file file_;
+};
+
+enum class Walk { Ok, NotThere, Failed };
+
 class SftpDestination : public Destination {
  public:
   SftpDestination(SftpAddress address, SftpOptions options)
       : address_(std::move(address)), options_(std::move(options)) {
     if (address_.user.empty()) address_.user = CurrentUserName();
     if (options_.knownHostsFile.empty()) options_.knownHostsFile = HomeFolder() + "/.ssh/known_hosts";
+    if (options_.timeoutSeconds < 1) options_.timeoutSeconds = 1;
   }
   ~SftpDestination() override {
-    if (sftp_) sftp_free(sftp_);
-    if (session_) {
-      if (ssh_is_connected(session_)) ssh_disconnect(session_);
-      ssh_free(session_);
+    {
+      // Closing may wait on the server too: bounded like every request, and cut at once after a
+      // cancel or a stop.
+      auto busy = Busy();
+      const bool stopped = Cut() || Cancelled();
+      if (stopped) ShutDownSocket();
+      if (sftp_) sftp_free(sftp_);
+      if (session_ && !stopped && ssh_is_connected(session_)) ssh_disconnect(session_);
     }
+    StopWatcher();
+    if (session_) ssh_free(session_);
+    // libssh leaves a socket it was given open; its copy is closed here only while it is still
+    // that socket, so a number it closed and that was used again elsewhere is left alone.
+    struct stat ours {}, theirs {};
+    if (libsshFd_ >= 0 && ::fstat(fd_, &ours) == 0 && ::fstat(libsshFd_, &theirs) == 0 &&
+        ours.st_ino == theirs.st_ino && ours.st_dev == theirs.st_dev)
+      ::close(libsshFd_);
+    if (fd_ >= 0) ::close(fd_);
   }
 
   std::string Describe() const override { return SftpAddressText(address_); }
+
+  void SetCancelFlag(const std::atomic<bool>* cancel) override { cancel_ = cancel; }
 
   bool Open(std::string* reason) override {
     session_ = ssh_new();
@@ -88,32 +147,67 @@ class SftpDestination : public Destination {
       *reason = "the SSH library could not start a session";
       return false;
     }
+    if (!ConnectSocket(reason)) return false;
+    StartWatcher();
     long timeout = options_.timeoutSeconds;
     int port = address_.port;
+    int yes = 1;
     bool no = false;
     ssh_options_set(session_, SSH_OPTIONS_HOST, address_.host.c_str());
     ssh_options_set(session_, SSH_OPTIONS_PORT, &port);
     ssh_options_set(session_, SSH_OPTIONS_USER, address_.user.c_str());
     ssh_options_set(session_, SSH_OPTIONS_TIMEOUT, &timeout);
+    // Small requests go out at once instead of waiting for the previous one's acknowledgement.
+    ssh_options_set(session_, SSH_OPTIONS_NODELAY, &yes);
     ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, options_.knownHostsFile.c_str());
     // Only the known-hosts file given is trusted, and ~/.ssh/config does not redirect the host.
     ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
     ssh_options_set(session_, SSH_OPTIONS_PROCESS_CONFIG, &no);
-    if (ssh_connect(session_) != SSH_OK) {
-      *reason = HostText() + ": cannot connect: " + ssh_get_error(session_);
+    libsshFd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (libsshFd_ < 0) {
+      *reason = std::string("cannot connect: ") + std::strerror(errno);
+      return false;
+    }
+    ssh_options_set(session_, SSH_OPTIONS_FD, &libsshFd_);
+    int connected;
+    {
+      auto busy = Busy();
+      connected = ssh_connect(session_);
+    }
+    if (connected != SSH_OK) {
+      *reason = HostText() + ": cannot connect: " + SessionError();
       return false;
     }
     if (!CheckHostKey(reason) || !LogIn(reason)) return false;
+    auto busy = Busy();
     sftp_ = sftp_new(session_);
     if (!sftp_ || sftp_init(sftp_) != SSH_OK) {
-      *reason = HostText() + ": the server does not offer SFTP: " + ssh_get_error(session_);
+      *reason = HostText() + ": the server does not offer SFTP: " + SessionError();
       return false;
     }
     posixRename_ = sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1");
     return true;
   }
 
-  ReadResult ReadFile(const std::string& path, std::size_t maxBytes, std::string& bytes, std::string* reason) override {
+  std::optional<Entry> Inspect(const std::string& path, std::string* reason) override {
+    switch (WalkFolders(Parts(path), 1, false, reason)) {
+      case Walk::NotThere: return Entry{};
+      case Walk::Failed: return std::nullopt;
+      case Walk::Ok: break;
+    }
+    return Look(Full(path), reason);
+  }
+
+  ReadResult OpenRead(const std::string& path, std::unique_ptr<FileReader>* reader, std::uint64_t* size,
+                      std::string* reason) override {
+    auto found = Inspect(path, reason);
+    if (!found) return ReadResult::Failed;
+    if (found->type == EntryType::Absent) return ReadResult::Absent;
+    if (found->type != EntryType::File) {
+      *reason = NotOrdinary(found->type);
+      return ReadResult::Failed;
+    }
+    auto busy = Busy();
     sftp_file file = sftp_open(sftp_, Full(path).c_str(), O_RDONLY, 0);
     if (!file) {
       if (sftp_get_error(sftp_) == SSH_FX_NO_SUCH_FILE) return ReadResult::Absent;
@@ -121,59 +215,42 @@ class SftpDestination : public Destination {
       return ReadResult::Failed;
     }
     sftp_attributes attributes = sftp_fstat(file);
-    bool ordinary = attributes && attributes->type == SSH_FILEXFER_TYPE_REGULAR && attributes->size <= maxBytes;
+    bool ordinary = attributes && attributes->type == SSH_FILEXFER_TYPE_REGULAR;
+    if (ordinary) *size = attributes->size;
     if (attributes) sftp_attributes_free(attributes);
     if (!ordinary) {
       sftp_close(file);
-      *reason = "not an ordinary file of at most " + std::to_string(maxBytes) + " bytes";
+      *reason = "it changed while it was opened";
       return ReadResult::Failed;
     }
-    bytes.clear();
-    char buffer[65536];
-    while (true) {
-      ssize_t n = sftp_read(file, buffer, sizeof buffer);
-      if (n < 0) {
-        *reason = LastError();
-        sftp_close(file);
-        return ReadResult::Failed;
-      }
-      if (n == 0) break;
-      if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-        *reason = "larger than " + std::to_string(maxBytes) + " bytes";
-        sftp_close(file);
-        return ReadResult::Failed;
-      }
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    sftp_close(file);
+    *reader = std::make_unique<SftpReader>(*this, file);
     return ReadResult::Ok;
   }
 
   bool MakeFolders(const std::string& path, std::string* reason) override {
-    std::string full = Full(path);
-    if (IsFolder(full)) return true;
-    // Walk down from the first part, making what is missing.
-    std::string sofar = full.size() && full[0] == '/' ? "/" : "";
-    std::size_t start = sofar.size();
-    while (start <= full.size()) {
-      std::size_t slash = full.find('/', start);
-      std::string part = full.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-      if (!part.empty()) {
-        sofar += part;
-        if (!IsFolder(sofar) && sftp_mkdir(sftp_, sofar.c_str(), 0755) != SSH_OK && !IsFolder(sofar)) {
-          *reason = "cannot make the folder " + sofar + ": " + LastError();
-          return false;
+    if (!rootReady_) {
+      // The root is the folder the user named: made as given, links in it followed.
+      std::string full = Full("");
+      if (!IsFolder(full)) {
+        std::string sofar = full.size() && full[0] == '/' ? "/" : "";
+        for (const std::string& part : Parts(full)) {
+          sofar += part;
+          auto busy = Busy();
+          if (!IsFolder(sofar) && sftp_mkdir(sftp_, sofar.c_str(), 0755) != SSH_OK && !IsFolder(sofar)) {
+            *reason = "cannot make the folder " + sofar + ": " + LastError();
+            return false;
+          }
+          sofar += "/";
         }
-        sofar += "/";
       }
-      if (slash == std::string::npos) break;
-      start = slash + 1;
+      rootReady_ = true;
     }
-    return true;
+    return WalkFolders(Parts(path), 0, true, reason) == Walk::Ok;
   }
 
-  std::unique_ptr<FileWriter> Create(const std::string& path, std::string* reason) override {
-    sftp_file file = sftp_open(sftp_, Full(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::unique_ptr<FileWriter> CreateExclusive(const std::string& path, std::string* reason) override {
+    auto busy = Busy();
+    sftp_file file = sftp_open(sftp_, Full(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     if (!file) {
       *reason = LastError();
       return nullptr;
@@ -186,6 +263,7 @@ class SftpDestination : public Destination {
     // Plain SFTP refuses an existing target, so without the extension the target goes first.
     std::string ignored;
     Remove(to, &ignored);
+    auto busy = Busy();
     if (sftp_rename(sftp_, Full(from).c_str(), Full(to).c_str()) != SSH_OK) {
       *reason = LastError();
       return false;
@@ -194,6 +272,14 @@ class SftpDestination : public Destination {
   }
 
   bool Remove(const std::string& path, std::string* reason) override {
+    auto found = Inspect(path, reason);
+    if (!found) return false;
+    if (found->type == EntryType::Absent) return true;
+    if (found->type == EntryType::Folder) {
+      *reason = "it is a folder";
+      return false;
+    }
+    auto busy = Busy();
     if (sftp_unlink(sftp_, Full(path).c_str()) != SSH_OK && sftp_get_error(sftp_) != SSH_FX_NO_SUCH_FILE) {
       *reason = LastError();
       return false;
@@ -202,25 +288,49 @@ class SftpDestination : public Destination {
   }
 
   std::optional<std::uint64_t> FreeBytes() override {
-    if (!sftp_ || !sftp_extension_supported(sftp_, "statvfs@openssh.com", "2")) return std::nullopt;
-    sftp_statvfs_t st = sftp_statvfs(sftp_, Full("").c_str());
+    auto st = Statvfs();
     if (!st) return std::nullopt;
-    std::uint64_t free = st->f_bavail * st->f_frsize;
-    sftp_statvfs_free(st);
-    return free;
+    return st->free;
   }
 
-  // The reason of the last failed request, with a hint when the disk is full.
+  // The reason of the last failed request, with a hint when the disk is full or read-only.
   std::string LastError() {
-    if (!sftp_) return ssh_get_error(session_);
+    if (Cut()) return CutReason();
+    if (!sftp_) return SessionError();
     if (!ssh_is_connected(session_)) return std::string("the connection was lost: ") + ssh_get_error(session_);
     int code = sftp_get_error(sftp_);
     std::string text = SftpErrorText(code);
-    if (code == SSH_FX_FAILURE) {
-      auto free = FreeBytes();
-      if (free && *free < kWritePiece) text += " (the destination's disk is full)";
+    if (code == SSH_FX_WRITE_PROTECT || code == SSH_FX_FAILURE || code == SSH_FX_PERMISSION_DENIED) {
+      // OpenSSH's server reports a read-only file system as a plain failure; its flags tell.
+      auto st = Statvfs();
+      if (code == SSH_FX_WRITE_PROTECT || (st && st->readOnly))
+        return "the destination is read-only (its file system is mounted read-only)";
+      if (code == SSH_FX_FAILURE && st && st->free < kWritePiece) text += " (the destination's disk is full)";
     }
     return text;
+  }
+
+  // While one lives, a request is waiting on the server: the watcher cuts the connection when it
+  // waits past the timeout, or past a short grace once cancelled.
+  class BusyScope {
+   public:
+    explicit BusyScope(SftpDestination& owner) : owner_(owner) {
+      if (owner_.busyDepth_++ == 0) owner_.busySince_ = Clock::now().time_since_epoch().count();
+    }
+    ~BusyScope() {
+      if (--owner_.busyDepth_ == 0) owner_.busySince_ = 0;
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    SftpDestination& owner_;
+  };
+  [[nodiscard]] BusyScope Busy() { return BusyScope(*this); }
+  template <class F>
+  auto Waiting(F call) {
+    auto busy = Busy();
+    return call();
   }
 
   sftp_session Sftp() { return sftp_; }
@@ -230,6 +340,187 @@ class SftpDestination : public Destination {
   }
 
  private:
+  struct FileSystem {
+    std::uint64_t free = 0;
+    bool readOnly = false;
+  };
+
+  std::optional<FileSystem> Statvfs() {
+    if (!sftp_ || Cut() || !sftp_extension_supported(sftp_, "statvfs@openssh.com", "2")) return std::nullopt;
+    auto busy = Busy();
+    sftp_statvfs_t st = sftp_statvfs(sftp_, Full("").c_str());
+    if (!st) return std::nullopt;
+    FileSystem fs{st->f_bavail * st->f_frsize, (st->f_flag & kStatvfsReadOnly) != 0};
+    sftp_statvfs_free(st);
+    return fs;
+  }
+
+  bool Cancelled() const { return cancel_ && cancel_->load(); }
+  bool Cut() const { return cut_.load() != 0; }
+  std::string CutReason() const {
+    if (cut_.load() == kCutCancelled) return "cancelled";
+    return "the server did not answer within " + std::to_string(options_.timeoutSeconds) + " seconds";
+  }
+  std::string SessionError() const { return Cut() ? CutReason() : std::string(ssh_get_error(session_)); }
+
+  void ShutDownSocket() {
+    if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+  }
+
+  // Connects the TCP socket here rather than in libssh, so that the wait can be cancelled and the
+  // watcher holds the socket from the start.
+  bool ConnectSocket(std::string* reason) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    std::string port = std::to_string(address_.port);
+    int rc = ::getaddrinfo(address_.host.c_str(), port.c_str(), &hints, &found);
+    if (rc != 0) {
+      *reason = HostText() + ": cannot connect: " + ::gai_strerror(rc);
+      return false;
+    }
+    const auto deadline = Clock::now() + std::chrono::seconds(options_.timeoutSeconds);
+    std::string last = "no address";
+    for (addrinfo* a = found; a; a = a->ai_next) {
+      int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, a->ai_protocol);
+      if (fd < 0) {
+        last = std::strerror(errno);
+        continue;
+      }
+      int error = ::connect(fd, a->ai_addr, a->ai_addrlen) == 0 ? 0 : errno;
+      while (error == EINPROGRESS || error == EINTR) {
+        if (Cancelled()) {
+          ::close(fd);
+          ::freeaddrinfo(found);
+          *reason = "cancelled";
+          return false;
+        }
+        if (Clock::now() >= deadline) {
+          error = ETIMEDOUT;
+          break;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        int n = ::poll(&p, 1, static_cast<int>(kWatchEvery.count()));
+        if (n > 0) {
+          socklen_t length = sizeof error;
+          if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+        } else if (n < 0 && errno != EINTR) {
+          error = errno;
+        }
+      }
+      if (error == 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        fd_ = fd;
+        ::freeaddrinfo(found);
+        return true;
+      }
+      last = error == ETIMEDOUT ? "no answer within " + std::to_string(options_.timeoutSeconds) + " seconds"
+                                : std::string(std::strerror(error));
+      ::close(fd);
+    }
+    ::freeaddrinfo(found);
+    *reason = HostText() + ": cannot connect: " + last;
+    return false;
+  }
+
+  void StartWatcher() {
+    watcher_ = std::thread([this] {
+      const auto timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(options_.timeoutSeconds));
+      const auto grace = std::chrono::duration_cast<Clock::duration>(kCancelGrace);
+      std::unique_lock lock(watchMutex_);
+      while (!stopWatching_) {
+        watchWake_.wait_for(lock, kWatchEvery);
+        Clock::rep since = busySince_.load();
+        if (stopWatching_ || since == 0) continue;
+        auto waited = Clock::now().time_since_epoch() - Clock::duration(since);
+        int why = Cancelled() && waited >= grace ? kCutCancelled : waited >= timeout ? kCutTimedOut : 0;
+        if (why) {
+          cut_ = why;
+          ShutDownSocket();
+          return;
+        }
+      }
+    });
+  }
+
+  void StopWatcher() {
+    if (!watcher_.joinable()) return;
+    {
+      std::lock_guard lock(watchMutex_);
+      stopWatching_ = true;
+    }
+    watchWake_.notify_all();
+    watcher_.join();
+  }
+
+  static std::string NotOrdinary(EntryType type) {
+    switch (type) {
+      case EntryType::Link: return "it is a symbolic link, not an ordinary file";
+      case EntryType::Folder: return "it is a folder, not an ordinary file";
+      default: return "it is a FIFO, socket or device, not an ordinary file";
+    }
+  }
+
+  // What is at a full path, links not followed.
+  std::optional<Entry> Look(const std::string& full, std::string* reason) {
+    auto busy = Busy();
+    sftp_attributes attributes = sftp_lstat(sftp_, full.c_str());
+    if (!attributes) {
+      if (!Cut() && sftp_get_error(sftp_) == SSH_FX_NO_SUCH_FILE) return Entry{};
+      *reason = LastError();
+      return std::nullopt;
+    }
+    Entry entry;
+    switch (attributes->type) {
+      case SSH_FILEXFER_TYPE_REGULAR: entry = {EntryType::File, attributes->size}; break;
+      case SSH_FILEXFER_TYPE_DIRECTORY: entry.type = EntryType::Folder; break;
+      case SSH_FILEXFER_TYPE_SYMLINK: entry.type = EntryType::Link; break;
+      default: entry.type = EntryType::Other; break;
+    }
+    sftp_attributes_free(attributes);
+    return entry;
+  }
+
+  // Checks the folders of PARTS (all but the last DROP) one below the other from the root. When
+  // CREATE, a missing folder is made and a link in its place removed first; a file in its place is
+  // never removed. Folders seen whole are remembered for the session.
+  Walk WalkFolders(const std::vector<std::string>& parts, std::size_t drop, bool create, std::string* reason) {
+    std::string sofar;
+    for (std::size_t i = 0; i + drop < parts.size(); ++i) {
+      sofar += sofar.empty() ? parts[i] : "/" + parts[i];
+      std::string full = Full(sofar);
+      if (folders_.count(full)) continue;
+      auto found = Look(full, reason);
+      if (!found) return Walk::Failed;
+      if (found->type != EntryType::Folder) {
+        if (!create) return Walk::NotThere;
+        if (found->type == EntryType::File || found->type == EntryType::Other) {
+          *reason = sofar + ": not a folder";
+          return Walk::Failed;
+        }
+        auto busy = Busy();
+        if (found->type == EntryType::Link && sftp_unlink(sftp_, full.c_str()) != SSH_OK &&
+            sftp_get_error(sftp_) != SSH_FX_NO_SUCH_FILE) {
+          *reason = sofar + ": cannot remove the link in the folder's place: " + LastError();
+          return Walk::Failed;
+        }
+        if (sftp_mkdir(sftp_, full.c_str(), 0755) != SSH_OK) {
+          std::string why = LastError();
+          auto again = Look(full, reason);
+          if (!again || again->type != EntryType::Folder) {
+            *reason = "cannot make the folder " + sofar + ": " + why;
+            return Walk::Failed;
+          }
+        }
+      }
+      folders_.insert(full);
+    }
+    return Walk::Ok;
+  }
+
   std::string HostText() const {
     return address_.port == 22 ? address_.host : address_.host + ":" + std::to_string(address_.port);
   }
@@ -285,7 +576,7 @@ class SftpDestination : public Destination {
 
   bool LogIn(std::string* reason) {
     std::vector<std::string> tried;
-    int rc = ssh_userauth_none(session_, nullptr);
+    int rc = Waiting([&] { return ssh_userauth_none(session_, nullptr); });
     if (rc == SSH_AUTH_SUCCESS) return true;
     const auto methods = static_cast<unsigned>(ssh_userauth_list(session_, nullptr));
     if (methods & SSH_AUTH_METHOD_PUBLICKEY) {
@@ -295,20 +586,20 @@ class SftpDestination : public Destination {
           *reason = options_.identityFile + ": cannot read the key (a key with a passphrase needs the ssh agent)";
           return false;
         }
-        rc = ssh_userauth_publickey(session_, nullptr, key);
+        rc = Waiting([&] { return ssh_userauth_publickey(session_, nullptr, key); });
         ssh_key_free(key);
         if (rc == SSH_AUTH_SUCCESS) return true;
         tried.push_back("the key " + options_.identityFile);
       } else {
         if (std::getenv("SSH_AUTH_SOCK")) {
-          if (ssh_userauth_agent(session_, nullptr) == SSH_AUTH_SUCCESS) return true;
+          if (Waiting([&] { return ssh_userauth_agent(session_, nullptr); }) == SSH_AUTH_SUCCESS) return true;
           tried.push_back("the ssh agent");
         }
-        if (ssh_userauth_publickey_auto(session_, nullptr, nullptr) == SSH_AUTH_SUCCESS) return true;
+        if (Waiting([&] { return ssh_userauth_publickey_auto(session_, nullptr, nullptr); }) == SSH_AUTH_SUCCESS) return true;
         tried.push_back("the keys in ~/.ssh");
       }
       if (rc == SSH_AUTH_ERROR) {
-        *reason = HostText() + ": log-in failed: " + ssh_get_error(session_);
+        *reason = HostText() + ": log-in failed: " + SessionError();
         return false;
       }
     }
@@ -317,7 +608,7 @@ class SftpDestination : public Destination {
       auto password = options_.password(address_.user + "@" + HostText() + "'s password: ");
       noPassword = !password;
       if (password) {
-        rc = ssh_userauth_password(session_, nullptr, password->c_str());
+        rc = Waiting([&] { return ssh_userauth_password(session_, nullptr, password->c_str()); });
         // Overwrite the copy before it is freed.
         std::fill(password->begin(), password->end(), '\0');
         if (rc == SSH_AUTH_SUCCESS) return true;
@@ -338,6 +629,7 @@ class SftpDestination : public Destination {
   // request at a time), and its status reply is read back before libssh reads again.
   bool PosixRename(const std::string& from, const std::string& to, std::string* reason) {
     static constexpr char kName[] = "posix-rename@openssh.com";
+    auto busy = Busy();
     std::uint32_t id = ++sftp_->id_counter;
     std::string body;
     auto put32 = [&body](std::uint32_t v) {
@@ -405,6 +697,7 @@ class SftpDestination : public Destination {
   }
 
   bool IsFolder(const std::string& full) {
+    auto busy = Busy();
     sftp_attributes attributes = sftp_stat(sftp_, full.c_str());
     bool folder = attributes && attributes->type == SSH_FILEXFER_TYPE_DIRECTORY;
     if (attributes) sftp_attributes_free(attributes);
@@ -418,15 +711,38 @@ class SftpDestination : public Destination {
     return root.back() == '/' ? root + path : root + "/" + path;
   }
 
+  static constexpr int kCutCancelled = 1;
+  static constexpr int kCutTimedOut = 2;
+
   SftpAddress address_;
   SftpOptions options_;
   ssh_session session_ = nullptr;
   sftp_session sftp_ = nullptr;
   bool posixRename_ = false;
   int fsync_ = -1;
+  int fd_ = -1;        // the connection's socket, closed last
+  int libsshFd_ = -1;  // a second descriptor of it that libssh works on
+  bool rootReady_ = false;
+  std::set<std::string> folders_;  // full paths seen to be folders, not links
+  const std::atomic<bool>* cancel_ = nullptr;
+  // The watcher thread and what it watches.
+  std::thread watcher_;
+  std::mutex watchMutex_;
+  std::condition_variable watchWake_;
+  bool stopWatching_ = false;
+  std::atomic<Clock::rep> busySince_{0};
+  int busyDepth_ = 0;
+  std::atomic<int> cut_{0};
 };
 
+SftpWriter::~SftpWriter() {
+  if (!file_) return;
+  auto busy = owner_.Busy();
+  sftp_close(file_);
+}
+
 bool SftpWriter::Write(const char* data, std::size_t size, std::string* reason) {
+  auto busy = owner_.Busy();
   while (size > 0) {
     std::size_t piece = std::min(size, kWritePiece);
     ssize_t n = sftp_write(file_, data, piece);
@@ -441,6 +757,7 @@ bool SftpWriter::Write(const char* data, std::size_t size, std::string* reason) 
 }
 
 bool SftpWriter::Finish(std::string* reason) {
+  auto busy = owner_.Busy();
   if (owner_.CanFsync() && sftp_fsync(file_) != SSH_OK) {
     *reason = owner_.LastError();
     return false;
@@ -452,6 +769,18 @@ bool SftpWriter::Finish(std::string* reason) {
     return false;
   }
   return true;
+}
+
+SftpReader::~SftpReader() {
+  auto busy = owner_.Busy();
+  sftp_close(file_);
+}
+
+long long SftpReader::Read(char* data, std::size_t size, std::string* reason) {
+  auto busy = owner_.Busy();
+  ssize_t n = sftp_read(file_, data, size);
+  if (n < 0) *reason = owner_.LastError();
+  return n;
 }
 
 }  // namespace

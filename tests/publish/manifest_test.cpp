@@ -3,6 +3,7 @@
 
 #include "publish/manifest.h"
 #include "publish/planner.h"
+#include "publish/printable.h"
 #include "publish/sftp_destination.h"
 
 namespace domicra::publish {
@@ -53,6 +54,73 @@ TEST(Manifest, RoundTripsAndRefusesWhatItDidNotWrite) {
   for (const char* json : bad) {
     SCOPED_TRACE(json);
     EXPECT_FALSE(ManifestFromJson(json, &reason));
+  }
+}
+
+// The manifest comes from the server: values of the wrong type, a wrong format, text that is not
+// JSON, too big or too deep are refused with a reason, never thrown at the caller.
+TEST(Manifest, RefusesForeignAndMalformedTextWithAReason) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string big = R"({"format":"domicra-publish","version":1,"files":{}})" + std::string(kManifestMaxBytes, ' ');
+  const struct {
+    const char* name;
+    std::string json;
+    const char* reason;
+  } cases[] = {
+      {"format is a number", R"({"format":1,"version":1,"files":{}})", "not a publish manifest"},
+      {"format is null", R"({"format":null,"version":1,"files":{}})", "not a publish manifest"},
+      {"format of another program", R"({"format":"other","version":1,"files":{}})", "not a publish manifest"},
+      {"version is text", R"({"format":"domicra-publish","version":"1","files":{}})", "version"},
+      {"version is a fraction", R"({"format":"domicra-publish","version":1.5,"files":{}})", "version"},
+      {"files is a list", R"({"format":"domicra-publish","version":1,"files":[]})", "\"files\""},
+      {"files is text", R"({"format":"domicra-publish","version":1,"files":"x"})", "\"files\""},
+      {"entry is a number", R"({"format":"domicra-publish","version":1,"files":{"a":3}})", "lacks a size"},
+      {"size is text", R"({"format":"domicra-publish","version":1,"files":{"a":{"size":"3","sha256":""}}})",
+       "lacks a size"},
+      {"size is a fraction", R"({"format":"domicra-publish","version":1,"files":{"a":{"size":3.5,"sha256":""}}})",
+       "lacks a size"},
+      {"sha256 is a number", R"({"format":"domicra-publish","version":1,"files":{"a":{"size":3,"sha256":5}}})",
+       "lacks a size"},
+      {"sha256 is short", R"({"format":"domicra-publish","version":1,"files":{"a":{"size":3,"sha256":"ab"}}})",
+       "64 hex"},
+      {"a list", "[1,2]", "not a JSON object"},
+      {"cut short", R"({"format":"domicra-publish","vers)", "not a JSON object"},
+      {"not UTF-8", "{\"format\":\"domicra-publish\xff\"}", "not a JSON object"},
+      {"deeply nested", deep, "nested"},
+      {"too big", big, "larger than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string reason;
+    std::optional<Manifest> read;
+    EXPECT_NO_THROW(read = ManifestFromJson(c.json, &reason));
+    EXPECT_FALSE(read);
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+  }
+}
+
+TEST(PrintableText, EscapesWhatWouldActOnTheTerminalAndKeepsTheRest) {
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"index.html", "index.html"},
+      {"caf\xc3\xa9 <b>x</b>", "caf\xc3\xa9 <b>x</b>"},
+      {"a\x1b[32mgreen", "a\\x1B[32mgreen"},
+      {"line\nbreak\rback\ttab", "line\\x0Abreak\\x0Dback\\x09tab"},
+      {std::string("nul\0x", 5), "nul\\x00x"},
+      {"del\x7f", "del\\x7F"},
+      {"caf\xe9", "caf\\xE9"},
+      {"\xc2\x9b" "31m", "\\u009B31m"},
+      {"abc\xe2\x80\xae" "cba", "abc\\u202Ecba"},
+      {"\xc0\xaf", "\\xC0\\xAF"},
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80"},
+      {"\xf0\x9f\x8f\xa0 house", "\xf0\x9f\x8f\xa0 house"},
+      {"cut \xe2\x80", "cut \\xE2\\x80"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(PrintableText(c.in), c.out);
   }
 }
 

@@ -3,12 +3,15 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -42,6 +45,12 @@ std::map<std::string, std::string> Tree(const std::string& folder, bool hidden =
     tree[rel] = ReadBytes(e.path().string());
   }
   return tree;
+}
+
+// Writes a file, making its folders first.
+void Put(const std::string& path, const std::string& bytes) {
+  sfs::create_directories(sfs::path(path).parent_path());
+  WriteBytes(path, bytes);
 }
 
 std::string RandomBytes(std::size_t n, unsigned seed) {
@@ -300,6 +309,268 @@ TEST_P(PublishTest, FullDestinationDisk) {
   auto finished = Run(site);
   ASSERT_TRUE(finished.ok) << finished.error;
   EXPECT_EQ(Tree(remote_.folder), fresh);
+}
+
+// Links planted at the destination: publishing replaces them and never reads, writes or removes
+// anything outside the destination through them.
+TEST_P(PublishTest, LinksAtTheDestinationAreNeverFollowed) {
+  std::string site = GenerateSample(dir_, "site");
+  Put(site + "/sub/x.txt", "site's x");
+  const std::string outside = dir_ / "outside";
+  const std::string dest = remote_.folder;
+  struct Case {
+    const char* name;
+    bool publishFirst;                  // a clean publish before the plant
+    std::function<void()> plant;        // what is planted at the destination
+    std::function<void()> changeSite;   // then the site changes (or not)
+    bool ok;
+    const char* error;                  // part of the error when not ok
+    std::vector<std::string> noLinks;   // paths at the destination that are no links afterwards
+  };
+  auto siteBytes = [&](const std::string& path) { return ReadBytes(site + "/" + path); };
+  const std::vector<Case> cases = {
+      {"link where the site has a folder", false,
+       [&] {
+         Put(outside + "/add_1.jpg", "outside's");
+         sfs::create_directories(dest);
+         sfs::create_directory_symlink(outside, dest + "/ImagexOut");
+       },
+       nullptr, true, "", {"ImagexOut"}},
+      {"link where the site has a file", false,
+       [&] {
+         Put(outside + "/page.html", "outside's page");
+         sfs::create_directories(dest);
+         sfs::create_symlink(outside + "/page.html", dest + "/index.html");
+       },
+       nullptr, true, "", {"index.html"}},
+      {"a removed file under a folder that became a link", true,
+       [&] {
+         Put(outside + "/x.txt", "site's x");
+         sfs::remove_all(dest + "/sub");
+         sfs::create_directory_symlink(outside, dest + "/sub");
+       },
+       [&] { sfs::remove_all(site + "/sub"); }, true, "", {}},
+      {"links at the temporary names", false,
+       [&] {
+         Put(outside + "/victim", "outside's victim");
+         sfs::create_directories(dest);
+         sfs::create_symlink(outside + "/victim", dest + "/" + TemporaryNameFor("index.html"));
+         sfs::create_symlink(outside + "/victim", dest + "/" + LegacyTemporaryNameFor("index.html"));
+         sfs::create_symlink(outside + "/victim", dest + "/" + TemporaryNameFor(kManifestName));
+       },
+       [&] { Put(site + "/index.html", siteBytes("index.html") + "<!-- changed -->"); }, true, "",
+       {TemporaryNameFor("index.html"), LegacyTemporaryNameFor("index.html"), TemporaryNameFor(kManifestName)}},
+      {"the manifest is a link", true,
+       [&] {
+         Put(outside + "/manifest.json", ReadBytes(dest + "/" + kManifestName));
+         sfs::remove(dest + "/" + kManifestName);
+         sfs::create_symlink(outside + "/manifest.json", dest + "/" + kManifestName);
+       },
+       [&] { Put(site + "/index.html", siteBytes("index.html") + "<!-- changed -->"); }, false,
+       "symbolic link", {}},
+      {"the manifest is a FIFO", true,
+       [&] {
+         sfs::create_directories(outside);
+         sfs::remove(dest + "/" + kManifestName);
+         ASSERT_EQ(::mkfifo((dest + "/" + kManifestName).c_str(), 0644), 0);
+       },
+       nullptr, false, "FIFO", {}},
+      {"a FIFO at a site file's name", false,
+       [&] {
+         sfs::create_directories(outside);
+         sfs::create_directories(dest);
+         ASSERT_EQ(::mkfifo((dest + "/_realtor.html").c_str(), 0644), 0);
+       },
+       nullptr, false, "FIFO", {}},
+  };
+  const std::string pristine = dir_ / "pristine";
+  sfs::copy(site, pristine, sfs::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sfs::remove_all(dest);
+    sfs::remove_all(outside);
+    sfs::remove_all(site);
+    sfs::copy(pristine, site, sfs::copy_options::recursive);
+    if (c.publishFirst) {
+      ASSERT_TRUE(Run(site).ok);
+    }
+    c.plant();
+    auto before = Tree(outside, true);
+    ASSERT_FALSE(before.empty() && c.ok);
+    if (c.changeSite) c.changeSite();
+    auto report = Run(site);
+    EXPECT_EQ(report.ok, c.ok) << report.error;
+    EXPECT_NE(report.error.find(c.error), std::string::npos) << report.error;
+    EXPECT_EQ(Tree(outside, true), before) << "a file outside the destination changed";
+    if (c.ok) {
+      EXPECT_EQ(Tree(dest), Tree(site));
+    }
+    for (const auto& path : c.noLinks) EXPECT_FALSE(sfs::is_symlink(dest + "/" + path)) << path;
+  }
+}
+
+// A manifest that this program did not write is refused with a reason before anything changes.
+TEST_P(PublishTest, HostileManifestsAreRefusedAndNothingChanges) {
+  std::string site = GenerateSample(dir_, "site");
+  const std::string head = R"({"format":"domicra-publish","version":1,"files":)";
+  const struct {
+    const char* name;
+    std::string manifest;
+    const char* reason;
+  } cases[] = {
+      {"format is a number", R"({"format":1,"version":1,"files":{}})", "not a publish manifest"},
+      {"wrong types", R"({"format":"domicra-publish","version":"1","files":[]})", "version"},
+      {"size is text", head + R"({"index.html":{"size":"1","sha256":""}}})", "lacks a size"},
+      {"files is a list", head + "[]}", "\"files\""},
+      {"cut short", head + R"({"index.html":{"si)", "not a JSON object"},
+      {"deeply nested", head + std::string(5000, '[') + std::string(5000, ']') + "}", "nested"},
+      {"too big", head + "{}}" + std::string(kManifestMaxBytes, ' '), "larger than"},
+      {"an unsafe name", head + R"({"../../outside":{"size":1,"sha256":""}}})", "unsafe path"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sfs::remove_all(remote_.folder);
+    Put(remote_.folder + "/" + kManifestName, c.manifest);
+    auto report = Run(site);
+    EXPECT_FALSE(report.ok);
+    EXPECT_NE(report.error.find(std::string(kManifestName) + " at "), std::string::npos) << report.error;
+    EXPECT_NE(report.error.find(c.reason), std::string::npos) << report.error;
+    EXPECT_EQ(report.bytesSent, 0u);
+    auto tree = Tree(remote_.folder, true);
+    EXPECT_EQ(tree.size(), 1u);
+    EXPECT_EQ(tree[kManifestName], c.manifest);
+  }
+}
+
+// A file the manifest lists is removed only while it is still what was published.
+TEST_P(PublishTest, RemovesOnlyFilesThatAreStillAsPublished) {
+  std::string site = GenerateSample(dir_, "site");
+  const struct {
+    const char* path;
+    std::string atDestination;  // empty: left as published
+    bool removed;
+  } cases[] = {
+      {"same.txt", "", true},
+      {"same-size.txt", "HOST'S TEXT!", false},
+      {"other-size.txt", "the host's own, longer text", false},
+      {"gone.txt", "-", false},
+  };
+  for (const auto& c : cases) Put(site + "/" + c.path, "site's text!");
+  ASSERT_TRUE(Run(site).ok);
+  for (const auto& c : cases) {
+    sfs::remove(site + "/" + c.path);
+    if (c.atDestination == "-") sfs::remove(remote_.folder + "/" + c.path);
+    else if (!c.atDestination.empty()) Put(remote_.folder + "/" + c.path, c.atDestination);
+  }
+  auto report = Run(site);
+  ASSERT_TRUE(report.ok) << report.error;
+  Manifest manifest = RemoteManifest();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    bool removed = std::find(report.removed.begin(), report.removed.end(), c.path) != report.removed.end();
+    bool kept = std::find(report.kept.begin(), report.kept.end(), c.path) != report.kept.end();
+    EXPECT_EQ(removed, c.removed);
+    EXPECT_EQ(manifest.count(c.path), 0u) << "the manifest still claims it";
+    if (c.atDestination == "-" || c.removed) {
+      EXPECT_FALSE(sfs::exists(remote_.folder + "/" + c.path));
+      EXPECT_FALSE(kept);
+    } else {
+      EXPECT_TRUE(kept);
+      EXPECT_EQ(ReadBytes(remote_.folder + "/" + c.path), c.atDestination);
+    }
+  }
+}
+
+// Files at the destination with site files' names that no publish put there are kept unless the
+// caller allows replacing them.
+TEST_P(PublishTest, ForeignFilesAreKeptUnlessReplacingIsAllowed) {
+  std::string site = GenerateSample(dir_, "site");
+  const std::vector<std::string> foreign{"ImagexOut/add_1.jpg", "index.html"};
+  struct Case {
+    const char* name;
+    bool replace;
+    std::optional<bool> answer;  // the question's answer; nullopt: no question
+    bool ok;
+  };
+  const Case cases[] = {
+      {"refused", false, std::nullopt, false},
+      {"asked, no", false, false, false},
+      {"asked, yes", false, true, true},
+      {"allowed", true, std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sfs::remove_all(remote_.folder);
+    for (const auto& path : foreign) Put(remote_.folder + "/" + path, "the host's " + path);
+    PublishOptions options;
+    options.replaceForeign = c.replace;
+    std::vector<std::string> asked;
+    if (c.answer)
+      options.confirmReplaceForeign = [&](const std::vector<std::string>& paths) {
+        asked = paths;
+        return *c.answer;
+      };
+    auto report = Run(site, options);
+    EXPECT_EQ(report.ok, c.ok) << report.error;
+    EXPECT_EQ(report.foreign, foreign);
+    EXPECT_EQ(asked, c.answer ? foreign : std::vector<std::string>{});
+    if (c.ok) {
+      EXPECT_EQ(Tree(remote_.folder), Tree(site));
+    } else {
+      for (const auto& path : foreign) EXPECT_NE(report.error.find(path), std::string::npos) << report.error;
+      EXPECT_EQ(report.bytesSent, 0u);
+      EXPECT_EQ(Tree(remote_.folder, true).size(), foreign.size()) << "something was written";
+      for (const auto& path : foreign) EXPECT_EQ(ReadBytes(remote_.folder + "/" + path), "the host's " + path);
+    }
+  }
+  // A dry run names them and changes nothing.
+  sfs::remove_all(remote_.folder);
+  for (const auto& path : foreign) Put(remote_.folder + "/" + path, "the host's " + path);
+  PublishOptions dry;
+  dry.dryRun = true;
+  auto listed = Run(site, dry);
+  EXPECT_TRUE(listed.ok) << listed.error;
+  EXPECT_EQ(listed.foreign, foreign);
+  EXPECT_EQ(Tree(remote_.folder, true).size(), foreign.size());
+}
+
+// A name at the file system's limit publishes: the temporary name does not grow with it.
+TEST_P(PublishTest, FileNamesUpToTheLimitPublish) {
+  std::string site = GenerateSample(dir_, "site");
+  for (std::size_t length : {241u, 250u, 255u}) {
+    std::string name = std::string(length - 5, 'n') + ".html";
+    Put(site + "/" + name, "page of " + std::to_string(length));
+    Put(site + "/ImagexOut/" + name, "picture of " + std::to_string(length));
+  }
+  auto first = Run(site);
+  ASSERT_TRUE(first.ok) << first.error;
+  EXPECT_EQ(Tree(remote_.folder), Tree(site));
+  Put(site + "/" + std::string(250, 'n') + ".html", "changed");
+  auto second = Run(site);
+  ASSERT_TRUE(second.ok) << second.error;
+  EXPECT_EQ(Tree(remote_.folder), Tree(site));
+  EXPECT_EQ(Tree(remote_.folder, true).size(), Tree(site).size() + 1) << "a temporary file was left behind";
+}
+
+// A destination on a file system mounted read-only says so.
+TEST_P(PublishTest, ReadOnlyDestinationIsReportedAsReadOnly) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+  std::string site = GenerateSample(dir_, "site");
+  std::string disk = dir_ / "www";
+  sfs::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16m") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  ASSERT_TRUE(Run(site).ok);
+  auto published = Tree(remote_.folder, true);
+  ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  Put(site + "/index.html", ReadBytes(site + "/index.html") + "<!-- changed -->");
+  auto report = Run(site);
+  EXPECT_FALSE(report.ok);
+  EXPECT_NE(report.error.find("read-only"), std::string::npos) << report.error;
+  EXPECT_EQ(Tree(remote_.folder, true), published);
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, PublishTest, ::testing::Values(Kind::Local, Kind::Sftp),
@@ -622,6 +893,288 @@ TEST(PasswordLogIn, FromTheEnvironmentWithoutATerminal) {
     }
   }
   EXPECT_EQ(ReadBytes("/etc/shadow"), realShadow) << "the real /etc/shadow changed";
+}
+
+}  // namespace
+}  // namespace domicra::publish
+
+namespace domicra::publish {
+namespace {
+
+// A TCP listener on 127.0.0.1 that takes connections (the kernel completes them) and never says a
+// word: a server that stalls before its greeting.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(fd_, 16) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+      port_ = ntohs(a.sin_port);
+  }
+  ~SilentServer() { ::close(fd_); }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = -1;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Connecting to a server that never answers ends at the timeout, or soon after a cancel.
+TEST(StalledServer, ConnectingEndsAtTheTimeoutOrSoonAfterACancel) {
+  SilentServer silent;
+  ASSERT_GT(silent.port(), 0);
+  TempDir dir;
+  std::string site = GenerateSample(dir, "site");
+  const struct {
+    const char* name;
+    int timeout;
+    int cancelAfterMs;  // -1: no cancel
+    bool cancelled;
+    double within;  // seconds from the start, or from the cancel
+  } cases[] = {
+      {"timeout of 1 s", 1, -1, false, 3.0},
+      {"timeout of 2 s", 2, -1, false, 4.0},
+      {"cancel while waiting for the greeting", 30, 300, true, 2.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SftpOptions options;
+    options.knownHostsFile = dir / "known_hosts";
+    options.timeoutSeconds = c.timeout;
+    auto destination =
+        MakeSftpDestination(SftpAddress{testing::CurrentUser(), "127.0.0.1", silent.port(), dir / "remote"}, options);
+    std::atomic<bool> cancel{false};
+    PublishOptions publish;
+    publish.cancel = &cancel;
+    auto start = std::chrono::steady_clock::now();
+    std::thread canceller;
+    if (c.cancelAfterMs >= 0)
+      canceller = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.cancelAfterMs));
+        cancel = true;
+      });
+    auto report = Publish(site, *destination, publish);
+    double took = SecondsSince(start);
+    if (canceller.joinable()) canceller.join();
+    EXPECT_FALSE(report.ok);
+    EXPECT_EQ(report.cancelled, c.cancelled) << report.error;
+    if (c.cancelled) {
+      EXPECT_EQ(report.error, "cancelled");
+      EXPECT_LT(took - c.cancelAfterMs / 1000.0, c.within);
+    } else {
+      EXPECT_NE(report.error.find("cannot connect"), std::string::npos) << report.error;
+      EXPECT_GE(took, c.timeout - 0.1);
+      EXPECT_LT(took, c.within);
+    }
+    EXPECT_FALSE(sfs::exists(dir / "remote"));
+  }
+}
+
+// A server that stops answering in the middle of an upload: a cancel ends the publish within two
+// seconds, and without one the timeout does; every file is old or new, and the next publish
+// finishes the job.
+TEST(StalledServer, MidUploadEndsOnCancelOrTimeout) {
+  REQUIRE_SERVER();
+  TempDir dir;
+  std::string site = GenerateSample(dir, "site");
+  Remote remote{dir / "remote", dir / "known_hosts", gServer->dir() / "user_key"};
+  Put(remote.knownHosts, gServer->hostKeyLine());
+  auto make = [&](int timeout) {
+    SftpOptions options;
+    options.knownHostsFile = remote.knownHosts;
+    options.identityFile = remote.identity;
+    options.timeoutSeconds = timeout;
+    return MakeSftpDestination(SftpAddress{testing::CurrentUser(), "127.0.0.1", gServer->port(), remote.folder},
+                               options);
+  };
+  ASSERT_TRUE(Publish(site, *make(30), {}).ok);
+  const struct {
+    const char* name;
+    int timeout;
+    bool cancel;
+    const char* error;
+    double within;  // seconds from the stall
+  } cases[] = {
+      {"cancel", 30, true, "cancelled", 2.0},
+      {"timeout", 2, false, "did not answer within 2 seconds", 3.5},
+  };
+  unsigned seed = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto old = Tree(remote.folder);
+    for (int n = 1; n <= 3; ++n)
+      Put(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1500000, ++seed));
+    std::atomic<bool> cancel{false};
+    PublishOptions options;
+    options.cancel = &cancel;
+    int stopped = 0;
+    std::chrono::steady_clock::time_point stalledAt;
+    options.progress = [&](const Progress& p) {
+      if (stopped || p.bytesDone < 1000000) return;
+      stopped = gServer->SignalSessions(SIGSTOP);
+      stalledAt = std::chrono::steady_clock::now();
+      if (c.cancel) cancel = true;
+    };
+    auto report = Publish(site, *make(c.timeout), options);
+    double took = SecondsSince(stalledAt);
+    gServer->SignalSessions(SIGCONT);
+    ASSERT_GT(stopped, 0);
+    EXPECT_FALSE(report.ok);
+    EXPECT_EQ(report.cancelled, c.cancel);
+    EXPECT_NE(report.error.find(c.error), std::string::npos) << report.error;
+    EXPECT_LT(took, c.within);
+    auto fresh = Tree(site);
+    for (const auto& [path, bytes] : Tree(remote.folder)) {
+      SCOPED_TRACE(path);
+      EXPECT_TRUE(bytes == old[path] || bytes == fresh[path]) << "a partial file under its own name";
+    }
+    auto resumed = Publish(site, *make(30), {});
+    ASSERT_TRUE(resumed.ok) << resumed.error;
+    EXPECT_EQ(Tree(remote.folder), fresh);
+    EXPECT_EQ(Tree(remote.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
+  }
+}
+
+// Ctrl+C or SIGTERM stops the command within two seconds, connecting included, and it says so.
+TEST(StalledServer, CommandLineStopsOnInterruptAndTerminate) {
+  SilentServer silent;
+  TempDir dir;
+  std::string site = GenerateSample(dir, "site");
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    std::string errName = dir / "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv{kCli,          "publish",
+                                  site,          "sftp://127.0.0.1:" + std::to_string(silent.port()) + (dir / "remote"),
+                                  "--known-hosts", dir / "known_hosts"};
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    auto sent = std::chrono::steady_clock::now();
+    ::kill(pid, signal);
+    int status = 0;
+    bool ended = false;
+    while (SecondsSince(sent) < 10 && !(ended = ::waitpid(pid, &status, WNOHANG) == pid))
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    double took = SecondsSince(sent);
+    if (!ended) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_LT(took, 2.0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_NE(ReadBytes(errName).find("cancelled"), std::string::npos) << ReadBytes(errName);
+  }
+}
+
+int OpenDescriptors() {
+  int n = 0;
+  for ([[maybe_unused]] auto& e : sfs::directory_iterator("/proc/self/fd")) ++n;
+  return n;
+}
+
+// Every way a connection ends (a publish, a refused log-in, a timeout, a cancel) closes its socket.
+TEST(StalledServer, EveryEndClosesTheConnection) {
+  REQUIRE_SERVER();
+  SilentServer silent;
+  TempDir dir;
+  std::string site = GenerateSample(dir, "site");
+  Put(dir / "known_hosts", gServer->hostKeyLine());
+  const struct {
+    const char* name;
+    int port;
+    std::string identity;
+    bool cancel;
+    bool ok;
+  } cases[] = {
+      {"published", gServer->port(), gServer->dir() / "user_key", false, true},
+      {"log-in refused", gServer->port(), gServer->dir() / "other_key", false, false},
+      {"timed out", silent.port(), "", false, false},
+      {"cancelled", silent.port(), "", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int before = OpenDescriptors();
+    {
+      SftpOptions options;
+      options.knownHostsFile = dir / "known_hosts";
+      options.identityFile = c.identity;
+      options.timeoutSeconds = 1;
+      auto destination =
+          MakeSftpDestination(SftpAddress{testing::CurrentUser(), "127.0.0.1", c.port, dir / "remote"}, options);
+      std::atomic<bool> cancel{c.cancel};
+      PublishOptions publish;
+      publish.cancel = &cancel;
+      EXPECT_EQ(Publish(site, *destination, publish).ok, c.ok);
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
+  }
+}
+
+// What the command prints from a manifest is escaped; foreign files need --replace-foreign.
+TEST(CommandLineText, ManifestTextIsEscapedAndForeignFilesNeedConsent) {
+  TempDir dir;
+  std::string site = GenerateSample(dir, "site");
+  std::string dest = dir / "www";
+  const std::string hostile =
+      R"({"format":"domicra-publish","version":1,"files":{"\u001b[2J\u001b[32mPublished\u0007":{"size":1,"sha256":""}}})";
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::vector<std::string> extra;
+    int status;
+    std::string inErr;
+  };
+  const std::vector<Case> cases = {
+      {"control characters in a manifest name", [&] { Put(dest + "/" + kManifestName, hostile); }, {}, 1,
+       "\\x1B[2J\\x1B[32mPublished\\x07"},
+      {"a foreign file", [&] { Put(dest + "/index.html", "the host's"); }, {}, 1, "--replace-foreign"},
+      {"a foreign file, replaced", [&] { Put(dest + "/index.html", "the host's"); }, {"--replace-foreign"}, 0,
+       ""},
+      {"timeout of 0", [] {}, {"--timeout", "0"}, 2, "--timeout"},
+      {"timeout not a number", [] {}, {"--timeout", "soon"}, 2, "--timeout"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sfs::remove_all(dest);
+    c.prepare();
+    std::vector<std::string> argv{kCli, "publish", site, dest};
+    argv.insert(argv.end(), c.extra.begin(), c.extra.end());
+    auto run = RunProcess(argv);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.inErr), std::string::npos) << run.err;
+    for (char ch : run.err + run.out)
+      EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20 && ch != '\n') << "a raw control character was printed";
+    if (c.status == 0) {
+      EXPECT_EQ(Tree(dest), Tree(site));
+    }
+  }
+  // The JSON summary names the foreign files too.
+  sfs::remove_all(dest);
+  Put(dest + "/index.html", "the host's");
+  auto json = RunProcess({kCli, "publish", site, dest, "--json"});
+  EXPECT_EQ(json.status, 1);
+  auto summary = nlohmann::json::parse(json.out, nullptr, false);
+  ASSERT_FALSE(summary.is_discarded()) << json.out;
+  EXPECT_EQ(summary["foreign"], nlohmann::json::array({"index.html"}));
+  EXPECT_EQ(ReadBytes(dest + "/index.html"), "the host's");
 }
 
 }  // namespace

@@ -138,7 +138,11 @@ class SshServer {
 
   // Kills every process the server started for a connection: the connections drop, the server
   // keeps listening.
-  int KillSessions() {
+  int KillSessions() { return SignalSessions(SIGKILL); }
+
+  // Sends SIGNAL to every process the server started for a connection (SIGSTOP: a server that
+  // stops answering mid-way; SIGCONT lets it go on). Returns how many there were.
+  int SignalSessions(int signal) {
     std::set<pid_t> family{pid_};
     bool grew = true;
     while (grew) {
@@ -161,7 +165,7 @@ class SshServer {
     }
     int killed = 0;
     for (pid_t pid : family)
-      if (pid != pid_ && ::kill(pid, SIGKILL) == 0) ++killed;
+      if (pid != pid_ && ::kill(pid, signal) == 0) ++killed;
     return killed;
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -124,6 +125,108 @@ TEST_F(PublishDialogTest, CancelStopsTheUploadAndKeepsTheDialogOpen) {
     if (path[0] == '.') continue;
     EXPECT_EQ(bytes, local[path]) << path;
   }
+}
+
+// Text from the destination (here a manifest's file names) is shown as it is, never as markup,
+// and its control characters are escaped.
+TEST_F(PublishDialogTest, ManifestTextIsShownAsPlainText) {
+  std::string out = dir / "www";
+  sfs::create_directories(out);
+  const struct {
+    const char* name;
+    std::string manifest;
+    QString shown;
+  } cases[] = {
+      {"markup and a bell in a name",
+       R"({"format":"domicra-publish","version":1,"files":{"<h1><font color=green>Published</font></h1>\u0007":)"
+       R"({"size":1,"sha256":""}}})",
+       QStringLiteral("<h1><font color=green>Published</font></h1>\\x07")},
+      {"escape sequence in a name",
+       R"({"format":"domicra-publish","version":1,"files":{"\u001b[32m<b>ok</b>":{"size":1,"sha256":""}}})",
+       QStringLiteral("\\x1B[32m<b>ok</b>")},
+  };
+  PublishDialog dialog(p);
+  dialog.show();
+  dialog.destinationBox()->setText(QString::fromStdString(out));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::WriteBytes(out + "/" + publish::kManifestName, c.manifest);
+    EXPECT_FALSE(PublishAndWait(dialog));
+    QString status = dialog.statusLabel()->text();
+    EXPECT_EQ(dialog.statusLabel()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Not published: "))) << status.toStdString();
+    EXPECT_TRUE(status.contains(c.shown)) << status.toStdString();
+    for (QChar ch : status) EXPECT_FALSE(ch.unicode() < 0x20) << status.toStdString();
+    EXPECT_EQ(Tree(out).size(), 1u) << "something was published";
+  }
+}
+
+// Files at the destination that a publish did not put there are replaced only after a yes.
+TEST_F(PublishDialogTest, ForeignFilesAreReplacedOnlyAfterAYes) {
+  std::string out = dir / "www";
+  const struct {
+    const char* name;
+    bool yes;
+  } cases[] = {{"no", false}, {"yes", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sfs::remove_all(out);
+    sfs::create_directories(out);
+    testing::WriteBytes(out + "/index.html", "the host's page");
+    PublishDialog dialog(p);
+    dialog.show();
+    dialog.destinationBox()->setText(QString::fromStdString(out));
+    QStringList asked;
+    bool onWindowThread = false;
+    dialog.askReplaceForeign = [&](const QStringList& paths) {
+      asked = paths;
+      onWindowThread = QThread::currentThread() == qApp->thread();
+      return c.yes;
+    };
+    EXPECT_EQ(PublishAndWait(dialog), c.yes) << dialog.statusLabel()->text().toStdString();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("index.html")});
+    EXPECT_TRUE(onWindowThread);
+    if (c.yes) {
+      EXPECT_EQ(ReadBytes(out + "/index.html"), ReadBytes(site + "/index.html"));
+    } else {
+      EXPECT_EQ(ReadBytes(out + "/index.html"), "the host's page");
+      EXPECT_TRUE(dialog.statusLabel()->text().contains(QStringLiteral("index.html")))
+          << dialog.statusLabel()->text().toStdString();
+      EXPECT_FALSE(sfs::exists(out + "/" + publish::kManifestName));
+    }
+  }
+}
+
+// Cancel while the server has taken the connection but never answers: the dialog stops within
+// two seconds and says so.
+TEST_F(PublishDialogTest, CancelWhileConnectingToASilentServerStopsWithinTwoSeconds) {
+  // A listener that the kernel completes connections for and that never says a word.
+  int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length), 0);
+  PublishDialog dialog(p);
+  dialog.show();
+  dialog.destinationBox()->setText(
+      QString::fromStdString("sftp://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + (dir / "remote")));
+  dialog.userBox()->setText(QString::fromStdString(testing::CurrentUser()));
+  QSignalSpy done(&dialog, &PublishDialog::finishedPublishing);
+  QTest::mouseClick(dialog.publishButton(), Qt::LeftButton);
+  QTest::qWait(500);
+  ASSERT_TRUE(dialog.running());
+  QElapsedTimer clock;
+  clock.start();
+  QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+  ASSERT_TRUE(done.wait(10000));
+  EXPECT_LT(clock.elapsed(), 2000);
+  ::close(listener);
+  EXPECT_TRUE(dialog.lastReport().cancelled) << dialog.lastReport().error;
+  EXPECT_TRUE(dialog.statusLabel()->text().startsWith("Cancelled")) << dialog.statusLabel()->text().toStdString();
+  EXPECT_FALSE(sfs::exists(dir / "remote"));
 }
 
 TEST_F(PublishDialogTest, UnknownServerKeyIsAskedWithItsFingerprintAndRecorded) {
