@@ -122,7 +122,7 @@ std::string TemporaryNameFor(const std::string& path) {
 PublishReport Publish(const std::string& siteFolder, Destination& destination, const PublishOptions& options) {
   PublishReport report;
   std::string reason;
-  auto scan = ScanSiteFolder(siteFolder, &reason, options.cancel);
+  auto scan = ScanRecordedSite(siteFolder, &reason, options.cancel);
   if (!scan) {
     report.cancelled = Cancelled(options);
     report.error = report.cancelled ? "cancelled" : reason;
@@ -157,6 +157,11 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   const Plan& plan = report.plan;
   if (options.dryRun || !plan.HasWork()) {
     report.ok = true;
+    return report;
+  }
+  if (options.approve && !options.approve(plan)) {
+    report.cancelled = true;
+    report.error = "cancelled";
     return report;
   }
   if (!destination.MakeFolders("", &reason)) {
