@@ -123,28 +123,31 @@ class SiteRun {
   }
 
   // Renames every staged file into place, or, when one could not be written, removes them all.
-  void Finish() {
+  // With a recorder, its records are staged too (complete only for a run that means to complete)
+  // and the record is marked unfinished before the first rename; the caller ends it with
+  // FinishRecord.
+  void Finish(bool completes = false) {
+    if (recorder_ && !stagingFailed_ && !staged_.empty()) {
+      for (const Staged& f : staged_) recorder_->Wrote(f.target, f.digest);
+      std::string reason;
+      if (!recorder_->Stage(completes && result_.failures.empty(), &reason) || !recorder_->BeginReplacing(&reason)) {
+        stagingFailed_ = true;
+        result_.failures.push_back({recorder_->RecordPath(), reason});
+        for (const Staged& f : staged_) recorder_->Forget(f.target);
+      }
+    }
     if (stagingFailed_) {
       result_.nothingReplaced = true;
       Discard();
       return;
     }
-    if (recorder_ && !staged_.empty()) {
-      std::string reason;
-      if (!recorder_->BeginReplacing(&reason)) {
-        result_.failures.push_back({recorder_->RecordPath(), reason});
-        result_.nothingReplaced = true;
-        Discard();
-        return;
-      }
-    }
     for (Staged& f : staged_) {
       std::string reason;
       if (!fs::RenameOver(f.temp, f.target, &reason)) {
         result_.failures.push_back({f.shown, reason});
+        if (recorder_) recorder_->Forget(f.target);
         continue;
       }
-      if (recorder_) recorder_->Wrote(f.target, f.digest);
       if (f.kind != Kind::Picture) ++result_.pagesWritten;
       if (f.kind == Kind::MainPage) result_.mainPageWritten = true;
     }
@@ -423,7 +426,7 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   }
 
   StagePages(p, run, &present);
-  run.Finish();
+  run.Finish(true);
   run.FinishRecord(result.failures.empty());
 
   if (!result.failures.empty()) AddFailures(result);

@@ -290,6 +290,15 @@ SiteRecorder::SiteRecorder(const std::string& folder, std::string style, const s
   if (recordExists_ && ReadSiteRecord(native_, record, nullptr) == RecordRead::Ok) previous_ = std::move(record.files);
 }
 
+SiteRecorder::~SiteRecorder() { DropTemps(); }
+
+void SiteRecorder::DropTemps() {
+  for (std::string* temp : {&markTemp_, &completeTemp_}) {
+    if (!temp->empty()) fs::RemoveFile(*temp);
+    temp->clear();
+  }
+}
+
 std::optional<std::string> SiteRecorder::Relative(const std::string& path) const {
   const std::filesystem::path relative = fs::ToNative(path).lexically_relative(native_);
   std::string text = relative.generic_string();
@@ -297,17 +306,11 @@ std::optional<std::string> SiteRecorder::Relative(const std::string& path) const
   return text;
 }
 
-bool SiteRecorder::BeginReplacing(std::string* reason) {
-  if (replacing_) return true;
-  replacing_ = true;
-  if (!recordExists_) return true;
-  return Write(Compose(false, false), reason);
-}
-
 void SiteRecorder::Wrote(const std::string& path, const FileDigest& digest, RecordedRole role) {
   std::optional<std::string> relative = Relative(path);
   if (!relative) return;
   written_[*relative] = RecordedFile{*relative, digest.size, digest.sha256, style_, role};
+  changedSinceStage_ = true;
 }
 
 void SiteRecorder::WroteFile(const std::string& path, RecordedRole role) {
@@ -316,47 +319,74 @@ void SiteRecorder::WroteFile(const std::string& path, RecordedRole role) {
   if (std::optional<FileDigest> digest = DigestInFolder(native_, *relative)) Wrote(path, *digest, role);
 }
 
-SiteRecord SiteRecorder::Compose(bool complete, bool removeOtherStyle) {
+void SiteRecorder::Forget(const std::string& path) {
+  if (std::optional<std::string> relative = Relative(path)) {
+    written_.erase(*relative);
+    changedSinceStage_ = true;
+  }
+}
+
+SiteRecorder::Composed SiteRecorder::Compose(bool complete) const {
+  Composed out;
   std::map<std::string, RecordedFile> files = written_;
-  std::vector<std::string> removedFolders;
   for (const RecordedFile& before : previous_) {
     if (files.count(before.path)) continue;
     RecordedFile carried = before;
     if (carried.role == RecordedRole::Site) carried.role = RecordedRole::Kept;
-    if (removeOtherStyle && before.style != style_) {
+    if (complete && before.style != style_) {
       // Only a file as an earlier run wrote it is ours to remove; a changed one is the user's now.
       std::optional<FileDigest> now = DigestInFolder(native_, before.path);
-      if (!now || now->size != before.size || now->sha256 != before.sha256) continue;
-      if (::unlink((native_ / before.path).c_str()) == 0) {
-        removed_.push_back(before.path);
-        continue;
-      }
-      // Not removable now: a later run tries again.
-      files[carried.path] = carried;
+      if (now && now->size == before.size && now->sha256 == before.sha256) out.toRemove.push_back(before);
       continue;
     }
+    // Until a run completes, everything earlier runs wrote stays known; after, what is still there.
     if (!complete || IsOrdinaryInFolder(native_, before.path)) files[carried.path] = carried;
   }
+  out.record.complete = complete;
+  out.record.style = style_;
+  out.record.mainPage = mainPage_;
+  for (auto& [path, file] : files) out.record.files.push_back(std::move(file));
+  return out;
+}
+
+bool SiteRecorder::RemoveOtherStyle(const std::vector<RecordedFile>& files, SiteRecord& record) {
+  bool all = true;
+  std::vector<std::string> removedNow;
+  for (const RecordedFile& f : files) {
+    // Looked at again just before: a file changed since is the user's and stays.
+    std::optional<FileDigest> now = DigestInFolder(native_, f.path);
+    if (!now || now->size != f.size || now->sha256 != f.sha256) continue;
+    if (::unlink((native_ / f.path).c_str()) == 0) {
+      removedNow.push_back(f.path);
+      continue;
+    }
+    // Not removable now: kept in the record, so a later run tries again.
+    all = false;
+    RecordedFile kept = f;
+    if (kept.role == RecordedRole::Site) kept.role = RecordedRole::Kept;
+    record.files.push_back(kept);
+  }
+  std::sort(record.files.begin(), record.files.end(),
+            [](const RecordedFile& a, const RecordedFile& b) { return a.path < b.path; });
   // Folders the removed files emptied go too (a folder that still holds anything stays).
-  for (const std::string& path : removed_) {
+  for (const std::string& path : removedNow) {
     for (std::size_t slash = path.rfind('/'); slash != std::string::npos && slash > 0;
          slash = path.rfind('/', slash - 1)) {
       if (::rmdir((native_ / path.substr(0, slash)).c_str()) != 0) break;
     }
   }
-  SiteRecord record;
-  record.complete = complete;
-  record.style = style_;
-  record.mainPage = mainPage_;
-  for (auto& [path, file] : files) record.files.push_back(std::move(file));
-  return record;
+  removed_.insert(removed_.end(), removedNow.begin(), removedNow.end());
+  return all;
+}
+
+bool SiteRecorder::WriteTemp(const SiteRecord& record, std::string& temp, std::string* reason) {
+  return fs::WriteTemporary(RecordPath(), SiteRecordToJson(record), temp, reason);
 }
 
 bool SiteRecorder::Write(const SiteRecord& record, std::string* reason) {
-  const std::string path = folder_ + kSiteRecordName;
   std::string temp;
-  if (!fs::WriteTemporary(path, SiteRecordToJson(record), temp, reason)) return false;
-  if (!fs::RenameOver(temp, path, reason)) {
+  if (!WriteTemp(record, temp, reason)) return false;
+  if (!fs::RenameOver(temp, RecordPath(), reason)) {
     fs::RemoveFile(temp);
     return false;
   }
@@ -364,10 +394,52 @@ bool SiteRecorder::Write(const SiteRecord& record, std::string* reason) {
   return true;
 }
 
+bool SiteRecorder::Stage(bool complete, std::string* reason) {
+  DropTemps();
+  if (recordExists_ && !WriteTemp(Compose(false).record, markTemp_, reason)) return false;
+  if (complete) {
+    Composed composed = Compose(true);
+    if (!WriteTemp(composed.record, completeTemp_, reason)) {
+      DropTemps();
+      return false;
+    }
+    stagedRemovals_ = std::move(composed.toRemove);
+  }
+  changedSinceStage_ = false;
+  return true;
+}
+
+bool SiteRecorder::BeginReplacing(std::string* reason) {
+  if (replacing_) return true;
+  if (!markTemp_.empty()) {
+    if (!fs::RenameOver(markTemp_, RecordPath(), reason)) return false;
+    markTemp_.clear();
+  } else if (recordExists_ && !Write(Compose(false).record, reason)) {
+    return false;
+  }
+  replacing_ = true;
+  return true;
+}
+
 bool SiteRecorder::Finish(bool complete, std::string* reason) {
   // A run that replaced nothing leaves the folder, and its record, as they were.
-  if (!replacing_) return true;
-  return Write(Compose(complete, complete), reason);
+  if (!replacing_) {
+    DropTemps();
+    return true;
+  }
+  if (complete && !completeTemp_.empty() && !changedSinceStage_) {
+    SiteRecord record;
+    if (RemoveOtherStyle(stagedRemovals_, record)) {
+      const bool renamed = fs::RenameOver(completeTemp_, RecordPath(), reason);
+      if (renamed) completeTemp_.clear();
+      DropTemps();
+      return renamed;
+    }
+  }
+  DropTemps();
+  Composed composed = Compose(complete);
+  if (complete) RemoveOtherStyle(composed.toRemove, composed.record);
+  return Write(composed.record, reason);
 }
 
 }  // namespace domicra::site

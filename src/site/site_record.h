@@ -95,16 +95,26 @@ class SiteRecorder {
  public:
   // folder and mainPage are program paths (Windows-1252), the main page inside the folder.
   SiteRecorder(const std::string& folder, std::string style, const std::string& mainPage);
+  ~SiteRecorder();
+  SiteRecorder(const SiteRecorder&) = delete;
+  SiteRecorder& operator=(const SiteRecorder&) = delete;
+
+  // A file the run wrote, or is about to rename into place (a program path inside the folder),
+  // with its digest; or hashed now. Forget takes back a file that was not renamed after all.
+  void Wrote(const std::string& path, const FileDigest& digest, RecordedRole role = RecordedRole::Site);
+  void WroteFile(const std::string& path, RecordedRole role = RecordedRole::Site);
+  void Forget(const std::string& path);
+
+  // For a run that stages its files (every file written under a temporary name before any is
+  // renamed): writes the records it will need under temporary names too, so that a full disk
+  // stops the run before anything is replaced. The files must all have been reported by then.
+  bool Stage(bool complete, std::string* reason);
 
   // Called before the first file of the site is replaced: a folder with a record gets it marked
   // unfinished, so a run that stops midway never leaves a record that a publish would trust.
   // Returns false with a reason when the mark could not be written (the run must not go on).
   bool BeginReplacing(std::string* reason);
   bool Replacing() const { return replacing_; }
-
-  // A file the run wrote (a program path inside the folder), with its digest; or hashed now.
-  void Wrote(const std::string& path, const FileDigest& digest, RecordedRole role = RecordedRole::Site);
-  void WroteFile(const std::string& path, RecordedRole role = RecordedRole::Site);
 
   // Ends the run. A complete run first removes the files of the other style that earlier runs
   // wrote, as long as they are as written (never a file this program did not write), then
@@ -119,9 +129,17 @@ class SiteRecorder {
   const std::vector<std::string>& Removed() const { return removed_; }
 
  private:
+  struct Composed {
+    SiteRecord record;
+    std::vector<RecordedFile> toRemove;  // files of the other style, as an earlier run wrote them
+  };
   std::optional<std::string> Relative(const std::string& path) const;
-  SiteRecord Compose(bool complete, bool removeOtherStyle);
+  Composed Compose(bool complete) const;
+  // Removes the files; those that cannot be removed stay in the record. True when all went.
+  bool RemoveOtherStyle(const std::vector<RecordedFile>& files, SiteRecord& record);
   bool Write(const SiteRecord& record, std::string* reason);
+  bool WriteTemp(const SiteRecord& record, std::string& temp, std::string* reason);
+  void DropTemps();
 
   std::string folder_;  // program path, ending in a separator
   std::filesystem::path native_;
@@ -131,6 +149,10 @@ class SiteRecorder {
   std::vector<RecordedFile> previous_;
   std::map<std::string, RecordedFile> written_;
   std::vector<std::string> removed_;
+  // Staged records: the unfinished mark, the complete record and the removals it assumes.
+  std::string markTemp_, completeTemp_;
+  std::vector<RecordedFile> stagedRemovals_;
+  bool changedSinceStage_ = false;
 };
 
 }  // namespace domicra::site

@@ -15,6 +15,7 @@
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
 #include "site/generate_site.h"
+#include "site/site_record.h"
 #include "site/site_rules.h"
 #include "site_test_support.h"
 
@@ -178,8 +179,11 @@ TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
     SCOPED_TRACE(targets[i]);
     EXPECT_EQ(ReadBytes(Image(targets[i])), first.at(moves[i].from));
   }
-  // No temporary file is left behind.
-  for (const auto& [name, bytes] : Snapshot(w.out)) EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << name;
+  // No temporary file is left behind (the site's record is the one hidden file).
+  for (const auto& [name, bytes] : Snapshot(w.out))
+    if (name != site::kSiteRecordName) {
+      EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << name;
+    }
 }
 
 // ---- A disk that fills up: the previous site stays as it was ----
@@ -213,6 +217,7 @@ TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
     SCOPED_TRACE("disk full after " + std::to_string(budget) + " of " + std::to_string(total) + " bytes");
     // The previous site again.
     stdfs::remove_all(w.out);
+    stdfs::create_directories(w.out);
     for (const auto& [name, bytes] : previous) {
       if (bytes == "folder")
         stdfs::create_directories(w.out + "/" + name);
@@ -260,7 +265,9 @@ TEST_F(SiteSafety, AMainPageThatCannotBeRenamedIntoPlaceIsNotOpened) {
   EXPECT_TRUE(HasMessage(platform, "Error", w.out + "/index.html: " + fs::ReasonText(EIO)));
   EXPECT_FALSE(w.Has("index.html"));
   for (const auto& [name, bytes] : Snapshot(w.out))
-    EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << "temporary left: " << name;
+    if (name != site::kSiteRecordName) {
+      EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << "temporary left: " << name;
+    }
   EXPECT_TRUE(w.Has("_gallery.html")) << "the other pages are in place";
   EXPECT_TRUE(platform.opened.empty());
 }
