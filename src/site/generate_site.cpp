@@ -123,18 +123,24 @@ class SiteRun {
   }
 
   // Renames every staged file into place, or, when one could not be written, removes them all.
-  // With a recorder, its records are staged too (complete only for a run that means to complete)
-  // and the record is marked unfinished before the first rename; the caller ends it with
+  // With a recorder, the complete record is staged too (for a run that means to complete) and
+  // the record is set aside as unfinished before the first rename; the caller ends it with
   // FinishRecord.
   void Finish(bool completes = false) {
-    if (recorder_ && !stagingFailed_ && !staged_.empty()) {
+    if (recorder_ && (stagingFailed_ || !staged_.empty())) {
       for (const Staged& f : staged_) recorder_->Wrote(f.target, f.digest);
+      // The record is a file of the run like the others: it is tried even after another failed,
+      // so that every file that could not be written is named.
       std::string reason;
-      if (!recorder_->Stage(completes && result_.failures.empty(), &reason) || !recorder_->BeginReplacing(&reason)) {
+      if (!recorder_->Stage(completes, &reason) || (!stagingFailed_ && !recorder_->BeginReplacing(&reason))) {
         stagingFailed_ = true;
         result_.failures.push_back({recorder_->RecordPath(), reason});
-        for (const Staged& f : staged_) recorder_->Forget(f.target);
+      } else if (stagingFailed_) {
+        // Written, but not renamed into place: it would name files that are not there.
+        result_.failures.push_back({recorder_->RecordPath(), "not written, as the other files were not"});
       }
+      if (stagingFailed_)
+        for (const Staged& f : staged_) recorder_->Forget(f.target);
     }
     if (stagingFailed_) {
       result_.nothingReplaced = true;

@@ -195,8 +195,10 @@ std::optional<SiteRecord> SiteRecordFromJson(std::string_view json, std::string*
   return record;
 }
 
-RecordRead ReadSiteRecord(const std::filesystem::path& folder, SiteRecord& record, std::string* reason) {
-  const std::filesystem::path path = folder / kSiteRecordName;
+namespace {
+
+// Reads a record file: at most kSiteRecordMaxBytes of an ordinary file, never through a link.
+RecordRead ReadRecordAt(const std::filesystem::path& path, SiteRecord& record, std::string* reason) {
   auto refuse = [&](std::string why) {
     if (reason) *reason = std::move(why);
     return RecordRead::Refused;
@@ -232,6 +234,12 @@ RecordRead ReadSiteRecord(const std::filesystem::path& folder, SiteRecord& recor
   return RecordRead::Ok;
 }
 
+}  // namespace
+
+RecordRead ReadSiteRecord(const std::filesystem::path& folder, SiteRecord& record, std::string* reason) {
+  return ReadRecordAt(folder / kSiteRecordName, record, reason);
+}
+
 std::optional<SiteRecord> ReadSiteRecord(const std::filesystem::path& folder, std::string* reason) {
   SiteRecord record;
   std::string why;
@@ -246,8 +254,11 @@ std::optional<SiteRecord> ReadSiteRecord(const std::filesystem::path& folder, st
 
 std::string SiteRecordProblem(const std::filesystem::path& folder, const SiteRecord* record, RecordRead read,
                               const std::string& readReason, const DigestLookup& digestOf) {
+  struct stat st {};
   switch (read) {
     case RecordRead::Absent:
+      if (::lstat((folder / kUnfinishedRecordName).c_str(), &st) == 0)
+        return "the last site run in " + Shown(folder) + " did not finish" + std::string(kRemakeAdvice);
       return Shown(folder) + " holds no record of a finished site run (" + kSiteRecordName + ")" + kRemakeAdvice;
     case RecordRead::Refused:
       return std::string(kSiteRecordName) + " in " + Shown(folder) + " cannot be used (" + readReason + ")" +
@@ -286,17 +297,22 @@ SiteRecorder::SiteRecorder(const std::string& folder, std::string style, const s
   mainPage_ = Relative(mainPage).value_or(std::string());
   struct stat st {};
   recordExists_ = ::lstat((native_ / kSiteRecordName).c_str(), &st) == 0;
+  unfinishedExists_ = ::lstat((native_ / kUnfinishedRecordName).c_str(), &st) == 0;
   SiteRecord record;
-  if (recordExists_ && ReadSiteRecord(native_, record, nullptr) == RecordRead::Ok) previous_ = std::move(record.files);
+  if (recordExists_) {
+    if (ReadSiteRecord(native_, record, nullptr) == RecordRead::Ok) previous_ = std::move(record.files);
+  } else if (unfinishedExists_) {
+    // A run stopped after it set the record aside: what earlier runs wrote is still known by it.
+    if (ReadRecordAt(native_ / kUnfinishedRecordName, record, nullptr) == RecordRead::Ok)
+      previous_ = std::move(record.files);
+  }
 }
 
 SiteRecorder::~SiteRecorder() { DropTemps(); }
 
 void SiteRecorder::DropTemps() {
-  for (std::string* temp : {&markTemp_, &completeTemp_}) {
-    if (!temp->empty()) fs::RemoveFile(*temp);
-    temp->clear();
-  }
+  if (!completeTemp_.empty()) fs::RemoveFile(completeTemp_);
+  completeTemp_.clear();
 }
 
 std::optional<std::string> SiteRecorder::Relative(const std::string& path) const {
@@ -391,12 +407,14 @@ bool SiteRecorder::Write(const SiteRecord& record, std::string* reason) {
     return false;
   }
   recordExists_ = true;
+  // The record set aside is in this one now.
+  if (unfinishedExists_) fs::RemoveFile(folder_ + kUnfinishedRecordName);
+  unfinishedExists_ = false;
   return true;
 }
 
 bool SiteRecorder::Stage(bool complete, std::string* reason) {
   DropTemps();
-  if (recordExists_ && !WriteTemp(Compose(false).record, markTemp_, reason)) return false;
   if (complete) {
     Composed composed = Compose(true);
     if (!WriteTemp(composed.record, completeTemp_, reason)) {
@@ -411,11 +429,13 @@ bool SiteRecorder::Stage(bool complete, std::string* reason) {
 
 bool SiteRecorder::BeginReplacing(std::string* reason) {
   if (replacing_) return true;
-  if (!markTemp_.empty()) {
-    if (!fs::RenameOver(markTemp_, RecordPath(), reason)) return false;
-    markTemp_.clear();
-  } else if (recordExists_ && !Write(Compose(false).record, reason)) {
-    return false;
+  if (recordExists_) {
+    if (::rename((native_ / kSiteRecordName).c_str(), (native_ / kUnfinishedRecordName).c_str()) != 0) {
+      if (reason) *reason = fs::ReasonText(errno);
+      return false;
+    }
+    recordExists_ = false;
+    unfinishedExists_ = true;
   }
   replacing_ = true;
   return true;
@@ -431,8 +451,9 @@ bool SiteRecorder::Finish(bool complete, std::string* reason) {
     SiteRecord record;
     if (RemoveOtherStyle(stagedRemovals_, record)) {
       const bool renamed = fs::RenameOver(completeTemp_, RecordPath(), reason);
-      if (renamed) completeTemp_.clear();
-      DropTemps();
+      completeTemp_.clear();  // renamed, or removed by the failed rename
+      if (renamed && unfinishedExists_) fs::RemoveFile(folder_ + kUnfinishedRecordName);
+      if (renamed) unfinishedExists_ = false;
       return renamed;
     }
   }

@@ -2,8 +2,9 @@
 // style, the main page and every file the run wrote with its size and SHA-256. Publishing trusts a
 // folder only by it, and a run of the other style removes by it the files an earlier run wrote.
 //
-// The record is per folder and holds the last run. A run first marks it unfinished (before it
-// replaces any file of a folder that has a record) and writes the complete record last. Files of
+// The record is per folder and holds the last run. Before a run replaces any file it renames the
+// record to kUnfinishedRecordName (a rename: no byte to write, so a full disk cannot stop it), and
+// it writes the complete record last; a run that stops writes an unfinished record. Files of
 // earlier runs of the same style that the last run did not write (the main page of another name,
 // a picture the listing no longer has) stay as "kept" entries while they are as that run wrote
 // them: they are published like the user's own files and a run of the other style removes them.
@@ -25,6 +26,9 @@
 namespace domicra::site {
 
 inline constexpr char kSiteRecordName[] = ".domicra-site.json";
+// The record of the last finished run while a new run replaces files: its name says the folder
+// is being rewritten, and the next run still learns from it what earlier runs wrote.
+inline constexpr char kUnfinishedRecordName[] = ".domicra-site.json.unfinished";
 inline constexpr int kSiteRecordVersion = 1;
 // A record larger than this, or listing more files, is refused rather than read.
 inline constexpr std::size_t kSiteRecordMaxBytes = 4u << 20;
@@ -106,13 +110,13 @@ class SiteRecorder {
   void Forget(const std::string& path);
 
   // For a run that stages its files (every file written under a temporary name before any is
-  // renamed): writes the records it will need under temporary names too, so that a full disk
-  // stops the run before anything is replaced. The files must all have been reported by then.
+  // renamed): writes the complete record under a temporary name too, so that a full disk stops
+  // the run before anything is replaced. The files must all have been reported by then.
   bool Stage(bool complete, std::string* reason);
 
-  // Called before the first file of the site is replaced: a folder with a record gets it marked
-  // unfinished, so a run that stops midway never leaves a record that a publish would trust.
-  // Returns false with a reason when the mark could not be written (the run must not go on).
+  // Called before the first file of the site is replaced: a folder's record is renamed to the
+  // unfinished name, so a run that stops midway never leaves a record that a publish would trust.
+  // Returns false with a reason when that could not be done (the run must not go on).
   bool BeginReplacing(std::string* reason);
   bool Replacing() const { return replacing_; }
 
@@ -144,13 +148,14 @@ class SiteRecorder {
   std::string folder_;  // program path, ending in a separator
   std::filesystem::path native_;
   std::string style_, mainPage_;
-  bool recordExists_ = false;
+  bool recordExists_ = false;      // a record under its own name
+  bool unfinishedExists_ = false;  // the record of an earlier run under the unfinished name
   bool replacing_ = false;
   std::vector<RecordedFile> previous_;
   std::map<std::string, RecordedFile> written_;
   std::vector<std::string> removed_;
-  // Staged records: the unfinished mark, the complete record and the removals it assumes.
-  std::string markTemp_, completeTemp_;
+  // The staged complete record and the removals it assumes.
+  std::string completeTemp_;
   std::vector<RecordedFile> stagedRemovals_;
   bool changedSinceStage_ = false;
 };

@@ -255,6 +255,22 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
   }
 }
 
+// A run killed after it set the record aside leaves the folder unpublishable; the next run still
+// knows from that record what the earlier run wrote, removes the other style's files and ends
+// with a complete record of its own.
+TEST_F(SiteRecordTest, ARunKilledMidwayLeavesTheRecordAsideForTheNextRun) {
+  ASSERT_TRUE(Run("classic").Complete());
+  sfs::rename(w.out + "/" + site::kSiteRecordName, w.out + "/" + site::kUnfinishedRecordName);
+  sfs::remove(w.out + "/index.html");  // the killed run's first rename had not happened yet
+  EXPECT_NE(Check().find("did not finish"), std::string::npos);
+  ASSERT_TRUE(Run("modern").Complete());
+  EXPECT_FALSE(sfs::exists(w.out + "/" + site::kUnfinishedRecordName));
+  EXPECT_FALSE(sfs::exists(w.out + "/ImagexOut"));
+  EXPECT_FALSE(sfs::exists(w.out + "/_gallery.html"));
+  EXPECT_TRUE(ReadRecord(w.out).complete);
+  EXPECT_EQ(Check(), "");
+}
+
 // Why a folder may not be published, for each way its record and files can be wrong.
 TEST_F(SiteRecordTest, CheckSaysWhyAFolderCannotBePublished) {
   struct Case {
@@ -267,6 +283,11 @@ TEST_F(SiteRecordTest, CheckSaysWhyAFolderCannotBePublished) {
       {"a file the user added", [](const std::string& o) { WriteBytes(o + "/_virtual_tour.html", "tour"); }, ""},
       {"no record", [](const std::string& o) { sfs::remove(o + "/" + site::kSiteRecordName); },
        "holds no record of a finished site run"},
+      {"a run killed after it set the record aside",
+       [](const std::string& o) {
+         sfs::rename(o + "/" + site::kSiteRecordName, o + "/" + site::kUnfinishedRecordName);
+       },
+       "did not finish"},
       {"a changed page", [](const std::string& o) { WriteBytes(o + "/_calculator.html", "x"); },
        "_calculator.html was changed after the site was made"},
       {"a changed picture of the same size",
