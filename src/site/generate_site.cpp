@@ -278,6 +278,8 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   for (std::string_view page : kSitePages)
     if (name == page) return "the name " + std::string(page) + " belongs to a page of the site";
   if (name == "imagexout") return "the name ImagexOut belongs to the site's image folder";
+  for (std::string_view record : {std::string_view(kSiteRecordName), std::string_view(kUnfinishedRecordName)})
+    if (name == record) return "the name " + std::string(record) + " belongs to the site's record";
 
   const std::string& base = p.state.StartupFolder;
   const std::filesystem::path target = Comparable(mainPage, base);

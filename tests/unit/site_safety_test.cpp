@@ -105,6 +105,8 @@ TEST_F(SiteSafety, MainPageThatWouldReplaceAnInputOrASubPageIsRefusedBeforeAnyth
       {"the area page", w.out + "/_area.html", "belongs to a page of the site"},
       {"the plan page", w.out + "/_plan.html", "belongs to a page of the site"},
       {"the image folder's name", w.out + "/imagexout", "image folder"},
+      {"the site's record", w.out + "/.domicra-site.json", "belongs to the site's record"},
+      {"the record set aside", w.out + "/.Domicra-Site.json.unfinished", "belongs to the site's record"},
       {"a folder that does not exist", w.out + "/nowhere/index.html", "does not exist"},
   };
   const auto pictures = Snapshot(w.pics);
