@@ -294,7 +294,8 @@ SiteRecorder::SiteRecorder(const std::string& folder, std::string style, const s
     : folder_(WithOneTrailingSeparator(folder)), native_(fs::ToNative(StripTrailingSeparators(folder_))),
       style_(std::move(style)) {
   if (native_.empty()) native_ = fs::ToNative(folder_);
-  mainPage_ = Relative(mainPage).value_or(std::string());
+  // The main page lies in the folder; its name alone stands in should the paths not compare.
+  mainPage_ = Relative(mainPage).value_or(fs::ToNative(mainPage).filename().string());
   struct stat st {};
   recordExists_ = ::lstat((native_ / kSiteRecordName).c_str(), &st) == 0;
   unfinishedExists_ = ::lstat((native_ / kUnfinishedRecordName).c_str(), &st) == 0;
@@ -316,7 +317,8 @@ void SiteRecorder::DropTemps() {
 }
 
 std::optional<std::string> SiteRecorder::Relative(const std::string& path) const {
-  const std::filesystem::path relative = fs::ToNative(path).lexically_relative(native_);
+  const std::filesystem::path relative =
+      fs::ToNative(path).lexically_normal().lexically_relative(native_.lexically_normal());
   std::string text = relative.generic_string();
   if (!IsSafeRecordPath(text)) return std::nullopt;
   return text;

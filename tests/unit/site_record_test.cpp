@@ -334,6 +334,25 @@ TEST_F(SiteRecordTest, CheckSaysWhyAFolderCannotBePublished) {
   }
 }
 
+// Paths with "." and ".." parts name the same files: the record still names them from the folder.
+TEST_F(SiteRecordTest, PathsWithDotPartsAreRecordedFromTheFolder) {
+  for (const char* style : {"classic", "modern"}) {
+    SCOPED_TRACE(style);
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out + "/sub");
+    p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = style;
+    p.state.HtmlOutputFolder = w.out + "/./";
+    p.state.HtmlOutputPath = w.out + "/sub/../index.html";
+    const Listing listing = p.listing;
+    ASSERT_TRUE(site::RunSite(p).Complete());
+    p.listing = listing;
+    SiteRecord record = ReadRecord(w.out);
+    EXPECT_EQ(record.mainPage, "index.html");
+    EXPECT_TRUE(Entry(record, "index.html"));
+    EXPECT_EQ(Check(), "");
+  }
+}
+
 // A record read back is untrusted: each bad form is refused whole, with a reason, and never crashes.
 TEST(SiteRecordFormat, BadRecordsAreRefusedWhole) {
   SiteRecord good;
