@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,6 +25,12 @@ QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp12
 
 // Text from the server or its manifest (paths, reasons): escaped and never read as markup.
 QString Shown(const std::string& text) { return QString::fromStdString(publish::PrintableText(text)); }
+
+QString Lines(const std::vector<std::string>& paths) {
+  QString text;
+  for (const std::string& path : paths) text += QStringLiteral("  ") + Shown(path) + QLatin1Char('\n');
+  return text;
+}
 
 QString Megabytes(std::uint64_t bytes) { return QString::number(static_cast<double>(bytes) / 1e6, 'f', 1); }
 
@@ -77,6 +84,13 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   publish_->setDefault(true);
   cancel_ = new QPushButton(QStringLiteral("Close"), this);
   cancel_->setObjectName(QStringLiteral("cancelButton"));
+  check_ = new QPushButton(QStringLiteral("Check"), this);
+  check_->setObjectName(QStringLiteral("checkButton"));
+  check_->setToolTip(QStringLiteral("Lists what a publish would upload and remove, and changes nothing"));
+  details_ = new QPlainTextEdit(this);
+  details_->setObjectName(QStringLiteral("details"));
+  details_->setReadOnly(true);
+  details_->setVisible(false);
 
   // The site of the last F9, and the destination remembered with the listing.
   std::string folder = p_.state.HtmlOutputFolder;
@@ -103,6 +117,7 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
                }));
   form->addRow(QStringLiteral("Password:"), password_);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(check_);
   buttons->addStretch(1);
   buttons->addWidget(publish_);
   buttons->addWidget(cancel_);
@@ -110,10 +125,12 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   layout->addLayout(form);
   layout->addWidget(progress_);
   layout->addWidget(status_);
+  layout->addWidget(details_, 1);
   layout->addLayout(buttons);
   resize(560, sizeHint().height());
 
   connect(publish_, &QPushButton::clicked, this, &PublishDialog::StartPublish);
+  connect(check_, &QPushButton::clicked, this, &PublishDialog::StartCheck);
   connect(cancel_, &QPushButton::clicked, this, &PublishDialog::reject);
   askHostKey = [this](const QString& host, const QString& fingerprint) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Unknown server"),
@@ -138,6 +155,28 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   };
+  confirmRemovals = [this](const std::vector<std::string>& removals) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Publish web site"),
+                    QStringLiteral("This publish removes %1 files from the destination:\n\n%2\nPublish and remove them?")
+                        .arg(removals.size())
+                        .arg(Lines(removals)),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("removalQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  };
+}
+
+bool PublishDialog::RemovalsNeedQuestion(const std::vector<std::string>& removals) {
+  if (removals.size() > 10) return true;
+  for (const std::string& path : removals) {
+    const QString name = QString::fromStdString(path);
+    if (name.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) ||
+        name.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive))
+      return true;
+  }
+  return false;
 }
 
 PublishDialog::~PublishDialog() {
@@ -168,7 +207,7 @@ void PublishDialog::reject() {
 }
 
 void PublishDialog::SetRunning(bool running) {
-  for (QWidget* w : std::initializer_list<QWidget*>{site_, destination_, user_, keyFile_, password_, publish_})
+  for (QWidget* w : std::initializer_list<QWidget*>{site_, destination_, user_, keyFile_, password_, publish_, check_})
     w->setEnabled(!running);
   cancel_->setEnabled(true);
   cancel_->setText(running ? QStringLiteral("Cancel") : QStringLiteral("Close"));
@@ -191,7 +230,22 @@ bool PublishDialog::AskReplaceForeignOnWindowThread(const std::vector<std::strin
   return yes;
 }
 
-void PublishDialog::StartPublish() {
+bool PublishDialog::ConfirmOnWindowThread(const publish::Plan& plan) {
+  if (!RemovalsNeedQuestion(plan.remove)) return true;
+  bool yes = false;
+  QMetaObject::invokeMethod(
+      this,
+      [&] {
+        details_->setPlainText(QStringLiteral("To remove:\n") + Lines(plan.remove));
+        details_->setVisible(true);
+        yes = confirmRemovals && confirmRemovals(plan.remove);
+        declined_ = !yes;
+      },
+      Qt::BlockingQueuedConnection);
+  return yes;
+}
+
+void PublishDialog::StartRun(bool dryRun) {
   if (worker_) return;
   QString destination = DestinationText();
   QString site = site_->text().trimmed();
@@ -232,12 +286,18 @@ void PublishDialog::StartPublish() {
   }
 
   cancelFlag_ = false;
+  dryRun_ = dryRun;
+  declined_ = false;
   progress_->setValue(0);
   status_->setText(QStringLiteral("Connecting..."));
+  details_->clear();
+  details_->setVisible(false);
   SetRunning(true);
   std::string siteFolder = site.toStdString();
-  worker_ = QThread::create([this, siteFolder, target = std::shared_ptr<publish::Destination>(std::move(target))] {
+  worker_ = QThread::create([this, dryRun, siteFolder, target = std::shared_ptr<publish::Destination>(std::move(target))] {
     publish::PublishOptions options;
+    options.dryRun = dryRun;
+    options.approve = [this](const publish::Plan& plan) { return ConfirmOnWindowThread(plan); };
     options.cancel = &cancelFlag_;
     options.confirmReplaceForeign = [this](const std::vector<std::string>& paths) {
       return AskReplaceForeignOnWindowThread(paths);
@@ -271,7 +331,22 @@ void PublishDialog::Finish() {
   worker_ = nullptr;
   SetRunning(false);
   const publish::PublishReport& r = report_;
-  if (r.ok) {
+  if (r.ok && dryRun_) {
+    const publish::Plan& plan = r.plan;
+    status_->setText(QStringLiteral("Check: %1 to upload (%2 MB), %3 to remove, %4 unchanged. Nothing was changed.")
+                         .arg(plan.upload.size())
+                         .arg(Megabytes(plan.uploadBytes))
+                         .arg(plan.remove.size())
+                         .arg(plan.unchanged.size()));
+    std::vector<std::string> uploads;
+    for (const publish::SiteFile& f : plan.upload) uploads.push_back(f.path);
+    QString text = QStringLiteral("To upload:\n") + Lines(uploads) + QStringLiteral("To remove:\n") + Lines(plan.remove);
+    if (!r.foreign.empty())
+      text += QStringLiteral("To replace, though no publish put them there (Publish asks first):\n") + Lines(r.foreign);
+    for (const std::string& skipped : r.skipped) text += QStringLiteral("Not published: ") + Shown(skipped) + QLatin1Char('\n');
+    details_->setPlainText(text);
+    details_->setVisible(true);
+  } else if (r.ok) {
     progress_->setValue(1000);
     status_->setText(QStringLiteral("Published: %1 uploaded (%2 MB), %3 removed, %4 unchanged.")
                          .arg(r.uploaded.size())
@@ -281,11 +356,14 @@ void PublishDialog::Finish() {
                      (r.kept.empty() ? QString()
                                      : QStringLiteral(" %1 kept: changed at the destination since published.")
                                            .arg(r.kept.size())));
+  } else if (declined_) {
+    status_->setText(QStringLiteral("Not published: the removals were not confirmed; nothing was changed."));
   } else if (r.cancelled) {
     status_->setText(
         QStringLiteral("Cancelled after %1 files; the next Publish finishes the job.").arg(r.uploaded.size()));
   } else {
-    status_->setText(QStringLiteral("Not published: %1").arg(Shown(r.error)));
+    status_->setText((dryRun_ ? QStringLiteral("Cannot be published: %1") : QStringLiteral("Not published: %1"))
+                         .arg(Shown(r.error)));
   }
   emit finishedPublishing(r.ok);
 }

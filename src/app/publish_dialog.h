@@ -17,6 +17,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
@@ -36,6 +37,9 @@ class PublishDialog : public QDialog {
   QProgressBar* progressBar() const { return progress_; }
   QLabel* statusLabel() const { return status_; }
   QPushButton* publishButton() const { return publish_; }
+  QPushButton* checkButton() const { return check_; }
+  // What a check would upload and remove, or what a publish was asked about, as plain text.
+  QPlainTextEdit* detailsBox() const { return details_; }
   QPushButton* cancelButton() const { return cancel_; }
   bool running() const { return worker_ != nullptr; }
   const publish::PublishReport& lastReport() const { return report_; }
@@ -47,6 +51,13 @@ class PublishDialog : public QDialog {
   // publish put there; by default a question box that lists them.
   std::function<bool(const QStringList& paths)> askReplaceForeign;
 
+  // Asks before a publish removes a page or more than ten files at the destination; by default a
+  // question box that lists them. Called on the window's thread.
+  std::function<bool(const std::vector<std::string>& removals)> confirmRemovals;
+
+  // True when a publish that removes these files at the destination must be confirmed first.
+  static bool RemovalsNeedQuestion(const std::vector<std::string>& removals);
+
   // The destination text with the user put in (sftp://user@host/path), as remembered.
   QString DestinationText() const;
 
@@ -57,12 +68,15 @@ class PublishDialog : public QDialog {
   void reject() override;
 
  private:
-  void StartPublish();
+  void StartPublish() { StartRun(false); }
+  void StartCheck() { StartRun(true); }
+  void StartRun(bool dryRun);
   void ShowProgress(const publish::Progress& progress);
   void Finish();
   void SetRunning(bool running);
   bool AskHostKeyOnWindowThread(const std::string& host, const std::string& fingerprint);
   bool AskReplaceForeignOnWindowThread(const std::vector<std::string>& paths);
+  bool ConfirmOnWindowThread(const publish::Plan& plan);
 
   Program& p_;
   QLineEdit* site_;
@@ -73,10 +87,14 @@ class PublishDialog : public QDialog {
   QProgressBar* progress_;
   QLabel* status_;
   QPushButton* publish_;
+  QPushButton* check_;
+  QPlainTextEdit* details_;
   QPushButton* cancel_;
   QThread* worker_ = nullptr;
   std::atomic<bool> cancelFlag_{false};
   publish::PublishReport report_;
+  bool dryRun_ = false;
+  bool declined_ = false;  // the removals were not confirmed
 };
 
 }  // namespace domicra

@@ -212,7 +212,7 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     report.error = report.cancelled ? "cancelled" : error;
     return report;
   };
-  auto scan = ScanSiteFolder(siteFolder, &reason, options.cancel);
+  auto scan = ScanRecordedSite(siteFolder, &reason, options.cancel);
   if (!scan) return stop(reason);
   report.skipped = scan->skipped;
   if (scan->files.empty()) {
@@ -268,6 +268,11 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
                 " the name of a site file: " + NameList(report.foreign) + ". Nothing was published.");
   if (!plan.HasWork()) {
     report.ok = true;
+    return report;
+  }
+  if (options.approve && !options.approve(plan)) {
+    report.cancelled = true;
+    report.error = "cancelled";
     return report;
   }
   if (!destination.MakeFolders("", &reason)) return stop(destination.Describe() + ": " + reason);

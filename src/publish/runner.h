@@ -28,6 +28,9 @@ struct PublishOptions {
   bool dryRun = false;
   // Called from the publishing thread after each piece of a file and each finished step.
   std::function<void(const Progress&)> progress;
+  // Called once the plan is known, before anything changes at the destination (not for a dry run
+  // or a plan without work); false stops the publish as cancelled.
+  std::function<bool(const Plan&)> approve;
   // Set from any thread to stop at the next piece; a request that waits on the server is cut off
   // soon after.
   const std::atomic<bool>* cancel = nullptr;

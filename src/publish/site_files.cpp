@@ -1,7 +1,6 @@
 #include "publish/site_files.h"
 
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <vector>
+
+#include "site/site_record.h"
 
 namespace domicra::publish {
 
@@ -97,6 +99,7 @@ bool Scan(const std::filesystem::path& folder, const std::string& prefix, int de
       scan.skipped.push_back(rel + (std::filesystem::is_symlink(status) ? ": a link" : ": not an ordinary file"));
       continue;
     }
+    if (site::IsPrivateSitePath(rel)) continue;
     if (!IsSafeRelativePath(rel)) {
       scan.skipped.push_back(rel + ": the name is not valid UTF-8 or holds control characters");
       continue;
@@ -118,29 +121,6 @@ bool Scan(const std::filesystem::path& folder, const std::string& prefix, int de
 
 }  // namespace
 
-Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr); }
-Sha256::~Sha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
-void Sha256::Add(const void* data, std::size_t size) { EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), data, size); }
-std::string Sha256::FinishHex() {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), digest, &length);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned int i = 0; i < length; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 15];
-  }
-  EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr);
-  return out;
-}
-
-std::string Sha256Hex(const void* data, std::size_t size) {
-  Sha256 hash;
-  hash.Add(data, size);
-  return hash.FinishHex();
-}
-
 std::optional<SiteScan> ScanSiteFolder(const std::string& folder, std::string* reason,
                                        const std::atomic<bool>* cancel) {
   std::error_code ec;
@@ -152,6 +132,35 @@ std::optional<SiteScan> ScanSiteFolder(const std::string& folder, std::string* r
   if (!Scan(folder, "", 0, scan, reason, cancel)) return std::nullopt;
   std::sort(scan.files.begin(), scan.files.end(), [](const SiteFile& a, const SiteFile& b) { return a.path < b.path; });
   std::sort(scan.skipped.begin(), scan.skipped.end());
+  return scan;
+}
+
+std::optional<SiteScan> ScanRecordedSite(const std::string& folder, std::string* reason,
+                                         const std::atomic<bool>* cancel) {
+  site::SiteRecord record;
+  std::string why;
+  const site::RecordRead read = site::ReadSiteRecord(folder, record, &why);
+  if (read != site::RecordRead::Ok || !record.complete) {
+    *reason = site::SiteRecordProblem(folder, &record, read, why, {});
+    return std::nullopt;
+  }
+  auto scan = ScanSiteFolder(folder, reason, cancel);
+  if (!scan) return std::nullopt;
+  std::set<std::string> privateFiles;
+  for (const site::RecordedFile& f : record.files)
+    if (f.role == site::RecordedRole::Private) privateFiles.insert(f.path);
+  std::erase_if(scan->files, [&](const SiteFile& f) { return privateFiles.count(f.path) != 0; });
+  std::string problem =
+      site::SiteRecordProblem(folder, &record, read, why, [&](const std::string& path) -> std::optional<FileDigest> {
+        auto it = std::lower_bound(scan->files.begin(), scan->files.end(), path,
+                                   [](const SiteFile& f, const std::string& p) { return f.path < p; });
+        if (it == scan->files.end() || it->path != path) return std::nullopt;
+        return FileDigest{it->entry.size, it->entry.sha256};
+      });
+  if (!problem.empty()) {
+    *reason = problem;
+    return std::nullopt;
+  }
   return scan;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "publish/manifest.h"
+#include "site/sha256.h"
 
 namespace domicra::publish {
 
@@ -26,26 +27,20 @@ struct SiteScan {
   std::vector<std::string> skipped;
 };
 
-// Lists the ordinary, non-hidden files of a folder and its sub-folders and hashes them. On failure
-// returns nullopt with a reason that names the file.
+// Lists the ordinary, non-hidden files of a folder and its sub-folders and hashes them; the private
+// files of a site run (site::IsPrivateSitePath) are left out. On failure returns nullopt with a
+// reason that names the file.
 std::optional<SiteScan> ScanSiteFolder(const std::string& folder, std::string* reason,
                                        const std::atomic<bool>* cancel = nullptr);
 
-// SHA-256 of bytes as lower-case hex.
-std::string Sha256Hex(const void* data, std::size_t size);
+// The files a publish sends: the folder's scan, refused (nullopt with the reason) unless the
+// folder's site record is that of a finished run and every file the run wrote is there as it
+// wrote it. Files the user added are in the scan; the run's private files are not.
+std::optional<SiteScan> ScanRecordedSite(const std::string& folder, std::string* reason,
+                                         const std::atomic<bool>* cancel = nullptr);
 
-// Incremental SHA-256 (OpenSSL's EVP digest underneath).
-class Sha256 {
- public:
-  Sha256();
-  ~Sha256();
-  Sha256(const Sha256&) = delete;
-  Sha256& operator=(const Sha256&) = delete;
-  void Add(const void* data, std::size_t size);
-  std::string FinishHex();
-
- private:
-  void* ctx_;
-};
+// Hashing lives in the core, beside the site record that names files by it too.
+using ::domicra::Sha256;
+using ::domicra::Sha256Hex;
 
 }  // namespace domicra::publish

@@ -3,7 +3,12 @@
 #include <array>
 #include <filesystem>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <tuple>
+
+#include <sys/stat.h>
 
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -11,6 +16,7 @@
 #include "site/modern/modern_site.h"
 #include "site/pages.h"
 #include "site/presenting_gif.h"
+#include "site/site_record.h"
 #include "site/site_rules.h"
 
 namespace domicra {
@@ -30,13 +36,49 @@ void AddError(SiteRunResult& result, std::string text) {
   result.problems.push_back({Severity::Error, std::move(text), {}});
 }
 
+// What identifies the content of an open source file: any write changes it (the status-change
+// time cannot be set back).
+using SourceKey = std::tuple<std::uint64_t, std::uint64_t, std::uint64_t, std::int64_t, std::int64_t>;
+
+std::optional<SourceKey> KeyOf(const fs::SourceFile& file) {
+  struct stat st {};
+  if (!file.IsOpen() || ::fstat(file.Descriptor(), &st) != 0) return std::nullopt;
+  return SourceKey{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::uint64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// The digest of a picture's copy, remembered by its source for the process: a batch copies the
+// same pictures into every site, and hashing each copy again would cost more than the copy.
+std::optional<FileDigest> DigestOfCopy(const std::string& temp, const std::optional<SourceKey>& source,
+                                       std::string* reason) {
+  static std::mutex mutex;
+  static std::map<SourceKey, FileDigest> known;
+  if (source) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = known.find(*source);
+    if (it != known.end()) return it->second;
+  }
+  std::optional<FileDigest> digest = DigestOfFile(fs::ToNative(temp), kSiteFileMaxBytes, reason);
+  if (digest && source) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (known.size() >= 4096) known.clear();
+    known[*source] = *digest;
+  }
+  return digest;
+}
+
+FileDigest DigestOfBytes(std::string_view bytes) { return {bytes.size(), Sha256Hex(bytes)}; }
+
 // The files of one run: each is written completely under a temporary name beside its target, and
 // all are renamed into place at the end, only when every one was written. Pictures taken from the
 // site's own image folder are therefore read before any of them is replaced, and a full disk
 // leaves the previous site whole.
 class SiteRun {
  public:
-  explicit SiteRun(SiteRunResult& result) : result_(result) {}
+  // With a recorder, every file is hashed as it is staged and reported to it as it is renamed.
+  explicit SiteRun(SiteRunResult& result, SiteRecorder* recorder = nullptr) : result_(result), recorder_(recorder) {}
   ~SiteRun() { Discard(); }
   SiteRun(const SiteRun&) = delete;
   SiteRun& operator=(const SiteRun&) = delete;
@@ -45,8 +87,11 @@ class SiteRun {
   // it), else from the file that source names now; the file is closed afterwards.
   void Copy(const std::string& source, fs::SourceFile& file, const std::string& target) {
     std::string temp, head, reason;
-    const bool copied = (file.IsOpen() || file.Open(source, kPictureHeadBytes, &reason)) &&
-                        fs::CopyToTemporary(file, target, temp, kPictureHeadBytes, &head, &reason);
+    const bool opened = file.IsOpen() || file.Open(source, kPictureHeadBytes, &reason);
+    const std::optional<SourceKey> before = opened && recorder_ ? KeyOf(file) : std::nullopt;
+    const bool copied = opened && fs::CopyToTemporary(file, target, temp, kPictureHeadBytes, &head, &reason);
+    // The source's digest stands for the copy only when it did not change while it was copied.
+    const std::optional<SourceKey> key = copied && before && KeyOf(file) == before ? before : std::nullopt;
     file.Close();
     if (!copied) {
       Failed(target + " (from " + source + ")", reason);
@@ -59,7 +104,17 @@ class SiteRun {
       Failed(target + " (from " + source + ")", "not a picture");
       return;
     }
-    staged_.push_back({std::move(temp), target, target + " (from " + source + ")", Kind::Picture});
+    FileDigest digest;
+    if (recorder_) {
+      std::optional<FileDigest> copy = DigestOfCopy(temp, key, &reason);
+      if (!copy) {
+        fs::RemoveFile(temp);
+        Failed(target + " (from " + source + ")", reason);
+        return;
+      }
+      digest = *copy;
+    }
+    staged_.push_back({std::move(temp), target, target + " (from " + source + ")", Kind::Picture, digest});
   }
 
   void Write(const std::string& path, std::string_view bytes) { Stage(path, bytes, Kind::Picture); }
@@ -68,7 +123,25 @@ class SiteRun {
   }
 
   // Renames every staged file into place, or, when one could not be written, removes them all.
-  void Finish() {
+  // With a recorder, the complete record is staged too (for a run that means to complete) and
+  // the record is set aside as unfinished before the first rename; the caller ends it with
+  // FinishRecord.
+  void Finish(bool completes = false) {
+    if (recorder_ && (stagingFailed_ || !staged_.empty())) {
+      for (const Staged& f : staged_) recorder_->Wrote(f.target, f.digest);
+      // The record is a file of the run like the others: it is tried even after another failed,
+      // so that every file that could not be written is named.
+      std::string reason;
+      if (!recorder_->Stage(completes, &reason) || (!stagingFailed_ && !recorder_->BeginReplacing(&reason))) {
+        stagingFailed_ = true;
+        result_.failures.push_back({recorder_->RecordPath(), reason});
+      } else if (stagingFailed_) {
+        // Written, but not renamed into place: it would name files that are not there.
+        result_.failures.push_back({recorder_->RecordPath(), "not written, as the other files were not"});
+      }
+      if (stagingFailed_)
+        for (const Staged& f : staged_) recorder_->Forget(f.target);
+    }
     if (stagingFailed_) {
       result_.nothingReplaced = true;
       Discard();
@@ -78,6 +151,7 @@ class SiteRun {
       std::string reason;
       if (!fs::RenameOver(f.temp, f.target, &reason)) {
         result_.failures.push_back({f.shown, reason});
+        if (recorder_) recorder_->Forget(f.target);
         continue;
       }
       if (f.kind != Kind::Picture) ++result_.pagesWritten;
@@ -86,17 +160,25 @@ class SiteRun {
     staged_.clear();
   }
 
+  // Ends the run's record last: complete only when the run ran to its end and wrote every file.
+  void FinishRecord(bool complete) {
+    std::string reason;
+    if (recorder_ && !recorder_->Finish(complete, &reason)) result_.failures.push_back({recorder_->RecordPath(), reason});
+  }
+
  private:
+
   enum class Kind { Picture, Page, MainPage };
   struct Staged {
     std::string temp, target, shown;
     Kind kind;
+    FileDigest digest;
   };
 
   void Stage(const std::string& path, std::string_view bytes, Kind kind) {
     std::string temp, reason;
     if (fs::WriteTemporary(path, bytes, temp, &reason))
-      staged_.push_back({std::move(temp), path, path, kind});
+      staged_.push_back({std::move(temp), path, path, kind, recorder_ ? DigestOfBytes(bytes) : FileDigest{}});
     else
       Failed(path, reason);
   }
@@ -112,6 +194,7 @@ class SiteRun {
   }
 
   SiteRunResult& result_;
+  SiteRecorder* recorder_;
   std::vector<Staged> staged_;
   bool stagingFailed_ = false;
 };
@@ -195,6 +278,8 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   for (std::string_view page : kSitePages)
     if (name == page) return "the name " + std::string(page) + " belongs to a page of the site";
   if (name == "imagexout") return "the name ImagexOut belongs to the site's image folder";
+  for (std::string_view record : {std::string_view(kSiteRecordName), std::string_view(kUnfinishedRecordName)})
+    if (name == record) return "the name " + std::string(record) + " belongs to the site's record";
 
   const std::string& base = p.state.StartupFolder;
   const std::filesystem::path target = Comparable(mainPage, base);
@@ -242,9 +327,10 @@ void WriteSitePages(Program& p, SiteRunResult& result) {
 SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   if (modern::ModernChosen(p.state)) return modern::RunModernSite(p);
   SiteRunResult result;
-  SiteRun run(result);
-  Listing& l = p.listing;
   const AppState& s = p.state;
+  SiteRecorder recorder(s.HtmlOutputFolder, kClassicStyle, s.HtmlOutputPath);
+  SiteRun run(result, &recorder);
+  Listing& l = p.listing;
   const std::string imageFolder = ImageFolder(s.HtmlOutputFolder);
 
   // A link planted as the image folder would send the copies elsewhere: it is replaced by a folder.
@@ -266,6 +352,7 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   // A stop keeps what was written before it, as long as all of that was written completely.
   auto stop = [&] {
     run.Finish();
+    run.FinishRecord(false);
     result.stopped = true;
     if (!result.failures.empty()) AddFailures(result);
     return result;
@@ -347,7 +434,8 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   }
 
   StagePages(p, run, &present);
-  run.Finish();
+  run.Finish(true);
+  run.FinishRecord(result.failures.empty());
 
   if (!result.failures.empty()) AddFailures(result);
   result.ranToEnd = true;

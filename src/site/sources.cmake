@@ -6,7 +6,14 @@ target_sources(domicra_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fragments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/generate_site.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/site_record.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sha256.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp)
+
+# The site record names every file a run wrote by its SHA-256 (OpenSSL's libcrypto).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
+target_link_libraries(domicra_core PRIVATE PkgConfig::LIBCRYPTO)
 
 # The "presenting" banner is carried inside the programs as bytes made from the GIF at build time.
 set(DOMICRA_PRESENTING_GIF ${CMAKE_CURRENT_LIST_DIR}/presenting.gif)

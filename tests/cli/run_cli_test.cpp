@@ -12,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "domicra_config.h"
+#include "site/site_record.h"
 #include "support/temp_dir.h"
 
 namespace domicra::testing {
@@ -247,6 +248,15 @@ const CliCase kCliCases[] = {
      true,
      {},
      {"dest"}},
+    {"PublishDryRunWithoutRecord",
+     {"publish", "bare", "--dry-run", "dest"},
+     1,
+     "",
+     "Error: bare holds no record of a finished site run (.domicra-site.json): make the site again (F9 or "
+     "domicra-site generate) before publishing\n",
+     true,
+     {},
+     {"dest"}},
     {"PublishFlagWithValue",
      {"publish", "site", "--dry-run=1", "dest"},
      2,
@@ -269,6 +279,13 @@ class RunCliTable : public ::testing::TestWithParam<CliCase> {
     WriteBytes(dir_ / "-dash.qvt", kProject);
     std::filesystem::create_directory(dir_ / "site");
     WriteBytes(dir_ / "site/index.html", "abc");
+    // The record a site run leaves: publish sends only a site it names as complete.
+    site::SiteRecord record{true, site::kClassicStyle, "index.html", {}};
+    record.files.push_back({"index.html", 3, Sha256Hex("abc"), site::kClassicStyle, site::RecordedRole::Site});
+    WriteBytes(dir_ / ("site/" + std::string(site::kSiteRecordName)), site::SiteRecordToJson(record));
+    // A folder with the same page and no record.
+    std::filesystem::create_directory(dir_ / "bare");
+    WriteBytes(dir_ / "bare/index.html", "abc");
     std::filesystem::current_path(dir_.path());
   }
   void TearDown() override { std::filesystem::current_path(start_); }

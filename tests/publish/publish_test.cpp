@@ -5,8 +5,10 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -19,6 +21,7 @@
 #include "publish/manifest.h"
 #include "publish/runner.h"
 #include "publish/sftp_destination.h"
+#include "site/site_record.h"
 #include "support/ssh_server.h"
 
 namespace domicra::publish {
@@ -73,6 +76,21 @@ std::string GenerateSample(const TempDir& dir, const std::string& name, bool wit
   auto gen = RunProcess({kCli, "generate", project, site + "/index.html"}, kStage);
   EXPECT_EQ(gen.status, 0) << gen.err;
   return site;
+}
+
+// Records the site's files as they are now, as a run that wrote exactly these bytes would: the
+// tests that stand in a changed picture for a new run of the site use it after their change.
+void RecordAsItIs(const std::string& site) {
+  std::string reason;
+  auto record = site::ReadSiteRecord(site, &reason);
+  ASSERT_TRUE(record) << reason;
+  for (auto& f : record->files) {
+    auto digest = DigestOfFile(site + "/" + f.path, site::kSiteFileMaxBytes, &reason);
+    ASSERT_TRUE(digest) << f.path << ": " << reason;
+    f.size = digest->size;
+    f.sha256 = digest->sha256;
+  }
+  WriteBytes(site + "/" + site::kSiteRecordName, site::SiteRecordToJson(*record));
 }
 
 testing::SshServer* gServer = nullptr;
@@ -171,6 +189,7 @@ TEST_P(PublishTest, FirstPublishThenUnchangedThenOneChangedPicture) {
 
   std::string changed = RandomBytes(70000, 7);
   WriteBytes(site + "/ImagexOut/add_2.jpg", changed);
+  RecordAsItIs(site);
   auto third = Run(site);
   ASSERT_TRUE(third.ok) << third.error;
   EXPECT_EQ(third.uploaded, std::vector<std::string>{"ImagexOut/add_2.jpg"});
@@ -208,6 +227,7 @@ TEST_P(PublishTest, CancelLeavesOldOrNewFilesAndTheNextPublishSendsOnlyTheRest) 
   auto old = Tree(remote_.folder);
   for (int n = 1; n <= 5; ++n)
     WriteBytes(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1500000, n));
+  RecordAsItIs(site);
   std::atomic<bool> cancel{false};
   PublishOptions options;
   options.cancel = &cancel;
@@ -263,6 +283,7 @@ TEST_P(PublishTest, FullDestinationDisk) {
   std::string site = GenerateSample(dir_, "site");
   for (int n = 1; n <= 5; ++n)
     WriteBytes(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(400000, n));
+  RecordAsItIs(site);
   std::string disk = dir_ / "www";
   sfs::create_directories(disk);
   if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount a tmpfs here";
@@ -397,7 +418,10 @@ TEST_P(PublishTest, LinksAtTheDestinationAreNeverFollowed) {
     c.plant();
     auto before = Tree(outside, true);
     ASSERT_FALSE(before.empty() && c.ok);
-    if (c.changeSite) c.changeSite();
+    if (c.changeSite) {
+      c.changeSite();
+      RecordAsItIs(site);
+    }
     auto report = Run(site);
     EXPECT_EQ(report.ok, c.ok) << report.error;
     EXPECT_NE(report.error.find(c.error), std::string::npos) << report.error;
@@ -567,10 +591,117 @@ TEST_P(PublishTest, ReadOnlyDestinationIsReportedAsReadOnly) {
   auto published = Tree(remote_.folder, true);
   ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
   Put(site + "/index.html", ReadBytes(site + "/index.html") + "<!-- changed -->");
+  RecordAsItIs(site);
   auto report = Run(site);
   EXPECT_FALSE(report.ok);
   EXPECT_NE(report.error.find("read-only"), std::string::npos) << report.error;
   EXPECT_EQ(Tree(remote_.folder, true), published);
+}
+
+// Only a complete site is published: each way a folder can fall short is refused with its reason,
+// before anything at the destination changes.
+TEST_P(PublishTest, OnlyACompleteSiteIsPublished) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& site)> change;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"no record (a folder of an older run, or not a site)",
+       [](const std::string& s) { sfs::remove(s + "/" + site::kSiteRecordName); },
+       "holds no record of a finished site run"},
+      {"pictures but no page, left by a stopped run",
+       [](const std::string& s) {
+         auto record = site::ReadSiteRecord(s, nullptr);
+         ASSERT_TRUE(record);
+         record->complete = false;
+         WriteBytes(s + "/" + site::kSiteRecordName, site::SiteRecordToJson(*record));
+         sfs::remove(s + "/index.html");
+         sfs::remove(s + "/_calculator.html");
+       },
+       "did not finish"},
+      {"a page changed by hand", [](const std::string& s) { WriteBytes(s + "/_realtor.html", "<p>hand-made</p>"); },
+       "_realtor.html was changed after the site was made"},
+      {"a picture gone", [](const std::string& s) { sfs::remove(s + "/ImagexOut/title.jpg"); },
+       "ImagexOut/title.jpg of the site is missing"},
+      {"a record that is not one", [](const std::string& s) { WriteBytes(s + "/" + site::kSiteRecordName, "{}"); },
+       "cannot be used"},
+  };
+  std::string site = GenerateSample(dir_, "site");
+  ASSERT_TRUE(Run(site).ok);
+  const auto published = Tree(remote_.folder, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string broken = GenerateSample(dir_, "broken");
+    c.change(broken);
+    for (bool dryRun : {true, false}) {
+      PublishOptions options;
+      options.dryRun = dryRun;
+      auto report = Run(broken, options);
+      EXPECT_FALSE(report.ok);
+      EXPECT_NE(report.error.find(c.reason), std::string::npos) << report.error;
+      EXPECT_TRUE(report.uploaded.empty() && report.removed.empty());
+      EXPECT_EQ(Tree(remote_.folder, true), published) << "the live site is left as it was";
+    }
+    sfs::remove_all(broken);
+  }
+}
+
+// The user's own files travel with the site; the run's private files and temporaries never do.
+TEST_P(PublishTest, UserFilesArePublishedPrivateFilesNever) {
+  std::string site = GenerateSample(dir_, "site");
+  const std::map<std::string, std::string> userFiles = {
+      {"_virtual_tour.html", "<p>tour</p>"}, {"ImagexOut/floor-3d.jpg", "3d"}, {"docs/brochure.txt", "b"}};
+  const std::vector<std::string> privateFiles = {"images/pictures.cache", "index.html.~tmp123456-0123abcd",
+                                                 "ImagexOut/.title.jpg.~site000001"};
+  for (const auto& [path, bytes] : userFiles) {
+    sfs::create_directories(sfs::path(site + "/" + path).parent_path());
+    WriteBytes(site + "/" + path, bytes);
+  }
+  for (const auto& path : privateFiles) {
+    sfs::create_directories(sfs::path(site + "/" + path).parent_path());
+    WriteBytes(site + "/" + path, "title-480\t123\t1700000000\tsha of the original");
+  }
+  auto report = Run(site);
+  ASSERT_TRUE(report.ok) << report.error;
+  auto remote = Tree(remote_.folder, true);
+  for (const auto& [path, bytes] : userFiles) EXPECT_EQ(remote[path], bytes) << path;
+  for (const auto& path : privateFiles) EXPECT_EQ(remote.count(path), 0u) << path;
+  EXPECT_EQ(remote.count(site::kSiteRecordName), 0u);
+  Manifest manifest = RemoteManifest();
+  for (const auto& path : privateFiles) EXPECT_EQ(manifest.count(path), 0u) << path;
+  // Everything else of the folder, and only that, is at the destination besides the manifest.
+  auto local = Tree(site);
+  for (const auto& path : privateFiles) local.erase(path);
+  remote.erase(kManifestName);
+  EXPECT_EQ(remote, local);
+}
+
+// The caller sees the plan before anything changes at the destination and may stop there.
+TEST_P(PublishTest, ApproveSeesThePlanAndCanStopIt) {
+  std::string withArea = GenerateSample(dir_, "with");
+  std::string withoutArea = GenerateSample(dir_, "without", false);
+  ASSERT_TRUE(Run(withArea).ok);
+  const auto published = Tree(remote_.folder, true);
+  for (bool answer : {false, true}) {
+    SCOPED_TRACE(answer);
+    std::vector<std::string> asked;
+    PublishOptions options;
+    options.approve = [&](const Plan& plan) {
+      asked = plan.remove;
+      return answer;
+    };
+    auto report = Run(withoutArea, options);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"ImagexOut/area.jpg", "_area.html"}));
+    EXPECT_EQ(report.ok, answer) << report.error;
+    EXPECT_EQ(report.cancelled, !answer);
+    if (answer) {
+      EXPECT_FALSE(sfs::exists(remote_.folder + "/_area.html"));
+    } else {
+      EXPECT_EQ(Tree(remote_.folder, true), published);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, PublishTest, ::testing::Values(Kind::Local, Kind::Sftp),
@@ -660,6 +791,7 @@ TEST_F(SftpTest, ConnectionKilledMidUploadThenResumed) {
     WriteBytes(site_ + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1200000, 10 + n));
   // A new picture that the destination has never had.
   WriteBytes(site_ + "/ImagexOut/extra.jpg", RandomBytes(300000, 99));
+  RecordAsItIs(site_);
   PublishOptions options;
   int killed = -1;
   options.progress = [&](const Progress& p) {
@@ -1012,6 +1144,7 @@ TEST(StalledServer, MidUploadEndsOnCancelOrTimeout) {
     auto old = Tree(remote.folder);
     for (int n = 1; n <= 3; ++n)
       Put(site + "/ImagexOut/add_" + std::to_string(n) + ".jpg", RandomBytes(1500000, ++seed));
+    RecordAsItIs(site);
     std::atomic<bool> cancel{false};
     PublishOptions options;
     options.cancel = &cancel;

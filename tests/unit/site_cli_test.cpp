@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "site/site_record.h"
 #include "site_test_support.h"
 #include "support/run_process.h"
 
@@ -149,6 +150,15 @@ TEST(SiteCli, BatchWritesOneSitePerProjectAndGoesOnPastFailures) {
   EXPECT_TRUE(std::filesystem::exists(dir / "sites/third.listing/_area.html"));
   EXPECT_TRUE(std::filesystem::exists(dir / "sites/first/ImagexOut/title.jpg"));
   EXPECT_FALSE(std::filesystem::exists(dir / "sites/second/index.html"));
+  // One record per site folder: complete where the site was written, unfinished where the run
+  // stopped after it had copied pictures.
+  for (const char* folder : {"sites/first", "sites/third.listing"}) {
+    std::string why;
+    EXPECT_TRUE(site::CheckSiteRecord(dir / folder, &why)) << folder << ": " << why;
+  }
+  std::string why;
+  EXPECT_FALSE(site::CheckSiteRecord(dir / "sites/second", &why));
+  EXPECT_NE(why.find("did not finish"), std::string::npos) << why;
 }
 
 // Every file below root, by its path relative to root, with its bytes.

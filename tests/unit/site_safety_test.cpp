@@ -15,6 +15,7 @@
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
 #include "site/generate_site.h"
+#include "site/site_record.h"
 #include "site/site_rules.h"
 #include "site_test_support.h"
 
@@ -104,6 +105,8 @@ TEST_F(SiteSafety, MainPageThatWouldReplaceAnInputOrASubPageIsRefusedBeforeAnyth
       {"the area page", w.out + "/_area.html", "belongs to a page of the site"},
       {"the plan page", w.out + "/_plan.html", "belongs to a page of the site"},
       {"the image folder's name", w.out + "/imagexout", "image folder"},
+      {"the site's record", w.out + "/.domicra-site.json", "belongs to the site's record"},
+      {"the record set aside", w.out + "/.Domicra-Site.json.unfinished", "belongs to the site's record"},
       {"a folder that does not exist", w.out + "/nowhere/index.html", "does not exist"},
   };
   const auto pictures = Snapshot(w.pics);
@@ -178,8 +181,11 @@ TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
     SCOPED_TRACE(targets[i]);
     EXPECT_EQ(ReadBytes(Image(targets[i])), first.at(moves[i].from));
   }
-  // No temporary file is left behind.
-  for (const auto& [name, bytes] : Snapshot(w.out)) EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << name;
+  // No temporary file is left behind (the site's record is the one hidden file).
+  for (const auto& [name, bytes] : Snapshot(w.out))
+    if (name != site::kSiteRecordName) {
+      EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << name;
+    }
 }
 
 // ---- A disk that fills up: the previous site stays as it was ----
@@ -213,6 +219,7 @@ TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
     SCOPED_TRACE("disk full after " + std::to_string(budget) + " of " + std::to_string(total) + " bytes");
     // The previous site again.
     stdfs::remove_all(w.out);
+    stdfs::create_directories(w.out);
     for (const auto& [name, bytes] : previous) {
       if (bytes == "folder")
         stdfs::create_directories(w.out + "/" + name);
@@ -260,7 +267,9 @@ TEST_F(SiteSafety, AMainPageThatCannotBeRenamedIntoPlaceIsNotOpened) {
   EXPECT_TRUE(HasMessage(platform, "Error", w.out + "/index.html: " + fs::ReasonText(EIO)));
   EXPECT_FALSE(w.Has("index.html"));
   for (const auto& [name, bytes] : Snapshot(w.out))
-    EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << "temporary left: " << name;
+    if (name != site::kSiteRecordName) {
+      EXPECT_NE(stdfs::path(name).filename().string()[0], '.') << "temporary left: " << name;
+    }
   EXPECT_TRUE(w.Has("_gallery.html")) << "the other pages are in place";
   EXPECT_TRUE(platform.opened.empty());
 }

@@ -10,6 +10,7 @@
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "site/modern/modern_page.h"
+#include "site/site_record.h"
 #include "site/site_rules.h"
 
 namespace domicra::site::modern {
@@ -94,13 +95,20 @@ SiteRunResult RunModernSite(Program& p) {
     return result;
   }
   std::string reason;
+  SiteRecorder recorder(s.HtmlOutputFolder, kModernStyle, s.HtmlOutputPath);
   if (!fs::IsFolder(images) && !fs::CreateFolder(images, &reason)) {
     result.failures.push_back({images, reason});
     AddError(result, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) + images +
                          ": " + reason);
     return result;
   }
-
+  // The record is marked unfinished before the first picture is replaced.
+  if (!recorder.BeginReplacing(&reason)) {
+    result.failures.push_back({recorder.RecordPath(), reason});
+    AddError(result, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) +
+                         recorder.RecordPath() + ": " + reason);
+    return result;
+  }
   // The pictures that exist, in page order; the agent's photo only when the agent is shown.
   std::vector<pictures::WebPictureJob> jobs;
   std::vector<int> additionalOf;  // additional picture number of each job, 0 for the others
@@ -116,12 +124,25 @@ SiteRunResult RunModernSite(Program& p) {
   add(l[RE_OBJECT_PLAN], "plan", 0, pictures::kWebWidths.back());
   if (!unbranded) add(l[RE_AGENT_PHOTO], "agent", 0, 480);
 
+  // The pictures that were made, for the record.
+  auto recordPictures = [&](const std::vector<pictures::WebPicture>& done) {
+    for (size_t k = 0; k < jobs.size() && k < done.size(); ++k) {
+      if (!done[k].ok) continue;
+      for (int width : done[k].widths)
+        for (bool webp : {true, false})
+          recorder.WroteFile(images + kPathSeparator + pictures::WebPictureName(jobs[k].stem, width, webp));
+    }
+    recorder.WroteFile(images + kPathSeparator + pictures::kWebPictureManifest, RecordedRole::Private);
+  };
+
   PictureWork work = [&](const pictures::WebPictureOptions& o) { return pictures::MakeWebPictures(jobs, images, o); };
   std::vector<pictures::WebPicture> made = RunPictureWork(work);
   if (made.size() != jobs.size()) made.resize(jobs.size());
   for (const auto& m : made) {
     if (m.reason == "cancelled") {
       result.stopped = true;
+      recordPictures(made);
+      if (!recorder.Finish(false, &reason)) result.failures.push_back({recorder.RecordPath(), reason});
       return result;
     }
   }
@@ -158,10 +179,12 @@ SiteRunResult RunModernSite(Program& p) {
   for (size_t k = 0; k < jobs.size(); ++k)
     if (made[k].ok) current[jobs[k].stem] = made[k].widths;
   RemoveStalePictures(images, current);
+  recordPictures(made);
 
   auto write = [&](const std::string& path, std::string_view bytes, bool page) {
     std::string why;
     if (fs::ReplaceFileSafely(path, bytes, &why)) {
+      recorder.Wrote(path, FileDigest{bytes.size(), Sha256Hex(bytes)});
       if (page) ++result.pagesWritten;
     } else {
       result.failures.push_back({path, why});
@@ -170,6 +193,8 @@ SiteRunResult RunModernSite(Program& p) {
   write(folder + kStyleSheetName, StyleSheetText(), false);
   write(folder + kScriptName, ScriptText(), false);
   write(s.HtmlOutputPath, PageText(l, input), true);
+  // Last, the record: complete only when every file was written.
+  if (!recorder.Finish(result.failures.empty(), &reason)) result.failures.push_back({recorder.RecordPath(), reason});
 
   if (!result.failures.empty()) {
     std::string text = "The web site is incomplete. These files could not be written:";

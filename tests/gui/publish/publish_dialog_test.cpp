@@ -7,16 +7,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "app/publish_dialog.h"
 #include "publish/manifest.h"
+#include "site/site_record.h"
 #include "support/app_fixture.h"
 #include "support/run_process.h"
 #include "support/ssh_server.h"
@@ -32,11 +36,17 @@ namespace sfs = std::filesystem;
 
 const std::string kStage = DOMICRA_STAGE;
 
-std::map<std::string, std::string> Tree(const std::string& folder) {
+// Every file under a folder, relative path to bytes; hidden ones (the site's record, the
+// destination's manifest) only when asked.
+std::map<std::string, std::string> Tree(const std::string& folder, bool hidden = false) {
   std::map<std::string, std::string> tree;
   if (!sfs::is_directory(folder)) return tree;
-  for (auto& e : sfs::recursive_directory_iterator(folder))
-    if (e.is_regular_file()) tree[sfs::relative(e.path(), folder).generic_string()] = ReadBytes(e.path().string());
+  for (auto& e : sfs::recursive_directory_iterator(folder)) {
+    if (!e.is_regular_file()) continue;
+    std::string rel = sfs::relative(e.path(), folder).generic_string();
+    if (!hidden && (rel[0] == '.' || rel.find("/.") != std::string::npos)) continue;
+    tree[rel] = ReadBytes(e.path().string());
+  }
   return tree;
 }
 
@@ -71,7 +81,7 @@ TEST_F(PublishDialogTest, PublishesToAFolderAndRemembersTheDestination) {
   dialog.destinationBox()->setText(QString::fromStdString(out));
   ASSERT_TRUE(PublishAndWait(dialog)) << dialog.statusLabel()->text().toStdString();
   EXPECT_FALSE(dialog.running());
-  EXPECT_EQ(Tree(out).size(), Tree(site).size() + 1);
+  EXPECT_EQ(Tree(out, true).size(), Tree(site).size() + 1);
   EXPECT_TRUE(sfs::exists(out + "/" + publish::kManifestName));
   EXPECT_EQ(dialog.progressBar()->value(), dialog.progressBar()->maximum());
   EXPECT_TRUE(dialog.statusLabel()->text().startsWith("Published: " + QString::number(Tree(site).size()) + " uploaded"))
@@ -157,7 +167,7 @@ TEST_F(PublishDialogTest, ManifestTextIsShownAsPlainText) {
     EXPECT_TRUE(status.startsWith(QStringLiteral("Not published: "))) << status.toStdString();
     EXPECT_TRUE(status.contains(c.shown)) << status.toStdString();
     for (QChar ch : status) EXPECT_FALSE(ch.unicode() < 0x20) << status.toStdString();
-    EXPECT_EQ(Tree(out).size(), 1u) << "something was published";
+    EXPECT_EQ(Tree(out, true).size(), 1u) << "something was published";
   }
 }
 
@@ -197,6 +207,97 @@ TEST_F(PublishDialogTest, ForeignFilesAreReplacedOnlyAfterAYes) {
   }
 }
 
+// Check lists what a publish would upload and remove, as plain text, and changes nothing.
+TEST_F(PublishDialogTest, CheckListsWhatWouldTravelAndChangesNothing) {
+  testing::WriteBytes(site + "/<b>tour &amp; more.html", "the user's page");
+  PublishDialog dialog(p);
+  dialog.show();
+  std::string out = dir / "www";
+  dialog.destinationBox()->setText(QString::fromStdString(out));
+  QSignalSpy done(&dialog, &PublishDialog::finishedPublishing);
+  QTest::mouseClick(dialog.checkButton(), Qt::LeftButton);
+  ASSERT_TRUE(done.wait(60000));
+  EXPECT_TRUE(done.first().first().toBool());
+  const QString status = dialog.statusLabel()->text();
+  EXPECT_TRUE(status.startsWith(QStringLiteral("Check: %1 to upload").arg(Tree(site).size()))) << status.toStdString();
+  EXPECT_EQ(dialog.statusLabel()->textFormat(), Qt::PlainText);
+  ASSERT_TRUE(dialog.detailsBox()->isVisible());
+  const QString details = dialog.detailsBox()->toPlainText();
+  for (const auto& [path, bytes] : Tree(site))
+    EXPECT_TRUE(details.contains(QString::fromStdString("  " + path + "\n"))) << path;
+  EXPECT_FALSE(details.contains(QString::fromStdString(site::kSiteRecordName)));
+  EXPECT_TRUE(Tree(out, true).empty()) << "a check changes nothing";
+}
+
+// An incomplete site is refused, with the reason, before anything travels.
+TEST_F(PublishDialogTest, AnIncompleteSiteIsRefusedWithTheReason) {
+  testing::WriteBytes(site + "/_calculator.html", "changed by hand");
+  PublishDialog dialog(p);
+  dialog.show();
+  std::string out = dir / "www";
+  dialog.destinationBox()->setText(QString::fromStdString(out));
+  EXPECT_FALSE(PublishAndWait(dialog));
+  const QString status = dialog.statusLabel()->text();
+  EXPECT_TRUE(status.startsWith(QStringLiteral("Not published: _calculator.html was changed after the site was made")))
+      << status.toStdString();
+  EXPECT_TRUE(Tree(out, true).empty());
+}
+
+// Before a publish removes a page or more than ten files it asks, listing them; No changes nothing.
+TEST_F(PublishDialogTest, AsksBeforeRemovingAPageOrMoreThanTenFiles) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> gone;  // files of the user's, published once, then taken away
+    bool asked;
+    bool answer;
+  };
+  std::vector<std::string> eleven, ten;
+  for (int n = 0; n < 11; ++n) eleven.push_back("notes/n" + std::to_string(n) + ".txt");
+  ten.assign(eleven.begin(), eleven.begin() + 10);
+  const std::vector<Case> cases = {
+      {"a page, answered No", {"old-offer.html"}, true, false},
+      {"a page, answered Yes", {"old-offer.html"}, true, true},
+      {"eleven files, answered No", eleven, true, false},
+      {"ten files that are no pages", ten, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = dir / ("www-" + std::to_string(&c - cases.data()));
+    sfs::create_directories(site + "/notes");
+    for (const auto& path : c.gone) testing::WriteBytes(site + "/" + path, path);
+    PublishDialog dialog(p);
+    dialog.show();
+    dialog.destinationBox()->setText(QString::fromStdString(out));
+    std::vector<std::vector<std::string>> asked;
+    dialog.confirmRemovals = [&](const std::vector<std::string>& removals) {
+      asked.push_back(removals);
+      return c.answer;
+    };
+    ASSERT_TRUE(PublishAndWait(dialog)) << dialog.statusLabel()->text().toStdString();
+    EXPECT_TRUE(asked.empty()) << "nothing to remove the first time";
+    for (const auto& path : c.gone) sfs::remove(site + "/" + path);
+    const auto before = Tree(out, true);
+    const bool ok = PublishAndWait(dialog);
+    std::vector<std::string> expected = c.gone;
+    std::sort(expected.begin(), expected.end());
+    if (c.asked) {
+      ASSERT_EQ(asked.size(), 1u);
+      std::sort(asked[0].begin(), asked[0].end());
+      EXPECT_EQ(asked[0], expected);
+    } else {
+      EXPECT_TRUE(asked.empty());
+    }
+    EXPECT_EQ(ok, c.answer);
+    if (c.answer) {
+      for (const auto& path : c.gone) EXPECT_FALSE(sfs::exists(out + "/" + path)) << path;
+    } else {
+      EXPECT_EQ(Tree(out, true), before) << "a question answered No changes nothing";
+      EXPECT_TRUE(dialog.statusLabel()->text().startsWith(QStringLiteral("Not published: the removals were not confirmed")))
+          << dialog.statusLabel()->text().toStdString();
+    }
+  }
+}
+
 // Cancel while the server has taken the connection but never answers: the dialog stops within
 // two seconds and says so.
 TEST_F(PublishDialogTest, CancelWhileConnectingToASilentServerStopsWithinTwoSeconds) {
@@ -227,6 +328,34 @@ TEST_F(PublishDialogTest, CancelWhileConnectingToASilentServerStopsWithinTwoSeco
   EXPECT_TRUE(dialog.lastReport().cancelled) << dialog.lastReport().error;
   EXPECT_TRUE(dialog.statusLabel()->text().startsWith("Cancelled")) << dialog.statusLabel()->text().toStdString();
   EXPECT_FALSE(sfs::exists(dir / "remote"));
+}
+
+// The question box shows the names as plain text: a name that looks like markup stays as typed.
+TEST_F(PublishDialogTest, TheRemovalQuestionShowsNamesAsPlainText) {
+  const std::string page = "<b>old &amp; gone.html";
+  testing::WriteBytes(site + "/" + page, "old");
+  PublishDialog dialog(p);
+  dialog.show();
+  std::string out = dir / "www";
+  dialog.destinationBox()->setText(QString::fromStdString(out));
+  ASSERT_TRUE(PublishAndWait(dialog));
+  sfs::remove(site + "/" + page);
+  QString asked;
+  Qt::TextFormat format = Qt::RichText;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || box->objectName() != QStringLiteral("removalQuestion")) return;
+    answer.stop();
+    asked = box->text();
+    format = box->textFormat();
+    box->button(QMessageBox::No)->click();
+  });
+  answer.start(20);
+  EXPECT_FALSE(PublishAndWait(dialog));
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_TRUE(asked.contains(QString::fromStdString(page))) << asked.toStdString();
+  EXPECT_TRUE(sfs::exists(out + "/" + page));
 }
 
 TEST_F(PublishDialogTest, UnknownServerKeyIsAskedWithItsFingerprintAndRecorded) {
@@ -267,7 +396,7 @@ TEST_F(PublishDialogTest, UnknownServerKeyIsAskedWithItsFingerprintAndRecorded) 
   EXPECT_TRUE(asked.contains(QString::fromStdString(print))) << asked.toStdString();
   EXPECT_TRUE(onWindowThread);
   EXPECT_NE(ReadBytes(home + "/.ssh/known_hosts").find(std::to_string(server.port())), std::string::npos);
-  EXPECT_EQ(Tree(out).size(), Tree(site).size() + 1);
+  EXPECT_EQ(Tree(out, true).size(), Tree(site).size() + 1);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "site/sha256.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace domicra {
+
+Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) { EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr); }
+Sha256::~Sha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(ctx_)); }
+void Sha256::Add(const void* data, std::size_t size) { EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(ctx_), data, size); }
+std::string Sha256::FinishHex() {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(ctx_), digest, &length);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < length; ++i) {
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 15];
+  }
+  EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_sha256(), nullptr);
+  return out;
+}
+
+std::string Sha256Hex(const void* data, std::size_t size) {
+  Sha256 hash;
+  hash.Add(data, size);
+  return hash.FinishHex();
+}
+
+std::optional<FileDigest> DigestOfFile(const std::filesystem::path& native, std::uint64_t maxBytes,
+                                       std::string* reason) {
+  auto fail = [&](std::string why) -> std::optional<FileDigest> {
+    if (reason) *reason = std::move(why);
+    return std::nullopt;
+  };
+  int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(errno == ELOOP ? "a link" : std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("not an ordinary file");
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return fail("larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  Sha256 hash;
+  std::vector<char> buffer(std::size_t{1} << 20);
+  FileDigest digest;
+  while (true) {
+    ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error = errno;
+      ::close(fd);
+      return fail(std::strerror(error));
+    }
+    if (n == 0) break;
+    digest.size += static_cast<std::uint64_t>(n);
+    if (digest.size > maxBytes) {
+      ::close(fd);
+      return fail("grew beyond " + std::to_string(maxBytes) + " bytes while read");
+    }
+    hash.Add(buffer.data(), static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  digest.sha256 = hash.FinishHex();
+  return digest;
+}
+
+}  // namespace domicra

@@ -1,0 +1,450 @@
+// The record a site run leaves in its folder: what it lists, what a stop leaves, what a run of the
+// other style removes by it, and how a record read back is checked.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "site/generate_site.h"
+#include "site/modern/modern_site.h"
+#include "site/site_record.h"
+#include "site_test_support.h"
+#include "support/vips_picture.h"
+
+namespace domicra::testing {
+namespace {
+
+namespace sfs = std::filesystem;
+using site::RecordedRole;
+using site::SiteRecord;
+
+// Every ordinary file under a folder by its relative path, hidden ones included.
+std::map<std::string, std::string> Files(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  if (!sfs::is_directory(folder)) return files;
+  for (auto& e : sfs::recursive_directory_iterator(folder))
+    if (!e.is_symlink() && e.is_regular_file())
+      files[sfs::relative(e.path(), folder).generic_string()] = ReadBytes(e.path().string());
+  return files;
+}
+
+SiteRecord ReadRecord(const std::string& folder) {
+  std::string reason;
+  std::optional<SiteRecord> record = site::ReadSiteRecord(folder, &reason);
+  EXPECT_TRUE(record) << reason;
+  return record.value_or(SiteRecord{});
+}
+
+const site::RecordedFile* Entry(const SiteRecord& record, const std::string& path) {
+  for (const auto& f : record.files)
+    if (f.path == path) return &f;
+  return nullptr;
+}
+
+// A workspace whose listing has real pictures, so both styles can be made from it.
+class SiteRecordTest : public ::testing::Test {
+ public:
+  SiteWorkspace w;
+  Program p;
+  FakePlatform platform;
+
+  void SetUp() override {
+    MakeJpeg(w.pics + "/agent.jpg", 200, 260);
+    MakeJpeg(w.pics + "/house.jpg", 640, 480);
+    MakeJpeg(w.pics + "/plan.jpg", 500, 400);
+    p.listing[RE_AGENT_PHOTO] = w.pics + "/agent.jpg";
+    p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/house.jpg";
+    p.listing[RE_OBJECT_PLAN] = w.pics + "/plan.jpg";
+    p.listing[RE_OBJECT_NAME] = "Oak House";
+    w.Prepare(p, platform, 4);
+  }
+  void TearDown() override { site::modern::SetPictureRunner({}); }
+
+  site::SiteRunResult Run(const std::string& style, const std::string& mainPage = "index.html") {
+    p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = style;
+    p.state.HtmlOutputPath = w.out + "/" + mainPage;
+    p.state.HtmlOutputFolder = w.out + "/";
+    Listing kept = p.listing;
+    site::SiteRunResult result = site::RunSite(p);
+    p.listing = kept;
+    return result;
+  }
+  std::string Check() {
+    std::string reason;
+    const bool ok = site::CheckSiteRecord(w.out, &reason);
+    EXPECT_EQ(ok, reason.empty()) << reason;
+    return reason;
+  }
+};
+
+// Each style's run lists every file it wrote, with the size and SHA-256 on disk, and nothing else.
+TEST_F(SiteRecordTest, EveryRunRecordsEachFileItWrote) {
+  struct Case {
+    const char* style;
+    std::vector<std::string> mustList;  // a few files the style is known to write
+    std::set<std::string> privateFiles;
+  };
+  const std::vector<Case> cases = {
+      {"classic", {"index.html", "_calculator.html", "_plan.html", "ImagexOut/title.jpg", "ImagexOut/qv_head.gif"}, {}},
+      {"modern", {"index.html", "style.css", "script.js", "images/title-480.webp", "images/plan-480.jpg"},
+       {"images/pictures.cache"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    site::SiteRunResult result = Run(c.style);
+    ASSERT_TRUE(result.Complete() && result.ranToEnd) << (result.failures.empty() ? "" : result.failures[0].reason);
+    const auto disk = Files(w.out);
+    SiteRecord record = ReadRecord(w.out);
+    EXPECT_TRUE(record.complete);
+    EXPECT_EQ(record.style, c.style);
+    EXPECT_EQ(record.mainPage, "index.html");
+    std::set<std::string> listed, privateListed;
+    for (const auto& f : record.files) {
+      SCOPED_TRACE(f.path);
+      EXPECT_EQ(f.style, c.style);
+      EXPECT_NE(f.role, RecordedRole::Kept) << "nothing earlier in a fresh folder";
+      (f.role == RecordedRole::Private ? privateListed : listed).insert(f.path);
+      auto it = disk.find(f.path);
+      ASSERT_NE(it, disk.end());
+      EXPECT_EQ(f.size, it->second.size());
+      EXPECT_EQ(f.sha256, Sha256Hex(it->second));
+    }
+    std::set<std::string> onDisk;
+    for (const auto& [path, bytes] : disk)
+      if (path != site::kSiteRecordName && !privateListed.count(path)) onDisk.insert(path);
+    EXPECT_EQ(listed, onDisk);
+    EXPECT_EQ(privateListed, c.privateFiles);
+    for (const auto& path : c.mustList) EXPECT_TRUE(listed.count(path)) << path;
+    EXPECT_EQ(Check(), "");
+  }
+}
+
+// A run of the other style removes the files an earlier run wrote, as long as they are as it wrote
+// them; the user's files, and a file of ours the user changed, stay.
+TEST_F(SiteRecordTest, StyleSwitchRemovesOnlyTheOtherStylesFilesByTheRecord) {
+  struct Case {
+    const char* first;
+    const char* second;
+    std::string changedByUser;   // a file of the first run that the user edited
+    std::string userFile;        // a file the user put beside the first style's files
+    std::string folderGone;      // the first style's folder, emptied and removed ("" when it stays)
+  };
+  const std::vector<Case> cases = {
+      {"classic", "modern", "_realtor.html", "ImagexOut/notes.txt", ""},
+      {"modern", "classic", "script.js", "my-tour.txt", "images"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    ASSERT_TRUE(Run(c.first).Complete());
+    const SiteRecord before = ReadRecord(w.out);
+    WriteBytes(w.out + "/_virtual_tour.html", "<p>the user's own tour</p>");
+    WriteBytes(w.out + "/" + c.userFile, "the user's");
+    WriteBytes(w.out + "/" + c.changedByUser, "edited by hand");
+
+    ASSERT_TRUE(Run(c.second).Complete());
+    const SiteRecord after = ReadRecord(w.out);
+    std::set<std::string> written;
+    for (const auto& f : after.files) {
+      EXPECT_EQ(f.style, c.second) << f.path << ": nothing of the other style is left in the record";
+      written.insert(f.path);
+    }
+    for (const auto& f : before.files) {
+      SCOPED_TRACE(f.path);
+      const bool there = sfs::exists(w.out + "/" + f.path);
+      if (written.count(f.path)) {
+        EXPECT_TRUE(there);
+      } else if (f.path == c.changedByUser) {
+        EXPECT_EQ(ReadBytes(w.out + "/" + f.path), "edited by hand");
+      } else {
+        EXPECT_FALSE(there) << "a file of the other style is left";
+      }
+    }
+    EXPECT_EQ(ReadBytes(w.out + "/_virtual_tour.html"), "<p>the user's own tour</p>");
+    EXPECT_EQ(ReadBytes(w.out + "/" + c.userFile), "the user's");
+    if (!c.folderGone.empty()) {
+      EXPECT_FALSE(sfs::exists(w.out + "/" + c.folderGone));
+    }
+    EXPECT_EQ(Check(), "") << "the user's files do not stop a publish";
+  }
+}
+
+// The main page of another name from an earlier run of the same style stays and is kept in the
+// record; a run of the other style later removes it with the rest.
+TEST_F(SiteRecordTest, AnotherMainPageOfTheSameStyleIsKept) {
+  ASSERT_TRUE(Run("classic", "house.html").Complete());
+  const std::string house = ReadBytes(w.out + "/house.html");
+  ASSERT_TRUE(Run("classic", "index.html").Complete());
+  SiteRecord record = ReadRecord(w.out);
+  EXPECT_EQ(record.mainPage, "index.html");
+  const site::RecordedFile* kept = Entry(record, "house.html");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->role, RecordedRole::Kept);
+  EXPECT_EQ(kept->sha256, Sha256Hex(house));
+  EXPECT_EQ(ReadBytes(w.out + "/house.html"), house);
+  EXPECT_EQ(Check(), "");
+  // A kept page the user changes is theirs: no longer checked, never removed.
+  WriteBytes(w.out + "/house.html", "mine now");
+  EXPECT_EQ(Check(), "");
+  ASSERT_TRUE(Run("modern").Complete());
+  EXPECT_EQ(ReadBytes(w.out + "/house.html"), "mine now");
+  EXPECT_FALSE(sfs::exists(w.out + "/_calculator.html"));
+  EXPECT_FALSE(sfs::exists(w.out + "/ImagexOut"));
+}
+
+// A run that stops or fails after it replaced files leaves an unfinished record; one that
+// replaced nothing leaves the earlier record as it was.
+TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
+  struct Case {
+    const char* what;
+    const char* style;
+    std::function<void(SiteRecordTest&)> breakIt;
+    bool replacesFiles;
+  };
+  const std::vector<Case> cases = {
+      {"classic: title picture gone (stop after the agent's copy)", "classic",
+       [](SiteRecordTest& t) { t.p.listing[RE_OBJECT_TITLEIMAGE] = t.w.pics + "/gone.jpg"; }, true},
+      {"classic: a page cannot be renamed into place", "classic",
+       [](SiteRecordTest& t) {
+         sfs::remove(t.w.out + "/_gallery.html");
+         sfs::create_directories(t.w.out + "/_gallery.html/x");
+       },
+       true},
+      {"modern: the picture run is cancelled", "modern",
+       [](SiteRecordTest&) {
+         site::modern::SetPictureRunner([](const site::modern::PictureWork& work) {
+           static std::atomic<bool> cancel{true};
+           pictures::WebPictureOptions options;
+           options.cancel = &cancel;
+           return work(options);
+         });
+       },
+       true},
+      {"classic: the data folder is gone", "classic",
+       [](SiteRecordTest& t) { t.p.state.ProgramFolder = t.w.dir / "nowhere/"; }, false},
+      {"modern: the title picture is gone", "modern",
+       [](SiteRecordTest& t) { t.p.listing[RE_OBJECT_TITLEIMAGE] = t.w.pics + "/gone.jpg"; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    ASSERT_TRUE(Run(c.style).Complete());
+    const std::string complete = ReadBytes(w.out + "/" + site::kSiteRecordName);
+    const Listing listing = p.listing;
+    const std::string programFolder = p.state.ProgramFolder;
+    c.breakIt(*this);
+    site::SiteRunResult result = Run(c.style);
+    p.listing = listing;
+    p.state.ProgramFolder = programFolder;
+    site::modern::SetPictureRunner({});
+    EXPECT_FALSE(result.Complete());
+    if (c.replacesFiles) {
+      EXPECT_FALSE(ReadRecord(w.out).complete);
+      EXPECT_NE(Check().find("did not finish"), std::string::npos);
+    } else {
+      EXPECT_EQ(ReadBytes(w.out + "/" + site::kSiteRecordName), complete);
+      EXPECT_EQ(Check(), "");
+    }
+  }
+}
+
+// A run killed after it set the record aside leaves the folder unpublishable; the next run still
+// knows from that record what the earlier run wrote, removes the other style's files and ends
+// with a complete record of its own.
+TEST_F(SiteRecordTest, ARunKilledMidwayLeavesTheRecordAsideForTheNextRun) {
+  ASSERT_TRUE(Run("classic").Complete());
+  sfs::rename(w.out + "/" + site::kSiteRecordName, w.out + "/" + site::kUnfinishedRecordName);
+  sfs::remove(w.out + "/index.html");  // the killed run's first rename had not happened yet
+  EXPECT_NE(Check().find("did not finish"), std::string::npos);
+  ASSERT_TRUE(Run("modern").Complete());
+  EXPECT_FALSE(sfs::exists(w.out + "/" + site::kUnfinishedRecordName));
+  EXPECT_FALSE(sfs::exists(w.out + "/ImagexOut"));
+  EXPECT_FALSE(sfs::exists(w.out + "/_gallery.html"));
+  EXPECT_TRUE(ReadRecord(w.out).complete);
+  EXPECT_EQ(Check(), "");
+}
+
+// Why a folder may not be published, for each way its record and files can be wrong.
+TEST_F(SiteRecordTest, CheckSaysWhyAFolderCannotBePublished) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& out)> change;
+    std::string reason;  // a part of the reason; "" when the site may be published
+  };
+  const std::vector<Case> cases = {
+      {"as the run left it", [](const std::string&) {}, ""},
+      {"a file the user added", [](const std::string& o) { WriteBytes(o + "/_virtual_tour.html", "tour"); }, ""},
+      {"no record", [](const std::string& o) { sfs::remove(o + "/" + site::kSiteRecordName); },
+       "holds no record of a finished site run"},
+      {"a run killed after it set the record aside",
+       [](const std::string& o) {
+         sfs::rename(o + "/" + site::kSiteRecordName, o + "/" + site::kUnfinishedRecordName);
+       },
+       "did not finish"},
+      {"a changed page", [](const std::string& o) { WriteBytes(o + "/_calculator.html", "x"); },
+       "_calculator.html was changed after the site was made"},
+      {"a changed picture of the same size",
+       [](const std::string& o) {
+         std::string bytes = ReadBytes(o + "/ImagexOut/qv_head.gif");
+         bytes.back() ^= 1;
+         WriteBytes(o + "/ImagexOut/qv_head.gif", bytes);
+       },
+       "ImagexOut/qv_head.gif was changed"},
+      {"a missing page", [](const std::string& o) { sfs::remove(o + "/index.html"); },
+       "index.html of the site is missing"},
+      {"a page replaced by a link to itself's copy",
+       [](const std::string& o) {
+         sfs::rename(o + "/_realtor.html", o + "/copy.html");
+         sfs::create_symlink("copy.html", o + "/_realtor.html");
+       },
+       "_realtor.html of the site is missing or not an ordinary file"},
+      {"the record is a link",
+       [](const std::string& o) {
+         sfs::rename(o + "/" + site::kSiteRecordName, o + "/record.json");
+         sfs::create_symlink("record.json", o + "/" + site::kSiteRecordName);
+       },
+       "cannot be used (it is a link)"},
+      {"the record is cut short",
+       [](const std::string& o) {
+         const std::string path = o + "/" + site::kSiteRecordName;
+         const std::string bytes = ReadBytes(path);
+         WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+       },
+       "cannot be used (not JSON)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    ASSERT_TRUE(Run("classic").Complete());
+    c.change(w.out);
+    const std::string reason = Check();
+    if (c.reason.empty()) {
+      EXPECT_EQ(reason, "");
+    } else {
+      EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
+  }
+}
+
+// Paths with "." and ".." parts name the same files: the record still names them from the folder.
+TEST_F(SiteRecordTest, PathsWithDotPartsAreRecordedFromTheFolder) {
+  for (const char* style : {"classic", "modern"}) {
+    SCOPED_TRACE(style);
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out + "/sub");
+    p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = style;
+    p.state.HtmlOutputFolder = w.out + "/./";
+    p.state.HtmlOutputPath = w.out + "/sub/../index.html";
+    const Listing listing = p.listing;
+    ASSERT_TRUE(site::RunSite(p).Complete());
+    p.listing = listing;
+    SiteRecord record = ReadRecord(w.out);
+    EXPECT_EQ(record.mainPage, "index.html");
+    EXPECT_TRUE(Entry(record, "index.html"));
+    EXPECT_EQ(Check(), "");
+  }
+}
+
+// A record read back is untrusted: each bad form is refused whole, with a reason, and never crashes.
+TEST(SiteRecordFormat, BadRecordsAreRefusedWhole) {
+  SiteRecord good;
+  good.complete = true;
+  good.style = "modern";
+  good.mainPage = "index.html";
+  good.files = {{"index.html", 12, std::string(64, 'a'), "modern", RecordedRole::Site},
+                {"ImagexOut/title.jpg", 3, std::string(64, 'b'), "classic", RecordedRole::Kept},
+                {"images/pictures.cache", 9, std::string(64, 'c'), "modern", RecordedRole::Private}};
+  const std::string json = site::SiteRecordToJson(good);
+  std::string reason;
+  std::optional<SiteRecord> back = site::SiteRecordFromJson(json, &reason);
+  ASSERT_TRUE(back) << reason;
+  EXPECT_EQ(*back, good);
+
+  auto with = [&](const std::string& from, const std::string& to) {
+    std::string changed = json;
+    const size_t at = changed.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) changed.replace(at, from.size(), to);
+    return changed;
+  };
+  std::string manyFiles = R"({"format":"domicra site record","version":1,"state":"complete","style":"classic",)"
+                          R"("mainPage":"index.html","files":[)";
+  for (size_t i = 0; i <= site::kSiteRecordMaxFiles; ++i)
+    manyFiles += std::string(i ? "," : "") + R"({"path":"f)" + std::to_string(i) + R"(","size":1,"sha256":")" +
+                 std::string(64, 'a') + R"(","style":"classic","role":"site"})";
+  manyFiles += "]}";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", "not JSON"},
+      {"a list", "[1,2]", "not a JSON object"},
+      {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), "nested too deep"},
+      {"larger than the cap", std::string(site::kSiteRecordMaxBytes + 1, ' '), "larger than"},
+      {"another format", with("domicra site record", "something else"), "not a site record"},
+      {"a later version", with("\"version\": 1", "\"version\": 2"), "version"},
+      {"a version as text", with("\"version\": 1", "\"version\": \"1\""), "version"},
+      {"an unknown state", with("\"complete\"", "\"done\""), "state"},
+      {"an unknown style", with("\"style\": \"modern\",\n", "\"style\": \"retro\",\n"), "style"},
+      {"a main page outside", with("\"mainPage\": \"index.html\"", "\"mainPage\": \"../index.html\""), "mainPage"},
+      {"a path going up", with("ImagexOut/title.jpg", "../title.jpg"), "no safe path"},
+      {"an absolute path", with("ImagexOut/title.jpg", "/etc/passwd"), "no safe path"},
+      {"an empty part", with("ImagexOut/title.jpg", "ImagexOut//title.jpg"), "no safe path"},
+      {"a hidden part", with("ImagexOut/title.jpg", ".ssh/title.jpg"), "no safe path"},
+      {"a backslash", with("ImagexOut/title.jpg", "ImagexOut\\\\title.jpg"), "no safe path"},
+      {"a control character", with("ImagexOut/title.jpg", "Imagex\\u0001Out"), "no safe path"},
+      {"invalid UTF-8", with("ImagexOut/title.jpg", "Imagex\xff" "Out"), "not JSON"},
+      {"a path as a number", with("\"ImagexOut/title.jpg\"", "7"), "no safe path"},
+      {"a negative size", with("\"size\": 3", "\"size\": -3"), "size"},
+      {"a size as text", with("\"size\": 3", "\"size\": \"3\""), "size"},
+      {"a size beyond the cap", with("\"size\": 3", "\"size\": 99999999999999"), "size"},
+      {"a short hash", with(std::string(64, 'b'), std::string(63, 'b')), "SHA-256"},
+      {"an upper-case hash", with(std::string(64, 'b'), std::string(64, 'B')), "SHA-256"},
+      {"an unknown role", with("\"kept\"", "\"other\""), "role"},
+      {"a file listed twice", with("ImagexOut/title.jpg", "index.html"), "listed twice"},
+      {"files not a list", with("\"files\": [", "\"files\": {\"a\": [") + "}", "not a list"},
+      {"too many files", manyFiles, "more than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string why;
+    EXPECT_FALSE(site::SiteRecordFromJson(c.text, &why));
+    EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+  }
+}
+
+TEST(SiteRecordFormat, PrivateFilesOfTheSiteFolder) {
+  struct Case {
+    const char* path;
+    bool isPrivate;
+  };
+  const std::vector<Case> cases = {
+      {"images/pictures.cache", true},
+      {".domicra-site.json", true},
+      {"images/.title-480.webp.~site123456", true},
+      {".index.html.domicra-part", true},
+      {"images/title-480.webp.~tmp123456-0123abcd", true},
+      {"index.html.~tmp000001-ffffffff", true},
+      {"index.html", false},
+      {"pictures.cache", false},
+      {"ImagexOut/pictures.cache", false},
+      {"notes.~tmp12345-0123abcd", false},        // five digits
+      {"notes.~tmp123456-0123abcg", false},       // not hex
+      {"notes.~tmp123456-0123ABCD", false},       // upper case: not ours
+      {"_virtual_tour.html", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(site::IsPrivateSitePath(c.path), c.isPrivate) << c.path;
+}
+
+}  // namespace
+}  // namespace domicra::testing
