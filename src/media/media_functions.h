@@ -15,7 +15,7 @@
 namespace domicra::media {
 
 // Raised whenever a function is added or its signature changes, so that a stale module is refused.
-inline constexpr int kMediaFunctionsVersion = 1;
+inline constexpr int kMediaFunctionsVersion = 2;
 
 struct MediaFunctions {
   int version = kMediaFunctionsVersion;
