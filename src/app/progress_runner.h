@@ -22,8 +22,8 @@ struct ProgressText {
 using ProgressWork = std::function<void(const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress)>;
 
 // Runs work on a worker thread and returns when it has returned. The progress window, modal to
-// owner, appears after half a second; until then the window takes no clicks or keys (a second
-// command must not start while the first runs).
+// owner, appears once the work has taken half a second or its progress says it will; until then
+// the window takes no clicks or keys (a second command must not start while the first runs).
 void RunWithProgress(QWidget* owner, const ProgressText& text, const ProgressWork& work);
 
 // Makes the modern style's picture work and the flyer run under RunWithProgress, owned by owner.

@@ -197,8 +197,8 @@ TEST_F(FlyerMenu, OnlyAFileIsReplaced) {
   EXPECT_EQ(HiddenFiles(dir.path()), 0);
 }
 
-// Six large pictures take the flyer more than the half second after which the progress window
-// shows; its Cancel stops the flyer, and the window went on handling its events meanwhile.
+// Six large pictures take the flyer long enough for its progress window to show; its Cancel stops
+// the flyer, and the window went on handling its events meanwhile.
 TEST_F(FlyerMenu, ProgressWindowShowsAndCancelWritesNothing) {
   QImage picture(6000, 4500, QImage::Format_RGB32);
   picture.fill(QColor(120, 160, 200));

@@ -1,5 +1,5 @@
-// The progress window that the flyer and the modern site's pictures share: it shows after half a
-// second, follows the work's progress, and its Cancel reaches the work on its thread.
+// The progress window that the flyer and the modern site's pictures share: it shows while long
+// work runs, follows the work's progress, and its Cancel reaches the work on its thread.
 #include <gtest/gtest.h>
 
 #include <QProgressDialog>
@@ -33,7 +33,6 @@ TEST(ProgressRunner, ShowsTheWorksProgressAndCancelReachesIt) {
   int steps = 0;
   bool cancelled = false;
   std::thread::id workThread;
-  const auto start = std::chrono::steady_clock::now();
   RunWithProgress(&owner, {QStringLiteral("Working"), QStringLiteral("Counting\u2026"), QStringLiteral("testProgress")},
                   [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
                     workThread = std::this_thread::get_id();
@@ -44,11 +43,10 @@ TEST(ProgressRunner, ShowsTheWorksProgressAndCancelReachesIt) {
                     }
                     cancelled = cancel;
                   });
-  const auto elapsed = std::chrono::steady_clock::now() - start;
   ASSERT_TRUE(seen.shown);
-  EXPECT_GE(elapsed, std::chrono::milliseconds(500)) << "the window shows after half a second";
   EXPECT_EQ(seen.maximum, kSteps);
   EXPECT_GE(seen.value, 1);
+  EXPECT_LT(seen.value, kSteps) << "shown while the work ran";
   EXPECT_EQ(seen.title, QStringLiteral("Working"));
   EXPECT_EQ(seen.label, QStringLiteral("Counting\u2026"));
   EXPECT_TRUE(cancelled);
