@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "commands/site_commands.h"
 #include "platform/fs.h"
 #include "site_test_support.h"
 #include "support/run_process.h"
@@ -293,6 +294,32 @@ TEST(OutputTargets, BatchWritesOnlyIntoAFolderOfTheListing) {
       EXPECT_NE(whole.err.find("cannot be used: it is "), std::string::npos) << whole.err;
       EXPECT_EQ(TypeAt(folder), before);
     }
+  }
+}
+
+TEST(OutputTargets, F9RefusesAMainPageThatIsNoFileBeforeTheSave) {
+  for (const Target& t : kTargets) {
+    if (!t.what || t.kind == Kind::Folder || Skipped(t)) continue;  // a folder means its index.html
+    SCOPED_TRACE(t.name);
+    TempDir dir;
+    FakeProgram fake;
+    fake.platform.currentFolder = dir.path();
+    fake.p.state.StartupFolder = dir.path();
+    fake.p.state.SaveFolder = dir.path() + "/";
+    fake.form.boxes[ControlId::Company] = "Acme";
+    const std::string page = dir / "home.html";
+    ASSERT_TRUE(Make(t.kind, page));
+    const mode_t before = TypeAt(page);
+    fake.platform.fileChoices = {page, dir / "house.qvt"};
+    GenerateSite(fake.p);
+    ASSERT_EQ(fake.platform.messages.size(), 1u);
+    EXPECT_EQ(fake.platform.messages[0].title, "Error");
+    EXPECT_EQ(fake.platform.messages[0].text, "The main page cannot be written to\r\n" + page + "\r\nit is " +
+                                                  t.what + ", not a regular file");
+    EXPECT_EQ(fake.platform.fileDialogs.size(), 1u) << "no project name was asked for";
+    EXPECT_FALSE(std::filesystem::exists(dir / "house.qvt"));
+    EXPECT_TRUE(fake.platform.opened.empty());
+    EXPECT_EQ(TypeAt(page), before);
   }
 }
 
