@@ -19,7 +19,8 @@ struct ProgressText {
 
 // The work gets a flag that Cancel sets and a function to report progress with (pictures done,
 // pictures in all); it may call that from any thread.
-using ProgressWork = std::function<void(const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress)>;
+using ProgressWork =
+    std::function<void(const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress)>;
 
 // Runs work on a worker thread and returns when it has returned. The progress window, modal to
 // owner, appears once the work has taken half a second or its progress says it will; until then

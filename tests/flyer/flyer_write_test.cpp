@@ -168,8 +168,7 @@ TEST(FlyerWrite, ProgressCountsThePicturesAndACancelStopsTheFlyer) {
       EXPECT_FALSE(r.cancelled);
       EXPECT_EQ(ReadBytes(target).substr(0, 5), "%PDF-");
       ASSERT_EQ(calls.size(), static_cast<size_t>(pictures));
-      for (size_t i = 0; i < calls.size(); ++i)
-        EXPECT_EQ(calls[i], std::make_pair(static_cast<int>(i) + 1, pictures));
+      for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i], std::make_pair(static_cast<int>(i) + 1, pictures));
       continue;
     }
     EXPECT_FALSE(r.ok);

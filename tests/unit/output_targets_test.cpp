@@ -163,8 +163,8 @@ TEST(OutputTargets, FlyerIsWrittenOnlyToAFile) {
     ProcessResult r = RunProcess({kTool, "flyer", "house.qvt", "out.pdf"}, dir.path());
     if (t.what) {
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, "Error: The flyer out.pdf cannot be written: it is " + std::string(t.what) +
-                           ", not a regular file\n");
+      EXPECT_EQ(r.err,
+                "Error: The flyer out.pdf cannot be written: it is " + std::string(t.what) + ", not a regular file\n");
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(TypeAt(target), before);
     } else {
@@ -193,8 +193,8 @@ TEST(OutputTargets, MainPageIsWrittenOnlyToAFileAndAFolderMeansItsIndex) {
       EXPECT_TRUE(std::filesystem::is_regular_file(target + "/_realtor.html"));
     } else if (t.what) {
       EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, "Error: The main page cannot be written to " + target + ": it is " + t.what +
-                           ", not a regular file\n");
+      EXPECT_EQ(r.err,
+                "Error: The main page cannot be written to " + target + ": it is " + t.what + ", not a regular file\n");
       EXPECT_EQ(TypeAt(target), before);
       EXPECT_EQ(std::filesystem::directory_iterator(dir / "out")->path(), target) << "nothing else in the folder";
     } else {
@@ -278,8 +278,9 @@ TEST(OutputTargets, BatchWritesOnlyIntoAFolderOfTheListing) {
     } else {
       const std::string kind = t.kind == Kind::Ordinary ? "a regular file" : t.what;
       EXPECT_EQ(r.status, 1);
-      EXPECT_NE(r.err.find("house: Error: The folder " + folder + " cannot be used: it is " + kind + ", not a folder\n"),
-                std::string::npos)
+      EXPECT_NE(
+          r.err.find("house: Error: The folder " + folder + " cannot be used: it is " + kind + ", not a folder\n"),
+          std::string::npos)
           << r.err;
       EXPECT_NE(r.out.find("[1/1] house: FAILED"), std::string::npos) << r.out;
       EXPECT_EQ(TypeAt(folder), before);
@@ -314,8 +315,8 @@ TEST(OutputTargets, F9RefusesAMainPageThatIsNoFileBeforeTheSave) {
     GenerateSite(fake.p);
     ASSERT_EQ(fake.platform.messages.size(), 1u);
     EXPECT_EQ(fake.platform.messages[0].title, "Error");
-    EXPECT_EQ(fake.platform.messages[0].text, "The main page cannot be written to\r\n" + page + "\r\nit is " +
-                                                  t.what + ", not a regular file");
+    EXPECT_EQ(fake.platform.messages[0].text,
+              "The main page cannot be written to\r\n" + page + "\r\nit is " + t.what + ", not a regular file");
     EXPECT_EQ(fake.platform.fileDialogs.size(), 1u) << "no project name was asked for";
     EXPECT_FALSE(std::filesystem::exists(dir / "house.qvt"));
     EXPECT_TRUE(fake.platform.opened.empty());

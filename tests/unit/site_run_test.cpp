@@ -244,8 +244,9 @@ TEST_F(SiteRun, FilesThatCannotBeWrittenAreListedInsteadOfSuccess) {
   EXPECT_EQ(m.icon, MessageIcon::Error);
   // A short summary; the files and their reasons, one a line, in the details.
   EXPECT_EQ(m.text, "The web site was not written: 2 files could not be written, so no file of the site was replaced.");
-  EXPECT_EQ(m.details, w.out + "/ImagexOut/plan.gif (from " + w.pics + "/plan.gif): it is a folder, not a regular file\r\n" +
-                           w.out + "/_realtor.html: it is a folder, not a regular file");
+  EXPECT_EQ(m.details, w.out + "/ImagexOut/plan.gif (from " + w.pics +
+                           "/plan.gif): it is a folder, not a regular file\r\n" + w.out +
+                           "/_realtor.html: it is a folder, not a regular file");
   // No other page is written, the folders stay, and no main page is opened.
   EXPECT_FALSE(w.Has("_gallery.html"));
   EXPECT_FALSE(w.Has("index.html"));

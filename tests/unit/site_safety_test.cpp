@@ -248,8 +248,8 @@ TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
     const ShownMessage& last = platform.messages.back();
     // A save that fails stops F9 before the site: only its Error is shown and no site file is
     // tried. Otherwise the site's own Error comes last.
-    const bool saveFailed = std::any_of(failed.begin(), failed.end(),
-                                        [&](const std::string& path) { return path.rfind(w.out, 0) != 0; });
+    const bool saveFailed =
+        std::any_of(failed.begin(), failed.end(), [&](const std::string& path) { return path.rfind(w.out, 0) != 0; });
     if (saveFailed) {
       EXPECT_EQ(last.text.rfind("The project could not be saved to\r\n", 0), 0u) << last.text;
       EXPECT_EQ(platform.messages.size(), 1u) << last.text;

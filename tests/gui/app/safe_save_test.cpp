@@ -89,7 +89,7 @@ TEST_F(SafeSave, F9MakesNoSiteWhenTheSaveBeforeItFails) {
   struct Case {
     const char* name;
     std::function<void(const std::string& project)> spoil;  // makes the next save fail; null: it works
-    std::string reason;                                      // the save's reason on the message's last lines
+    std::string reason;                                     // the save's reason on the message's last lines
   };
   const std::vector<Case> cases = {
       {"saved", nullptr, ""},
@@ -100,15 +100,12 @@ TEST_F(SafeSave, F9MakesNoSiteWhenTheSaveBeforeItFails) {
       {"full disk",
        [](const std::string& project) {
          fs::faults::SetHook([project](fs::faults::Op op, std::string_view path, std::size_t*) {
-           return op == fs::faults::Op::Write && path.find(FileNameOf(project)) != std::string_view::npos ? ENOSPC
-                                                                                                          : 0;
+           return op == fs::faults::Op::Write && path.find(FileNameOf(project)) != std::string_view::npos ? ENOSPC : 0;
          });
        },
        fs::ReasonText(ENOSPC)},
       {"refused value",
-       [this](const std::string&) {
-         window->SetBoxText(ControlId::Comments, "Sunny\r\n##RE_OBJECT_PRICE = 1");
-       },
+       [this](const std::string&) { window->SetBoxText(ControlId::Comments, "Sunny\r\n##RE_OBJECT_PRICE = 1"); },
        "\"Real Estate comments\" (RE_OBJECT_COMMENTS): line 2 would read as the key line of ##RE_OBJECT_PRICE\r\n"
        "Nothing was written."},
   };
