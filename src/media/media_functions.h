@@ -14,8 +14,10 @@
 
 namespace domicra::media {
 
-// Raised whenever a function is added or its signature changes, so that a stale module is refused.
-inline constexpr int kMediaFunctionsVersion = 2;
+// Raised whenever a function is added or its signature changes (or a class it returns, such as
+// publish::Destination, changes, or an options struct it takes, such as flyer::FlyerOptions), so
+// that a stale module is refused.
+inline constexpr int kMediaFunctionsVersion = 3;
 
 struct MediaFunctions {
   int version = kMediaFunctionsVersion;
