@@ -17,6 +17,7 @@
 
 #include "app/help_links.h"
 #include "app/main_window_tables.h"
+#include "app/progress_runner.h"
 #include "app/publish_dialog.h"
 #include "app/resources.h"
 #include "app/site_style_dialog.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
   UsePictureProgressDialog(this);
+  UseFlyerProgressDialog(this);
 
   auto* form = new QWidget(this);
   form->setObjectName(QStringLiteral("Form"));

@@ -1,20 +1,14 @@
 #include "app/site_style_dialog.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <atomic>
-#include <thread>
 
 #include "listing/cp1252.h"
 #include "listing/text.h"
@@ -98,53 +92,6 @@ void SiteStyleDialog::accept() {
 void EditSiteStyle(Program& p, QWidget* parent) {
   SiteStyleDialog dialog(p.state, parent);
   if (dialog.exec() == QDialog::Accepted) p.state.Extensions = dialog.Settings(p.state.Extensions);
-}
-
-void UsePictureProgressDialog(QWidget* parent) {
-  QPointer<QWidget> owner(parent);
-  site::modern::SetPictureRunner([owner](const site::modern::PictureWork& work) {
-    std::atomic<bool> cancel{false};
-    QProgressDialog dialog(QStringLiteral("Making the web pictures\u2026"), QStringLiteral("Cancel"), 0, 1, owner);
-    dialog.setObjectName(QStringLiteral("pictureProgress"));
-    dialog.setWindowTitle(QStringLiteral("Modern web site"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(500);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
-    dialog.setValue(0);
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel] { cancel = true; });
-
-    pictures::WebPictureOptions options;
-    options.cancel = &cancel;
-    // Progress arrives on the worker threads; the dialog is updated on its own thread, in order,
-    // before the loop's end, which is posted last.
-    options.progress = [&dialog](int done, int total) {
-      QMetaObject::invokeMethod(
-          &dialog,
-          [&dialog, done, total] {
-            dialog.setMaximum(total);
-            dialog.setValue(done);
-          },
-          Qt::QueuedConnection);
-    };
-    std::vector<pictures::WebPicture> results;
-    std::atomic<bool> finished{false};
-    std::thread worker([&] {
-      results = work(options);
-      finished = true;
-      QMetaObject::invokeMethod(
-          &dialog, [] {}, Qt::QueuedConnection);  // wakes the loop below
-    });
-    // Until the dialog shows, the window takes no input (a second F9 must not start a second run);
-    // its clicks and keys wait. Once shown, the dialog is window-modal and its Cancel works.
-    while (!finished) {
-      QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
-      if (!dialog.isVisible()) flags |= QEventLoop::ExcludeUserInputEvents;
-      QCoreApplication::processEvents(flags);
-    }
-    worker.join();
-    return results;
-  });
 }
 
 }  // namespace domicra

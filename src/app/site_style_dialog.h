@@ -1,5 +1,4 @@
-// Edit > Site style and address: the listing's site style, public address and unbranded switch,
-// and the progress dialog that the modern style's picture work shows.
+// Edit > Site style and address: the listing's site style, public address and unbranded switch.
 #pragma once
 
 #include <QDialog>
@@ -33,9 +32,5 @@ class SiteStyleDialog : public QDialog {
 // Opens the dialog and puts what the user accepts into AppState::Extensions, where the change check
 // and the next save see it.
 void EditSiteStyle(Program& p, QWidget* parent);
-
-// Shows the modern style's picture work in a progress dialog with Cancel (after half a second) while
-// it runs on a worker thread.
-void UsePictureProgressDialog(QWidget* parent);
 
 }  // namespace domicra

@@ -185,10 +185,13 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   std::string reason;
   if (!LoadProjectForSite(project, p, &reason)) return error(BadProjectFileText(project, reason));
   ApplyStyleChoice(settings.style, p);
+  // A file, device, FIFO or socket under the listing's name is not replaced by its folder.
+  if (std::string problem = fs::OutputFolderProblem(folder); !problem.empty())
+    return error("The folder " + folder + " cannot be used: " + problem);
   if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason))
     return error("The folder " + folder + " cannot be created: " + reason);
   SetSiteTarget(p, folder + kPathSeparator + "index.html", settings.data);
-  if (std::string problem = site::MainPageProblem(p, p.state.HtmlOutputPath, project); !problem.empty())
+  if (std::string problem = MainPageTargetProblem(p, p.state.HtmlOutputPath, project); !problem.empty())
     return error("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem);
   site::SiteRunOptions options;
   options.reportSuccess = false;
@@ -267,6 +270,10 @@ int RunBatch(const Args& args, Console& io) {
   if (out.empty() || !IsPathSeparator(out[0])) out = WithOneTrailingSeparator(*startup) + out;
   out = WithOneTrailingSeparator(out);
   std::string reason;
+  if (std::string problem = fs::OutputFolderProblem(out); !problem.empty()) {
+    io.err << ConsoleMessageLine("The folder " + out + " cannot be used: " + problem, "Error") << '\n';
+    return kExitFailed;
+  }
   if (!fs::IsFolder(out) && !fs::CreateFolders(out, &reason)) {
     io.err << ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error") << '\n';
     return kExitFailed;

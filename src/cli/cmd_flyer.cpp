@@ -7,6 +7,7 @@
 #include "cli/site_run.h"
 #include "flyer/flyer.h"
 #include "listing/cp1252.h"
+#include "platform/fs.h"
 
 namespace domicra::cli {
 
@@ -33,6 +34,11 @@ int RunFlyer(const Args& args, Console& io) {
   auto out = Utf8ToCp1252(positional[1]);
   if (!project || !out) return UsageError(io, "a path holds a character that Windows-1252 cannot hold");
 
+  // Only a file is replaced: a device, FIFO, socket or folder at the target is left alone.
+  if (std::string problem = fs::OutputTargetProblem(*out); !problem.empty()) {
+    io.err << ConsoleMessageLine("The flyer " + *out + " cannot be written: " + problem, "Error") << '\n';
+    return kExitFailed;
+  }
   Program p;
   if (!LoadProjectForSite(*project, p)) {
     io.err << ConsoleMessageLine("The project " + *project + " cannot be read.", "Error") << '\n';

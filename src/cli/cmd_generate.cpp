@@ -80,13 +80,18 @@ int RunGenerate(const Args& args, Console& io) {
   ApplyStyleChoice(style, p);
   ShowPictureProgressOnTerminal(io.err);
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
-  if (std::string problem = site::MainPageProblem(p, p.state.HtmlOutputPath, *project); !problem.empty()) {
+  if (std::string problem = MainPageTargetProblem(p, p.state.HtmlOutputPath, *project); !problem.empty()) {
     io.err << ConsoleMessageLine("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem,
                                  "Error")
            << '\n';
     return kExitFailed;
   }
   std::string reason;
+  if (std::string problem = fs::OutputFolderProblem(p.state.HtmlOutputFolder); !problem.empty()) {
+    io.err << ConsoleMessageLine("The folder " + p.state.HtmlOutputFolder + " cannot be used: " + problem, "Error")
+           << '\n';
+    return kExitFailed;
+  }
   if (!fs::IsFolder(p.state.HtmlOutputFolder) && !fs::CreateFolders(p.state.HtmlOutputFolder, &reason)) {
     io.err << ConsoleMessageLine("The folder " + p.state.HtmlOutputFolder + " cannot be created: " + reason, "Error")
            << '\n';

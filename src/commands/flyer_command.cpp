@@ -1,25 +1,72 @@
 #include "commands/flyer_command.h"
 
 #include "commands/choosers.h"
-#include "flyer/flyer.h"
 #include "listing/text.h"
+#include "platform/fs.h"
+#include "platform/paths.h"
 #include "project/form_sync.h"
 
 namespace domicra::flyer {
 
-std::string CreateFlyerCommand(Program& p) {
-  auto chosen = ChooseFile(p, kFlyerChooserTitle, kFlyerChooserFilter, p.state.SaveFolder, FileDialogKind::Save);
-  // The chooser may have moved the current folder; relative picture paths count from the program's.
-  p.platform->SetCurrentFolder(p.state.StartupFolder);
-  if (!chosen || Trim(*chosen).empty()) return {};
-  std::string path = *chosen;
+namespace {
+
+FlyerRunner& Runner() {
+  static FlyerRunner runner;
+  return runner;
+}
+
+std::string WithPdfEnding(std::string path) {
   std::string lower = AsciiLower(path);
   if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".pdf") != 0) path += ".pdf";
+  return path;
+}
+
+// The file the flyer goes to, empty when the user gave none or it cannot be written.
+std::string ChooseFlyerFile(Program& p) {
+  std::string start = p.state.SaveFolder;
+  for (;;) {
+    auto chosen = ChooseFile(p, kFlyerChooserTitle, kFlyerChooserFilter, start, FileDialogKind::Save);
+    // The chooser may have moved the current folder; relative picture paths count from the program's.
+    p.platform->SetCurrentFolder(p.state.StartupFolder);
+    if (!chosen || Trim(*chosen).empty()) return {};
+    std::string path = WithPdfEnding(*chosen);
+    if (std::string problem = fs::OutputTargetProblem(path); !problem.empty()) {
+      p.platform->ShowMessage("The flyer " + path + " cannot be written: " + problem, "Create flyer",
+                              MessageIcon::Error, MessageButtons::Ok);
+      return {};
+    }
+    if (!fs::Exists(path)) return path;
+    if (p.platform->ShowMessage(FlyerReplaceQuestion(path), kFlyerChooserTitle, MessageIcon::Exclamation,
+                                MessageButtons::YesNo) == MessageAnswer::Yes)
+      return path;
+    start = FolderOf(path);
+  }
+}
+
+}  // namespace
+
+std::string FlyerReplaceQuestion(const std::string& path) {
+  return path + " already exists.\r\nDo you want to replace it?";
+}
+
+void SetFlyerRunner(FlyerRunner runner) { Runner() = std::move(runner); }
+
+std::string CreateFlyerCommand(Program& p) {
+  std::string path = ChooseFlyerFile(p);
+  if (path.empty()) return {};
 
   // What the window shows now, saved or not.
   Listing listing = p.listing;
   if (p.form) CaptureWindow(p, listing);
-  FlyerResult result = WriteFlyer(listing, FlyerOptions{}, path);
+  FlyerWork work = [&listing, &path](const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress) {
+    FlyerOptions options;
+    options.cancel = cancel;
+    options.progress = progress;
+    return WriteFlyer(listing, options, path);
+  };
+  const FlyerRunner runner = Runner();
+  FlyerResult result = runner ? runner(work) : work(nullptr, {});
+  if (result.cancelled) return {};
   if (!result.ok) {
     p.platform->ShowMessage(result.error, "Create flyer", MessageIcon::Error, MessageButtons::Ok);
     return {};

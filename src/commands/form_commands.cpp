@@ -14,6 +14,8 @@ void NewProject(Program& p) {
   p.state.ProjectPath.clear();
   p.state.ProjectStamp.reset();
   p.state.Extensions = {};
+  // The comments describe the previous listing's pictures, which the new one does not have.
+  p.state.ImageComment = {};
   p.form->SetCaption(kMainWindowTitle);
 }
 

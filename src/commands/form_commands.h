@@ -6,6 +6,8 @@
 
 namespace domicra {
 
+// After the change check: default labels, empty boxes, no project file, no extension settings
+// and no picture comments. The page colour and the virtual tour tick stay.
 void NewProject(Program& p);
 void ResetFieldNames(Program& p);
 void ClearFields(Program& p);

@@ -3,6 +3,7 @@
 #include "commands/choosers.h"
 #include "commands/project_commands.h"
 #include "listing/text.h"
+#include "platform/fs.h"
 
 namespace domicra {
 
@@ -28,11 +29,17 @@ site::SiteRunResult WriteSite(Program& p, const site::SiteRunOptions& options) {
   return result;
 }
 
+std::string MainPageTargetProblem(const Program& p, const std::string& mainPage, const std::string& projectPath) {
+  std::string problem = site::MainPageProblem(p, mainPage, projectPath);
+  return problem.empty() ? fs::OutputTargetProblem(mainPage) : problem;
+}
+
 namespace {
 
-// Refuses a main page that would replace one of the run's inputs or another file of the site.
+// Refuses a main page that would replace one of the run's inputs or another file of the site,
+// or that names something other than a file.
 bool MainPageAccepted(Program& p) {
-  std::string problem = site::MainPageProblem(p, p.state.HtmlOutputPath, p.state.ProjectPath);
+  std::string problem = MainPageTargetProblem(p, p.state.HtmlOutputPath, p.state.ProjectPath);
   if (problem.empty()) return true;
   p.platform->ShowMessage("The main page cannot be written to\r\n" + p.state.HtmlOutputPath + "\r\n" + problem, "Error",
                           MessageIcon::Error, MessageButtons::Ok);
@@ -46,9 +53,12 @@ void GenerateSite(Program& p) {
   p.platform->SetCurrentFolder(p.state.StartupFolder);
   if (Trim(p.state.HtmlOutputPath).empty()) return;
   if (!MainPageAccepted(p)) return;
-  // A refused value leaves the listing as it was saved last: a site made from it would not be
-  // what the window shows.
-  if (SaveProjectFor(p, false) == SaveOutcome::Refused) return;
+  // The site is made from the listing the file holds: after a refused value or a failed write
+  // (read-only file, file changed on disk, full disk) the window's values are in no file, and a
+  // site made from them would not be the saved listing. A cancelled name chooser saves nothing
+  // and leaves the listing as it was read or saved.
+  SaveOutcome saved = SaveProjectFor(p, false);
+  if (saved == SaveOutcome::Refused || saved == SaveOutcome::WriteFailed) return;
   // A project saved for the first time may have been given the main page's name just now.
   if (!MainPageAccepted(p)) return;
   WriteSite(p);

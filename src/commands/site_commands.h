@@ -18,7 +18,13 @@ void ShowProblems(Platform& platform, const Problems& problems);
 // options.openMainPage is off).
 site::SiteRunResult WriteSite(Program& p, const site::SiteRunOptions& options = {});
 
-// The Create Html Web Page command: asks for the main page, saves the project and writes the site.
+// Why the site's main page may not be written at mainPage, or "" when it may: one of the run's
+// inputs or another page of the site has that name (site::MainPageProblem), or something other
+// than a regular file is there (a folder, device, FIFO or socket).
+std::string MainPageTargetProblem(const Program& p, const std::string& mainPage, const std::string& projectPath);
+
+// The Create Html Web Page command: asks for the main page, saves the project and writes the site;
+// a save that is refused or fails stops it.
 void GenerateSite(Program& p);
 
 }  // namespace domicra

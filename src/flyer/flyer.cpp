@@ -9,8 +9,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "flyer/accent.h"
 #include "listing/cp1252.h"
@@ -462,6 +463,9 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
 
   // Load the photos at their printed sizes, in parallel; one that cannot be read leaves its place
   // out, and the others are laid out again without it.
+  auto cancelled = [&] { return options.cancel && options.cancel->load(); };
+  std::mutex progressLock;
+  int done = 0, total = 0;
   for (;;) {
     plan();
     struct Job {
@@ -477,19 +481,34 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       if (s.photo && (s.loadedW != stripBoxes[i].w || s.loadedH != stripBoxes[i].h)) s.photo.reset();
       if (!s.photo) jobs.push_back({strip[i], stripBoxes[i]});
     }
-    std::vector<std::future<std::pair<std::optional<pictures::PrintPhoto>, std::string>>> loads;
-    for (const Job& j : jobs) {
-      std::string path = listing[j.slot->field];
-      Box b = j.box;
-      loads.push_back(std::async(std::launch::async, [path, b] {
-        std::string reason;
-        auto photo = pictures::MakePrintPhoto(path, b.w, b.h, &reason);
-        return std::make_pair(std::move(photo), reason);
-      }));
+    // A few threads take the photos in turn; a cancel stops each before its next photo.
+    std::vector<std::pair<std::optional<pictures::PrintPhoto>, std::string>> loads(jobs.size());
+    std::atomic<size_t> next{0};
+    total += static_cast<int>(jobs.size());
+    auto load = [&] {
+      for (size_t i = next++; i < jobs.size(); i = next++) {
+        if (cancelled()) return;
+        loads[i].first =
+            pictures::MakePrintPhoto(listing[jobs[i].slot->field], jobs[i].box.w, jobs[i].box.h, &loads[i].second);
+        if (options.progress) {
+          std::lock_guard<std::mutex> guard(progressLock);
+          options.progress(++done, total);
+        }
+      }
+    };
+    const size_t threads = std::min<size_t>(jobs.size(), std::max(2u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(load);
+    load();
+    for (std::thread& t : helpers) t.join();
+    if (cancelled()) {
+      result.cancelled = true;
+      result.error = "The flyer was cancelled.";
+      return result;
     }
     bool lost = false;
     for (size_t i = 0; i < jobs.size(); ++i) {
-      auto [photo, reason] = loads[i].get();
+      auto& [photo, reason] = loads[i];
       if (photo) {
         jobs[i].slot->photo = std::move(photo);
         jobs[i].slot->loadedW = jobs[i].box.w;

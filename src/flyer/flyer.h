@@ -2,6 +2,8 @@
 // No Qt: the command-line tool makes flyers without a display.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +27,16 @@ struct FlyerOptions {
   std::optional<std::string> siteAddress;
   // Leaves the agent out even when the listing does not say so.
   bool unbranded = false;
+  // Called after each picture is read, with the pictures read and the pictures to read so far;
+  // from the flyer's own threads, one call at a time.
+  std::function<void(int done, int total)> progress;
+  // Set from another thread to stop: no picture is begun after it and no PDF is made.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 struct FlyerResult {
   bool ok = false;
+  bool cancelled = false;                    // stopped by options.cancel; nothing was written
   std::string error;                         // why no flyer was made (Windows-1252)
   std::vector<std::string> problems;         // what the flyer left out and why (Windows-1252)
   std::vector<std::string> missingPictures;  // the listing's paths of pictures left out

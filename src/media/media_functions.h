@@ -15,8 +15,9 @@
 namespace domicra::media {
 
 // Raised whenever a function is added or its signature changes (or a class it returns, such as
-// publish::Destination, changes), so that a stale module is refused.
-inline constexpr int kMediaFunctionsVersion = 2;
+// publish::Destination, changes, or an options struct it takes, such as flyer::FlyerOptions), so
+// that a stale module is refused.
+inline constexpr int kMediaFunctionsVersion = 3;
 
 struct MediaFunctions {
   int version = kMediaFunctionsVersion;

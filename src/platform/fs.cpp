@@ -200,6 +200,33 @@ bool Exists(std::string_view path) {
   return ::stat(NativePath(path).c_str(), &st) == 0;
 }
 
+namespace {
+
+// What a file of this mode is, as a message names it.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISREG(mode)) return "a regular file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a file of another kind";
+}
+
+}  // namespace
+
+std::string OutputTargetProblem(std::string_view path) {
+  struct stat st;
+  if (path.empty() || ::stat(NativePath(path).c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  return std::string("it is ") + KindOf(st.st_mode) + ", not a regular file";
+}
+
+std::string OutputFolderProblem(std::string_view path) {
+  struct stat st;
+  if (path.empty() || ::stat(NativePath(StripTrailingSeparators(path)).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+    return {};
+  return std::string("it is ") + KindOf(st.st_mode) + ", not a folder";
+}
+
 std::optional<std::uint64_t> FileSize(std::string_view path) {
   struct stat st;
   if (path.empty() || ::stat(ToNative(path).c_str(), &st) != 0) return std::nullopt;
@@ -343,8 +370,9 @@ bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::strin
     return false;
   }
   std::filesystem::path target = ToNative(path);
-  if (IsFolder(path)) {
-    SetReason(reason, EISDIR);
+  // A folder, device, FIFO or socket in the target's place is left alone, never replaced.
+  if (std::string problem = OutputTargetProblem(path); !problem.empty()) {
+    if (reason) *reason = std::move(problem);
     return false;
   }
   // Keep the permissions of an existing file.
@@ -852,6 +880,14 @@ ContentStamp ContentStampOf(const struct stat& st) {
   return stamp;
 }
 
+// True, with the reason, when a staged file must not be renamed to target (OutputTargetProblem).
+bool RefusedTarget(std::string_view target, std::string* reason) {
+  std::string problem = OutputTargetProblem(target);
+  if (problem.empty()) return false;
+  if (reason) *reason = std::move(problem);
+  return true;
+}
+
 // Reads up to maxBytes from offset 0 of an open file without moving its offset.
 bool ReadHeadAt(int fd, std::size_t maxBytes, std::string& bytes, int& err) {
   bytes.assign(maxBytes, '\0');
@@ -874,6 +910,7 @@ bool ReadHeadAt(int fd, std::size_t maxBytes, std::string& bytes, int& err) {
 }  // namespace
 
 bool WriteTemporary(std::string_view target, std::string_view bytes, std::string& temp, std::string* reason) {
+  if (RefusedTarget(target, reason)) return false;
   int err = 0;
   int raw = CreateTemporary(target, temp, err);
   if (raw < 0) {
@@ -939,6 +976,7 @@ bool CopyToTemporary(const SourceFile& source, std::string_view target, std::str
     SetReason(reason, EBADF);
     return false;
   }
+  if (RefusedTarget(target, reason)) return false;
   int err = 0;
   // Readable too, so that the first bytes of the copy itself can be read back.
   int rawOut = CreateTemporary(target, temp, err, head ? O_RDWR : O_WRONLY);
@@ -1000,6 +1038,11 @@ bool RenameOver(std::string_view temp, std::string_view target, std::string* rea
   if (int e = Injected(Op::Rename, target)) {
     RemoveFile(temp);
     SetReason(reason, e);
+    return false;
+  }
+  // Something other than a file may have taken the name since the temporary was written.
+  if (RefusedTarget(target, reason)) {
+    RemoveFile(temp);
     return false;
   }
   // rename() replaces a link at the target by the file; it never follows it.

@@ -21,6 +21,15 @@ bool IsOrdinaryFile(std::string_view path);
 bool IsFolder(std::string_view path);
 bool Exists(std::string_view path);
 
+// Why no file may be made at path, or "" when it may: nothing is there (a link to nothing
+// included) or a regular file is. Links are followed, so a link to a device is refused as the
+// device is. The reason names what is there, as in "it is a device, not a regular file".
+std::string OutputTargetProblem(std::string_view path);
+
+// Why path cannot be a folder to write into, or "" when it can: a folder is there (links
+// followed) or nothing is. The reason names what is there, as in "it is a FIFO, not a folder".
+std::string OutputFolderProblem(std::string_view path);
+
 // Size of an existing file, nullopt when it cannot be read.
 std::optional<std::uint64_t> FileSize(std::string_view path);
 

@@ -135,10 +135,9 @@ class SiteRun {
       if (!recorder_->Stage(completes, &reason) || (!stagingFailed_ && !recorder_->BeginReplacing(&reason))) {
         stagingFailed_ = true;
         result_.failures.push_back({recorder_->RecordPath(), reason});
-      } else if (stagingFailed_) {
-        // Written, but not renamed into place: it would name files that are not there.
-        result_.failures.push_back({recorder_->RecordPath(), "not written, as the other files were not"});
       }
+      // A record staged while another file failed is dropped with them (it would name files that
+      // are not there); it is no failure of its own, so the count names only the files that failed.
       if (stagingFailed_)
         for (const Staged& f : staged_) recorder_->Forget(f.target);
     }

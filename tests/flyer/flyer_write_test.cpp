@@ -2,9 +2,14 @@
 // missing pictures are listed in the result.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <mutex>
 #include <set>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "flyer/flyer.h"
 #include "flyer_test_support.h"
@@ -125,6 +130,64 @@ TEST(FlyerWrite, ListsTheMissingPictures) {
   r = flyer::MakeFlyer(listing, unbranded);
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.missingPictures, std::vector<std::string>{dir / "pics/none.jpg"});
+}
+
+// The flyer reports each picture it reads and stops at a cancel: no picture is begun after it and
+// no PDF is made or written.
+TEST(FlyerWrite, ProgressCountsThePicturesAndACancelStopsTheFlyer) {
+  enum class Cancel { Never, BeforeStart, AtFirstPicture };
+  struct Case {
+    const char* name;
+    Cancel cancel;
+  } cases[] = {{"never cancelled", Cancel::Never},
+               {"cancelled before it starts", Cancel::BeforeStart},
+               {"cancelled at the first picture", Cancel::AtFirstPicture}};
+  TempDir dir;
+  ASSERT_EQ(WriteSamplePictures(dir.path()), "");
+  const Listing listing = ListingIn(dir);
+  int pictures = 0;
+  for (FieldId f : {RE_AGENT_PHOTO, RE_OBJECT_TITLEIMAGE, RE_OBJECT_DOP1, RE_OBJECT_DOP2, RE_OBJECT_DOP3})
+    pictures += std::filesystem::is_regular_file(listing[f]) ? 1 : 0;
+  ASSERT_EQ(pictures, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> cancel{c.cancel == Cancel::BeforeStart};
+    std::mutex lock;
+    std::vector<std::pair<int, int>> calls;
+    flyer::FlyerOptions options;
+    options.cancel = &cancel;
+    options.progress = [&](int done, int total) {
+      std::lock_guard<std::mutex> guard(lock);
+      calls.emplace_back(done, total);
+      if (c.cancel == Cancel::AtFirstPicture) cancel = true;
+    };
+    const std::string target = dir / (std::string(c.name) + ".pdf");
+    flyer::FlyerResult r = flyer::WriteFlyer(listing, options, target);
+    if (c.cancel == Cancel::Never) {
+      ASSERT_TRUE(r.ok) << r.error;
+      EXPECT_FALSE(r.cancelled);
+      EXPECT_EQ(ReadBytes(target).substr(0, 5), "%PDF-");
+      ASSERT_EQ(calls.size(), static_cast<size_t>(pictures));
+      for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i], std::make_pair(static_cast<int>(i) + 1, pictures));
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    for (const std::string& name : Names(dir.path()))
+      EXPECT_TRUE(name == "pics" || name == "never cancelled.pdf") << name << ": no temporary is left";
+    if (c.cancel == Cancel::BeforeStart) {
+      EXPECT_TRUE(calls.empty());
+    }
+    // At most one picture per thread was under way when the cancel came.
+    if (c.cancel == Cancel::AtFirstPicture) {
+      EXPECT_LE(calls.size(), static_cast<size_t>(std::max(2u, std::thread::hardware_concurrency())));
+    }
+  }
+  // Without a cancel flag or a progress function the flyer is made as before.
+  flyer::FlyerResult plain = flyer::MakeFlyer(listing, {});
+  EXPECT_TRUE(plain.ok) << plain.error;
+  EXPECT_FALSE(plain.cancelled);
 }
 
 }  // namespace

@@ -112,7 +112,9 @@ TEST(NewProject, ClearsTheWindowButNotTheListing) {
   EXPECT_EQ(s.form.focused, ControlId::Company);
   EXPECT_EQ(s.form.checks[ControlId::VirtualTour], 1);
   EXPECT_EQ(s.p.state.HtmlColorIndex, 2);
-  EXPECT_EQ(s.p.state.ImageComment[0], "kept");
+  // The picture comments go with the detached file; the listing itself is not touched.
+  EXPECT_EQ(s.p.state.ImageComment[0], "");
+  EXPECT_EQ(s.p.listing[RE_OBJECT_COM1], "kept");
   EXPECT_EQ(s.p.listing[RE_COMPANY], "Loaded");
   // The file is detached: the next Save asks for a name.
   EXPECT_EQ(s.p.state.ProjectPath, "");

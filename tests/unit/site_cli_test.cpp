@@ -107,14 +107,20 @@ TEST(SiteCli, SecureWebAddressAndUnwritablePageFailTheRun) {
   std::filesystem::create_directories(dir / "out/_gallery.html");
   ProcessResult r = RunProcess({kTool, "generate", "house.qvt", "out/index.html"}, dir.path());
   EXPECT_EQ(r.status, 1);
-  // The summary on the message's line, then the files one a line.
-  EXPECT_NE(r.err.find("Error: The web site is incomplete: 1 file could not be written.\n  " + dir.path() +
-                       "/out/_gallery.html: Is a directory\n"),
+  // The summary on the message's line, then the files one a line; no file of the site is written.
+  EXPECT_NE(r.err.find("Error: The web site was not written: 1 file could not be written, so no file of the site "
+                       "was replaced.\n  " +
+                       dir.path() + "/out/_gallery.html: it is a folder, not a regular file\n"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(r.err.find("successfully"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "out/index.html"));
+  // With the folder gone the same run writes the page with the secure address.
+  std::filesystem::remove(dir / "out/_gallery.html");
+  r = RunProcess({kTool, "generate", "house.qvt", "out/index.html"}, dir.path());
   EXPECT_NE(ReadBytes(dir / "out/index.html").find("<A href=\"https://agent.example\">https://agent.example</A>"),
-            std::string::npos);
+            std::string::npos)
+      << r.err;
 }
 
 TEST(SiteCli, BatchWritesOneSitePerProjectAndGoesOnPastFailures) {

@@ -73,17 +73,22 @@ std::vector<Case> Cases() {
          std::filesystem::create_directories(w.out + "/_realtor.html");
        },
        [](const SiteWorkspace& w) {
+         // A folder where a page goes is refused before any file of the site is replaced.
          return Expected{{{Severity::Error, "File not found!\r\nMap image", ""},
-                          {Severity::Error, "The web site is incomplete: 1 file could not be written.",
-                           w.out + "/_realtor.html: Is a directory"}},
+                          {Severity::Error,
+                           "The web site was not written: 1 file could not be written, so no file of the site was "
+                           "replaced.",
+                           w.out + "/_realtor.html: it is a folder, not a regular file"}},
                          true,
-                         true};
+                         false};
        }},
       {"main page in the way",
        [](SiteWorkspace& w, Program&) { std::filesystem::create_directories(w.out + "/index.html"); },
        [](const SiteWorkspace& w) {
-         return Expected{{{Severity::Error, "The web site is incomplete: 1 file could not be written.",
-                           w.out + "/index.html: Is a directory"}},
+         return Expected{{{Severity::Error,
+                           "The web site was not written: 1 file could not be written, so no file of the site was "
+                           "replaced.",
+                           w.out + "/index.html: it is a folder, not a regular file"}},
                          true,
                          false};
        }},

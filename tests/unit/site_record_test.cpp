@@ -206,16 +206,19 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
     const char* style;
     std::function<void(SiteRecordTest&)> breakIt;
     bool replacesFiles;
+    // With nothing replaced: what the check of the folder says afterwards (empty: it may publish).
+    std::string checkSays = "";
   };
   const std::vector<Case> cases = {
       {"classic: title picture gone (stop after the agent's copy)", "classic",
        [](SiteRecordTest& t) { t.p.listing[RE_OBJECT_TITLEIMAGE] = t.w.pics + "/gone.jpg"; }, true},
-      {"classic: a page cannot be renamed into place", "classic",
+      // A folder where a page goes is refused before anything is replaced.
+      {"classic: a folder stands where a page goes", "classic",
        [](SiteRecordTest& t) {
          sfs::remove(t.w.out + "/_gallery.html");
          sfs::create_directories(t.w.out + "/_gallery.html/x");
        },
-       true},
+       false, "_gallery.html of the site is missing or not an ordinary file"},
       {"modern: the picture run is cancelled", "modern",
        [](SiteRecordTest&) {
          site::modern::SetPictureRunner([](const site::modern::PictureWork& work) {
@@ -250,7 +253,10 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
       EXPECT_NE(Check().find("did not finish"), std::string::npos);
     } else {
       EXPECT_EQ(ReadBytes(w.out + "/" + site::kSiteRecordName), complete);
-      EXPECT_EQ(Check(), "");
+      if (c.checkSays.empty())
+        EXPECT_EQ(Check(), "");
+      else
+        EXPECT_NE(Check().find(c.checkSays), std::string::npos) << Check();
     }
   }
 }

@@ -225,7 +225,8 @@ TEST_F(SiteRun, PictureAlreadyInTheImageFolderKeepsItsBytes) {
 }
 
 TEST_F(SiteRun, FilesThatCannotBeWrittenAreListedInsteadOfSuccess) {
-  // A folder where a page or a picture should go cannot be replaced by a file.
+  // A folder where a page or a picture should go is not replaced by a file, and the run replaces
+  // none of the site's files.
   std::filesystem::create_directories(w.out + "/_realtor.html");
   std::filesystem::create_directories(w.out + "/ImagexOut/plan.gif");
   site::SiteRunResult result;
@@ -236,18 +237,22 @@ TEST_F(SiteRun, FilesThatCannotBeWrittenAreListedInsteadOfSuccess) {
   EXPECT_TRUE(result.stopped == false);
   EXPECT_FALSE(result.Complete());
   ASSERT_EQ(result.failures.size(), 2u);
-  EXPECT_EQ(result.pagesWritten, 5);
+  EXPECT_EQ(result.pagesWritten, 0);
   ASSERT_EQ(platform.messages.size(), 1u);
   const ShownMessage& m = platform.messages[0];
   EXPECT_EQ(m.title, "Error");
   EXPECT_EQ(m.icon, MessageIcon::Error);
   // A short summary; the files and their reasons, one a line, in the details.
-  EXPECT_EQ(m.text, "The web site is incomplete: 2 files could not be written.");
-  EXPECT_EQ(m.details, w.out + "/ImagexOut/plan.gif (from " + w.pics + "/plan.gif): Is a directory\r\n" + w.out +
-                           "/_realtor.html: Is a directory");
-  // The other pages are still written and the main page is still opened.
-  EXPECT_TRUE(w.Has("_gallery.html"));
-  EXPECT_EQ(platform.opened.size(), 1u);
+  EXPECT_EQ(m.text, "The web site was not written: 2 files could not be written, so no file of the site was replaced.");
+  EXPECT_EQ(m.details, w.out + "/ImagexOut/plan.gif (from " + w.pics +
+                           "/plan.gif): it is a folder, not a regular file\r\n" + w.out +
+                           "/_realtor.html: it is a folder, not a regular file");
+  // No other page is written, the folders stay, and no main page is opened.
+  EXPECT_FALSE(w.Has("_gallery.html"));
+  EXPECT_FALSE(w.Has("index.html"));
+  EXPECT_TRUE(std::filesystem::is_directory(w.out + "/_realtor.html"));
+  EXPECT_TRUE(std::filesystem::is_directory(w.out + "/ImagexOut/plan.gif"));
+  EXPECT_TRUE(platform.opened.empty());
 }
 
 TEST_F(SiteRun, ImageFolderThatCannotBeCreatedIsListed) {

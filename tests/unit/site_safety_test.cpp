@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -252,7 +253,17 @@ TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
         EXPECT_TRUE(HasMessage(platform, "Error", path)) << path;
       }
     const ShownMessage& last = platform.messages.back();
-    EXPECT_NE(last.text.find("no file of the site was replaced"), std::string::npos) << last.text;
+    // A save that fails stops F9 before the site: only its Error is shown and no site file is
+    // tried. Otherwise the site's own Error comes last.
+    const bool saveFailed =
+        std::any_of(failed.begin(), failed.end(), [&](const std::string& path) { return path.rfind(w.out, 0) != 0; });
+    if (saveFailed) {
+      EXPECT_EQ(last.text.rfind("The project could not be saved to\r\n", 0), 0u) << last.text;
+      EXPECT_EQ(platform.messages.size(), 1u) << last.text;
+      for (const std::string& path : failed) EXPECT_NE(path.rfind(w.out, 0), 0u) << path;
+    } else {
+      EXPECT_NE(last.text.find("no file of the site was replaced"), std::string::npos) << last.text;
+    }
     EXPECT_TRUE(platform.opened.empty()) << "a main page that was not written is not opened";
   }
 }

@@ -394,10 +394,12 @@ Figures SmallFileSystem(const Inputs& in) {
       if (c.SuccessShown()) break;
       failedOnce = true;
       if (FilesOf(c.out) != previous) f.Problem(&Figures::lost, where + ": the earlier site was changed");
+      // A save that fails stops the run before the site: its Error names the project instead.
       bool named = false;
       for (const auto& m : c.platform.messages)
-        named |= m.title == "Error" && m.details.find(c.out) != std::string::npos;
-      if (!named) f.Problem(&Figures::unreported, where + ": no Error names the site's files");
+        named |= m.title == "Error" &&
+                 (m.details.find(c.out) != std::string::npos || m.text.find(c.project) != std::string::npos);
+      if (!named) f.Problem(&Figures::unreported, where + ": no Error names the project or the site's files");
     }
     if (!failedOnce || !succeededOnce)
       f.Problem(&Figures::other, "the runs over an earlier site did not span full to enough room");

@@ -55,11 +55,15 @@ void CheckSiteRun(Figures& f, SiteCase& c, const std::string& newProject, bool s
     f.Problem(&Figures::other, where + ": the fault was never met");
     return;
   }
-  // The generation goes on after a failed save: the site may still be whole, and its success
-  // message then stands beside the save's Error. A failed file of the site forbids it.
-  bool siteFailed = false;
-  for (const auto& path : failedPaths) siteFailed |= ShownPathOf(c, path) != c.project;
-  if (siteFailed && c.SuccessShown()) f.Problem(&Figures::falseSuccess, where + ": success shown after a failure");
+  // A failed save stops the generation before the site, and a failed file of the site forbids
+  // the success message: after either no success may be shown.
+  bool siteFailed = false, saveFailed = false;
+  for (const auto& path : failedPaths) {
+    siteFailed |= ShownPathOf(c, path) != c.project;
+    saveFailed |= ShownPathOf(c, path) == c.project;
+  }
+  if ((siteFailed || saveFailed) && c.SuccessShown())
+    f.Problem(&Figures::falseSuccess, where + ": success shown after a failure");
   std::set<std::string> named;
   for (const auto& path : failedPaths) {
     std::string shown = ShownPathOf(c, path);

@@ -1,0 +1,85 @@
+#include "app/progress_runner.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QProgressDialog>
+#include <thread>
+
+#include "commands/flyer_command.h"
+#include "site/modern/modern_site.h"
+
+namespace domicra {
+
+void RunWithProgress(QWidget* owner, const ProgressText& text, const ProgressWork& work) {
+  std::atomic<bool> cancel{false};
+  QProgressDialog dialog(text.label, QStringLiteral("Cancel"), 0, 1, owner);
+  dialog.setObjectName(text.objectName);
+  dialog.setWindowTitle(text.title);
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setMinimumDuration(500);
+  dialog.setAutoClose(false);
+  dialog.setAutoReset(false);
+  dialog.setValue(0);
+  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel] { cancel = true; });
+
+  // Progress arrives on the worker threads; the dialog is updated on its own thread, in order,
+  // before the loop's end, which is posted last.
+  auto progress = [&dialog](int done, int total) {
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog, done, total] {
+          dialog.setMaximum(total);
+          dialog.setValue(done);
+        },
+        Qt::QueuedConnection);
+  };
+  std::atomic<bool> finished{false};
+  std::thread worker([&] {
+    work(cancel, progress);
+    finished = true;
+    QMetaObject::invokeMethod(
+        &dialog, [] {}, Qt::QueuedConnection);  // wakes the loop below
+  });
+  // Until the dialog shows, the window takes no input (a second F9 must not start a second run);
+  // its clicks and keys wait. Once shown, the dialog is window-modal and its Cancel works.
+  while (!finished) {
+    QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+    if (!dialog.isVisible()) flags |= QEventLoop::ExcludeUserInputEvents;
+    QCoreApplication::processEvents(flags);
+  }
+  worker.join();
+}
+
+void UsePictureProgressDialog(QWidget* owner) {
+  QPointer<QWidget> window(owner);
+  site::modern::SetPictureRunner([window](const site::modern::PictureWork& work) {
+    std::vector<pictures::WebPicture> results;
+    RunWithProgress(window,
+                    {QStringLiteral("Modern web site"), QStringLiteral("Making the web pictures\u2026"),
+                     QStringLiteral("pictureProgress")},
+                    [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
+                      pictures::WebPictureOptions options;
+                      options.cancel = &cancel;
+                      options.progress = progress;
+                      results = work(options);
+                    });
+    return results;
+  });
+}
+
+void UseFlyerProgressDialog(QWidget* owner) {
+  QPointer<QWidget> window(owner);
+  flyer::SetFlyerRunner([window](const flyer::FlyerWork& work) {
+    flyer::FlyerResult result;
+    RunWithProgress(window,
+                    {QString::fromLatin1(flyer::kFlyerChooserTitle), QStringLiteral("Making the flyer\u2026"),
+                     QStringLiteral("flyerProgress")},
+                    [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
+                      result = work(&cancel, progress);
+                    });
+    return result;
+  });
+}
+
+}  // namespace domicra
