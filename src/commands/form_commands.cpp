@@ -14,6 +14,7 @@ void NewProject(Program& p) {
   p.state.ProjectPath.clear();
   p.state.ProjectStamp.reset();
   p.state.Extensions = {};
+  p.listing.unknownLines.clear();
   p.form->SetCaption(kMainWindowTitle);
 }
 

@@ -131,6 +131,8 @@ SiteRunResult RunModernSite(Program& p) {
   input.mainPageName = std::string(MainPageName(s.HtmlOutputPath));
   input.siteAddress = s.Extensions[static_cast<size_t>(Extension::SiteAddress)];
   input.unbranded = unbranded;
+  input.currency = CurrencyCode(s.Extensions[static_cast<size_t>(Extension::Currency)]);
+  input.defaultCurrency = DefaultCurrency();
   int number = 1;
   for (size_t k = 0; k < jobs.size(); ++k) {
     if (!made[k].ok) {
@@ -170,6 +172,9 @@ SiteRunResult RunModernSite(Program& p) {
   write(folder + kStyleSheetName, StyleSheetText(), false);
   write(folder + kScriptName, ScriptText(), false);
   write(s.HtmlOutputPath, PageText(l, input), true);
+
+  if (SiteFolderAddress(input.siteAddress).empty())
+    result.problems.push_back({Severity::Note, std::string(kNoSiteAddressNote), {}});
 
   if (!result.failures.empty()) {
     std::string text = "The web site is incomplete. These files could not be written:";
