@@ -312,7 +312,7 @@ TEST(LoadPreview, PicturesClaimingTooManyPixelsAreRefusedByName) {
       const auto start = std::chrono::steady_clock::now();
       EXPECT_FALSE(LoadPreview(image, dir / c.name, pane, &refusal));
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-      EXPECT_EQ(refusal, pictures::TooLargeText((dir / c.name).native(), c.width, c.height));
+      EXPECT_EQ(refusal, pictures::TooLargeText(dir / c.name, c.width, c.height));
       EXPECT_EQ(image.width, 40);
       EXPECT_EQ(image.pixels, before);
       std::string bytesRefusal;
