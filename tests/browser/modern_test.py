@@ -1047,6 +1047,7 @@ ADDRESS = "https://homes.example.com/x/"
 SHARING_CASES = [
     ("all tags", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
                  '<meta property="og:image" content="https://homes.example.com/x/images/a.jpg">'
+                 '<meta name="twitter:image" content="https://homes.example.com/x/images/a.jpg">'
                  f'<meta name="twitter:card" content="summary"><meta property="og:url" content="{ADDRESS}">'
                  f'<link rel="canonical" href="{ADDRESS}">', ADDRESS, None),
     ("no address, no image", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
