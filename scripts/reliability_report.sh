@@ -122,7 +122,7 @@ are decoded for the preview, the web pictures and the flyer. Tests: \`tests/unit
 | A 35-byte GIF claiming 60000 x 60000 pixels, or any picture whose header claims more than 200 megapixels | "The picture PATH is 60000 x 60000 pixels; pictures of more than 200 megapixels are not read." in the modern run's Error (the site is incomplete), in the flyer's report (its place left out), and as the preview pane's tooltip (the pane keeps what it showed). Refused from the header before anything is allocated: under a second, where it took 14 GB and two minutes |
 | A BMP picture in the modern style or on the flyer | Made into web pictures and printed like JPEG, PNG and GIF (libvips reads it through ImageMagick, from memory) |
 | A project with \`##DOMICRA_...\` lines of a newer version | \`set\` and the window's Save write them back byte for byte, after the setting they followed |
-| A site address of 300 characters on the flyer | The QR code grows with it (modules of at least 1.75 points) and reads back at 150 dpi; an address that would need a code wider than 160 points: "The site address ... is too long for a QR code." |
+| A site address of 300 or 450 characters on the flyer | The QR code grows with it (modules of at least 1.75 points) and reads back at 150 dpi (the fixed 70-point code no longer read at 450); an address that would need a code wider than 160 points: "The site address ... is too long for a QR code." |
 | A modern run without a site address | A note: "The site has no address (Site style and address, or --site-address): links to it shared in messages and on social networks show no picture."; the page has no relative og:image |
 
 ## Fuzzing
