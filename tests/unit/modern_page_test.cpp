@@ -12,6 +12,8 @@
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
 #include "site_test_support.h"
+#include "pictures/picture_limits.h"
+#include "support/claimed_pictures.h"
 #include "support/sample_listing.h"
 #include "support/vips_picture.h"
 
@@ -515,6 +517,38 @@ TEST(ModernSite, TheListingsCurrencyReadsThePrice) {
   const json ld = json::parse(JsonLdOf(w.Page("index.html")));
   EXPECT_EQ(ld["offers"]["price"], "1200000");
   EXPECT_EQ(ld["offers"]["priceCurrency"], "BRL");
+}
+
+// A BMP makes web pictures like any photo; a picture claiming 60000 x 60000 pixels is refused by
+// name in the run's Error and left out, the rest of the site is written.
+TEST(ModernSite, BmpPicturesWorkAndHugeOnesAreNamed) {
+  SiteWorkspace w;
+  Program p;
+  FakePlatform platform;
+  p.listing = HostileListing();
+  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.bmp";
+  p.listing[AdditionalPicture(2)] = w.pics + "/huge.gif";
+  testing::WriteBytes(p.listing[RE_OBJECT_TITLEIMAGE], testing::BmpBytes(700, 500));
+  testing::WriteBytes(p.listing[AdditionalPicture(2)], testing::ClaimingGif());
+  w.Prepare(p, platform, 1);
+  p.state.HtmlOutputPath = w.out + "/index.html";
+  p.state.HtmlOutputFolder = w.out + "/";
+  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  SiteRunResult result = RunSite(p, {});
+  for (const char* made : {"index.html", "images/title-700.webp", "images/title-480.jpg"}) {
+    SCOPED_TRACE(made);
+    EXPECT_TRUE(w.Has(made));
+  }
+  EXPECT_FALSE(w.Has("images/photo-2-480.jpg"));
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].path, p.listing[AdditionalPicture(2)]);
+  EXPECT_EQ(result.failures[0].reason, pictures::TooLargeText(p.listing[AdditionalPicture(2)], 60000, 60000));
+  const bool named = std::any_of(result.problems.begin(), result.problems.end(), [&](const Problem& problem) {
+    return problem.severity == Severity::Error && problem.text.find("huge.gif") != std::string::npos &&
+           problem.text.find("60000 x 60000 pixels") != std::string::npos;
+  });
+  EXPECT_TRUE(named);
+  EXPECT_NE(w.Page("index.html").find("width=\"700\" height=\"500\""), std::string::npos);
 }
 
 }  // namespace
