@@ -1,6 +1,7 @@
 // Numbers and prices read from free text: bounded, never throwing, and left out when not clear.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -71,6 +72,19 @@ TEST(FreeTextNumbers, ReadOnlyWhatIsClearlyOneNumber) {
       EXPECT_EQ(whole->Text(), *c.whole);
     }
   }
+}
+
+// The value does not depend on the process's locale (the window runs in the user's).
+TEST(FreeTextNumbers, ValueIsTheSameInEveryLocale) {
+  const char* before = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = before ? before : "C";
+  for (const char* locale : {"C", "de_DE.UTF-8", "fr_FR.UTF-8", "C.UTF-8"}) {
+    if (!std::setlocale(LC_NUMERIC, locale)) continue;  // not installed here
+    SCOPED_TRACE(locale);
+    EXPECT_EQ(LeadingNumber("2.5 baths")->Value(), 2.5);
+    EXPECT_EQ(LeadingNumber("1,234.75")->Value(), 1234.75);
+  }
+  std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
 TEST(FreeTextNumbers, CountsAreWholeAndWithinTheirRange) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <vector>
 
@@ -262,7 +263,14 @@ bool NegativeBefore(std::string_view prefix) {
 
 }  // namespace
 
-double DecimalNumber::Value() const { return std::strtod(Text().c_str(), nullptr); }
+// from_chars, not strtod: the window's process runs in the user's locale, where strtod may take a
+// comma as the decimal mark and read "2.5" as 2.
+double DecimalNumber::Value() const {
+  const std::string text = Text();
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
 
 std::optional<DecimalNumber> LeadingNumber(std::string_view cp1252, const NumberMarks& marks) {
   const std::string t = Trim(cp1252.substr(0, std::min(cp1252.size(), 4 * kMaxNumberText)));
