@@ -105,6 +105,26 @@ changed or overwritten. The tests are table-driven on real files in temporary fo
 | \`show\` or \`batch\` into \`/dev/full\` or a closed pipe | "Error: cannot write the standard output:" and the reason; exit 1 | 0 |
 | Any error of \`domicra-site\` | Names the file and the reason | 0 |
 
+## Numbers and pictures
+
+Texts typed into the listing become numbers of the modern page's JSON-LD, and pictures from anywhere
+are decoded for the preview, the web pictures and the flyer. Tests: \`tests/unit/numbers_test.cpp\`,
+\`tests/unit/modern_page_test.cpp\`, \`tests/unit/web_pictures_test.cpp\`, \`tests/unit/project_file_test.cpp\`,
+\`tests/unit/cli_show_set_test.cpp\`, \`tests/flyer/\`, \`tests/gui/images/preview_test.cpp\`, \`tests/modern/\`.
+
+| Input | What the user sees |
+|---|---|
+| \`RE_OBJECT_BATHROOMS\` (or the bedrooms, the area, the year) of 401 digits, of 25 digits, negative (\`-2\`), with an exponent (\`1e400\`), \`nan\`, \`inf\`, a decimal comma (\`1,5\`), more than 1000 rooms | The modern page is written; the fact shows as typed and the JSON-LD leaves the number out (it once aborted the run, or wrote -9223372036854775808) |
+| Random text as a number or a price, with every currency (\`fuzz_number_reader\`) | Nothing crashes; what is read is plain digits, at most 15 before the decimal mark; $(execs number_reader) executions, $(crashes number_reader) crashes |
+| "€489.000" with EUR, "CHF 1'250'000" with CHF, "R\$ 1.200.000" with BRL | The JSON-LD's offer says 489000 EUR, 1250000 CHF, 1200000 BRL; the page shows the price as typed (with the currency's code after it when the text names none); the calculator reads its price box with the same marks |
+| A price that reads two ways or is no single price: "\$489.000" with USD, "\$1.5M", "\$450k", "\$400,000 - \$450,000", "3 beds, \$400,000", "-\$100,000", "\$0", a price naming another currency than the listing's | The JSON-LD has no offer; the page shows the text as typed; the calculator asks for the price |
+| \`--currency\` or \`DOMICRA_CURRENCY=\` with a code the program does not know | Usage error (exit 2): "--currency takes an ISO 4217 currency code such as USD, EUR or CHF, not 'X'"; nothing is written |
+| A 35-byte GIF claiming 60000 x 60000 pixels, or any picture whose header claims more than 200 megapixels | "The picture PATH is 60000 x 60000 pixels; pictures of more than 200 megapixels are not read." in the modern run's Error (the site is incomplete), in the flyer's report (its place left out), and as the preview pane's tooltip (the pane keeps what it showed). Refused from the header before anything is allocated: under a second, where it took 14 GB and two minutes |
+| A BMP picture in the modern style or on the flyer | Made into web pictures and printed like JPEG, PNG and GIF (libvips reads it through ImageMagick, from memory) |
+| A project with \`##DOMICRA_...\` lines of a newer version | \`set\` and the window's Save write them back byte for byte, after the setting they followed |
+| A site address of 300 or 450 characters on the flyer | The QR code grows with it (modules of at least 1.75 points) and reads back at 150 dpi (the fixed 70-point code no longer read at 450); an address that would need a code wider than 160 points: "The site address ... is too long for a QR code." |
+| A modern run without a site address | A note: "The site has no address (Site style and address, or --site-address): links to it shared in messages and on social networks show no picture."; the page has no relative og:image |
+
 ## Fuzzing
 
 \`scripts/fuzz.sh $fuzz_seconds\`: executions in ${fuzz_seconds} s from the seed corpus in

@@ -1,6 +1,7 @@
 #include "app/site_style_dialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -9,11 +10,13 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
+#include "site/modern/numbers.h"
 
 namespace domicra {
 
@@ -53,6 +56,24 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   hint->setWordWrap(true);
   layout->addWidget(hint);
 
+  // The currency of the price: unset follows the system's locale; a code this version does not
+  // know, from a newer one, stays offered as it is.
+  auto* money = new QFormLayout;
+  currency_ = new QComboBox(this);
+  currency_->setObjectName(QStringLiteral("currency"));
+  currency_->addItem(
+      QStringLiteral("From the system (%1)").arg(QString::fromStdString(site::modern::DefaultCurrency())), QString());
+  for (const std::string_view* code = site::modern::CurrencyCodes(); !code->empty(); ++code) {
+    const QString text = QString::fromUtf8(code->data(), static_cast<qsizetype>(code->size()));
+    currency_->addItem(text, text);
+  }
+  const QString chosen = QString::fromStdString(
+      Cp1252ToUtf8(site::modern::CurrencyCode(Setting(state, Extension::Currency))));
+  if (!chosen.isEmpty() && currency_->findData(chosen) < 0) currency_->addItem(chosen, chosen);
+  currency_->setCurrentIndex(std::max(0, currency_->findData(chosen)));
+  money->addRow(QStringLiteral("&Currency of the price:"), currency_);
+  layout->addLayout(money);
+
   unbranded_ = new QCheckBox(QStringLiteral("&Unbranded: leave out the agent's details"), this);
   unbranded_->setObjectName(QStringLiteral("unbranded"));
   unbranded_->setChecked(Trim(Setting(state, Extension::Unbranded)) == "1");
@@ -75,6 +96,10 @@ std::array<std::string, kExtensionCount> SiteStyleDialog::Settings(
     set(Extension::SiteStyle, "classic");
   set(Extension::SiteAddress, Utf8ToCp1252(address_->text().trimmed().toStdString()).value_or(std::string()));
   set(Extension::Unbranded, unbranded_->isChecked() ? "1" : "");
+  // A setting the user did not change keeps its spelling, so the project is saved as before.
+  const std::string currency = currency_->currentData().toString().toStdString();
+  if (currency != site::modern::CurrencyCode(settings[static_cast<size_t>(Extension::Currency)]))
+    set(Extension::Currency, currency);
   return settings;
 }
 

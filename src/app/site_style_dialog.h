@@ -1,4 +1,4 @@
-// Edit > Site style and address: the listing's site style, public address and unbranded switch.
+// Edit > Site style and address: the listing's site style, public address, currency and unbranded switch.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +8,7 @@
 #include "project/app_state.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
@@ -27,6 +28,7 @@ class SiteStyleDialog : public QDialog {
   QRadioButton* modern_;
   QLineEdit* address_;
   QCheckBox* unbranded_;
+  QComboBox* currency_;
 };
 
 // Opens the dialog and puts what the user accepts into AppState::Extensions, where the change check

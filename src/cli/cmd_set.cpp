@@ -5,11 +5,13 @@
 #include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "cli/console_platform.h"
+#include "cli/site_style_options.h"
 #include "commands/project_commands.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "project/project_file.h"
+#include "site/modern/numbers.h"
 
 namespace domicra::cli {
 
@@ -45,10 +47,12 @@ Listing FreshListing() {
 
 int RunSet(const Args& arguments, Console& io) {
   std::string project, output;
+  std::optional<std::string> currency;
   std::vector<std::pair<FieldId, std::string>> changes;
   std::vector<std::pair<Extension, std::string>> extensionChanges;
   CommandParser parser("set");
   parser.Value("--output", "--output needs a file name", &output);
+  AddCurrencyOption(parser, &currency);
   Args args;
   if (std::string error; !parser.Parse(arguments, &args, &error)) return UsageError(io, error);
   for (const std::string& a : args) {
@@ -71,6 +75,11 @@ int RunSet(const Args& arguments, Console& io) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(bad));
         return UsageError(io, "the value of " + key + " holds a character that Windows-1252 cannot hold (" + buf + ")");
+      }
+      if (extension == Extension::Currency && !value->empty()) {
+        auto code = site::modern::ChosenCurrency(*value);
+        if (!code) return UsageError(io, site::modern::CurrencyOptionError(key, a.substr(eq + 1)));
+        *value = *code;
       }
       if (extension)
         extensionChanges.emplace_back(*extension, std::move(*value));
@@ -106,6 +115,7 @@ int RunSet(const Args& arguments, Console& io) {
   }
   for (auto& [field, value] : changes) listing[field] = std::move(value);
   for (auto& [extension, value] : extensionChanges) listing[extension] = std::move(value);
+  if (currency) listing[Extension::Currency] = *currency;
   for (FieldId flag : {RE_VIRTUAL_TOUR, RE_HTML_COLOR})
     if (Trim(listing[flag]).empty()) listing[flag].assign(1, '0');
 

@@ -24,6 +24,17 @@ void AddStyleOptions(CommandParser& parser, StyleChoice& choice) {
                    : std::string();
       });
   parser.Flag("--unbranded", &choice.unbranded);
+  AddCurrencyOption(parser, &choice.currency);
+}
+
+void AddCurrencyOption(CommandParser& parser, std::optional<std::string>* into) {
+  parser.Value(
+      "--currency", "--currency needs a value",
+      [into](const std::string& value) { *into = site::modern::ChosenCurrency(value); },
+      [](const std::string& value) {
+        return site::modern::ChosenCurrency(value) ? std::string()
+                                                   : site::modern::CurrencyOptionError("--currency", value);
+      });
 }
 
 void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
@@ -34,6 +45,7 @@ void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
   if (choice.style) set(Extension::SiteStyle, *choice.style);
   if (choice.address) set(Extension::SiteAddress, *choice.address);
   if (choice.unbranded) set(Extension::Unbranded, "1");
+  if (choice.currency) set(Extension::Currency, *choice.currency);
 }
 
 void ShowPictureProgressOnTerminal(const std::ostream& err) {

@@ -1,4 +1,4 @@
-// The site style options of generate and batch: --style, --site-address and --unbranded.
+// The site style options of generate and batch: --style, --site-address, --unbranded and --currency.
 #pragma once
 
 #include <iosfwd>
@@ -15,10 +15,14 @@ struct StyleChoice {
   std::optional<std::string> style;    // "classic" or "modern"
   std::optional<std::string> address;  // http(s) address of the site's folder
   bool unbranded = false;
+  std::optional<std::string> currency;  // ISO 4217 code of the price, upper case
 };
 
-// Adds --style, --site-address and --unbranded to a command's options.
+// Adds --style, --site-address, --unbranded and --currency to a command's options.
 void AddStyleOptions(CommandParser& parser, StyleChoice& choice);
+
+// Adds --currency CODE (an ISO 4217 code this program knows, stored in upper case).
+void AddCurrencyOption(CommandParser& parser, std::optional<std::string>* into);
 
 // Puts the choice into the listing's settings, over the project's own.
 void ApplyStyleChoice(const StyleChoice& choice, Program& p);

@@ -16,6 +16,7 @@ void NewProject(Program& p) {
   p.state.Extensions = {};
   // The comments describe the previous listing's pictures, which the new one does not have.
   p.state.ImageComment = {};
+  p.listing.unknownLines.clear();
   p.form->SetCaption(kMainWindowTitle);
 }
 

@@ -39,6 +39,10 @@ constexpr double kAgentPhotoW = 66;
 constexpr double kAgentPhotoH = 86;  // the site's 100 × 130 proportions
 constexpr double kQrBlockW = 160;
 constexpr double kQrSize = 70;
+// The smallest module of the QR code: 3.6 pixels at 150 dpi, which a phone and zbar read from a
+// print or a page rendered at that resolution. A longer address makes more modules and a larger code.
+constexpr double kQrMinModule = 1.75;
+constexpr double kQrTextH = 25;  // the address under the code
 constexpr int kMaxStripPhotos = 4;
 
 const char* const kFontFamily = "DejaVu Sans";
@@ -365,9 +369,10 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
     }
     std::string utf8 = Cp1252ToUtf8(address);
     qr.reset(QRcode_encodeString8bit(utf8.c_str(), 0, QR_ECLEVEL_M));
-    if (!qr) {
-      result.error = errno == ERANGE ? "The site address " + address + " is too long for a QR code."
-                                     : "The QR code of the site address cannot be made.";
+    // A code wider than its place would need modules too small to read.
+    if (!qr || qr->width * kQrMinModule > kQrBlockW) {
+      result.error = !qr && errno != ERANGE ? "The QR code of the site address cannot be made."
+                                            : "The site address " + address + " is too long for a QR code.";
       return result;
     }
   }
@@ -428,6 +433,9 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
                     RE_AGENT_EMAIL, RE_AGENT_WEBPAGE})
     cardText = cardText || !LineText(listing[f]).empty();
   bool hasCard = false, hasFooter = false;
+  // The code's side: at least the usual size, more when its modules would be too small to read.
+  const double qrSize = qr ? std::min(kQrBlockW, std::max(kQrSize, qr->width * kQrMinModule)) : 0.0;
+  const double footerH = std::max(kFooterH, 4 + qrSize + 3 + kQrTextH);
   auto plan = [&] {
     hasCard = branded && (cardText || wantAgent);
     hasFooter = hasCard || qr;
@@ -446,7 +454,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
     for (auto* s : strip) hasCaptions = hasCaptions || !s->caption.empty();
     double stripH = strip.empty() ? 0 : kStripPhotoH + (hasCaptions ? kCaptionH : 0) + kGap;
     below += stripH;
-    if (hasFooter) below += kFooterH + kGap;
+    if (hasFooter) below += footerH + kGap;
     middle = Box{kMargin, y, W, std::max(0.0, bottom - below - y)};
     double sy = middle.y + middle.h + kGap;
     stripBoxes.clear();
@@ -458,7 +466,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
         stripBoxes.push_back({x + static_cast<double>(i) * (pw + kStripGap), sy, pw, kStripPhotoH});
       sy += stripH;
     }
-    if (hasFooter) footer = Box{kMargin, sy, W, kFooterH};
+    if (hasFooter) footer = Box{kMargin, sy, W, footerH};
   };
 
   // Load the photos at their printed sizes, in parallel; one that cannot be read leaves its place
@@ -611,13 +619,13 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       if (qr) {
         Box block{footer.x + footer.w - kQrBlockW, footer.y + 4, kQrBlockW, footer.h - 4};
         cardRight = block.x - 12;
-        DrawQr(cr, *qr, Box{block.x + (block.w - kQrSize) / 2, block.y, kQrSize, kQrSize});
+        DrawQr(cr, *qr, Box{block.x + (block.w - qrSize) / 2, block.y, qrSize, qrSize});
         // The address on one line when a slightly smaller size allows it, else broken anywhere.
         Typesetter::Style under{7.5, false, PANGO_ALIGN_CENTER, 2, true};
         std::string shown = Cp1252ToUtf8(address);
         double natural = text.Width(shown, under);
         if (natural > block.w) under.size = std::max(6.0, under.size * block.w / natural * 0.98);
-        text.Draw(shown, under, Box{block.x, block.y + kQrSize + 3, block.w, block.h - kQrSize - 3}, kInk);
+        text.Draw(shown, under, Box{block.x, block.y + qrSize + 3, block.w, block.h - qrSize - 3}, kInk);
       }
       if (hasCard) {
         double x = footer.x;

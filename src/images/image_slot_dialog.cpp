@@ -213,7 +213,7 @@ void ImageSlotDialog::ShowPreview() {
     if (newest->load() != request) return out;  // overtaken before it started
     // Below the window's priority: on a busy machine the window's thread gets the processor first.
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-    out.ok = LoadPreview(out.image, path, fill);
+    out.ok = LoadPreview(out.image, path, fill, &out.refusal);
     return out;
   };
   // A watcher given a new future forgets the old one, whose result is then dropped unseen.
@@ -234,6 +234,11 @@ void ImageSlotDialog::OnPreviewDecoded() {
     preview_.aspect = decoded.image.aspect;
     pane_->update();
   }
+  // A refused picture is named where the pointer and a screen reader find it; the pane keeps
+  // what it showed.
+  const QString refusal = decoded.ok ? QString() : QString::fromUtf8(decoded.refusal.c_str());
+  pane_->setToolTip(refusal);
+  pane_->setAccessibleDescription(refusal);
   EndWait();
 }
 

@@ -84,6 +84,7 @@ class ImageSlotDialog : public QDialog {
     std::uint64_t request = 0;
     bool ok = false;
     PreviewImage image;
+    std::string refusal;  // why a picture was not decoded: too large
   };
 
   void FillList();

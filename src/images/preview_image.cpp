@@ -1,6 +1,7 @@
 #include "images/preview_image.h"
 
 #include "images/gif_preview.h"
+#include "pictures/picture_limits.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -103,7 +104,19 @@ static bool DecodeGifToFill(QIODevice& device, PreviewImage& image, int& width, 
   return true;
 }
 
-static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& height, QSize fill) {
+// Whether a picture of this size is refused; the refusal names the picture.
+static bool Refused(std::uint64_t w, std::uint64_t h, std::string_view name, std::string* refusal) {
+  if (!pictures::TooManyPixels(w, h)) return false;
+  if (refusal) *refusal = pictures::TooLargeText(name, w, h);
+  return true;
+}
+
+static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& height, QSize fill,
+                       std::string_view name, std::string* refusal) {
+  // The header's claim first: a few bytes may claim gigabytes of pixels.
+  const QByteArray head = device.peek(static_cast<qint64>(pictures::kHeaderBytes));
+  if (auto claimed = pictures::HeaderSize(std::string_view(head.constData(), static_cast<size_t>(head.size()))))
+    if (Refused(claimed->width, claimed->height, name, refusal)) return false;
   if (DecodeGifToFill(device, image, width, height, fill)) return true;
   // Raised once, before the first decode of any thread: previews decode on worker threads.
   static const bool limitRaised = [] {
@@ -117,6 +130,9 @@ static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& 
 
   // The size in the file, and upright (a camera's orientation tag may turn it a quarter).
   const QSize stored = reader.size();
+  if (stored.isValid() && Refused(static_cast<std::uint64_t>(stored.width()), static_cast<std::uint64_t>(stored.height()),
+                                  name, refusal))
+    return false;
   const bool turned = (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
   const QSize upright = turned ? stored.transposed() : stored;
 
@@ -143,12 +159,13 @@ static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& 
   return true;
 }
 
-bool DecodePicture(PreviewImage& image, std::string_view bytes, int& width, int& height, QSize fill) {
+bool DecodePicture(PreviewImage& image, std::string_view bytes, int& width, int& height, QSize fill,
+                   std::string* refusal) {
   if (bytes.empty()) return false;
   QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
   QBuffer buffer(&data);
   if (!buffer.open(QIODevice::ReadOnly)) return false;
-  return DecodeFrom(buffer, image, width, height, fill);
+  return DecodeFrom(buffer, image, width, height, fill, {}, refusal);
 }
 
 // An existing ordinary file whose name does not begin with a full stop.
@@ -158,7 +175,7 @@ static bool IsOrdinaryPicturePath(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-bool LoadPreview(PreviewImage& image, const std::filesystem::path& path, QSize fill) {
+bool LoadPreview(PreviewImage& image, const std::filesystem::path& path, QSize fill, std::string* refusal) {
   if (!IsOrdinaryPicturePath(path)) return false;
   // Opened by its native name, which need not be valid UTF-8.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -169,7 +186,7 @@ bool LoadPreview(PreviewImage& image, const std::filesystem::path& path, QSize f
     return false;
   }
   int width = image.width, height = image.height;
-  if (!DecodeFrom(file, image, width, height, fill)) return false;
+  if (!DecodeFrom(file, image, width, height, fill, path.native(), refusal)) return false;
   image.width = width;
   image.height = height;
   image.aspect = static_cast<float>(width) / static_cast<float>(height);

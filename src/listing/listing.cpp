@@ -91,6 +91,7 @@ const std::array<const char*, kExtensionCount> kExtensionKeys = {
     "DOMICRA_SITE_ADDRESS",
     "DOMICRA_UNBRANDED",
     "DOMICRA_PUBLISH_TO",
+    "DOMICRA_CURRENCY",
 };
 
 std::optional<Extension> ExtensionByKey(std::string_view key) {

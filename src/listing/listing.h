@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "listing/control_ids.h"
 
@@ -107,9 +108,10 @@ enum class Extension : int {
   SiteAddress,  // the site's public address, https://...
   Unbranded,    // "1": pages and flyer leave out the agent's details
   PublishTo,    // where Publish uploads the site, without secrets
+  Currency,     // ISO 4217 code of the price ("EUR"); unset: the system's, else USD
 };
 
-inline constexpr int kExtensionCount = 4;
+inline constexpr int kExtensionCount = 5;
 
 // Project-file keys of the extensions (without "##"), in the order they are written.
 extern const std::array<const char*, kExtensionCount> kExtensionKeys;
@@ -117,9 +119,20 @@ extern const std::array<const char*, kExtensionCount> kExtensionKeys;
 // Extension of a key ("DOMICRA_SITE_STYLE", without "##"); case counts.
 std::optional<Extension> ExtensionByKey(std::string_view key);
 
+// A "##DOMICRA_..." line this version does not know (a newer version's setting), kept as read.
+struct UnknownExtensionLine {
+  int after = -1;    // the extension whose line it followed in the file, -1 when none
+  std::string text;  // the whole line, without its line end
+  bool operator==(const UnknownExtensionLine&) const = default;
+};
+
+// The prefix of the extension keys, old and new.
+inline constexpr std::string_view kExtensionKeyPrefix = "DOMICRA_";
+
 struct Listing {
   std::array<std::string, kFieldCount> values;
   std::array<std::string, kExtensionCount> extensions;  // empty: not set
+  std::vector<UnknownExtensionLine> unknownLines;       // in file order, written back in place
 
   std::string& operator[](Extension e) { return extensions[static_cast<size_t>(e)]; }
   const std::string& operator[](Extension e) const { return extensions[static_cast<size_t>(e)]; }

@@ -79,11 +79,12 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   }
   int fd = OpenPicture(path, reason);
   if (fd < 0) return std::nullopt;
-  // The source holds its own copy of the descriptor.
-  Ref<VipsSource> source(vips_source_new_from_descriptor(fd));
-  ::close(fd);
-  if (!source.p) {
-    SetReason(reason, TakeVipsError());
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  if (std::string refusal = CheckPictureSize(fd, path); !refusal.empty()) {
+    SetReason(reason, std::move(refusal));
     return std::nullopt;
   }
   const int wantW = PrintPixels(widthPt);
@@ -93,8 +94,8 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   // keeps a smaller picture's pixels instead of inventing new ones.
   Image image;
   VipsImage* out = nullptr;
-  if (vips_thumbnail_source(source.p, &out, wantW, "height", wantH, "crop", VIPS_INTERESTING_CENTRE, "size",
-                            VIPS_SIZE_DOWN, nullptr) != 0) {
+  if (ThumbnailOfFile(fd, &out, wantW, "height", wantH, "crop", VIPS_INTERESTING_CENTRE, "size", VIPS_SIZE_DOWN,
+                      nullptr) != 0) {
     SetReason(reason, TakeVipsError());
     return std::nullopt;
   }

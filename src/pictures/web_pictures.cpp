@@ -177,13 +177,10 @@ bool Fail(std::string& reason, const char* what) {
 
 // Upright, 8-bit sRGB without alpha, at most maxWidth wide, held in memory.
 bool DecodeUpright(const Source& s, int maxWidth, ImageRef& memory, std::string& reason) {
-  VipsSource* source = vips_source_new_from_descriptor(s.fd);
-  if (!source) return Fail(reason, "cannot read the picture");
   ImageRef img;
   // Shrink-on-load to the largest width; the upright orientation comes from the EXIF tag.
   int failed =
-      vips_thumbnail_source(source, &img.image, maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN, nullptr);
-  g_object_unref(source);
+      ThumbnailOfFile(s.fd, &img.image, maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN, nullptr);
   if (failed) return Fail(reason, "cannot decode the picture");
   // A picture with its own colour profile (Adobe RGB, Display P3, CMYK) is turned into sRGB through it;
   // one without is taken as sRGB already, so its pixels stay exactly as they are.
@@ -266,6 +263,10 @@ bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& st
 bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder, CacheRecord& r, std::string& reason,
             const std::atomic<bool>* cancel) {
   ImageRef memory;
+  if (std::string refusal = CheckPictureSize(s.fd, job.source); !refusal.empty()) {
+    reason = std::move(refusal);
+    return false;
+  }
   if (!DecodeUpright(s, job.maxWidth, memory, reason)) return false;
   const int largest = memory.image->Xsize;
   r.width = largest;

@@ -28,6 +28,8 @@ void CaptureWindow(Program& p, Listing& target) {
   target[RE_VIRTUAL_TOUR] = DecimalForm(p.form->CheckState(ControlId::VirtualTour));
   target[RE_HTML_COLOR] = DecimalForm(p.state.HtmlColorIndex);
   target.extensions = p.state.Extensions;
+  // No box shows a newer version's settings: they stay as the listing holds them.
+  target.unknownLines = p.listing.unknownLines;
 }
 
 void ShowListing(Program& p) {

@@ -1,5 +1,6 @@
 #include "project/project_file.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "listing/text.h"
@@ -61,6 +62,16 @@ std::optional<KeyLine> ParseKeyLine(std::string_view rawLine) {
   return k;
 }
 
+// A "##DOMICRA_..." line of a key this version does not know.
+bool IsUnknownExtensionLine(std::string_view rawLine) {
+  std::string line = Trim(rawLine);
+  if (line.rfind("##", 0) != 0 || std::string_view(line).substr(2, kExtensionKeyPrefix.size()) != kExtensionKeyPrefix)
+    return false;
+  const std::size_t eq = line.find('=');
+  const std::string key = Trim(std::string_view(line).substr(2, eq == std::string::npos ? eq : eq - 2));
+  return !ExtensionByKey(key) && !FieldByKey(key);
+}
+
 }  // namespace
 
 std::string ProjectFileText(const Listing& listing, LocalDate date) {
@@ -92,14 +103,25 @@ std::string ProjectFileText(const Listing& listing, LocalDate date) {
   out += kCrLf;
   for (int i = RE_OBJECT_NAME; i <= RE_HTML_COLOR; ++i)
     AppendKeyLine(out, static_cast<FieldId>(i), listing[static_cast<FieldId>(i)]);
+  // Lines of a newer version go back where they were: after the extension line they followed.
+  auto unknownAfter = [&](int extension) {
+    for (const UnknownExtensionLine& line : listing.unknownLines) {
+      if (line.after != extension) continue;
+      out += line.text;
+      out += kCrLf;
+    }
+  };
+  unknownAfter(-1);
   for (int i = 0; i < kExtensionCount; ++i) {
     const std::string& value = listing.extensions[static_cast<size_t>(i)];
-    if (value.empty()) continue;
-    out += "##";
-    out += kExtensionKeys[static_cast<size_t>(i)];
-    out += " = ";
-    out += value;
-    out += kCrLf;
+    if (!value.empty()) {
+      out += "##";
+      out += kExtensionKeys[static_cast<size_t>(i)];
+      out += " = ";
+      out += value;
+      out += kCrLf;
+    }
+    unknownAfter(i);
   }
   out += kEndLine;
   out += kCrLf;
@@ -177,6 +199,9 @@ std::size_t ReadProjectFile(std::string_view bytes, Listing& listing) {
 
   // Multi-line field whose value the following physical lines continue.
   std::optional<FieldId> open;
+  // The extension line last read, for the place of a newer version's lines.
+  int lastExtension = -1;
+  listing.unknownLines.clear();
   size_t pos = 0;
   while (pos < bytes.size()) {
     // A line ends at CR; a LF right after it belongs to the line end. A lone LF is a character,
@@ -195,11 +220,16 @@ std::size_t ReadProjectFile(std::string_view bytes, Listing& listing) {
       ++keyLines;
       if (key->extension) {
         listing[*key->extension] = std::move(key->value);
+        lastExtension = static_cast<int>(*key->extension);
         open.reset();
         continue;
       }
       listing[*key->field] = std::move(key->value);
       open = IsMultiLineValue(*key->field) ? key->field : std::nullopt;
+      continue;
+    }
+    if (!open && IsUnknownExtensionLine(line)) {
+      listing.unknownLines.push_back({lastExtension, std::string(line)});
       continue;
     }
     if (open) {
@@ -212,6 +242,12 @@ std::size_t ReadProjectFile(std::string_view bytes, Listing& listing) {
       }
     }
   }
+  // Each kept line follows the last extension line that is written (one with a value), in the
+  // order the writer puts them: what is written reads back the same.
+  for (UnknownExtensionLine& kept : listing.unknownLines)
+    while (kept.after >= 0 && listing.extensions[static_cast<size_t>(kept.after)].empty()) --kept.after;
+  std::stable_sort(listing.unknownLines.begin(), listing.unknownLines.end(),
+                   [](const UnknownExtensionLine& a, const UnknownExtensionLine& b) { return a.after < b.after; });
   return keyLines;
 }
 

@@ -25,7 +25,9 @@ std::string ProjectFileText(const Listing& listing, LocalDate date);
 bool WriteProjectFile(const std::string& path, const Listing& listing, LocalDate date, std::string* reason = nullptr,
                       const fs::FileStamp* expected = nullptr, fs::FileStamp* written = nullptr);
 
-// Applies every key line of the file's bytes to the listing; unknown lines are ignored and
+// Applies every key line of the file's bytes to the listing; "##DOMICRA_..." lines of keys this
+// version does not know replace the listing's unknownLines (to be written back in place), other
+// unknown lines are ignored and
 // fields whose key does not appear keep their values. Lines end at CR (a LF right after it
 // belongs to the line end); in a file that holds no CR at all, lines end at LF. Returns how many
 // lines named one of the 64 keys or an extension key.

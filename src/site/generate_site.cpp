@@ -137,7 +137,7 @@ class SiteRun {
         result_.failures.push_back({recorder_->RecordPath(), reason});
       }
       // A record staged while another file failed is dropped with them (it would name files that
-      // are not there); it is no failure of its own, so the count names only the files that failed.
+      // are not there); it is no failure of its own, so only the files that failed are named.
       if (stagingFailed_)
         for (const Staged& f : staged_) recorder_->Forget(f.target);
     }

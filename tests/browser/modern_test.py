@@ -750,13 +750,18 @@ def check_facts(page, fields):
 
 
 def check_sharing(page, address=None):
-    """Problems with the page's sharing tags: Open Graph and Twitter card title, description and
-    image; with a site address, a canonical link and absolute og:url and og:image under it."""
+    """Problems with the page's sharing tags: Open Graph and Twitter card title and description;
+    with a site address, a canonical link and absolute og:url and og:image under it; without one,
+    no picture at all (sites fetch a shared link's picture by its full address only)."""
     parser = parse_head(page)
     problems = []
-    for key in ("og:title", "og:description", "og:image", "twitter:card"):
+    for key in ("og:title", "og:description", "twitter:card") + (("og:image",) if address else ()):
         if not parser.meta.get(key):
             problems.append(f"no <meta> {key}")
+    if not address:
+        for key in ("og:image", "twitter:image"):
+            if parser.meta.get(key):
+                problems.append(f"{key} {parser.meta[key]!r} without a site address")
     if address:
         for what, value in (("canonical link", parser.links.get("canonical")), ("og:url", parser.meta.get("og:url")),
                             ("og:image", parser.meta.get("og:image")), ("twitter:image", parser.meta.get("twitter:image"))):
@@ -1041,10 +1046,18 @@ LAYOUT_CASES = [
 ADDRESS = "https://homes.example.com/x/"
 SHARING_CASES = [
     ("all tags", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
-                 '<meta property="og:image" content="images/a.jpg"><meta name="twitter:card" content="summary">', None,
-     None),
-    ("no image", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
-                 '<meta name="twitter:card" content="summary">', None, "og:image"),
+                 '<meta property="og:image" content="https://homes.example.com/x/images/a.jpg">'
+                 '<meta name="twitter:image" content="https://homes.example.com/x/images/a.jpg">'
+                 f'<meta name="twitter:card" content="summary"><meta property="og:url" content="{ADDRESS}">'
+                 f'<link rel="canonical" href="{ADDRESS}">', ADDRESS, None),
+    ("no address, no image", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
+                             '<meta name="twitter:card" content="summary">', None, None),
+    ("an image without an address", '<meta property="og:title" content="T"><meta property="og:description" '
+                                    'content="D"><meta property="og:image" content="images/a.jpg">'
+                                    '<meta name="twitter:card" content="summary">', None, "without a site address"),
+    ("no image with an address", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
+                                 f'<meta name="twitter:card" content="summary"><meta property="og:url" content="{ADDRESS}">'
+                                 f'<link rel="canonical" href="{ADDRESS}">', ADDRESS, "og:image"),
     ("relative with an address", '<meta property="og:title" content="T"><meta property="og:description" content="D">'
                                  '<meta property="og:image" content="images/a.jpg"><meta name="twitter:card" '
                                  f'content="summary"><meta property="og:url" content="{ADDRESS}">'

@@ -34,6 +34,15 @@ const std::string kUrl = "https://example.org/listings/17-quarry-road";
 
 void NoEdit(Listing&) {}
 
+// A long address of mixed characters, n characters in all.
+std::string LongAddress(size_t n) {
+  const std::string base = "https://example.org/listings/";
+  const std::string chars = "abcdefghijklmnopqrstuvwxyz0123456789-_ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::string address = base;
+  for (size_t i = 0; address.size() < n; ++i) address += chars[(i * 7 + i / 3) % chars.size()];
+  return address;
+}
+
 const FlyerCase kCases[] = {
     {"letter_with_address",
      NoEdit,
@@ -163,6 +172,25 @@ const FlyerCase kCases[] = {
      {"Wonderfully"},
      {},
      "https://example.org/" + std::string(90, 'p'),
+     kLetter,
+     {}},
+    // The code grows with the address: 300 characters still read back at 150 dpi.
+    {"address_of_300_characters",
+     NoEdit,
+     {"--site-address", "https://example.org/" + std::string(280, 'r')},
+     0,
+     {"312,500", "Dana Whitfield"},
+     {},
+     "https://example.org/" + std::string(280, 'r'),
+     kLetter,
+     {}},
+    {"address_of_450_characters",
+     NoEdit,
+     {"--site-address", LongAddress(450)},
+     0,
+     {"312,500", "Dana Whitfield"},
+     {},
+     LongAddress(450),
      kLetter,
      {}},
     {"not_a_web_address",

@@ -3,6 +3,7 @@
 
 #include "flyer_test_support.h"
 #include "pictures/print_photo.h"
+#include "support/claimed_pictures.h"
 #include "support/temp_dir.h"
 
 namespace domicra::testing {
@@ -90,6 +91,23 @@ TEST(PrintPhoto, GreyWithAlphaBecomesOpaqueSrgb) {
   EXPECT_LT(photo->rgb[(150u * 300u + 20u) * 3u], 10);
 }
 
+// BMP, which the window and the classic pages take, prints on the flyer too.
+TEST(PrintPhoto, BmpIsRead) {
+  TempDir dir;
+  std::string path = dir / "house.bmp";
+  WriteBytes(path, BmpBytes(400, 200, 0x3366CC));
+  std::string reason;
+  auto photo = pictures::MakePrintPhoto(path, 144, 72, &reason);
+  ASSERT_TRUE(photo) << reason;
+  EXPECT_EQ(photo->width, 400);
+  EXPECT_EQ(photo->height, 200);
+  const size_t right = (100u * 400u + 300u) * 3u, left = (100u * 400u + 50u) * 3u;
+  EXPECT_NEAR(photo->rgb[right], 0x33, 12);
+  EXPECT_NEAR(photo->rgb[right + 1], 0x66, 12);
+  EXPECT_NEAR(photo->rgb[right + 2], 0xCC, 12);
+  EXPECT_LT(photo->rgb[left] + photo->rgb[left + 1] + photo->rgb[left + 2], 30);
+}
+
 struct RefusalCase {
   const char* name;
   const char* file;  // created as named below, or a folder, or absent
@@ -101,6 +119,8 @@ const RefusalCase kRefusals[] = {
     {"folder", "folder", "not an ordinary file"},
     {"not_a_picture", "notes.jpg", ""},
     {"empty_path", "", "no file"},
+    {"gif_claiming_60000_squared", "huge.gif", "huge.gif is 60000 x 60000 pixels; pictures of more than 200"},
+    {"bmp_claiming_70000_squared", "huge.bmp", "huge.bmp is 70000 x 70000 pixels"},
 };
 
 class PrintPhotoRefusal : public ::testing::TestWithParam<RefusalCase> {};
@@ -110,6 +130,8 @@ TEST_P(PrintPhotoRefusal, SaysWhy) {
   TempDir dir;
   std::filesystem::create_directory(dir / "folder");
   WriteBytes(dir / "notes.jpg", "these are words, not a picture\n");
+  WriteBytes(dir / "huge.gif", ClaimingGif());
+  WriteBytes(dir / "huge.bmp", BmpBytes(70000, 70000, 0, true));
   std::string path = *c.file ? dir / c.file : "";
   std::string reason;
   auto photo = pictures::MakePrintPhoto(path, 72, 72, &reason);

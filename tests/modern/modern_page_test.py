@@ -55,6 +55,22 @@ CASES = [
      "Monthly payment: $1,000 (down payment $90,000, loan $360,000)"),
     ("empty rate", {"RE_OBJECT_PRICE": "450000", "RE_OBJECT_INTERESTRATE": "", "RE_OBJECT_DOWNPAYMENT": "20"},
      "Enter the price, the interest rate, the down payment and the term."),
+    # The price read with the marks of the listing's currency: full stops group a euro price's digits.
+    ("euro price grouped with full stops", {"RE_OBJECT_PRICE": "\u20ac450.000", "DOMICRA_CURRENCY": "EUR",
+                                            "RE_OBJECT_INTERESTRATE": "6", "RE_OBJECT_DOWNPAYMENT": "20"},
+     "Monthly payment: \u20ac2,158 (down payment \u20ac90,000, loan \u20ac360,000)"),
+    ("price that reads two ways", {"RE_OBJECT_PRICE": "$450.000", "DOMICRA_CURRENCY": "USD",
+                                   "RE_OBJECT_INTERESTRATE": "6", "RE_OBJECT_DOWNPAYMENT": "20"},
+     "Enter the price, the interest rate, the down payment and the term."),
+]
+
+# Prices typed into the box of a listing in Brazilian reais, and what the calculator makes of them.
+TYPED_PRICES = [
+    ("1.200.000", "Monthly payment: R$5,755 (down payment R$240,000, loan R$960,000)"),
+    ("R$ 1.200.000,00", "Monthly payment: R$5,755 (down payment R$240,000, loan R$960,000)"),
+    ("1,200,000", "Enter the price, the interest rate, the down payment and the term."),
+    ("1.2M", "Enter the price, the interest rate, the down payment and the term."),
+    ("1.200.000 - 1.300.000", "Enter the price, the interest rate, the down payment and the term."),
 ]
 
 TYPE = ("(function(id, v){var e=document.getElementById(id); e.value=v;"
@@ -90,6 +106,13 @@ def main():
                 dialogs = browser.open(url, [])
                 check(f"{name}: no alerts", dialogs, [])
                 check(name, browser.evaluate(RESULT), expected)
+
+            url = make_site(tool, folder, "reais", {"RE_OBJECT_PRICE": "R$ 1.000.000", "DOMICRA_CURRENCY": "BRL",
+                                                    "RE_OBJECT_INTERESTRATE": "6", "RE_OBJECT_DOWNPAYMENT": "20"})
+            browser.open(url, [])
+            for typed, expected in TYPED_PRICES:
+                check(f"typing the price {typed}", browser.evaluate(TYPE + "('price', %s)" % json.dumps(typed)),
+                      expected)
 
             url = make_site(tool, folder, "typing", CASES[0][1])
             browser.open(url, [])

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "domicra_config.h"
 #include "listing/listing.h"
 #include "project/project_file.h"
@@ -138,4 +140,70 @@ TEST(CliVersion, PrintsTheBuildsVersion) {
   auto r = RunProcess({kTool, "--version"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, std::string("domicra-site ") + DOMICRA_VERSION + "\n");
+}
+
+// set changes what it is asked to and keeps a newer version's settings byte for byte, in place.
+TEST(CliSet, KeepsUnknownExtensionLinesInPlace) {
+  TempDir dir;
+  const std::string path = dir / "p.qvt";
+  ASSERT_EQ(RunProcess({kTool, "set", path, "RE_COMPANY=Acme", "DOMICRA_SITE_STYLE=modern",
+                        "DOMICRA_UNBRANDED=1"}).status, 0);
+  // A file that set has read back once: the default labels' leading spaces are gone, as reading trims them.
+  ASSERT_EQ(RunProcess({kTool, "set", path, "RE_COMPANY=Acme"}).status, 0);
+  std::string original = ReadBytes(path);
+  const std::string newer = "##DOMICRA_FROM_THE_FUTURE =  x\x80y \r\n";
+  original.insert(original.find("##DOMICRA_UNBRANDED"), newer);
+  WriteBytes(path, original);
+
+  auto r = RunProcess({kTool, "set", path, "RE_COMPANY=Other", "--currency", "chf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string after = ReadBytes(path);
+  EXPECT_NE(after.find("##DOMICRA_SITE_STYLE = modern\r\n" + newer + "##DOMICRA_UNBRANDED = 1\r\n"
+                       "##DOMICRA_CURRENCY = CHF\r\n; ---"),
+            std::string::npos)
+      << after;
+  std::string expected = original;
+  const std::string company = "##RE_COMPANY            = ";
+  expected.replace(expected.find(company + "Acme"), company.size() + 4, company + "Other");
+  expected.insert(expected.find("; -----------"), "##DOMICRA_CURRENCY = CHF\r\n");
+  // The date line (the third) is today's.
+  auto withoutDate = [](std::string text) {
+    size_t second = text.find("\r\n", text.find("\r\n") + 2);
+    return text.erase(second, text.find("\r\n", second + 2) - second);
+  };
+  EXPECT_EQ(withoutDate(after), withoutDate(expected));
+}
+
+TEST(CliSet, CurrencyIsAKnownIsoCode) {
+  TempDir dir;
+  const std::string path = dir / "p.qvt";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* stored;  // the currency line's value, "" for none
+  } cases[] = {
+      {{"--currency", "eur"}, 0, "EUR"},
+      {{"DOMICRA_CURRENCY=brl"}, 0, "BRL"},
+      {{"DOMICRA_CURRENCY="}, 0, ""},
+      {{"--currency", "EURO"}, 2, nullptr},
+      {{"--currency", "xyz"}, 2, nullptr},
+      {{"DOMICRA_CURRENCY=$"}, 2, nullptr},
+      {{"--currency"}, 2, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    std::filesystem::remove(path);
+    std::vector<std::string> argv = {kTool, "set", path, "RE_COMPANY=Acme"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    auto r = RunProcess(argv);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.status != 0) {
+      EXPECT_NE(r.err.find("currency"), std::string::npos) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(path));
+      continue;
+    }
+    Listing l;
+    ASSERT_TRUE(LoadProjectFile(path, l));
+    EXPECT_EQ(l[Extension::Currency], c.stored);
+  }
 }

@@ -61,6 +61,22 @@ TEST(ModernCli, TheProjectsStyleAndTheFlagThatOverridesIt) {
   EXPECT_FALSE(Has(dir / "classic/images"));
 }
 
+// --currency reads the price with that currency's marks for this run; the project keeps its own.
+TEST(ModernCli, CurrencyOptionReadsThePrice) {
+  TempDir dir;
+  ModernProject(dir, "house.qvt", {"DOMICRA_SITE_STYLE=modern"});
+  ASSERT_EQ(RunProcess({kTool, "set", dir / "house.qvt", "RE_OBJECT_PRICE=1'250'000"}).status, 0);
+  ProcessResult r = RunProcess({kTool, "generate", "--currency", "chf", "house.qvt", "site/index.html"}, dir.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string page = ReadBytes(dir / "site/index.html");
+  EXPECT_NE(page.find("\"price\": \"1250000\""), std::string::npos);
+  EXPECT_NE(page.find("\"priceCurrency\": \"CHF\""), std::string::npos);
+  EXPECT_NE(page.find("<p class=\"price\">1&#39;250&#39;000 CHF</p>"), std::string::npos);
+  EXPECT_EQ(ReadBytes(dir / "house.qvt").find("DOMICRA_CURRENCY"), std::string::npos);
+  // Without a site address the run says that shared links show no picture.
+  EXPECT_NE(r.err.find("show no picture"), std::string::npos) << r.err;
+}
+
 TEST(ModernCli, BadStyleOptionsAreUsageErrors) {
   TempDir dir;
   struct Case {
@@ -72,6 +88,9 @@ TEST(ModernCli, BadStyleOptionsAreUsageErrors) {
       {{"generate", "a.qvt", "b.html", "--style"}, "--style needs a value"},
       {{"generate", "--site-address", "homes.example/oak", "a.qvt", "b.html"}, "--site-address takes an http"},
       {{"batch", "--out-dir", "o", "--site-address", "https://a b", "a.qvt"}, "--site-address takes an http"},
+      {{"generate", "--currency", "EURO", "a.qvt", "b.html"}, "--currency takes an ISO 4217 currency code"},
+      {{"batch", "--out-dir", "o", "--currency", "xyz", "a.qvt"}, "not 'xyz'"},
+      {{"generate", "a.qvt", "b.html", "--currency"}, "--currency needs a value"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> argv = {kTool};

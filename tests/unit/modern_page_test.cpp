@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "commands/site_commands.h"
@@ -10,6 +12,8 @@
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
 #include "site_test_support.h"
+#include "pictures/picture_limits.h"
+#include "support/claimed_pictures.h"
 #include "support/sample_listing.h"
 #include "support/vips_picture.h"
 
@@ -368,6 +372,183 @@ TEST(ModernSite, AMissingTitlePhotoStopsBeforeAnyFile) {
   EXPECT_TRUE(result.stopped);
   EXPECT_FALSE(w.Has("index.html"));
   EXPECT_FALSE(w.Has("images"));
+}
+
+
+// Numbers in the JSON-LD: only sensible values; anything else is left out, never made up.
+TEST(ModernPage, JsonLdLeavesOutNumbersThatAreNotSensible) {
+  const std::string digits401(401, '9'), digits25(25, '9');
+  const struct {
+    std::string bathrooms, bedrooms, area;
+    std::optional<long long> bathroomsTotal, bedroomCount, floorSize;
+  } cases[] = {
+      {"2.5", "4", "2,100", 3, 4, 2100},
+      {"2\xBD", "4.0", "2 100", 3, 4, 2100},
+      {digits401, digits401, digits401, std::nullopt, std::nullopt, std::nullopt},
+      {digits25, digits25, digits25, std::nullopt, std::nullopt, std::nullopt},
+      {"-2", "-4", "-2100", std::nullopt, std::nullopt, std::nullopt},
+      {"1e400", "1e3", "1e5", std::nullopt, std::nullopt, std::nullopt},
+      {"nan", "inf", "NaN", std::nullopt, std::nullopt, std::nullopt},
+      {"1,5", "4.5", "2.100", std::nullopt, std::nullopt, std::nullopt},
+      {"5000", "5000", "999,999,999", std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bathrooms.substr(0, 20) + " / " + c.bedrooms.substr(0, 20) + " / " + c.area.substr(0, 20));
+    Listing l = HostileListing();
+    l[RE_OBJECT_BATHROOMS] = c.bathrooms;
+    l[RE_OBJECT_BEDROOMS] = c.bedrooms;
+    l[RE_OBJECT_SQFT] = c.area;
+    const json place = json::parse(JsonLdOf(PageText(l, HostileInput())))["mainEntity"];
+    auto expect = [&](const char* key, const std::optional<long long>& wanted, const json& seen) {
+      SCOPED_TRACE(key);
+      ASSERT_EQ(!seen.is_null(), wanted.has_value()) << seen.dump();
+      if (wanted) {
+        EXPECT_EQ(seen.get<long long>(), *wanted);
+      }
+    };
+    expect("numberOfBathroomsTotal", c.bathroomsTotal, place.value("numberOfBathroomsTotal", json()));
+    expect("numberOfBedrooms", c.bedroomCount, place.value("numberOfBedrooms", json()));
+    expect("floorSize", c.floorSize, place.contains("floorSize") ? place["floorSize"]["value"] : json());
+  }
+}
+
+// The price with the listing's currency: in the JSON-LD, on the page and in the calculator's form.
+TEST(ModernPage, PriceCarriesTheListingsCurrency) {
+  const struct {
+    const char *price, *currency, *fallback;
+    const char *number, *code, *shown, *form;  // number "": no offer in the JSON-LD
+  } cases[] = {
+      {"CHF 1'250'000", "CHF", "USD", "1250000", "CHF", "CHF 1&#39;250&#39;000", "data-code=\"CHF\""},
+      {"\x80"
+       "489.000",
+       "EUR", "USD", "489000", "EUR", "\xE2\x82\xAC" "489.000", "data-decimal=\".,\""},
+      {"R$ 1.200.000", "BRL", "USD", "1200000", "BRL", "R$ 1.200.000", "data-decimal=\",\" data-grouping=\". \""},
+      {"450000", "", "EUR", "450000", "EUR", "450000 EUR", "data-currency=\"\xE2\x82\xAC\""},
+      {"$489.000", "USD", "USD", "", "USD", "$489.000", "data-code=\"USD\""},
+      {"$450,000", "EUR", "USD", "", "EUR", "$450,000", "data-code=\"EUR\""},
+      {"Rs 1,20,00,000", "INR", "USD", "12000000", "INR", "Rs 1,20,00,000", "data-lakh=\"1\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.price) + " / " + c.currency);
+    Listing l = HostileListing();
+    l[RE_OBJECT_PRICE] = c.price;
+    PageInput in = HostileInput();
+    in.currency = c.currency;
+    in.defaultCurrency = c.fallback;
+    const std::string page = PageText(l, in);
+    const json ld = json::parse(JsonLdOf(page));
+    if (*c.number) {
+      EXPECT_EQ(ld["offers"]["price"], c.number);
+      EXPECT_EQ(ld["offers"]["priceCurrency"], c.code);
+      EXPECT_NE(page.find("value=\"" + std::string(c.number).substr(0, std::string(c.number).find('.')) + "\""),
+                std::string::npos);
+    } else {
+      EXPECT_FALSE(ld.contains("offers")) << ld.dump();
+    }
+    EXPECT_NE(page.find("<p class=\"price\">" + std::string(c.shown) + "</p>"), std::string::npos);
+    EXPECT_NE(page.find("<dt>Price</dt><dd>" + std::string(c.shown) + "</dd>"), std::string::npos);
+    EXPECT_NE(page.find(c.form), std::string::npos);
+  }
+}
+
+// Shared links need the picture's full address: without the site's address the page names none,
+// and the area and plan buttons say which picture they enlarge.
+TEST(ModernPage, SharingPictureOnlyWithAnAddressAndButtonsNameTheirPictures) {
+  PageInput in = HostileInput();
+  in.area = Pic("area", 0);
+  const std::string local = PageText(HostileListing(), in);
+  for (const char* gone : {"og:image", "twitter:image", "Enlarge photo 0"}) {
+    SCOPED_TRACE(gone);
+    EXPECT_EQ(local.find(gone), std::string::npos);
+  }
+  EXPECT_NE(local.find("aria-label=\"Enlarge the map of the area around Oak &lt;/script&gt;&lt;b&gt;House&lt;/b&gt;\""),
+            std::string::npos);
+  EXPECT_NE(local.find("aria-label=\"Enlarge the floor plan of Oak &lt;/script&gt;&lt;b&gt;House&lt;/b&gt;\""),
+            std::string::npos);
+  EXPECT_NE(local.find("aria-label=\"Enlarge photo 2: Kitchen: New &lt;appliances&gt;\""), std::string::npos);
+
+  in.siteAddress = "https://homes.example/oak/";
+  const std::string shared = PageText(HostileListing(), in);
+  EXPECT_NE(shared.find("<meta property=\"og:image\" content=\"https://homes.example/oak/images/title-1600.jpg\">"),
+            std::string::npos);
+  EXPECT_NE(shared.find("<meta name=\"twitter:image\" content=\"https://homes.example/oak/images/title-1600.jpg\">"),
+            std::string::npos);
+}
+
+TEST(ModernSite, ARunWithoutAnAddressSaysSharedLinksShowNoPicture) {
+  for (const char* address : {"", "https://homes.example/oak/"}) {
+    SCOPED_TRACE(address);
+    SiteWorkspace w;
+    Program p;
+    FakePlatform platform;
+    p.listing = HostileListing();
+    p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.jpg";
+    MakeJpeg(p.listing[RE_OBJECT_TITLEIMAGE], 300, 200);
+    w.Prepare(p, platform, 1);
+    p.state.HtmlOutputPath = w.out + "/index.html";
+    p.state.HtmlOutputFolder = w.out + "/";
+    p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+    p.state.Extensions[static_cast<size_t>(Extension::SiteAddress)] = address;
+    SiteRunResult result = RunSite(p, {});
+    EXPECT_TRUE(result.Complete());
+    const bool noted = std::any_of(result.problems.begin(), result.problems.end(), [](const Problem& problem) {
+      return problem.severity == Severity::Note && problem.text == kNoSiteAddressNote;
+    });
+    EXPECT_EQ(noted, *address == '\0');
+    EXPECT_EQ(w.Page("index.html").find("og:image") != std::string::npos, *address != '\0');
+  }
+}
+
+// The listing's currency setting reaches the page: the JSON-LD names it and reads the price with it.
+TEST(ModernSite, TheListingsCurrencyReadsThePrice) {
+  SiteWorkspace w;
+  Program p;
+  FakePlatform platform;
+  p.listing = HostileListing();
+  p.listing[RE_OBJECT_PRICE] = "1.200.000";
+  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.jpg";
+  MakeJpeg(p.listing[RE_OBJECT_TITLEIMAGE], 300, 200);
+  w.Prepare(p, platform, 1);
+  p.state.HtmlOutputPath = w.out + "/index.html";
+  p.state.HtmlOutputFolder = w.out + "/";
+  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  p.state.Extensions[static_cast<size_t>(Extension::Currency)] = " brl ";
+  ASSERT_TRUE(RunSite(p, {}).Complete());
+  const json ld = json::parse(JsonLdOf(w.Page("index.html")));
+  EXPECT_EQ(ld["offers"]["price"], "1200000");
+  EXPECT_EQ(ld["offers"]["priceCurrency"], "BRL");
+}
+
+// A BMP makes web pictures like any photo; a picture claiming 60000 x 60000 pixels is refused by
+// name in the run's Error and left out, the rest of the site is written.
+TEST(ModernSite, BmpPicturesWorkAndHugeOnesAreNamed) {
+  SiteWorkspace w;
+  Program p;
+  FakePlatform platform;
+  p.listing = HostileListing();
+  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.bmp";
+  p.listing[AdditionalPicture(2)] = w.pics + "/huge.gif";
+  testing::WriteBytes(p.listing[RE_OBJECT_TITLEIMAGE], testing::BmpBytes(700, 500));
+  testing::WriteBytes(p.listing[AdditionalPicture(2)], testing::ClaimingGif());
+  w.Prepare(p, platform, 1);
+  p.state.HtmlOutputPath = w.out + "/index.html";
+  p.state.HtmlOutputFolder = w.out + "/";
+  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  SiteRunResult result = RunSite(p, {});
+  for (const char* made : {"index.html", "images/title-700.webp", "images/title-480.jpg"}) {
+    SCOPED_TRACE(made);
+    EXPECT_TRUE(w.Has(made));
+  }
+  EXPECT_FALSE(w.Has("images/photo-2-480.jpg"));
+  ASSERT_EQ(result.failures.size(), 1u);
+  EXPECT_EQ(result.failures[0].path, p.listing[AdditionalPicture(2)]);
+  EXPECT_EQ(result.failures[0].reason, pictures::TooLargeText(p.listing[AdditionalPicture(2)], 60000, 60000));
+  const bool named = std::any_of(result.problems.begin(), result.problems.end(), [&](const Problem& problem) {
+    return problem.severity == Severity::Error && problem.text.find("huge.gif") != std::string::npos &&
+           problem.text.find("60000 x 60000 pixels") != std::string::npos;
+  });
+  EXPECT_TRUE(named);
+  EXPECT_NE(w.Page("index.html").find("width=\"700\" height=\"500\""), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "commands/form_commands.h"
 #include "commands/project_commands.h"
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -370,4 +371,37 @@ TEST(ProjectFileExtensions, TakePartInTheChangeCheckAndSurviveSaveAndOpen) {
   EXPECT_EQ(opened.p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)], "modern");
   EXPECT_EQ(opened.p.listing[Extension::SiteStyle], "modern");
   EXPECT_TRUE(CheckUnsavedChanges(opened.p));
+}
+
+// The window's Save keeps a newer version's settings where they were, and they are no change to
+// ask about; New Project does not carry them into the next listing.
+TEST(ProjectFileExtensions, TheWindowKeepsANewerVersionsLines) {
+  TempDir dir;
+  const std::string path = dir / "newer.qvt";
+  Listing written;
+  SetDefaultLabels(written);
+  written[RE_COMPANY] = "Acme";
+  written[RE_VIRTUAL_TOUR] = "0";
+  written[RE_HTML_COLOR] = "3";
+  written[Extension::SiteStyle] = "modern";
+  std::string bytes = ProjectFileText(written, {2026, 12, 13});
+  const std::string newer = "##DOMICRA_FROM_A_NEWER_VERSION = keep me \r\n";
+  bytes.insert(bytes.find("; -----------"), newer);
+  WriteBytes(path, bytes);
+
+  TestProgram t;
+  t.platform.fileChoices.push_back(path);
+  LoadProject(t.p);
+  ASSERT_EQ(t.p.state.ProjectPath, path);
+  EXPECT_TRUE(CheckUnsavedChanges(t.p)) << "nothing changed";
+  t.form.boxes[ControlId::Company] = "Other";
+  SaveProject(t.p, false);
+  const std::string saved = ReadBytes(path);
+  EXPECT_NE(saved.find("##DOMICRA_SITE_STYLE = modern\r\n" + newer + "; -----------"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("= Other\r\n"), std::string::npos);
+
+  NewProject(t.p);
+  t.platform.fileChoices.push_back(dir / "fresh.qvt");
+  SaveProject(t.p, true);
+  EXPECT_EQ(ReadBytes(dir / "fresh.qvt").find("FROM_A_NEWER_VERSION"), std::string::npos);
 }

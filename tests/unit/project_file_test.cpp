@@ -195,12 +195,65 @@ TEST(ProjectFileExtensions, ReadBackAndEndAMultiLineValue) {
   ReadProjectFile("##RE_OBJECT_COMMENTS = a\r\nb\r\n##DOMICRA_SITE_STYLE = classic\r\nc\r\n", l);
   EXPECT_EQ(l[RE_OBJECT_COMMENTS], "a\r\nb");
   EXPECT_EQ(l[Extension::SiteStyle], "classic");
-  // Unknown DOMICRA_ keys are skipped like any unknown key.
+  // Unknown DOMICRA_ keys change no field; they are kept to be written back (a newer version's).
   ReadProjectFile("##DOMICRA_SOMETHING_NEW = x\r\n", l);
-  EXPECT_EQ(l, [&] {
-    Listing e;
-    e[RE_OBJECT_COMMENTS] = "a\r\nb";
-    e[Extension::SiteStyle] = "classic";
-    return e;
-  }());
+  Listing e;
+  e[RE_OBJECT_COMMENTS] = "a\r\nb";
+  e[Extension::SiteStyle] = "classic";
+  e.unknownLines.push_back({-1, "##DOMICRA_SOMETHING_NEW = x"});
+  EXPECT_EQ(l, e);
+}
+
+// A newer version's settings survive an older one's save: the lines as they were, where they were.
+TEST(ProjectFileExtensions, UnknownLinesOfANewerVersionGoBackInPlace) {
+  Listing base;
+  base[RE_HTML_COLOR] = "2";
+  base[RE_OBJECT_COMMENTS] = "one\r\ntwo";
+  base[Extension::SiteStyle] = "modern";
+  base[Extension::Unbranded] = "1";
+  const std::string plain = ProjectFileText(base, {2026, 12, 13});
+  const std::string style = "##DOMICRA_SITE_STYLE = modern\r\n", unbranded = "##DOMICRA_UNBRANDED = 1\r\n",
+                    end = "; ----------- End of data";
+  auto insertBefore = [](std::string text, const std::string& before, const std::string& lines) {
+    size_t at = text.find(before);
+    EXPECT_NE(at, std::string::npos) << before;
+    return text.insert(at, lines);
+  };
+  const struct {
+    const char* name;
+    std::string file;
+  } cases[] = {
+      {"first", insertBefore(plain, style, "##DOMICRA_ZEBRA = 1\r\n")},
+      {"between", insertBefore(plain, unbranded, "##DOMICRA_NEW_THING=  spaced value  \r\n")},
+      {"last, indented, no value", insertBefore(plain, end, "   ##DOMICRA_LAST\r\n")},
+      {"several", insertBefore(insertBefore(plain, unbranded, "##DOMICRA_B = 2\r\n##DOMICRA_A = \x80 1\r\n"),
+                               end, "##DOMICRA_C = 3\r\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Listing l;
+    ReadProjectFile(c.file, l);
+    EXPECT_FALSE(l.unknownLines.empty());
+    EXPECT_EQ(l.values, base.values);
+    EXPECT_EQ(l.extensions, base.extensions);
+    EXPECT_EQ(ProjectFileText(l, {2026, 12, 13}), c.file);
+    // A setting taken out around them leaves them in their order, and the file reads back the same.
+    l[Extension::Unbranded].clear();
+    const std::string changed = ProjectFileText(l, {2026, 12, 13});
+    EXPECT_EQ(changed.find(unbranded), std::string::npos);
+    Listing again;
+    ReadProjectFile(changed, again);
+    ASSERT_EQ(again.unknownLines.size(), l.unknownLines.size());
+    for (size_t k = 0; k < l.unknownLines.size(); ++k) EXPECT_EQ(again.unknownLines[k].text, l.unknownLines[k].text);
+    EXPECT_EQ(ProjectFileText(again, {2026, 12, 13}), changed);
+  }
+
+  // Reading another file replaces them; inside a multi-line value such a line is the value's text.
+  Listing l;
+  ReadProjectFile(cases[0].file, l);
+  ReadProjectFile("##RE_OBJECT_COMMENTS = a\r\n##DOMICRA_X = 1\r\n##RE_OBJECT_MLS = 2\r\n", l);
+  EXPECT_TRUE(l.unknownLines.empty());
+  EXPECT_EQ(l[RE_OBJECT_COMMENTS], "a\r\n##DOMICRA_X = 1");
+  // Nothing of them in a file that had none.
+  EXPECT_EQ(ProjectFileText(base, {2026, 12, 13}), plain);
 }

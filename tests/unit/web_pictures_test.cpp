@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 #include <vips/vips.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "pictures/picture_limits.h"
 #include "pictures/vips_start.h"
 #include "pictures/web_pictures.h"
+#include "support/claimed_pictures.h"
 #include "support/temp_dir.h"
 
 namespace domicra::pictures {
@@ -220,6 +224,90 @@ TEST(WebPictures, AFileThatIsNoPictureFailsWithAReason) {
   EXPECT_FALSE(made[0].ok);
   EXPECT_FALSE(made[0].reason.empty());
   EXPECT_FALSE(made[1].ok) << "a folder is not read";
+}
+
+
+// The size a header claims, read from its first bytes alone.
+TEST(PictureLimits, HeadersClaimTheirSizes) {
+  std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  png += std::string("\x00\x01\x00\x00\x00\x00\x80\x00", 8);  // 65536 x 32768
+  std::string jpeg = std::string("\xFF\xD8\xFF\xE0\x00\x04\x00\x00", 8);  // a short APP0 first
+  jpeg += std::string("\xFF\xC0\x00\x11\x08\xEA\x60\xEA\x60\x03", 10);   // SOF0: 60000 x 60000
+  std::string webp = "RIFF";
+  webp += std::string("\0\0\0\0", 4) + "WEBPVP8X" + std::string(8, '\0');
+  webp += std::string("\x5F\xEA\x00\x5F\xEA\x00", 6);  // 60000 x 60000, stored less one
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::optional<ClaimedSize> size;
+  } cases[] = {
+      {"gif", testing::ClaimingGif(60000, 60000), ClaimedSize{60000, 60000}},
+      {"small gif", testing::ClaimingGif(640, 480), ClaimedSize{640, 480}},
+      {"bmp", testing::BmpBytes(70000, 70000, 0, true), ClaimedSize{70000, 70000}},
+      {"png", png, ClaimedSize{65536, 32768}},
+      {"jpeg", jpeg, ClaimedSize{60000, 60000}},
+      {"webp", webp, ClaimedSize{60000, 60000}},
+      {"short gif", "GIF89a\x10", std::nullopt},
+      {"text", "not a picture", std::nullopt},
+      {"jpeg pixels before a frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto size = HeaderSize(c.bytes);
+    ASSERT_EQ(size.has_value(), c.size.has_value());
+    if (size) {
+      EXPECT_EQ(size->width, c.size->width);
+      EXPECT_EQ(size->height, c.size->height);
+    }
+  }
+  EXPECT_TRUE(TooManyPixels(60000, 60000));
+  EXPECT_TRUE(TooManyPixels(200'000'001, 1));
+  EXPECT_FALSE(TooManyPixels(20000, 10000));
+  EXPECT_FALSE(TooManyPixels(0, 1'000'000'000));
+}
+
+// A 35-byte GIF claiming 60000 x 60000 is refused at once, by name, before anything is decoded.
+TEST(WebPictures, APictureClaimingTooManyPixelsIsRefusedByName) {
+  TempDir dir;
+  const std::string gif = dir / "huge.gif", bmp = dir / "huge.bmp";
+  testing::WriteBytes(gif, testing::ClaimingGif());
+  ASSERT_EQ(testing::ClaimingGif().size(), 35u);
+  testing::WriteBytes(bmp, testing::BmpBytes(70000, 70000, 0, true));
+  const auto start = std::chrono::steady_clock::now();
+  auto made = MakeWebPictures({{gif, "title"}, {bmp, "plan"}}, dir.path());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_FALSE(made[0].ok);
+  EXPECT_EQ(made[0].reason, TooLargeText(gif, 60000, 60000));
+  EXPECT_FALSE(made[1].ok);
+  EXPECT_EQ(made[1].reason, TooLargeText(bmp, 70000, 70000));
+  EXPECT_NE(made[0].reason.find("huge.gif"), std::string::npos);
+}
+
+// BMP, which the window and the classic pages take, makes web pictures too.
+TEST(WebPictures, BmpMakesWebPictures) {
+  TempDir dir;
+  const std::string bmp = dir / "house.bmp";
+  testing::WriteBytes(bmp, testing::BmpBytes(600, 400, 0x3366CC));
+  auto made = MakeWebPictures({{bmp, "title"}}, dir.path());
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_TRUE(made[0].ok) << made[0].reason;
+  EXPECT_EQ(made[0].width, 600);
+  EXPECT_EQ(made[0].height, 400);
+  EXPECT_EQ(made[0].widths, (std::vector<int>{480, 600}));
+  for (int w : made[0].widths) {
+    const std::string out = dir / WebPictureName("title", w, false);
+    int h = 0;
+    EXPECT_EQ(FileWidth(out, &h), w);
+    // The right half keeps its colour, the left half its black.
+    auto right = Pixel(out, 3 * w / 4, h / 2), left = Pixel(out, w / 4, h / 2);
+    ASSERT_GE(right.size(), 3u);
+    ASSERT_GE(left.size(), 3u);
+    EXPECT_NEAR(right[0], 0x33, 12);
+    EXPECT_NEAR(right[1], 0x66, 12);
+    EXPECT_NEAR(right[2], 0xCC, 12);
+    EXPECT_LT(left[0] + left[1] + left[2], 30);
+  }
 }
 
 }  // namespace

@@ -73,24 +73,73 @@ a[href^="http"]::after{content:" (" attr(href) ")"}.gallery{grid-template-column
 .facts div{background:none}section{break-inside:avoid-page}img{break-inside:avoid}}
 )css";
 
-// The calculator follows the classic page's rule: the price cut at its full stop and kept to its
-// digits; a down payment above 100 is an amount; payment = loan / ((1 - (1 + r/12)^-n) / (r/12)),
-// cut to whole units, n months; at 0 % the loan is shared evenly over the months.
+// The calculator follows the classic page's rule: the price kept to its whole units; a down
+// payment above 100 is an amount; payment = loan / ((1 - (1 + r/12)^-n) / (r/12)), cut to whole
+// units, n months; at 0 % the loan is shared evenly over the months. The price box is read as the
+// page reads the listing's price: with the marks of its currency (the form's data-decimal,
+// data-grouping, data-minor and data-lakh), a text that reads two ways or holds a second number
+// or a multiplier ("1.5M") being no price.
 constexpr char kScript[] = R"js("use strict";
 (function () {
   var form = document.getElementById("calc");
   if (form) {
     var out = document.getElementById("result");
     var cur = form.getAttribute("data-currency") || "$";
-    var money = function (n) { return cur + Math.round(n).toLocaleString("en-US"); };
-    var num = function (name, cutAtDot) {
+    var code = form.getAttribute("data-code") || "";
+    var marks = {
+      decimal: form.getAttribute("data-decimal") || ".",
+      grouping: form.getAttribute("data-grouping") || ",",
+      minor: Number(form.getAttribute("data-minor") || "2"),
+      lakh: form.hasAttribute("data-lakh")
+    };
+    var fmt = null;
+    try {
+      if (code && window.Intl) {
+        fmt = new Intl.NumberFormat("en-US", { style: "currency", currency: code,
+          minimumFractionDigits: 0, maximumFractionDigits: 0 });
+      }
+    } catch (e) { fmt = null; }
+    var money = function (n) { return fmt ? fmt.format(Math.round(n)) : cur + Math.round(n).toLocaleString("en-US"); };
+    var priceOf = function (text) {
+      var t = text.slice(0, 256).replace(/\u2019/g, "'").replace(/[\u00a0\u202f]/g, " ");
+      var m = /\d+(?:[.,' ]\d+)*/.exec(t);
+      if (!m) return NaN;
+      var after = t.slice(m.index + m[0].length);
+      if (/[-\u2013\u2014]/.test(t.slice(0, m.index)) || /\d/.test(after) ||
+          /^ ?(k|m|mm|mn|mil|mill|millions?|mio|bn|b|billion|tsd|thousand|lakhs?|lac|crores?|cr)(?![a-z])/i.test(after)) {
+        return NaN;
+      }
+      var groups = m[0].split(/[.,' ]/), seps = m[0].replace(/\d/g, "");
+      var grouped = function (count) {
+        if (count <= 1) return true;
+        var g = seps.charAt(0), k;
+        if (marks.grouping.indexOf(g) < 0 || groups[0].length > 3) return false;
+        for (k = 0; k + 1 < count; k++) if (seps.charAt(k) !== g) return false;
+        for (k = 1; k < count; k++) {
+          var n = groups[k].length;
+          if (n !== 3 && !(marks.lakh && k + 1 < count && n === 2)) return false;
+        }
+        return true;
+      };
+      var whole = groups.length, fraction = "";
+      if (groups.length > 1) {
+        var last = seps.charAt(seps.length - 1), f = groups[groups.length - 1].length;
+        var asDecimal = marks.decimal.indexOf(last) >= 0 && last !== " " && last !== "'" && f >= 1 &&
+          f <= marks.minor && (groups.length === 2 || (seps.charAt(0) !== last && grouped(groups.length - 1)));
+        if (asDecimal === grouped(groups.length)) return NaN;
+        if (asDecimal) { whole = groups.length - 1; fraction = groups[whole]; }
+      }
+      var digits = groups.slice(0, whole).join("");
+      if (digits.replace(/^0+/, "").length > 15) return NaN;
+      return Math.trunc(parseFloat(digits + (fraction ? "." + fraction : "")));
+    };
+    var num = function (name) {
       var t = form.elements[name].value;
-      if (cutAtDot) t = t.split(".")[0];
       t = t.replace(/[^0-9.]/g, "");
       return t === "" || t === "." ? NaN : parseFloat(t);
     };
     var calc = function () {
-      var pr = num("price", true), rate = num("rate"), down = num("down"), years = num("years");
+      var pr = priceOf(form.elements.price.value), rate = num("rate"), down = num("down"), years = num("years");
       if (isNaN(pr) || isNaN(rate) || isNaN(down) || isNaN(years)) {
         out.textContent = "Enter the price, the interest rate, the down payment and the term.";
         return;

@@ -77,35 +77,11 @@ std::string Label(const Listing& l, FieldId id) {
   return text;
 }
 
-// The digits of a text when it is a whole number and nothing else but separators ("1,850" -> 1850).
-std::optional<long long> WholeNumber(std::string_view cp1252) {
-  std::string digits;
-  for (char c : Trim(cp1252)) {
-    if (c >= '0' && c <= '9')
-      digits += c;
-    else if (c != ',' && c != ' ')
-      return std::nullopt;
-  }
-  if (digits.empty() || digits.size() > 15) return std::nullopt;
-  return std::stoll(digits);
-}
+constexpr long long kMaxRooms = 1000;
+constexpr long long kMaxArea = 100'000'000;
 
-// A decimal number at the start of a text, "2.5 baths" -> 2.5.
-std::optional<double> LeadingNumber(std::string_view cp1252) {
-  std::string t = Trim(cp1252), digits;
-  bool dot = false;
-  for (char c : t) {
-    if (c >= '0' && c <= '9')
-      digits += c;
-    else if (c == ',' && !dot)
-      continue;
-    else if (c == '.' && !dot)
-      dot = true, digits += c;
-    else
-      break;
-  }
-  if (digits.empty() || digits == ".") return std::nullopt;
-  return std::stod(digits);
+Price ListingPrice(const Listing& l, const PageInput& input) {
+  return ParsePrice(l[RE_OBJECT_PRICE], input.currency, input.defaultCurrency);
 }
 
 // Darkens a colour step by step until it reaches the contrast on both backgrounds.
@@ -163,10 +139,14 @@ void AppendPicture(std::string& out, const PagePicture& p, std::string_view altU
 }
 
 // A gallery item: a button that opens the enlarged view, its caption and comment.
+// Its button's label names the picture: "Enlarge photo 2: Kitchen", or for a picture outside the
+// numbered photos the label given.
 void AppendThumb(std::string& out, const PagePicture& p, const std::string& altUtf8, const std::string& captionUtf8,
-                 const std::string& commentHtml, std::string_view sizes) {
+                 const std::string& commentHtml, std::string_view sizes, const std::string& labelUtf8 = {}) {
+  const std::string label =
+      labelUtf8.empty() ? "Enlarge photo " + std::to_string(p.number) + ": " + altUtf8 : labelUtf8;
   out += "<li><figure><button type=\"button\" class=\"thumb\" data-srcset=\"" + SrcSet(p, true) + "\" data-alt=\"" +
-         Escape(altUtf8) + "\" aria-label=\"Enlarge photo " + std::to_string(p.number) + ": " + Escape(altUtf8) + "\">";
+         Escape(altUtf8) + "\" aria-label=\"" + Escape(label) + "\">";
   AppendPicture(out, p, altUtf8, sizes, Loading::Lazy);
   out += "</button>";
   if (!captionUtf8.empty() || !commentHtml.empty()) {
@@ -240,13 +220,13 @@ std::string ObjectName(const Listing& l) {
 }
 
 // Facts in page order: label and value, only those with a value.
-std::vector<std::pair<std::string, std::string>> Facts(const Listing& l) {
+std::vector<std::pair<std::string, std::string>> Facts(const Listing& l, const std::string& priceShown) {
   std::vector<std::pair<std::string, std::string>> facts;
   auto add = [&](std::string label, FieldId value) {
     std::string v = Field(l, value);
     if (!v.empty()) facts.emplace_back(std::move(label), std::move(v));
   };
-  add("Price", RE_OBJECT_PRICE);
+  if (!priceShown.empty()) facts.emplace_back("Price", priceShown);
   add("Type", RE_OBJECT_TYPE);
   add(Label(l, RE_OBJECT_BEDROOMS_NAME), RE_OBJECT_BEDROOMS);
   add(Label(l, RE_OBJECT_BATHROOMS_NAME), RE_OBJECT_BATHROOMS);
@@ -263,6 +243,15 @@ std::vector<std::pair<std::string, std::string>> Facts(const Listing& l) {
   add(Label(l, RE_OBJECT_ROOF_NAME), RE_OBJECT_ROOF);
   add(Label(l, RE_OBJECT_HEAT_NAME), RE_OBJECT_HEAT);
   return facts;
+}
+
+// The price as typed, UTF-8, with its currency's code after it when the text names none.
+std::string PriceShown(const Listing& l, const PageInput& input) {
+  std::string text = Field(l, RE_OBJECT_PRICE);
+  const Price price = ListingPrice(l, input);
+  if (!text.empty() && !price.number.empty() && !NamesCurrency(l[RE_OBJECT_PRICE], price.currency))
+    text += " " + price.currency;
+  return text;
 }
 
 bool VirtualTour(const Listing& l) { return DecimalValue(l[RE_VIRTUAL_TOUR]) != 0; }
@@ -309,35 +298,6 @@ Palette PaletteFor(int htmlColorIndex) {
   p.text = DarkEnough("#1d2530", accent, 7.0);
   p.link = DarkEnough("#0b5cad", accent, 4.5);
   return p;
-}
-
-Price ParsePrice(std::string_view cp1252) {
-  Price price;
-  price.currency = "USD";
-  price.symbol = "$";
-  std::string t = Trim(cp1252);
-  if (t.find('\x80') != std::string::npos || AsciiLower(t).find("eur") != std::string::npos) {
-    price.currency = "EUR";
-    price.symbol = "\xE2\x82\xAC";
-  } else if (t.find('\xA3') != std::string::npos || AsciiLower(t).find("gbp") != std::string::npos) {
-    price.currency = "GBP";
-    price.symbol = "\xC2\xA3";
-  }
-  bool dot = false;
-  for (char c : t) {
-    if (c >= '0' && c <= '9') {
-      price.number += c;
-    } else if (c == '.' && !dot && !price.number.empty()) {
-      dot = true;
-      price.number += c;
-    } else if (c == ',' || c == ' ' || price.number.empty()) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  if (!price.number.empty() && price.number.back() == '.') price.number.pop_back();
-  return price;
 }
 
 std::string SiteFolderAddress(std::string_view address) {
@@ -388,20 +348,25 @@ std::string JsonLd(const Listing& l, const PageInput& input) {
   json place = {{"@type", entityType}, {"name", ObjectName(l)}};
   std::string address = Field(l, RE_OBJECT_ADDRESS);
   if (!address.empty()) place["address"] = {{"@type", "PostalAddress"}, {"streetAddress", address}};
-  if (auto bedrooms = WholeNumber(l[RE_OBJECT_BEDROOMS])) place["numberOfBedrooms"] = *bedrooms;
-  if (auto bathrooms = LeadingNumber(l[RE_OBJECT_BATHROOMS]))
-    place["numberOfBathroomsTotal"] = static_cast<long long>(std::ceil(*bathrooms));
-  if (auto area = WholeNumber(l[RE_OBJECT_SQFT])) {
+  // Only sensible values: a count of rooms a house can have, an area a house can cover.
+  if (auto bedrooms = WholeCount(l[RE_OBJECT_BEDROOMS], kMaxRooms)) place["numberOfBedrooms"] = *bedrooms;
+  if (auto bathrooms = LeadingNumber(l[RE_OBJECT_BATHROOMS])) {
+    // Every bathroom counts, a half bath too: 2.5 is 3 rooms.
+    const double rooms = std::ceil(bathrooms->Value());
+    if (rooms >= 0 && rooms <= static_cast<double>(kMaxRooms))
+      place["numberOfBathroomsTotal"] = static_cast<long long>(rooms);
+  }
+  if (auto area = WholeCount(l[RE_OBJECT_SQFT], kMaxArea)) {
     std::string label = AsciiLower(l[RE_OBJECT_SQFT_NAME]);
     bool metres = label.find("m2") != std::string::npos || label.find("sqm") != std::string::npos ||
                   label.find("sq m") != std::string::npos || label.find('\xB2') != std::string::npos;
     place["floorSize"] = {{"@type", "QuantitativeValue"}, {"value", *area}, {"unitCode", metres ? "MTK" : "FTK"}};
   }
-  if (auto year = WholeNumber(l[RE_OBJECT_YEAR_BUILD]); year && *year >= 1000 && *year <= 9999)
+  if (auto year = WholeCount(l[RE_OBJECT_YEAR_BUILD], 9999); year && *year >= 1000)
     place["yearBuilt"] = *year;
   listing["mainEntity"] = place;
 
-  Price price = ParsePrice(l[RE_OBJECT_PRICE]);
+  Price price = ListingPrice(l, input);
   if (!price.number.empty()) {
     json offer = {{"@type", "Offer"},
                   {"price", price.number},
@@ -475,7 +440,9 @@ std::string PageText(const Listing& l, const PageInput& input) {
   out += "<meta name=\"twitter:card\" content=\"summary_large_image\">\n";
   out += "<meta name=\"twitter:title\" content=\"" + Escape(title) + "\">\n";
   out += "<meta name=\"twitter:description\" content=\"" + Escape(description) + "\">\n";
-  if (input.title && !input.title->widths.empty()) {
+  // Sites that show a shared link's picture fetch it by its full address: without the site's
+  // address there is none to give, and a relative one would name nothing.
+  if (!folder.empty() && input.title && !input.title->widths.empty()) {
     const int w = WidthFor(*input.title, 1600);
     const std::string image = Escape(AbsoluteOrRelative(folder, PictureFile(*input.title, w, false)));
     out += "<meta property=\"og:image\" content=\"" + image + "\">\n";
@@ -503,7 +470,8 @@ std::string PageText(const Listing& l, const PageInput& input) {
          HtmlText(Trim(l[RE_OBJECT_NAME]).empty() ? "Property for sale" : Trim(l[RE_OBJECT_NAME])) + "</h1>\n";
   if (!Field(l, RE_OBJECT_ADDRESS).empty())
     out += "<p class=\"address\">" + HtmlText(Trim(l[RE_OBJECT_ADDRESS])) + "</p>\n";
-  if (!Field(l, RE_OBJECT_PRICE).empty()) out += "<p class=\"price\">" + HtmlText(Trim(l[RE_OBJECT_PRICE])) + "</p>\n";
+  const std::string priceShown = PriceShown(l, input);
+  if (!priceShown.empty()) out += "<p class=\"price\">" + Escape(priceShown) + "</p>\n";
   if (!Field(l, RE_OBJECT_TYPE).empty()) out += "<p class=\"type\">" + HtmlText(Trim(l[RE_OBJECT_TYPE])) + "</p>\n";
   out += "</div>\n</header>\n";
 
@@ -531,7 +499,7 @@ std::string PageText(const Listing& l, const PageInput& input) {
   out += "</section>\n";
 
   out += "<section id=\"facts\" aria-labelledby=\"facts-h\">\n<h2 id=\"facts-h\">Facts</h2>\n<dl class=\"facts\">\n";
-  for (const auto& [label, value] : Facts(l))
+  for (const auto& [label, value] : Facts(l, priceShown))
     out += "<div><dt>" + Escape(label) + "</dt><dd>" + Escape(value) + "</dd></div>\n";
   out += "</dl>\n</section>\n";
 
@@ -541,11 +509,17 @@ std::string PageText(const Listing& l, const PageInput& input) {
   out += "</section>\n";
 
   // The calculator: price, rate, down payment and term in, the monthly payment out as the text changes.
-  const Price price = ParsePrice(l[RE_OBJECT_PRICE]);
+  const Price price = ListingPrice(l, input);
   std::string priceValue = price.number.substr(0, price.number.find('.'));
   out +=
       "<section id=\"calculator\" aria-labelledby=\"calculator-h\">\n<h2 id=\"calculator-h\">Mortgage calculator</h2>\n";
-  out += "<form id=\"calc\" class=\"calc\" data-currency=\"" + Escape(price.symbol) + "\">\n";
+  // The script reads the price box with the marks of the listing's currency, as the page did.
+  const CurrencyInfo* money = FindCurrency(price.currency);
+  out += "<form id=\"calc\" class=\"calc\" data-currency=\"" + Escape(price.symbol) + "\" data-code=\"" +
+         Escape(price.currency) + "\" data-decimal=\"" + Escape(money ? money->decimal : ".,") +
+         "\" data-grouping=\"" + Escape(money ? money->grouping : ".,' ") + "\" data-minor=\"" +
+         std::to_string(money ? money->minorDigits : 2) + "\"" + (money && money->lakh ? " data-lakh=\"1\"" : "") +
+         ">\n";
   auto input_ = [&](const char* id, const char* label, const std::string& value, const char* hint) {
     out += "<div class=\"row\"><label for=\"" + std::string(id) + "\">" + label + "</label><input id=\"" + id +
            "\" name=\"" + id + "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\" value=\"" + Escape(value) +
@@ -569,8 +543,11 @@ std::string PageText(const Listing& l, const PageInput& input) {
   if (areaShown) {
     out +=
         "<section id=\"area\" aria-labelledby=\"area-h\">\n<h2 id=\"area-h\">Area and plan</h2>\n<ul class=\"gallery\">\n";
-    if (input.area) AppendThumb(out, *input.area, "Map of the area around " + name, "Area", "", kThumbSizes);
-    if (input.plan) AppendThumb(out, *input.plan, "Floor plan of " + name, "Plan", "", kThumbSizes);
+    if (input.area)
+      AppendThumb(out, *input.area, "Map of the area around " + name, "Area", "", kThumbSizes,
+                  "Enlarge the map of the area around " + name);
+    if (input.plan)
+      AppendThumb(out, *input.plan, "Floor plan of " + name, "Plan", "", kThumbSizes, "Enlarge the floor plan of " + name);
     out += "</ul>\n</section>\n";
   }
 

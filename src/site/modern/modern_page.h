@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "listing/listing.h"
+#include "site/modern/numbers.h"
 
 namespace domicra::site::modern {
 
@@ -29,6 +30,8 @@ struct PageInput {
   std::string mainPageName;  // file name of the page, for the canonical address
   std::string siteAddress;   // public address of the page's folder (https://...), or empty
   bool unbranded = false;    // leave out the agent's details
+  std::string currency;      // the listing's ISO 4217 currency, empty when it sets none
+  std::string defaultCurrency = "USD";  // used when neither the listing nor its price names one
   std::optional<PagePicture> title, agent, area, plan;
   std::vector<std::pair<int, PagePicture>> additional;  // additional picture number 1..5 and picture
 };
@@ -56,15 +59,6 @@ struct Palette {
 Palette PaletteFor(int htmlColorIndex);
 // WCAG contrast ratio of two "#rrggbb" colours.
 double ContrastRatio(std::string_view a, std::string_view b);
-
-// A price text's number ("$475,000.00" -> "475000.00") and ISO currency ("USD" for "$", also the
-// default; "EUR" for the euro sign, "GBP" for the pound sign). Empty number when it holds no digits.
-struct Price {
-  std::string number;
-  std::string currency;
-  std::string symbol;  // for the calculator, UTF-8
-};
-Price ParsePrice(std::string_view cp1252);
 
 // The schema.org RealEstateListing of the page as JSON, safe inside a script element.
 std::string JsonLd(const Listing& listing, const PageInput& input);

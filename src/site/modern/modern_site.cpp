@@ -152,6 +152,8 @@ SiteRunResult RunModernSite(Program& p) {
   input.mainPageName = std::string(MainPageName(s.HtmlOutputPath));
   input.siteAddress = s.Extensions[static_cast<size_t>(Extension::SiteAddress)];
   input.unbranded = unbranded;
+  input.currency = CurrencyCode(s.Extensions[static_cast<size_t>(Extension::Currency)]);
+  input.defaultCurrency = DefaultCurrency();
   int number = 1;
   for (size_t k = 0; k < jobs.size(); ++k) {
     if (!made[k].ok) {
@@ -195,6 +197,9 @@ SiteRunResult RunModernSite(Program& p) {
   write(s.HtmlOutputPath, PageText(l, input), true);
   // Last, the record: complete only when every file was written.
   if (!recorder.Finish(result.failures.empty(), &reason)) result.failures.push_back({recorder.RecordPath(), reason});
+
+  if (SiteFolderAddress(input.siteAddress).empty())
+    result.problems.push_back({Severity::Note, std::string(kNoSiteAddressNote), {}});
 
   if (!result.failures.empty()) {
     std::string text = "The web site is incomplete. These files could not be written:";

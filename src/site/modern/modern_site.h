@@ -26,4 +26,9 @@ std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work);
 // classic layout is written. A cancelled picture run stops before the page.
 SiteRunResult RunModernSite(Program& p);
 
+// The note of a run without a site address: shared links need the picture's full address.
+inline constexpr char kNoSiteAddressNote[] =
+    "The site has no address (Site style and address, or --site-address): links to it shared in messages "
+    "and on social networks show no picture.";
+
 }  // namespace domicra::site::modern

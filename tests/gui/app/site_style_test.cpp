@@ -1,5 +1,6 @@
 // Edit > Site style and address, and the progress dialog of the modern style's pictures.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
@@ -96,6 +97,33 @@ TEST_F(SiteStyle, CancelKeepsTheSettingsAndABadAddressIsRefused) {
   AppState fresh;
   SiteStyleDialog plain(fresh, window.get());
   EXPECT_EQ(plain.Settings(fresh.Extensions), fresh.Extensions);
+}
+
+// The currency box: unset follows the system; a chosen code is stored; a setting left alone keeps
+// its spelling, and a code of a newer version stays offered.
+TEST_F(SiteStyle, TheCurrencyBoxStoresTheChosenCode) {
+  const struct {
+    const char* stored;  // the listing's setting
+    const char* chosen;  // the box's item chosen, nullptr: left alone
+    const char* result;
+  } cases[] = {
+      {"", nullptr, ""},       {"", "CHF", "CHF"},       {" eur", nullptr, " eur"},
+      {"EUR", "BRL", "BRL"},   {"XQQ", nullptr, "XQQ"},  {"GBP", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " -> " + (c.chosen ? c.chosen : "(left)"));
+    AppState state;
+    state.Extensions[static_cast<size_t>(Extension::Currency)] = c.stored;
+    SiteStyleDialog dialog(state, window.get());
+    auto* box = dialog.findChild<QComboBox*>(QStringLiteral("currency"));
+    ASSERT_NE(box, nullptr);
+    if (c.chosen) {
+      const int index = box->findData(QString::fromUtf8(c.chosen));
+      ASSERT_GE(index, 0);
+      box->setCurrentIndex(index);
+    }
+    EXPECT_EQ(dialog.Settings(state.Extensions)[static_cast<size_t>(Extension::Currency)], c.result);
+  }
 }
 
 TEST_F(SiteStyle, LongPictureWorkShowsProgressAndCancelStopsIt) {

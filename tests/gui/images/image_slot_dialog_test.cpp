@@ -23,9 +23,11 @@
 #include "images/image_slot_dialog.h"
 #include "images/preview_pane.h"
 #include "pictures.h"
+#include "pictures/picture_limits.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/text_boxes.h"
+#include "support/claimed_pictures.h"
 #include "support/fakes.h"
 #include "support/photo_like.h"
 
@@ -147,6 +149,23 @@ TEST_F(ImageSlotDialogTest, ExistingSlotPictureIsPreviewedAtOpening) {
   EXPECT_EQ(preview.width, 0);
   EXPECT_EQ(preview.height, 0);
   EXPECT_EQ(preview.aspect, 0.0f);
+}
+
+// A picture whose header claims 60000 x 60000 pixels is named on the pane (its tooltip, and its
+// description for a screen reader); the pane keeps the picture it showed, and the next one clears it.
+TEST_F(ImageSlotDialogTest, APictureTooLargeToReadIsNamedOnThePane) {
+  WriteBytes(dir / "huge.gif", testing::ClaimingGif());
+  auto dialog = Open(1);
+  ASSERT_TRUE(Pick(*dialog, "a.jpg"));
+  EXPECT_TRUE(dialog->Pane()->toolTip().isEmpty());
+  ASSERT_TRUE(Pick(*dialog, "huge.gif"));
+  const QString named = QString::fromStdString(pictures::TooLargeText(folder + "huge.gif", 60000, 60000));
+  EXPECT_EQ(dialog->Pane()->toolTip(), named);
+  EXPECT_EQ(dialog->Pane()->accessibleDescription(), named);
+  EXPECT_EQ(preview.width, 400) << "the picture before stays on show";
+  ASSERT_TRUE(Pick(*dialog, "b.gif"));
+  EXPECT_TRUE(dialog->Pane()->toolTip().isEmpty());
+  EXPECT_EQ(preview.width, 200);
 }
 
 TEST_F(ImageSlotDialogTest, PickingALowerCasedNamePreviewsAndStoresTheRealFile) {

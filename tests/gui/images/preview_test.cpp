@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -12,7 +13,9 @@
 #include "images/preview_image.h"
 #include "images/preview_pane.h"
 #include "pictures.h"
+#include "pictures/picture_limits.h"
 #include "platform/fs.h"
+#include "support/claimed_pictures.h"
 
 namespace domicra {
 namespace {
@@ -20,6 +23,7 @@ namespace {
 using testing::Bgrx;
 using testing::PixelAt;
 using testing::TempDir;
+using testing::ReadBytes;
 using testing::WriteBytes;
 
 struct FitCase {
@@ -284,6 +288,43 @@ TEST(LoadPreview, SetsSizeAndAspectAndIgnoresMissingHiddenAndBrokenFiles) {
     EXPECT_FLOAT_EQ(image.aspect, 2.5f) << name;
     EXPECT_EQ(image.pixels, before) << name;
   }
+}
+
+// A header claiming more than the limit is refused before anything is allocated, naming the file;
+// the picture on show stays. A 35-byte GIF claiming 60000 x 60000 would take gigabytes.
+TEST(LoadPreview, PicturesClaimingTooManyPixelsAreRefusedByName) {
+  TempDir dir;
+  WriteBytes(dir / "wide.gif", testing::TwoHalvesGif(40, 16, 0xFF0000, 0x0000FF));
+  WriteBytes(dir / "huge.gif", testing::ClaimingGif(60000, 60000));
+  WriteBytes(dir / "huge.bmp", testing::BmpBytes(70000, 70000, 0, true));
+  WriteBytes(dir / "wide-but-fine.gif", testing::ClaimingGif(20000, 9000));
+  PreviewImage image;
+  ASSERT_TRUE(LoadPreview(image, dir / "wide.gif"));
+  const std::vector<std::uint8_t> before = image.pixels;
+  const struct {
+    const char* name;
+    std::uint64_t width, height;
+  } cases[] = {{"huge.gif", 60000, 60000}, {"huge.bmp", 70000, 70000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (QSize pane : {QSize(), QSize(300, 260)}) {
+      std::string refusal;
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_FALSE(LoadPreview(image, dir / c.name, pane, &refusal));
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+      EXPECT_EQ(refusal, pictures::TooLargeText(dir / c.name, c.width, c.height));
+      EXPECT_EQ(image.width, 40);
+      EXPECT_EQ(image.pixels, before);
+      std::string bytesRefusal;
+      int w = 0, h = 0;
+      EXPECT_FALSE(DecodePicture(image, ReadBytes(dir / c.name), w, h, pane, &bytesRefusal));
+      EXPECT_EQ(bytesRefusal, pictures::TooLargeText("", c.width, c.height));
+    }
+  }
+  // Below the limit nothing is refused for its size (this one has no pixels to show).
+  std::string refusal;
+  LoadPreview(image, dir / "wide-but-fine.gif", QSize(300, 260), &refusal);
+  EXPECT_EQ(refusal, "");
 }
 
 TEST(FillPictureList, ListsJpegAndGifInLowerCaseSortedAndKeepsTheRealFile) {

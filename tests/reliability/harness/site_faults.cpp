@@ -11,6 +11,7 @@
 #include <set>
 
 #include "project/project_file.h"
+#include "site/site_record.h"
 #include "workspace.h"
 
 namespace domicra::reliability {
@@ -217,6 +218,13 @@ Figures CliFileSizeLimit(const Inputs& in, Sweep sweep) {
     for (const auto& [path, size] : files) {
       if (size <= n) continue;
       anyTooBig = true;
+      // The site's record is written only with all the other files: when one of those failed it is
+      // dropped with them, not a failure of its own.
+      const bool record = stdfs::path(path).filename() == site::kSiteRecordName;
+      const bool otherNamed = std::any_of(files.begin(), files.end(), [&](const auto& other) {
+        return other.first != path && other.second > n && r.err.find(other.first) != std::string::npos;
+      });
+      if (record && otherNamed) continue;
       if (r.err.find(path) == std::string::npos) f.Problem(&Figures::unreported, where + ": " + path + " not named");
     }
     if (anyTooBig && r.status != 1)
