@@ -88,7 +88,11 @@ std::string LowerAscii(std::string text) {
 // checked on the text itself first.
 bool CheckCharacters(std::string_view text, bool spacesAllowed, std::string* reason) {
   if (text.empty()) return Fail(reason, "the address is empty");
-  if (text.size() > kMaxAddress)
+  // Counted as written in ASCII, a byte that needs an escape as three, so that what the parser
+  // writes back stays within the limit too.
+  std::size_t written = 0;
+  for (char c : text) written += c == ' ' || static_cast<unsigned char>(c) >= 0x80 ? 3 : 1;
+  if (written > kMaxAddress)
     return Fail(reason, "the address is longer than " + std::to_string(kMaxAddress) + " bytes");
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -186,18 +190,29 @@ std::optional<std::string> AsciiHost(const std::string& host, std::string* reaso
     Fail(reason, "it names no host");
     return std::nullopt;
   }
+  if (host.front() == '[') return LowerAscii(host);
   bool ascii = true;
   for (char c : host) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return LowerAscii(host);
-  uint8_t* out = nullptr;
-  int rc = Libs().idnLookup(reinterpret_cast<const uint8_t*>(host.c_str()), &out,
-                            IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL);
-  if (rc != IDN2_OK || !out) {
-    Fail(reason, "the international host name " + host + " is not valid: " + Libs().idnStrerror(rc));
-    return std::nullopt;
+  std::string result = host;
+  if (!ascii) {
+    uint8_t* out = nullptr;
+    int rc = Libs().idnLookup(reinterpret_cast<const uint8_t*>(host.c_str()), &out,
+                              IDN2_NFC_INPUT | IDN2_NONTRANSITIONAL);
+    if (rc != IDN2_OK || !out) {
+      Fail(reason, "the international host name " + host + " is not valid: " + Libs().idnStrerror(rc));
+      return std::nullopt;
+    }
+    result = reinterpret_cast<const char*>(out);
+    Libs().idnFree(out);
   }
-  std::string result(reinterpret_cast<const char*>(out));
-  Libs().idnFree(out);
+  // libcurl has decoded any %XX of the host and IDNA leaves ASCII symbols alone: what comes out
+  // must still be a host name.
+  for (char c : result)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+          c == '_')) {
+      Fail(reason, "the host name is not valid");
+      return std::nullopt;
+    }
   return LowerAscii(std::move(result));
 }
 
@@ -299,8 +314,10 @@ std::optional<WebAddress> ParseWebAddress(std::string_view input, WebUse use, st
   auto ascii = AsciiHost(host.value_or(std::string()), reason);
   if (!ascii) return std::nullopt;
   a.host = *ascii;
-  if (auto zone = Part(url, CURLUPART_ZONEID, 0); zone && !a.host.empty() && a.host.back() == ']')
-    a.host.insert(a.host.size() - 1, "%25" + Escape(*zone, "", TextFor::Ascii));
+  if (Part(url, CURLUPART_ZONEID, 0)) {
+    Fail(reason, "an IPv6 zone (%25...) belongs to one computer's network, not in a site address");
+    return std::nullopt;
+  }
   auto port = Port(url, reason);
   if (!port) return std::nullopt;
   a.port = *port;
@@ -346,7 +363,16 @@ std::optional<SftpAddress> ParseSftpAddress(std::string_view input, std::string*
   a.host = *ascii;
   if (a.host.size() > 2 && a.host.front() == '[' && a.host.back() == ']') {
     a.host = a.host.substr(1, a.host.size() - 2);
-    if (auto zone = Part(url, CURLUPART_ZONEID, 0)) a.host += "%" + *zone;
+    if (auto zone = Part(url, CURLUPART_ZONEID, 0)) {
+      // A network interface's name.
+      for (char c : *zone)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+              c == '_')) {
+          Fail(reason, "the IPv6 zone after %25 is not a network interface's name");
+          return std::nullopt;
+        }
+      a.host += "%" + *zone;
+    }
   }
   auto port = Port(url, reason);
   if (!port) return std::nullopt;
@@ -358,12 +384,13 @@ std::optional<SftpAddress> ParseSftpAddress(std::string_view input, std::string*
     return std::nullopt;
   }
   std::string p = *path;
-  // No path at all names the log-in folder, as "/~" does; libcurl answers "/" for both.
-  if (text.find('/', AddressScheme(text).size() + 3) == std::string_view::npos) p = "/~";
-  if (p.rfind("/~/", 0) == 0)
-    p = p.substr(3);
-  else if (p == "/~")
+  // "/~/" as written, not escaped, starts at the log-in folder; so does no path at all (libcurl
+  // answers "/" for it). An escaped "%7E" is a folder named "~".
+  const std::string raw = Part(url, CURLUPART_PATH, 0).value_or("/");
+  if (text.find('/', AddressScheme(text).size() + 3) == std::string_view::npos || raw == "/~")
     p.clear();
+  else if (raw.rfind("/~/", 0) == 0)
+    p = p.substr(3);
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   a.path = p;
   return a;
@@ -391,11 +418,23 @@ std::string SftpAddressText(const SftpAddress& address, TextFor use) {
     const std::size_t slash = address.path.find('/', start);
     const std::string_view segment =
         std::string_view(address.path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    text += segment == "." ? "%2E" : segment == ".." ? "%2E%2E" : Escape(segment, keep, use);
+    if (segment == ".")
+      text += "%2E";
+    else if (segment == "..")
+      text += "%2E%2E";
+    else if (segment == "~" && start == 1 && !relative)
+      text += "%7E";  // a folder named "~" at the root, not the log-in folder
+    else
+      text += Escape(segment, keep, use);
     if (slash == std::string::npos) break;
     text += '/';
     start = slash + 1;
   }
+  // Blanks at the end would be trimmed away when the text is read again.
+  std::size_t blanks = 0;
+  while (blanks < text.size() && text[text.size() - 1 - blanks] == ' ') ++blanks;
+  text.resize(text.size() - blanks);
+  for (std::size_t i = 0; i < blanks; ++i) text += "%20";
   return text;
 }
 

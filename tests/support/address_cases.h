@@ -76,6 +76,8 @@ inline std::vector<AddressCase> AddressTable() {
       {"sftp://anna@host", "", "sftp://", D::Sftp, "anna", "host", 22, "", ""},
       {"sftp://host/pct%2541", "", "sftp://", D::Sftp, "", "host", 22, "/pct%41", ""},
       {"sftp://host/my%20house", "", "sftp://", D::Sftp, "", "host", 22, "/my house", ""},
+      {"sftp://host/%7E/www", "", "sftp://", D::Sftp, "", "host", 22, "/~/www", ""},
+      {"sftp://host/~", "", "sftp://", D::Sftp, "", "host", 22, "", ""},
       {"sftp://host/my house", "", "space", D::Sftp, "", "host", 22, "/my house", ""},
       {"sftp://bücher.example/www", "", "sftp://", D::Sftp, "", "xn--bcher-kva.example", 22, "/www", ""},
       {"sftp://[2001:db8::7]:2200/srv", "", "sftp://", D::Sftp, "", "2001:db8::7", 2200, "/srv", ""},

@@ -93,6 +93,10 @@ TEST(AddressParser, WritesBackWhatCannotBeWrittenPlainly) {
       {{"", "host", 22, ""}, "sftp://host/~"},
       {{"", "host", 22, "/a/../b"}, "sftp://host/a/%2E%2E/b"},
       {{"", "host", 22, "/./x"}, "sftp://host/%2E/x"},
+      {{"", "host", 22, "/~/x"}, "sftp://host/%7E/x"},
+      {{"", "host", 22, "/etc"}, "sftp://host/etc"},
+      {{"", "host", 22, "/~"}, "sftp://host/%7E"},
+      {{"", "host", 22, "/my house  "}, "sftp://host/my house%20%20"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
