@@ -93,7 +93,7 @@ bool CheckCharacters(std::string_view text, bool spacesAllowed, std::string* rea
   std::size_t written = 0;
   for (char c : text) written += c == ' ' || static_cast<unsigned char>(c) >= 0x80 ? 3 : 1;
   if (written > kMaxAddress)
-    return Fail(reason, "the address is longer than " + std::to_string(kMaxAddress) + " bytes");
+    return Fail(reason, "the address is too long (over " + std::to_string(kMaxAddress) + " bytes written in ASCII)");
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
