@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <idn2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -60,6 +61,7 @@ const Libraries& Libs() {
 // Longer than any address a person types; a site address of a few thousand bytes must still reach
 // the QR code's own limit, which says so.
 constexpr std::size_t kMaxAddress = 8192;
+constexpr char kTooLong[] = "the address is too long (over 8192 bytes written in ASCII)";
 
 bool Fail(std::string* reason, std::string why) {
   if (reason) *reason = std::move(why);
@@ -92,8 +94,7 @@ bool CheckCharacters(std::string_view text, bool spacesAllowed, std::string* rea
   // writes back stays within the limit too.
   std::size_t written = 0;
   for (char c : text) written += c == ' ' || static_cast<unsigned char>(c) >= 0x80 ? 3 : 1;
-  if (written > kMaxAddress)
-    return Fail(reason, "the address is too long (over " + std::to_string(kMaxAddress) + " bytes written in ASCII)");
+  if (written > kMaxAddress) return Fail(reason, kTooLong);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     const auto u = static_cast<unsigned char>(c);
@@ -276,9 +277,14 @@ std::string WithoutPassword(std::string_view text) {
   if (end == std::string::npos) end = out.size();
   std::size_t at = out.rfind('@', end == 0 ? 0 : end - 1);
   if (at == std::string::npos || at < start) return out;
+  // The user name ends at ':' or at its escape, "%3A".
   std::size_t colon = out.find(':', start);
-  if (colon == std::string::npos || colon > at) return out;
-  out.replace(colon + 1, at - colon - 1, "***");
+  std::size_t escaped = std::min(out.find("%3A", start), out.find("%3a", start));
+  std::size_t from = std::string::npos;
+  if (colon < at) from = colon + 1;
+  if (escaped < at && escaped < colon) from = escaped + 3;
+  if (from == std::string::npos) return out;
+  out.replace(from, at - from, "***");
   return out;
 }
 
@@ -324,6 +330,11 @@ std::optional<WebAddress> ParseWebAddress(std::string_view input, WebUse use, st
   a.path = Part(url, CURLUPART_PATH, 0).value_or("/");
   if (a.path.empty() || a.path[0] != '/') a.path.insert(0, "/");
   a.text = a.scheme + "://" + a.host + (a.port ? ":" + std::to_string(a.port) : std::string()) + a.path;
+  // What is written must read again (an IDNA host is longer than the name typed).
+  if (a.text.size() > kMaxAddress) {
+    Fail(reason, kTooLong);
+    return std::nullopt;
+  }
   return a;
 }
 
@@ -350,6 +361,11 @@ std::optional<SftpAddress> ParseSftpAddress(std::string_view input, std::string*
   if (auto user = Part(url, CURLUPART_USER, CURLU_URLDECODE, &code)) {
     if (user->empty()) {
       Fail(reason, "the user name before @ is empty");
+      return std::nullopt;
+    }
+    // "anna%3Asecret" would carry a password into the project all the same.
+    if (user->find(':') != std::string::npos) {
+      Fail(reason, "a user name holds no ':' (a password does not belong in the address)");
       return std::nullopt;
     }
     a.user = *user;
@@ -393,6 +409,12 @@ std::optional<SftpAddress> ParseSftpAddress(std::string_view input, std::string*
     p = p.substr(3);
   while (p.size() > 1 && p.back() == '/') p.pop_back();
   a.path = p;
+  // What is written must read again: the ASCII form is the longest, and is counted as the text
+  // typed is (an escape, an IDNA host or "/~" may make it longer than that text).
+  if (SftpAddressText(a, TextFor::Ascii).size() > kMaxAddress) {
+    Fail(reason, kTooLong);
+    return std::nullopt;
+  }
   return a;
 }
 

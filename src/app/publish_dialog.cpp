@@ -43,8 +43,13 @@ QWidget* WithBrowse(QLineEdit* box, QWidget* parent, std::function<QString()> ch
 // filled, names the SFTP user.
 std::optional<address::Destination> ReadDestination(const QString& typed, const QString& user, std::string* why) {
   auto chosen = address::ParseDestination(typed.trimmed().toStdString(), why);
-  if (chosen && chosen->kind == address::Destination::Kind::Sftp && !user.trimmed().isEmpty())
+  if (chosen && chosen->kind == address::Destination::Kind::Sftp && !user.trimmed().isEmpty()) {
+    if (user.contains(QLatin1Char(':'))) {
+      *why = "a user name holds no ':' (the password goes in the Password box)";
+      return std::nullopt;
+    }
     chosen->sftp.user = user.trimmed().toStdString();
+  }
   return chosen;
 }
 

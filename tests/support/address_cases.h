@@ -84,6 +84,7 @@ inline std::vector<AddressCase> AddressTable() {
       {"sftp://anna:" + pw + "@host/x", "", "sftp://", D::Refused, "", "", 0, "", "password"},
       {"sftp://:" + pw + "@host/x", "", "sftp://", D::Refused, "", "", 0, "", "password"},
       {"sftp://@host/x", "", "sftp://", D::Refused, "", "", 0, "", "user name"},
+      {"sftp://anna%3A" + pw + "@host/x", "", "sftp://", D::Refused, "", "", 0, "", "password"},
       {"sftp://host:0/x", "", "sftp://", D::Refused, "", "", 0, "", "port"},
       {"sftp://host:65536/x", "", "sftp://", D::Refused, "", "", 0, "", "port"},
       {"sftp://host:http/x", "", "sftp://", D::Refused, "", "", 0, "", "port"},

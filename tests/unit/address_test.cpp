@@ -87,7 +87,7 @@ TEST(AddressParser, WritesBackWhatCannotBeWrittenPlainly) {
     address::SftpAddress a;
     const char* text;
   } cases[] = {
-      {{"an:na", "host", 22, "/a%b"}, "sftp://an%3Ana@host/a%25b"},
+      {{"an@na", "host", 22, "/a%b"}, "sftp://an%40na@host/a%25b"},
       {{"", "host", 22, "/x?y#z"}, "sftp://host/x%3Fy%23z"},
       {{"", "fe80::1%eth0", 2222, "site"}, "sftp://[fe80::1%25eth0]:2222/~/site"},
       {{"", "host", 22, ""}, "sftp://host/~"},
@@ -140,6 +140,8 @@ TEST(AddressParser, MessagesNeverShowAPassword) {
       {"sftp://anna:Secr3tPW@host/x", "sftp://anna:***@host/x"},
       {"https://anna:Secr3tPW@homes.example/", "https://anna:***@homes.example/"},
       {"sftp://:Secr3tPW@host", "sftp://:***@host"},
+      {"sftp://anna%3ASecr3tPW@host/x", "sftp://anna%3A***@host/x"},
+      {"sftp://anna%3asecret%3Amore@host", "sftp://anna%3a***@host"},
       {"sftp://anna@host:22/x", "sftp://anna@host:22/x"},
       {"sftp://host/a:b@c", "sftp://host/a:b@c"},
       {"/home/anna:x@y", "/home/anna:x@y"},

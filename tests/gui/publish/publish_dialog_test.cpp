@@ -123,6 +123,15 @@ TEST_F(PublishDialogTest, RefusesTheTableAddressesTheParserRefusesAndRemembersNo
     EXPECT_EQ(status.find(testing::kTablePassword), std::string::npos) << status;
     EXPECT_EQ(p.state.Extensions[static_cast<int>(Extension::PublishTo)], before);
   }
+  // Nor does a password slip in through the user box.
+  dialog.destinationBox()->setText(QStringLiteral("sftp://127.0.0.1/www"));
+  dialog.userBox()->setText(QString::fromStdString("anna:" + testing::kTablePassword));
+  QTest::mouseClick(dialog.publishButton(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.running());
+  const std::string status = dialog.statusLabel()->text().toStdString();
+  EXPECT_NE(status.find("Password box"), std::string::npos) << status;
+  EXPECT_EQ(status.find(testing::kTablePassword), std::string::npos) << status;
+  EXPECT_EQ(p.state.Extensions[static_cast<int>(Extension::PublishTo)], before);
 }
 
 // An escape is decoded once: the address shown and remembered is the one used, publish after
