@@ -288,6 +288,22 @@ std::string WithoutPassword(std::string_view text) {
   return out;
 }
 
+std::string ShownAddress(std::string_view text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char c : WithoutPassword(text)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u != 0x7f) {
+      shown += c;
+    } else {
+      shown += "\\x";
+      shown += kHex[u >> 4];
+      shown += kHex[u & 15];
+    }
+  }
+  return shown;
+}
+
 std::optional<WebAddress> ParseWebAddress(std::string_view input, WebUse use, std::string* reason) {
   const std::string_view text = TrimBlanks(input);
   if (!CheckCharacters(text, false, reason)) return std::nullopt;

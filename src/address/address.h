@@ -57,7 +57,9 @@ std::optional<Destination> ParseDestination(std::string_view text, std::string* 
 // The scheme, in lower case, of a text that begins with SCHEME:// (after leading blanks); else "".
 std::string AddressScheme(std::string_view text);
 
-// The text with a password written before "@" in an address replaced by "***": safe to show.
+// The text with a password written before "@" in an address replaced by "***".
 std::string WithoutPassword(std::string_view text);
+// An address as messages show it: without a password, control characters written \xNN.
+std::string ShownAddress(std::string_view text);
 
 }  // namespace domicra::address

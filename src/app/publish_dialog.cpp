@@ -105,7 +105,7 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
     chosen->sftp.user.clear();
     destination_->setText(QString::fromStdString(UsedText(*chosen)));
   } else {
-    destination_->setText(QString::fromStdString(address::WithoutPassword(remembered)));
+    destination_->setText(QString::fromStdString(address::ShownAddress(remembered)));
   }
 
   auto* form = new QFormLayout;
@@ -153,7 +153,7 @@ PublishDialog::~PublishDialog() {
 QString PublishDialog::DestinationText() const {
   std::string why;
   auto chosen = ReadDestination(destination_->text(), user_->text(), &why);
-  if (!chosen) return QString::fromStdString(address::WithoutPassword(destination_->text().trimmed().toStdString()));
+  if (!chosen) return QString::fromStdString(address::ShownAddress(destination_->text().trimmed().toStdString()));
   return QString::fromStdString(UsedText(*chosen));
 }
 
@@ -196,7 +196,7 @@ void PublishDialog::StartPublish() {
   auto chosen = ReadDestination(destination_->text(), user_->text(), &why);
   if (!chosen) {
     status_->setText(QStringLiteral("The destination %1 cannot be used: %2.")
-                         .arg(QString::fromStdString(address::WithoutPassword(destination_->text().trimmed().toStdString())),
+                         .arg(QString::fromStdString(address::ShownAddress(destination_->text().trimmed().toStdString())),
                               QString::fromStdString(why)));
     return;
   }

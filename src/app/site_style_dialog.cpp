@@ -93,7 +93,7 @@ void SiteStyleDialog::accept() {
     QMessageBox::warning(this, windowTitle(),
                          QStringLiteral("The site address must begin with https:// or http:// and hold no spaces.\n\n"
                                         "%1: %2.")
-                             .arg(QString::fromStdString(address::WithoutPassword(typed.toStdString())),
+                             .arg(QString::fromStdString(address::ShownAddress(typed.toStdString())),
                                   QString::fromStdString(why)));
     address_->setFocus();
     return;

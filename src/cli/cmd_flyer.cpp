@@ -35,7 +35,7 @@ int RunFlyer(const Args& args, Console& io) {
         return Utf8ToCp1252(v) || site::modern::SiteAddressSetting(v, &why)
                    ? std::string()
                    : "--site-address takes an http:// or https:// address without spaces, not '" +
-                         address::WithoutPassword(v) + "': " + why;
+                         address::ShownAddress(v) + "': " + why;
       });
   parser.Flag("--unbranded", &options.unbranded);
   if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);

@@ -111,7 +111,7 @@ int RunPublish(const Args& args, Console& io) {
   // Only sftp:// or a folder: any other SCHEME:// is refused, never taken as a folder's name.
   std::string why;
   auto chosen = address::ParseDestination(target, &why);
-  if (!chosen) return UsageError(io, "publish: " + address::WithoutPassword(target) + ": " + why);
+  if (!chosen) return UsageError(io, "publish: " + address::ShownAddress(target) + ": " + why);
   std::unique_ptr<publish::Destination> destination;
   if (chosen->kind == address::Destination::Kind::Sftp) {
     std::optional<std::string> filePassword;

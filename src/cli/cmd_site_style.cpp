@@ -25,7 +25,7 @@ void AddStyleOptions(CommandParser& parser, StyleChoice& choice) {
         return site::modern::SiteAddressSetting(value, &why)
                    ? std::string()
                    : "--site-address takes an http:// or https:// address without spaces, not '" +
-                         address::WithoutPassword(value) + "': " + why;
+                         address::ShownAddress(value) + "': " + why;
       });
   parser.Flag("--unbranded", &choice.unbranded);
 }

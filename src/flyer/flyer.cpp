@@ -348,7 +348,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
     std::string why;
     auto parsed = address::ParseWebAddress(Cp1252ToUtf8(address), address::WebUse::Site, &why);
     if (!parsed) {
-      result.error = Utf8ToCp1252("The site address " + address::WithoutPassword(Cp1252ToUtf8(address)) +
+      result.error = Utf8ToCp1252("The site address " + address::ShownAddress(Cp1252ToUtf8(address)) +
                                   " is not a web address: " + why + ".")
                          .value_or("The site address is not a web address.");
       return result;

@@ -7,7 +7,7 @@ bool LooksLikeSftpAddress(const std::string& text) { return address::AddressSche
 std::optional<SftpAddress> ParseSftpAddress(const std::string& text, std::string* reason) {
   std::string why;
   auto parsed = address::ParseSftpAddress(text, &why);
-  if (!parsed && reason) *reason = address::WithoutPassword(text) + ": " + why;
+  if (!parsed && reason) *reason = address::ShownAddress(text) + ": " + why;
   return parsed;
 }
 

@@ -84,6 +84,11 @@ TEST_F(AddressCli, PublishRefusesWhatTheParserRefusesAndCreatesNothing) {
     EXPECT_FALSE(Holds(r.out, "Published to")) << r.out;
     EXPECT_EQ(Names(), before) << "nothing is written for a refused destination";
   }
+  // A refused address is shown with its control characters escaped, never sent to the terminal.
+  Outcome r = Cli({"publish", "site", "sftp://host/\x1B[2J"});
+  EXPECT_EQ(r.status, cli::kExitUsage);
+  EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("sftp://host/\\x1B[2J: it holds a control character"), std::string::npos) << r.err;
 }
 
 TEST_F(AddressCli, PublishTakesAFolderThatMerelyLooksLikeAnAddress) {

@@ -147,6 +147,10 @@ TEST(AddressParser, MessagesNeverShowAPassword) {
       {"/home/anna:x@y", "/home/anna:x@y"},
   };
   for (const auto& c : cases) EXPECT_EQ(address::WithoutPassword(c.text), c.shown);
+  // Messages also write control characters as escapes: an address from a project cannot act on
+  // the terminal.
+  EXPECT_EQ(address::ShownAddress("sftp://anna:Secr3tPW@host/a\x1B[31mb\x7F"), "sftp://anna:***@host/a\\x1B[31mb\\x7F");
+  EXPECT_EQ(address::ShownAddress("https://homes.example/\tx"), "https://homes.example/\\x09x");
 }
 
 // The modern page's folder address and the project's setting come from the same parser.
