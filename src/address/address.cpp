@@ -258,7 +258,7 @@ std::string AddressScheme(std::string_view text) {
   // libcurl because an address libcurl refuses must still be known as one, never as a folder.
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   std::size_t n = 0;
-  while (n < text.size() && n < 64) {
+  while (n < text.size()) {
     const char c = text[n];
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     if (!(letter || (n > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.')))) break;
@@ -315,19 +315,20 @@ std::optional<WebAddress> ParseWebAddress(std::string_view input, WebUse use, st
                                 : "it begins with " + scheme + "://, not " + wanted);
     return std::nullopt;
   }
+  const std::string kind = use == WebUse::Site ? "a site address" : "this address";
   if (text.find('#') != std::string_view::npos) {
-    Fail(reason, "a fragment (#...) does not belong in a site address");
+    Fail(reason, "a fragment (#...) does not belong in " + kind);
     return std::nullopt;
   }
   if (text.find('?') != std::string_view::npos) {
-    Fail(reason, "a query (?...) does not belong in a site address");
+    Fail(reason, "a query (?...) does not belong in " + kind);
     return std::nullopt;
   }
   auto parsed = ParseUrl(text, reason);
   if (!parsed) return std::nullopt;
   const Url& url = parsed->url;
   if (Part(url, CURLUPART_USER, 0) || Part(url, CURLUPART_PASSWORD, 0)) {
-    Fail(reason, "a user name or password does not belong in a site address");
+    Fail(reason, "a user name or password does not belong in " + kind);
     return std::nullopt;
   }
   WebAddress a;
@@ -337,7 +338,7 @@ std::optional<WebAddress> ParseWebAddress(std::string_view input, WebUse use, st
   if (!ascii) return std::nullopt;
   a.host = *ascii;
   if (Part(url, CURLUPART_ZONEID, 0)) {
-    Fail(reason, "an IPv6 zone (%25...) belongs to one computer's network, not in a site address");
+    Fail(reason, "an IPv6 zone (%25...) belongs to one computer's network, not in " + kind);
     return std::nullopt;
   }
   auto port = Port(url, reason);
