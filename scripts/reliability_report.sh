@@ -125,6 +125,26 @@ are decoded for the preview, the web pictures and the flyer. Tests: \`tests/unit
 | A site address of 300 or 450 characters on the flyer | The QR code grows with it (modules of at least 1.75 points) and reads back at 150 dpi (the fixed 70-point code no longer read at 450); an address that would need a code wider than 160 points: "The site address ... is too long for a QR code." |
 | A modern run without a site address | A note: "The site has no address (Site style and address, or --site-address): links to it shared in messages and on social networks show no picture."; the page has no relative og:image |
 
+## Addresses
+
+Every address a user types (the site address, a publish destination) is read by one parser,
+\`src/address/\`, on libcurl's URL API with libidn2 for international host names; the command
+line, the window, the flyer and the modern page call it, and one table of addresses
+(\`tests/support/address_cases.h\`) runs through each of them.
+
+| Input | What the user sees | Checked by |
+|---|---|---|
+| \`publish SITE ftp://host/x\`, and \`FTP://\`, \`file:///x\`, \`scp://host/x\` or any other \`SCHEME://\` | Usage error (exit 2): "publish: ftp://host/x: ftp:// addresses are not supported; publish to an sftp:// address or to a folder"; nothing is written (an earlier version wrote into \`./ftp:/host/x\` and said "Published to ftp://...") | unit and CLI tests (AddressParser, AddressCli) |
+| The same destination in the window's Publish dialog | "The destination ftp://host/x cannot be used:" and the reason; nothing starts and \`##DOMICRA_PUBLISH_TO\` keeps its value | GUI test (PublishDialogTest) |
+| \`sftp://anna:PASSWORD@host/x\` on the command line or in the window | Refused: "a password does not belong in the address; it is asked for when the server wants one", the address shown as \`sftp://anna:***@host/x\`; nothing is stored in the project. A user name with \`:\` or \`%3A\` (in the address or the window's user box) is refused the same way. The password comes from the prompt, \`DOMICRA_SFTP_PASSWORD\` or \`--password-file FILE\` | unit, CLI and GUI tests |
+| A project whose \`##DOMICRA_PUBLISH_TO\` holds a password (written by an earlier version) | The dialog shows \`sftp://anna:***@...\`, never the password; Publish refuses the address until the password is taken out | GUI test |
+| \`sftp://host/pct%2541/my%20house\` | Decoded once, to the folder \`/pct%41/my house\`; the dialog shows and remembers \`sftp://host/pct%2541/my house\`, publish after publish (an earlier window published into \`/pctA\`) | GUI test |
+| \`sftp://host/%zz\`, \`sftp://host/a%00b\`, \`sftp://host/x?y\`, \`sftp://@host/x\`, \`sftp://host:0/x\`, \`sftp://host:65536/x\`, \`sftp:///x\`, \`sftp:host/x\` | Usage error (exit 2), or the dialog's message, with the reason: a % not followed by two hexadecimal digits, an escaped control character, a ? or # that must be written %3F or %23, an empty user name, the port range, no host, "an SFTP address is written sftp://HOST/PATH" | unit and CLI tests |
+| \`--password-file\` naming a missing file, a folder, a FIFO, a file over 4096 bytes, an empty file | "Error: the password file FILE cannot be used:" and the reason, exit 1, before any connection; a FIFO is not waited on; the file's content is never printed. One trailing line end of a good file is dropped | CLI test; log-in with a password file against the test's own sshd (PasswordLogIn) |
+| A site address (\`--site-address\`, Site style and address, the flyer) with a user name or password, a query, a fragment, a space, \`"\`, \`<\` or \`>\`, a lone \`%\`, port 0 or over 65535, no host, an IPv6 zone, or a scheme other than http and https | \`--site-address takes an http:// or https:// address without spaces, not 'ADDRESS': REASON\` (exit 2); the dialog's warning with the reason, the dialog stays open; the flyer: "The site address ADDRESS is not a web address: REASON." (exit 1). A password is shown as \`***\` | unit, CLI, flyer and GUI tests on one table of addresses |
+| An international host name: \`https://bücher.example/haus/\`, \`sftp://bücher.example/www\` | The pages (canonical link, JSON-LD) and the flyer's QR code use the IDNA form \`https://xn--bcher-kva.example/haus/\`, SFTP connects to \`xn--bcher-kva.example\`; the flyer prints the address as typed; a host Windows-1252 cannot hold is kept in the project in its ASCII form | unit, CLI (modern page) and flyer tests (QR code read back with zbarimg) |
+| Random bytes as an address (\`fuzz_address_parser\`), as a site address, a tour address and a destination | Refused with a reason or read; what is read is written back in a form that reads back the same; an address holding a password is never taken | $(execs address_parser) executions, $(crashes address_parser) crashes |
+
 ## Fuzzing
 
 \`scripts/fuzz.sh $fuzz_seconds\`: executions in ${fuzz_seconds} s from the seed corpus in

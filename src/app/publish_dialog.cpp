@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "address/address.h"
 #include "listing/cp1252.h"
 #include "publish/local_destination.h"
 #include "publish/printable.h"
@@ -47,6 +48,24 @@ QWidget* WithBrowse(QLineEdit* box, QWidget* parent, std::function<QString()> ch
   });
   layout->addWidget(browse);
   return row;
+}
+
+// The destination typed in the dialog, read by the one address parser; the user box, when
+// filled, names the SFTP user.
+std::optional<address::Destination> ReadDestination(const QString& typed, const QString& user, std::string* why) {
+  auto chosen = address::ParseDestination(typed.trimmed().toStdString(), why);
+  if (chosen && chosen->kind == address::Destination::Kind::Sftp && !user.trimmed().isEmpty()) {
+    if (user.contains(QLatin1Char(':'))) {
+      *why = "a user name holds no ':' (the password goes in the Password box)";
+      return std::nullopt;
+    }
+    chosen->sftp.user = user.trimmed().toStdString();
+  }
+  return chosen;
+}
+
+std::string UsedText(const address::Destination& d, address::TextFor use = address::TextFor::Reading) {
+  return d.kind == address::Destination::Kind::Sftp ? address::SftpAddressText(d.sftp, use) : d.folder;
 }
 
 }  // namespace
@@ -96,14 +115,16 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   std::string folder = p_.state.HtmlOutputFolder;
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   site_->setText(FromCp1252(folder));
-  QString remembered = FromCp1252(p_.state.Extensions[static_cast<int>(Extension::PublishTo)]);
-  std::string reason;
-  if (auto address = publish::ParseSftpAddress(remembered.toStdString(), &reason)) {
-    user_->setText(QString::fromStdString(address->user));
-    address->user.clear();
-    destination_->setText(QString::fromStdString(publish::SftpAddressText(*address)));
+  // A remembered address the parser refuses is shown without any password it may hold.
+  const std::string remembered = Cp1252ToUtf8(p_.state.Extensions[static_cast<int>(Extension::PublishTo)]);
+  std::string why;
+  auto chosen = address::ParseDestination(remembered, &why);
+  if (chosen && chosen->kind == address::Destination::Kind::Sftp) {
+    user_->setText(QString::fromStdString(chosen->sftp.user));
+    chosen->sftp.user.clear();
+    destination_->setText(QString::fromStdString(UsedText(*chosen)));
   } else {
-    destination_->setText(remembered);
+    destination_->setText(QString::fromStdString(address::ShownAddress(remembered)));
   }
 
   auto* form = new QFormLayout;
@@ -187,12 +208,10 @@ PublishDialog::~PublishDialog() {
 }
 
 QString PublishDialog::DestinationText() const {
-  QString text = destination_->text().trimmed();
-  std::string reason;
-  auto address = publish::ParseSftpAddress(text.toStdString(), &reason);
-  if (!address) return text;
-  if (!user_->text().trimmed().isEmpty()) address->user = user_->text().trimmed().toStdString();
-  return QString::fromStdString(publish::SftpAddressText(*address));
+  std::string why;
+  auto chosen = ReadDestination(destination_->text(), user_->text(), &why);
+  if (!chosen) return QString::fromStdString(address::ShownAddress(destination_->text().trimmed().toStdString()));
+  return QString::fromStdString(UsedText(*chosen));
 }
 
 void PublishDialog::reject() {
@@ -247,14 +266,33 @@ bool PublishDialog::ConfirmOnWindowThread(const publish::Plan& plan) {
 
 void PublishDialog::StartRun(bool dryRun) {
   if (worker_) return;
-  QString destination = DestinationText();
   QString site = site_->text().trimmed();
-  if (site.isEmpty() || destination.isEmpty()) {
+  if (site.isEmpty() || destination_->text().trimmed().isEmpty()) {
     status_->setText(QStringLiteral("Name the site folder (F9 writes one) and the destination."));
     return;
   }
-  // Remember the destination with the listing, without any secret.
-  auto remembered = Utf8ToCp1252(destination.toStdString());
+  // One reading of the address, the same as the command line's; a refused one is neither used nor
+  // remembered.
+  std::string why;
+  auto chosen = ReadDestination(destination_->text(), user_->text(), &why);
+  if (!chosen) {
+    status_->setText(QStringLiteral("The destination %1 cannot be used: %2.")
+                         .arg(QString::fromStdString(address::ShownAddress(destination_->text().trimmed().toStdString())),
+                              QString::fromStdString(why)));
+    return;
+  }
+  // The box shows the address as it is used (escapes decoded once and written back).
+  if (chosen->kind == address::Destination::Kind::Sftp) {
+    address::SftpAddress shown = chosen->sftp;
+    shown.user.clear();
+    destination_->setText(QString::fromStdString(address::SftpAddressText(shown)));
+    user_->setText(QString::fromStdString(chosen->sftp.user));
+  }
+  // Remembered with the listing, without any secret; in its ASCII form when the project file
+  // cannot hold the text.
+  auto remembered = Utf8ToCp1252(UsedText(*chosen));
+  if (!remembered && chosen->kind == address::Destination::Kind::Sftp)
+    remembered = UsedText(*chosen, address::TextFor::Ascii);
   if (!remembered) {
     status_->setText(QStringLiteral("The destination holds a character that the project file cannot hold."));
     return;
@@ -262,13 +300,7 @@ void PublishDialog::StartRun(bool dryRun) {
   p_.state.Extensions[static_cast<int>(Extension::PublishTo)] = *remembered;
 
   std::unique_ptr<publish::Destination> target;
-  std::string reason;
-  if (publish::LooksLikeSftpAddress(destination.toStdString())) {
-    auto address = publish::ParseSftpAddress(destination.toStdString(), &reason);
-    if (!address) {
-      status_->setText(Shown(reason));
-      return;
-    }
+  if (chosen->kind == address::Destination::Kind::Sftp) {
     publish::SftpOptions options;
     options.identityFile = keyFile_->text().trimmed().toStdString();
     options.acceptUnknownHostKey = [this](const std::string& host, const std::string& fingerprint) {
@@ -280,9 +312,9 @@ void PublishDialog::StartRun(bool dryRun) {
       if (password.empty()) return std::nullopt;
       return password;
     };
-    target = publish::MakeSftpDestination(*address, std::move(options));
+    target = publish::MakeSftpDestination(chosen->sftp, std::move(options));
   } else {
-    target = publish::MakeLocalDestination(destination.toStdString());
+    target = publish::MakeLocalDestination(chosen->folder);
   }
 
   cancelFlag_ = false;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "address/address.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "site/modern/modern_page.h"
@@ -94,7 +95,8 @@ std::array<std::string, kExtensionCount> SiteStyleDialog::Settings(
     set(Extension::SiteStyle, "modern");
   else if (!style.empty())
     set(Extension::SiteStyle, "classic");
-  set(Extension::SiteAddress, Utf8ToCp1252(address_->text().trimmed().toStdString()).value_or(std::string()));
+  set(Extension::SiteAddress,
+      site::modern::SiteAddressSetting(address_->text().toStdString(), nullptr).value_or(std::string()));
   set(Extension::Unbranded, unbranded_->isChecked() ? "1" : "");
   // A setting the user did not change keeps its spelling, so the project is saved as before.
   const std::string currency = currency_->currentData().toString().toStdString();
@@ -104,10 +106,14 @@ std::array<std::string, kExtensionCount> SiteStyleDialog::Settings(
 }
 
 void SiteStyleDialog::accept() {
-  const QString address = address_->text().trimmed();
-  if (!address.isEmpty() && site::modern::SiteFolderAddress(address.toStdString()).empty()) {
+  const QString typed = address_->text().trimmed();
+  std::string why;
+  if (!typed.isEmpty() && !site::modern::SiteAddressSetting(typed.toStdString(), &why)) {
     QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("The site address must begin with https:// or http:// and hold no spaces."));
+                         QStringLiteral("The site address must begin with https:// or http:// and hold no spaces.\n\n"
+                                        "%1: %2.")
+                             .arg(QString::fromStdString(address::ShownAddress(typed.toStdString())),
+                                  QString::fromStdString(why)));
     address_->setFocus();
     return;
   }

@@ -1,6 +1,7 @@
 // flyer: the listing's open-house flyer as one printable PDF page.
 #include <ostream>
 
+#include "address/address.h"
 #include "cli/arg_parser.h"
 #include "cli/commands.h"
 #include "cli/console_platform.h"
@@ -8,6 +9,7 @@
 #include "flyer/flyer.h"
 #include "listing/cp1252.h"
 #include "platform/fs.h"
+#include "site/modern/modern_page.h"
 
 namespace domicra::cli {
 
@@ -23,9 +25,18 @@ int RunFlyer(const Args& args, Console& io) {
       });
   parser.Value(
       "--site-address", "--site-address needs an address",
-      [&](const std::string& v) { options.siteAddress = Utf8ToCp1252(v).value_or(std::string()); },
+      // What the project cannot hold (an international host) is kept in its ASCII form; the flyer
+      // itself refuses an address that is not a web address.
+      [&](const std::string& v) {
+        options.siteAddress = Utf8ToCp1252(v) ? *Utf8ToCp1252(v)
+                                              : site::modern::SiteAddressSetting(v, nullptr).value_or(std::string());
+      },
       [](const std::string& v) {
-        return Utf8ToCp1252(v) ? std::string() : "the site address holds a character that Windows-1252 cannot hold";
+        std::string why;
+        return Utf8ToCp1252(v) || site::modern::SiteAddressSetting(v, &why)
+                   ? std::string()
+                   : "--site-address takes an http:// or https:// address without spaces, not '" +
+                         address::ShownAddress(v) + "': " + why;
       });
   parser.Flag("--unbranded", &options.unbranded);
   if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);

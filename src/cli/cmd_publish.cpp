@@ -11,8 +11,11 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "address/address.h"
 #include "cli/arg_parser.h"
 #include "cli/commands.h"
+#include "listing/cp1252.h"
+#include "platform/fs.h"
 #include "publish/local_destination.h"
 #include "publish/printable.h"
 #include "publish/runner.h"
@@ -50,6 +53,40 @@ std::optional<std::string> PromptPassword(const std::string& prompt) {
   return line;
 }
 
+// The password of --password-file: a small regular file, one trailing line end dropped.
+constexpr std::uint64_t kMaxPasswordFile = 4096;
+
+std::optional<std::string> ReadPasswordFile(const std::string& path, std::string* reason) {
+  auto native = Utf8ToCp1252(path);
+  if (!native) {
+    *reason = "its name holds a character that Windows-1252 cannot hold";
+    return std::nullopt;
+  }
+  std::string bytes, why;
+  switch (fs::ReadRegularFile(*native, kMaxPasswordFile, bytes, &why)) {
+    case fs::ReadOutcome::Read:
+      break;
+    case fs::ReadOutcome::NotRegular:
+      *reason = "it is not a regular file";
+      return std::nullopt;
+    case fs::ReadOutcome::TooLarge:
+      *reason = "it is larger than " + std::to_string(kMaxPasswordFile) + " bytes";
+      return std::nullopt;
+    case fs::ReadOutcome::Failed:
+      *reason = Cp1252ToUtf8(why);
+      return std::nullopt;
+  }
+  if (!bytes.empty() && bytes.back() == '\n') {
+    bytes.pop_back();
+    if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+  }
+  if (bytes.empty()) {
+    *reason = "it is empty";
+    return std::nullopt;
+  }
+  return bytes;
+}
+
 std::string Bytes(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
 // Paths and reasons may come from the server or its manifest: escaped before the terminal sees them.
@@ -67,31 +104,42 @@ std::string CheckSeconds(const std::string& value) {
 }  // namespace
 
 int RunPublish(const Args& args, Console& io) {
-  std::string identity, knownHosts;
+  std::string identity, knownHosts, passwordFile;
   std::string timeout = "30";
   bool acceptNew = false, dryRun = false, json = false, replaceForeign = false;
   std::vector<std::string> positional;
   CommandParser parser("publish");
   parser.Value("--identity", "publish: --identity needs a file", &identity);
   parser.Value("--known-hosts", "publish: --known-hosts needs a file", &knownHosts);
+  parser.Value("--password-file", "publish: --password-file needs a file", &passwordFile);
   parser.Flag("--accept-new-host-key", &acceptNew);
   parser.Flag("--dry-run", &dryRun);
   parser.Flag("--json", &json);
   parser.Flag("--replace-foreign", &replaceForeign);
   parser.Value("--timeout", "publish: --timeout needs a number of seconds", &timeout, CheckSeconds);
   parser.Refuse("--password",
-                "publish: a password is never taken from the command line; set DOMICRA_SFTP_PASSWORD or answer the "
-                "prompt");
+                "publish: a password is never taken from the command line; use --password-file FILE, set "
+                "DOMICRA_SFTP_PASSWORD or answer the prompt");
   if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
   if (positional.size() != 2) return UsageError(io, "publish needs SITE_FOLDER and DESTINATION");
   const std::string& site = positional[0];
   const std::string& target = positional[1];
 
+  // Only sftp:// or a folder: any other SCHEME:// is refused, never taken as a folder's name.
+  std::string why;
+  auto chosen = address::ParseDestination(target, &why);
+  if (!chosen) return UsageError(io, "publish: " + address::ShownAddress(target) + ": " + why);
   std::unique_ptr<publish::Destination> destination;
-  if (publish::LooksLikeSftpAddress(target)) {
-    std::string reason;
-    auto address = publish::ParseSftpAddress(target, &reason);
-    if (!address) return UsageError(io, "publish: " + reason);
+  if (chosen->kind == address::Destination::Kind::Sftp) {
+    std::optional<std::string> filePassword;
+    if (!passwordFile.empty()) {
+      std::string reason;
+      filePassword = ReadPasswordFile(passwordFile, &reason);
+      if (!filePassword) {
+        io.err << "Error: the password file " << passwordFile << " cannot be used: " << reason << "\n";
+        return kExitFailed;
+      }
+    }
     publish::SftpOptions options;
     options.identityFile = identity;
     options.knownHostsFile = knownHosts;
@@ -100,15 +148,17 @@ int RunPublish(const Args& args, Console& io) {
       if (acceptNew) io.err << "Recording the new host key of " << host << ": " << fingerprint << "\n";
       return acceptNew;
     };
-    options.password = [](const std::string& prompt) -> std::optional<std::string> {
+    options.password = [filePassword](const std::string& prompt) -> std::optional<std::string> {
+      if (filePassword) return filePassword;
       if (const char* env = std::getenv("DOMICRA_SFTP_PASSWORD")) return std::string(env);
       return PromptPassword(prompt);
     };
-    destination = publish::MakeSftpDestination(*address, std::move(options));
+    destination = publish::MakeSftpDestination(chosen->sftp, std::move(options));
   } else {
     if (!identity.empty() || !knownHosts.empty() || acceptNew)
       return UsageError(io,
                         "publish: --identity, --known-hosts and --accept-new-host-key are for sftp:// destinations");
+    if (!passwordFile.empty()) return UsageError(io, "publish: --password-file is for sftp:// destinations");
     std::error_code ec;
     auto siteFull = std::filesystem::weakly_canonical(site, ec);
     auto targetFull = std::filesystem::weakly_canonical(target, ec);

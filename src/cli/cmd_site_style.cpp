@@ -1,6 +1,7 @@
 // Site style options shared by generate and batch, and the terminal's progress line.
 #include <cstdio>
 
+#include "address/address.h"
 #include "cli/commands.h"
 #include "cli/site_style_options.h"
 #include "listing/text.h"
@@ -17,11 +18,14 @@ void AddStyleOptions(CommandParser& parser, StyleChoice& choice) {
                                                        : "--style takes classic or modern, not '" + value + "'";
       });
   parser.Value(
-      "--site-address", "--site-address needs a value", [&choice](const std::string& value) { choice.address = value; },
+      "--site-address", "--site-address needs a value",
+      [&choice](const std::string& value) { choice.address = site::modern::SiteAddressSetting(value, nullptr); },
       [](const std::string& value) {
-        return site::modern::SiteFolderAddress(value).empty()
-                   ? "--site-address takes an http:// or https:// address without spaces, not '" + value + "'"
-                   : std::string();
+        std::string why;
+        return site::modern::SiteAddressSetting(value, &why)
+                   ? std::string()
+                   : "--site-address takes an http:// or https:// address without spaces, not '" +
+                         address::ShownAddress(value) + "': " + why;
       });
   parser.Flag("--unbranded", &choice.unbranded);
   AddCurrencyOption(parser, &choice.currency);

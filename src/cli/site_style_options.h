@@ -13,7 +13,7 @@ namespace domicra::cli {
 // What the command line chose; unset parts leave the project's own choice.
 struct StyleChoice {
   std::optional<std::string> style;    // "classic" or "modern"
-  std::optional<std::string> address;  // http(s) address of the site's folder
+  std::optional<std::string> address;  // the site address as the project keeps it (SiteAddressSetting)
   bool unbranded = false;
   std::optional<std::string> currency;  // ISO 4217 code of the price, upper case
 };

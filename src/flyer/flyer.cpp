@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "address/address.h"
 #include "flyer/accent.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
@@ -339,21 +340,6 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
   return CAIRO_STATUS_SUCCESS;
 }
 
-bool IsWebAddress(std::string_view address) {
-  std::string lower = AsciiLower(address);
-  std::string_view rest;
-  if (lower.rfind("https://", 0) == 0)
-    rest = std::string_view(lower).substr(8);
-  else if (lower.rfind("http://", 0) == 0)
-    rest = std::string_view(lower).substr(7);
-  else
-    return false;
-  if (rest.empty() || rest[0] == '/') return false;
-  for (char c : address)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
-  return true;
-}
-
 }  // namespace
 
 FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
@@ -363,12 +349,16 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
   std::string address = FlyerSiteAddress(listing, options);
   QrCode qr;
   if (!address.empty()) {
-    if (!IsWebAddress(address)) {
-      result.error = "The site address " + address + " is not a web address (http:// or https://).";
+    // The code holds the address as the parser writes it: ASCII, an international host in IDNA form.
+    std::string why;
+    auto parsed = address::ParseWebAddress(Cp1252ToUtf8(address), address::WebUse::Site, &why);
+    if (!parsed) {
+      result.error = Utf8ToCp1252("The site address " + address::ShownAddress(Cp1252ToUtf8(address)) +
+                                  " is not a web address: " + why + ".")
+                         .value_or("The site address is not a web address.");
       return result;
     }
-    std::string utf8 = Cp1252ToUtf8(address);
-    qr.reset(QRcode_encodeString8bit(utf8.c_str(), 0, QR_ECLEVEL_M));
+    qr.reset(QRcode_encodeString8bit(parsed->text.c_str(), 0, QR_ECLEVEL_M));
     // A code wider than its place would need modules too small to read.
     if (!qr || qr->width * kQrMinModule > kQrBlockW) {
       result.error = !qr && errno != ERANGE ? "The QR code of the site address cannot be made."

@@ -42,7 +42,8 @@ struct CliCase {
 
 const std::string kBadShow = "Error: Bad file mode / -dash.qvt / No such file or directory\n";
 const std::string kPasswordRefused =
-    Usage("publish: a password is never taken from the command line; set DOMICRA_SFTP_PASSWORD or answer the prompt");
+    Usage("publish: a password is never taken from the command line; use --password-file FILE, set "
+          "DOMICRA_SFTP_PASSWORD or answer the prompt");
 const std::string kBatchMissing = "missing: Error: The project missing.qvt cannot be read: No such file or directory\n";
 const std::string kBatchFailed = "[1/1] missing: FAILED\n1 listings: 0 written, 1 failed; 0 pages in ";
 
@@ -123,12 +124,13 @@ const CliCase kCliCases[] = {
      {"generate", "--site-address=", "a.qvt", "b.html"},
      2,
      "",
-     Usage("--site-address takes an http:// or https:// address without spaces, not ''")},
+     Usage("--site-address takes an http:// or https:// address without spaces, not '': the address is empty")},
     {"GenerateValueBeginningWithDash",
      {"generate", "--site-address", "-x", "a.qvt", "b.html"},
      2,
      "",
-     Usage("--site-address takes an http:// or https:// address without spaces, not '-x'")},
+     Usage("--site-address takes an http:// or https:// address without spaces, not '-x': it does not begin with "
+           "https:// or http://")},
     {"GenerateFlagWithValue",
      {"generate", "--unbranded=1", "a.qvt", "b.html"},
      2,

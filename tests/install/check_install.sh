@@ -182,8 +182,8 @@ module="$prefix/lib/domicra/libdomicra-media.so"
 [ -n "$module" ] && [ -f "$module" ] || fail "the media module was not installed"
 for p in "${programs[@]}"; do
   [ "$p" = domicra-launch ] && continue
-  if ldd "$prefix/bin/$p" | grep -E -q 'libvips|libcairo|libpango|libssh'; then
-    fail "bin/$p loads the picture, PDF or SSH libraries at start: $(ldd "$prefix/bin/$p" | grep -E -o 'lib(vips|cairo|pango|ssh)[^ ]*' | tr '\n' ' ')"
+  if ldd "$prefix/bin/$p" | grep -E -q 'libvips|libcairo|libpango|libssh|libcurl'; then
+    fail "bin/$p loads the picture, PDF, SSH or URL libraries at start: $(ldd "$prefix/bin/$p" | grep -E -o 'lib(vips|cairo|pango|ssh|curl)[^ ]*' | tr '\n' ' ')"
   fi
 done
 folder="$xdg/Domicra"

@@ -986,11 +986,15 @@ TEST(PasswordLogIn, FromTheEnvironmentWithoutATerminal) {
       std::optional<std::string> password;
       int status;
       std::vector<std::string> errorParts;
+      std::optional<std::string> file = std::nullopt;  // what --password-file names
     };
     const std::vector<Case> cases = {
         {"right password", kSecret, 0, {}},
         {"wrong password", "not-" + kSecret, 1, {host, "refused the log-in of root", "a password"}},
         {"no password, no terminal", std::nullopt, 1, {host, "refused the log-in of root", "no password was given"}},
+        {"password file", std::nullopt, 0, {}, kSecret + "\n"},
+        {"password file before the environment", "not-" + kSecret, 0, {}, kSecret + "\r\n"},
+        {"wrong password in the file", std::nullopt, 1, {host, "refused the log-in of root"}, "not-" + kSecret},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -1003,6 +1007,13 @@ TEST(PasswordLogIn, FromTheEnvironmentWithoutATerminal) {
       if (c.password) env.push_back("DOMICRA_SFTP_PASSWORD=" + *c.password);
       std::vector<std::string> argv{
           kCli, "publish", site, "sftp://root@" + host + remote, "--known-hosts", dir / "known_hosts"};
+      std::string fileSecret;
+      if (c.file) {
+        WriteBytes(dir / "password", *c.file);
+        ::chmod((dir / "password").c_str(), 0600);
+        argv.insert(argv.end(), {"--password-file", dir / "password"});
+        fileSecret = c.file->substr(0, c.file->find_first_of("\r\n"));
+      }
       auto run = RunDetached(argv, env, std::chrono::seconds(60));
       ASSERT_FALSE(run.killed) << "still running after 60 s";
       EXPECT_EQ(run.result.status, c.status) << run.result.out << run.result.err;
@@ -1013,9 +1024,9 @@ TEST(PasswordLogIn, FromTheEnvironmentWithoutATerminal) {
       } else {
         EXPECT_FALSE(sfs::exists(remote));
       }
-      // The password travels in the environment only.
-      if (c.password) {
-        std::string secret = *c.password;
+      // The password travels in the environment or the file only.
+      for (const std::string& secret : {c.password.value_or(std::string()), fileSecret}) {
+        if (secret.empty()) continue;
         EXPECT_EQ(run.result.out.find(secret), std::string::npos);
         EXPECT_EQ(run.result.err.find(secret), std::string::npos);
         EXPECT_FALSE(run.visibleArgs.empty());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "address/address.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "site/colour.h"
@@ -301,23 +302,26 @@ Palette PaletteFor(int htmlColorIndex) {
 }
 
 std::string SiteFolderAddress(std::string_view address) {
-  std::string a = Trim(address);
-  std::string lower = AsciiLower(a);
-  if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) return {};
-  for (char c : a)
-    if (static_cast<unsigned char>(c) <= 0x20 || c == '"' || c == '<' || c == '>' ||
-        static_cast<unsigned char>(c) >= 0x7f)
-      return {};
-  if (a.back() != '/') {
-    // An address of the page itself names its folder up to the last slash.
-    size_t slash = a.rfind('/');
-    std::string last = a.substr(slash + 1);
-    if (last.find('.') != std::string::npos && slash > lower.find("://") + 2)
-      a.resize(slash + 1);
+  auto parsed = address::ParseWebAddress(Cp1252ToUtf8(address), address::WebUse::Site, nullptr);
+  if (!parsed) return {};
+  // An address of the page itself names its folder up to the last slash.
+  std::string folder = parsed->text;
+  const std::string& path = parsed->path;
+  if (path.back() != '/') {
+    const std::string last = path.substr(path.rfind('/') + 1);
+    if (last.find('.') != std::string::npos)
+      folder.resize(folder.size() - last.size());
     else
-      a += '/';
+      folder += '/';
   }
-  return a;
+  return folder;
+}
+
+std::optional<std::string> SiteAddressSetting(std::string_view utf8, std::string* reason) {
+  auto parsed = address::ParseWebAddress(utf8, address::WebUse::Site, reason);
+  if (!parsed) return std::nullopt;
+  // As typed when the project can hold it; else the ASCII form (an international host as IDNA).
+  return Utf8ToCp1252(Trim(utf8)).value_or(parsed->text);
 }
 
 std::string JsonLd(const Listing& l, const PageInput& input) {

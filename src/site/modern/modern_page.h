@@ -63,7 +63,11 @@ double ContrastRatio(std::string_view a, std::string_view b);
 // The schema.org RealEstateListing of the page as JSON, safe inside a script element.
 std::string JsonLd(const Listing& listing, const PageInput& input);
 
-// The site address as a folder address ending in "/", or empty when it is not http(s).
+// The site address (Windows-1252, as the project holds it) as the ASCII address of its folder,
+// ending in "/"; empty when the address parser refuses it.
 std::string SiteFolderAddress(std::string_view address);
+// A site address typed in UTF-8 as the project keeps it (Windows-1252): the trimmed text, or its
+// ASCII form when Windows-1252 cannot hold it. nullopt with the reason when the parser refuses it.
+std::optional<std::string> SiteAddressSetting(std::string_view utf8, std::string* reason);
 
 }  // namespace domicra::site::modern

@@ -14,8 +14,11 @@
 #include <thread>
 
 #include "app/site_style_dialog.h"
+#include "listing/cp1252.h"
 #include "project/form_sync.h"
+#include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
+#include "support/address_cases.h"
 #include "support/app_fixture.h"
 
 namespace domicra::testing {
@@ -123,6 +126,40 @@ TEST_F(SiteStyle, TheCurrencyBoxStoresTheChosenCode) {
       box->setCurrentIndex(index);
     }
     EXPECT_EQ(dialog.Settings(state.Extensions)[static_cast<size_t>(Extension::Currency)], c.result);
+  }
+}
+
+// The address box keeps what the address parser takes, as the command line's --site-address does,
+// and refuses the rest with the parser's reason.
+TEST_F(SiteStyle, TheAddressBoxTakesWhatTheParserTakes) {
+  Program& p = program();
+  for (const auto& c : AddressTable()) {
+    SCOPED_TRACE(c.text);
+    SiteStyleDialog dialog(p.state, window.get());
+    dialog.findChild<QLineEdit*>(QStringLiteral("siteAddress"))->setText(QString::fromStdString(c.text));
+    const std::string kept = dialog.Settings(p.state.Extensions)[static_cast<size_t>(Extension::SiteAddress)];
+    if (c.site.empty()) {
+      EXPECT_EQ(kept, "");
+      if (c.text.find_first_not_of(' ') == std::string::npos) continue;
+      std::string shown;
+      WhenReady([&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return false;
+        shown = box->text().toStdString();
+        box->accept();
+        return true;
+      });
+      dialog.show();
+      dialog.accept();
+      EXPECT_EQ(dialog.result(), QDialog::Rejected);
+      EXPECT_NE(shown.find(c.siteWhy), std::string::npos) << shown;
+      EXPECT_EQ(shown.find(kTablePassword), std::string::npos) << shown;
+    } else {
+      std::string trimmed = c.text.substr(c.text.find_first_not_of(' '));
+      trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+      EXPECT_EQ(kept, Utf8ToCp1252(trimmed).value_or(c.site));
+      EXPECT_EQ(site::modern::SiteFolderAddress(kept).rfind(c.site.substr(0, c.site.rfind('/') + 1), 0), 0u);
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 #include "app/publish_dialog.h"
 #include "publish/manifest.h"
 #include "site/site_record.h"
+#include "support/address_cases.h"
 #include "support/app_fixture.h"
 #include "support/run_process.h"
 #include "support/ssh_server.h"
@@ -111,6 +112,64 @@ TEST_F(PublishDialogTest, RemembersTheAddressWithTheUserButNeverThePassword) {
   EXPECT_EQ(remembered, "sftp://bert@127.0.0.1:" + std::to_string(closedPort) + "/var/www/house");
   EXPECT_EQ(remembered.find("s3cret"), std::string::npos);
   EXPECT_TRUE(dialog.statusLabel()->text().contains("cannot connect")) << dialog.statusLabel()->text().toStdString();
+}
+
+// The window reads a destination as the command line does: what the shared table refuses is
+// refused with the parser's reason, nothing starts and nothing is remembered.
+TEST_F(PublishDialogTest, RefusesTheTableAddressesTheParserRefusesAndRemembersNothing) {
+  const std::string before = "sftp://anna@127.0.0.1/kept";
+  p.state.Extensions[static_cast<int>(Extension::PublishTo)] = before;
+  PublishDialog dialog(p);
+  dialog.show();
+  for (const auto& c : testing::AddressTable()) {
+    if (c.dest != testing::AddressCase::Dest::Refused || c.text.find_first_not_of(' ') == std::string::npos)
+      continue;
+    SCOPED_TRACE(c.text);
+    dialog.destinationBox()->setText(QString::fromStdString(c.text));
+    QTest::mouseClick(dialog.publishButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog.running());
+    const std::string status = dialog.statusLabel()->text().toStdString();
+    EXPECT_NE(status.find("cannot be used"), std::string::npos) << status;
+    EXPECT_NE(status.find(c.destWhy), std::string::npos) << status;
+    EXPECT_EQ(status.find(testing::kTablePassword), std::string::npos) << status;
+    EXPECT_EQ(p.state.Extensions[static_cast<int>(Extension::PublishTo)], before);
+  }
+  // Nor does a password slip in through the user box.
+  dialog.destinationBox()->setText(QStringLiteral("sftp://127.0.0.1/www"));
+  dialog.userBox()->setText(QString::fromStdString("anna:" + testing::kTablePassword));
+  QTest::mouseClick(dialog.publishButton(), Qt::LeftButton);
+  EXPECT_FALSE(dialog.running());
+  const std::string status = dialog.statusLabel()->text().toStdString();
+  EXPECT_NE(status.find("Password box"), std::string::npos) << status;
+  EXPECT_EQ(status.find(testing::kTablePassword), std::string::npos) << status;
+  EXPECT_EQ(p.state.Extensions[static_cast<int>(Extension::PublishTo)], before);
+}
+
+// An escape is decoded once: the address shown and remembered is the one used, publish after
+// publish, and a password remembered by an older version is never shown.
+TEST_F(PublishDialogTest, TheAddressShownIsTheOneUsed) {
+  const std::string port = std::to_string(testing::FreeLoopbackPort());
+  const std::string typed = "SFTP://Anna@127.0.0.1:" + port + "/pct%2541/my%20house/";
+  PublishDialog dialog(p);
+  dialog.destinationBox()->setText(QString::fromStdString(typed));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(PublishAndWait(dialog));
+    EXPECT_EQ(dialog.destinationBox()->text().toStdString(), "sftp://127.0.0.1:" + port + "/pct%2541/my house");
+    EXPECT_EQ(dialog.userBox()->text(), QStringLiteral("Anna"));
+    EXPECT_EQ(p.state.Extensions[static_cast<int>(Extension::PublishTo)],
+              "sftp://Anna@127.0.0.1:" + port + "/pct%2541/my house");
+    EXPECT_NE(dialog.statusLabel()->text().toStdString().find("cannot connect"), std::string::npos)
+        << dialog.statusLabel()->text().toStdString();
+  }
+  PublishDialog reopened(p);
+  EXPECT_EQ(reopened.destinationBox()->text(), dialog.destinationBox()->text());
+
+  p.state.Extensions[static_cast<int>(Extension::PublishTo)] = "sftp://anna:Secr3tPW@127.0.0.1:" + port + "/www";
+  PublishDialog old(p);
+  EXPECT_EQ(old.destinationBox()->text().toStdString(), "sftp://anna:***@127.0.0.1:" + port + "/www");
+  EXPECT_FALSE(old.userBox()->text().contains(QStringLiteral("Secr3tPW")));
+  EXPECT_FALSE(old.passwordBox()->text().contains(QStringLiteral("Secr3tPW")));
 }
 
 TEST_F(PublishDialogTest, CancelStopsTheUploadAndKeepsTheDialogOpen) {
