@@ -122,7 +122,11 @@ if [ "$gui" = 1 ]; then
   ghome="$work/gui-home"
   gxdg="$work/gui-xdg"
   mkdir -p -- "$ghome"
-  read -r -a argv <<<"$exec_line"
+  # No file to open: the field codes go, as a launcher drops them.
+  argv=()
+  for word in $exec_line; do
+    case $word in %[fFuU]) ;; *) argv+=("$word") ;; esac
+  done
   env PATH="$prefix/bin:$PATH" HOME="$ghome" XDG_DATA_HOME="$gxdg" QT_QPA_PLATFORM=offscreen \
     "${argv[@]}" >"$work/gui.out" 2>&1 &
   pid=$!
