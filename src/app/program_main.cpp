@@ -8,19 +8,18 @@
 #include <QProxyStyle>
 #include <QStandardPaths>
 #include <QStyleFactory>
+#include <cstdio>
 
 #include "app/help_links.h"
 #include "app/main_window.h"
 #include "app/project_handoff.h"
 #include "app/resources.h"
+#include "domicra_config.h"
 #include "listing/text.h"
 #include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
 #include "project/settings.h"
-#include "domicra_config.h"
-
-#include <cstdio>
 
 namespace domicra {
 
@@ -111,10 +110,12 @@ int HandProjectOver(const QString& project) {
   HandoffResult result = HandOffProject(HandoffSocketPath(), project, std::chrono::seconds(5));
   if (result == HandoffResult::Taken) return 0;
   QString text = result == HandoffResult::Refused
-                     ? QStringLiteral("Domicra already runs and did not take the project:\n%1\n\n"
-                                      "Open it there with File > Open Project.")
-                     : QStringLiteral("Domicra already runs but does not answer, so it did not open the project:\n"
-                                      "%1\n\nOpen it there with File > Open Project.");
+                     ? QStringLiteral(
+                           "Domicra already runs and did not take the project:\n%1\n\n"
+                           "Open it there with File > Open Project.")
+                     : QStringLiteral(
+                           "Domicra already runs but does not answer, so it did not open the project:\n"
+                           "%1\n\nOpen it there with File > Open Project.");
   text = text.arg(project);
   std::fprintf(stderr, "domicra: %s\n", qUtf8Printable(text));
   QMessageBox box(QMessageBox::Information, QStringLiteral("Domicra"), text, QMessageBox::Ok);

@@ -43,8 +43,7 @@ bool SocketAddress(const QString& path, sockaddr_un& address) {
 bool PeerIsThisUser(int fd) {
   ucred peer{};
   socklen_t size = sizeof peer;
-  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
-         peer.uid == ::geteuid();
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer && peer.uid == ::geteuid();
 }
 
 void SendReply(int fd, const char* reply) { (void)::send(fd, reply, std::strlen(reply), MSG_NOSIGNAL); }
@@ -60,7 +59,8 @@ QString HandoffSocketPath() {
 // One later start's request, read as it arrives.
 class HandoffServer::Connection : public QObject {
  public:
-  Connection(HandoffServer& server, int fd) : QObject(&server), server_(server), fd_(fd), notifier_(fd, QSocketNotifier::Read) {
+  Connection(HandoffServer& server, int fd)
+      : QObject(&server), server_(server), fd_(fd), notifier_(fd, QSocketNotifier::Read) {
     connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
     deadline_.setSingleShot(true);
     connect(&deadline_, &QTimer::timeout, this, [this] { server_.Finish(this, false); });
@@ -83,7 +83,7 @@ class HandoffServer::Connection : public QObject {
       ssize_t n = ::recv(fd_, buffer, static_cast<size_t>(std::min(room, static_cast<qsizetype>(sizeof buffer))), 0);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;  // more later
-      if (n <= 0) {  // closed before the request was whole
+      if (n <= 0) {                                                    // closed before the request was whole
         server_.Finish(this, false);
         return;
       }
@@ -123,7 +123,7 @@ HandoffServer::~HandoffServer() {
   if (fd_ < 0) return;
   ::close(fd_);
   // Removed only while it is still the socket this server made.
-  struct stat st{};
+  struct stat st {};
   QByteArray name = QFile::encodeName(path_);
   if (::lstat(name.constData(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_dev == device_ && st.st_ino == inode_)
     ::unlink(name.constData());
@@ -132,7 +132,7 @@ HandoffServer::~HandoffServer() {
 bool HandoffServer::Listen(const QString& path) {
   sockaddr_un address;
   if (fd_ >= 0 || !SocketAddress(path, address)) return false;
-  struct stat st{};
+  struct stat st {};
   if (::lstat(address.sun_path, &st) == 0) {
     if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) return false;
     ::unlink(address.sun_path);
@@ -183,8 +183,7 @@ HandoffResult HandOffProject(const QString& socketPath, const QString& path, std
   using Clock = std::chrono::steady_clock;
   const auto until = Clock::now() + limit;
   QByteArray name = QFile::encodeName(path);
-  if (!name.startsWith('/') || name.size() > kMaxHandoffPathBytes || name.contains('\0'))
-    return HandoffResult::Refused;
+  if (!name.startsWith('/') || name.size() > kMaxHandoffPathBytes || name.contains('\0')) return HandoffResult::Refused;
   sockaddr_un address;
   if (!SocketAddress(socketPath, address)) return HandoffResult::NoAnswer;
 
@@ -217,8 +216,10 @@ HandoffResult HandOffProject(const QString& socketPath, const QString& path, std
   while (whole && sent < request.size()) {
     ssize_t n = ::send(fd, request.constData() + sent, static_cast<size_t>(request.size() - sent), MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) whole = false;
-    else sent += n;
+    if (n <= 0)
+      whole = false;
+    else
+      sent += n;
   }
   if (whole) {
     char reply[3];
@@ -229,8 +230,10 @@ HandoffResult HandOffProject(const QString& socketPath, const QString& path, std
       if (n <= 0) break;
       got += static_cast<size_t>(n);
     }
-    if (got == sizeof reply && std::memcmp(reply, kTaken, sizeof reply) == 0) result = HandoffResult::Taken;
-    else if (got == sizeof reply && std::memcmp(reply, kRefused, sizeof reply) == 0) result = HandoffResult::Refused;
+    if (got == sizeof reply && std::memcmp(reply, kTaken, sizeof reply) == 0)
+      result = HandoffResult::Taken;
+    else if (got == sizeof reply && std::memcmp(reply, kRefused, sizeof reply) == 0)
+      result = HandoffResult::Refused;
   }
   ::close(fd);
   return result;

@@ -1,7 +1,7 @@
 // A project named when the program starts: the command line, the queue that opens it in the main
 // window, and the handoff from a later start to the copy that runs.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -194,7 +194,7 @@ TEST(Handoff, LaterStartHandsOverAndHearsTheAnswer) {
       return take;
     });
     ASSERT_TRUE(server.Listen(socket));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::lstat(socket.toLocal8Bit().constData(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "others could hand projects over";
