@@ -90,15 +90,16 @@ owner_of() {
   local path=$1 real candidate owner
   real=$(readlink -f "$path")
   for candidate in "$path" "$real" "/usr${path#/usr}" "${path#/usr}" "/usr${real#/usr}" "${real#/usr}"; do
-    owner=$(dpkg -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$owner" ] && { echo "$owner"; return 0; }
+    owner=$(dpkg -S "$candidate" 2>/dev/null | sed -n 1p | cut -d: -f1) && [ -n "$owner" ] && { echo "$owner"; return 0; }
   done
   return 1
 }
 depends=" $(field Depends | sed 's/([^)]*)//g; s/|/,/g' | tr -d ' ' | tr ',' ' ') "
+ldconfig -p >"$work/ldconfig.txt"
 checked=0
 while IFS= read -r elf; do
   for soname in $(objdump -p "$elf" | awk '$1 == "NEEDED" { print $2 }'); do
-    path=$(ldconfig -p | awk -v s="$soname" '$1 == s { print $NF; exit }')
+    path=$(awk -v s="$soname" '$1 == s { print $NF; exit }' "$work/ldconfig.txt")
     [ -n "$path" ] || fail "$soname, needed by $(basename "$elf"), is not on this machine"
     owner=$(owner_of "$path") || fail "no package owns $path ($soname)"
     [[ $depends == *" $owner "* ]] || fail "$(basename "$elf") links $soname from $owner, which Depends does not name"
