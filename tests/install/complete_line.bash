@@ -30,9 +30,9 @@ COMP_KEY=9
 
 program=${COMP_WORDS[0]}
 __load_completion "$program" || { echo "no completion found for $program" >&2; exit 3; }
-spec=$(complete -p "$program") || exit 3
-function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$spec")
-[ -n "$function" ] || { echo "no completion function in: $spec" >&2; exit 3; }
+registered=$(complete -p "$program") || exit 3
+function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<<"$registered")
+[ -n "$function" ] || { echo "no completion function in: $registered" >&2; exit 3; }
 COMPREPLY=()
 "$function" "$program" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
 [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort
