@@ -1,8 +1,11 @@
-# The sample listing staged beside the programs, and the installed layout:
+# The sample listing staged beside the programs, the manual pages, the installed layout and the
+# Debian package:
 #   bin/            domicra, domicra-site, and domicra-launch, which starts domicra in the user's
 #                   own folder (the desktop entry runs it)
 #   share/domicra/  Domicra_Images/, QV_Domicra.PDF and examples/, copied into each user's folder
-#   share/applications/domicra.desktop, share/icons/hicolor/SIZExSIZE/apps/domicra.png
+#   share/applications/domicra.desktop, share/icons/hicolor/{SIZExSIZE,scalable}/apps/domicra.*
+#   share/mime/packages/domicra.xml (the .qvt type), share/metainfo/ (AppStream)
+#   share/man/man1/, the shell completions, share/doc/domicra/copyright
 
 if(NOT DEFINED DOMICRA_DATA_INSTALL_DIR)
   set(DOMICRA_DATA_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/domicra")
@@ -52,4 +55,68 @@ foreach(size 16 24 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/domicra-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME domicra.png)
 endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/icons/domicra.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/domicra-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+        RENAME domicra.xml)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/example.quorvella.domicra.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/domicra)
+
+# Shell completions where bash-completion, zsh and fish look for those of installed programs.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/completions/domicra-site.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME domicra-site)
+foreach(program domicra domicra-launch)
+  install(FILES ${CMAKE_SOURCE_DIR}/packaging/completions/domicra.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/completions/_domicra-site DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/completions/domicra-site.fish
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+
+# Manual pages, made from their scdoc sources in docs/man/ at build; domicra-launch(1) is
+# domicra(1).
+find_program(DOMICRA_SCDOC scdoc)
+if(NOT DOMICRA_SCDOC)
+  message(FATAL_ERROR "scdoc is missing: the manual pages are made with it (scripts/deps.sh installs it)")
+endif()
+set(DOMICRA_MAN_DIR ${CMAKE_BINARY_DIR}/man)
+set(DOMICRA_MAN_PAGES)
+foreach(page domicra domicra-site)
+  set(src ${CMAKE_SOURCE_DIR}/docs/man/${page}.1.scd)
+  set(out ${DOMICRA_MAN_DIR}/${page}.1)
+  add_custom_command(OUTPUT ${out}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${DOMICRA_MAN_DIR}
+                     COMMAND ${CMAKE_COMMAND} -DSCDOC=${DOMICRA_SCDOC} -DIN=${src} -DOUT=${out}
+                             -P ${CMAKE_CURRENT_LIST_DIR}/Scdoc.cmake
+                     DEPENDS ${src} ${CMAKE_CURRENT_LIST_DIR}/Scdoc.cmake VERBATIM)
+  list(APPEND DOMICRA_MAN_PAGES ${out})
+endforeach()
+file(WRITE ${DOMICRA_MAN_DIR}/domicra-launch.1 ".so man1/domicra.1\n")
+add_custom_target(domicra_man_pages ALL DEPENDS ${DOMICRA_MAN_PAGES})
+install(FILES ${DOMICRA_MAN_PAGES} ${DOMICRA_MAN_DIR}/domicra-launch.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The Debian package: cpack -G DEB in the build folder makes domicra_VERSION_ARCH.deb, installing
+# under /usr. dpkg-shlibdeps finds the libraries the programs and the media module link; the
+# Depends below are what they load at run time without linking it.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME domicra)
+set(CPACK_PACKAGE_VENDOR Quorvella)
+set(CPACK_PACKAGE_CONTACT "Quorvella <info@quorvella.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "make a small web site from one real-estate listing")
+set(CPACK_PACKAGE_DESCRIPTION "Domicra is a desktop program for real-estate agents that turns one property listing
+into a small static web site: the listing's page, a gallery, a mortgage calculator, a
+realtor page, an area map and a floor plan, or one modern page for phones and desktops.
+It also makes an open-house flyer as a PDF and uploads the site over SFTP.
+The command-line tool domicra-site does the same without the window.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quorvella.example/)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's display plugins and the flyer's font are loaded, not linked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, xdg-utils")
+include(CPack)
 include(${CMAKE_CURRENT_LIST_DIR}/Docs.cmake)

@@ -110,13 +110,7 @@ SaveOutcome SaveProjectFor(Program& p, bool saveAs) {
 
 bool SaveProject(Program& p, bool saveAs) { return SaveProjectFor(p, saveAs) == SaveOutcome::Saved; }
 
-void LoadProject(Program& p) {
-  if (!CheckUnsavedChanges(p)) return;
-  p.state.ProjectPath.clear();
-  auto chosen =
-      ChooseFile(p, "Load Domicra project", "QVT Files (*.QVT)| *.QVT|", p.state.OpenFolder, FileDialogKind::Open);
-  if (!chosen || Trim(*chosen).empty()) return;
-  const std::string& path = *chosen;
+bool OpenProjectFile(Program& p, const std::string& path) {
   p.state.OpenFolder = FolderOf(path);
   auto refuse = [&](const std::string& why) {
     p.platform->ShowMessage("The project cannot be opened:\r\n" + path + "\r\n" + why, "Error", MessageIcon::Error,
@@ -125,14 +119,14 @@ void LoadProject(Program& p) {
   if (auto size = fs::FileSize(path); size && *size > kMaxProjectFileSize) {
     refuse("The file holds " + std::to_string(*size) + " bytes; a project file holds at most " +
            std::to_string(kMaxProjectFileSize >> 20) + " MB.");
-    return;
+    return false;
   }
   Listing loaded = p.listing;
   std::string reason;
   fs::FileStamp stamp;
   if (!LoadProjectFile(path, loaded, &reason, &stamp)) {
     p.platform->ShowMessage(BadProjectFileText(path, reason), "Error", MessageIcon::Error, MessageButtons::Ok);
-    return;
+    return false;
   }
   // A line box would cut a longer value (its rest lost at the next save), and a multi-line box
   // with millions of characters takes seconds for each keystroke.
@@ -141,7 +135,7 @@ void LoadProject(Program& p) {
     if (value.size() > kMaxBoxChars) {
       refuse("The value of " + std::string(kFields[static_cast<size_t>(i)].key) + " holds " +
              std::to_string(value.size()) + " characters; a box holds at most " + std::to_string(kMaxBoxChars) + ".");
-      return;
+      return false;
     }
   }
   p.listing = std::move(loaded);
@@ -154,6 +148,21 @@ void LoadProject(Program& p) {
     p.form->SetCaption(p.state.ProjectPath);
     ShowListing(p);
   }
+  return true;
+}
+
+void LoadProject(Program& p) {
+  if (!CheckUnsavedChanges(p)) return;
+  p.state.ProjectPath.clear();
+  auto chosen =
+      ChooseFile(p, "Load Domicra project", "QVT Files (*.QVT)| *.QVT|", p.state.OpenFolder, FileDialogKind::Open);
+  if (!chosen || Trim(*chosen).empty()) return;
+  OpenProjectFile(p, *chosen);
+}
+
+bool OpenNamedProject(Program& p, const std::string& path) {
+  if (!CheckUnsavedChanges(p)) return false;
+  return OpenProjectFile(p, path);
 }
 
 }  // namespace domicra

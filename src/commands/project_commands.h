@@ -29,7 +29,17 @@ enum class SaveOutcome { Saved, Cancelled, Refused, WriteFailed };
 // then unchanged), WriteFailed when the file could not be written (the listing holds the window).
 SaveOutcome SaveProjectFor(Program& p, bool saveAs);
 
-// The Open Project command.
+// The Open Project command: the change check, the chooser, then OpenProjectFile.
 void LoadProject(Program& p);
+
+// Reads the project at path into the listing and the window, as Open Project does with the file
+// it was given. False, with the message shown, when the file is refused; the listing is then
+// unchanged. No change check.
+bool OpenProjectFile(Program& p, const std::string& path);
+
+// Opens a project named without the chooser (on the desktop program's command line, or handed
+// over by a later start): the change check, then OpenProjectFile. False when the user kept the
+// window's changes or the file was refused.
+bool OpenNamedProject(Program& p, const std::string& path);
 
 }  // namespace domicra

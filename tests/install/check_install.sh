@@ -85,10 +85,23 @@ home="$work/home"
 mkdir -p -- "$home"
 run_launcher() { env -u XDG_DATA_HOME HOME="$home" "$@"; }
 
-run_launcher "$work/links/domicra-launch" one two || fail "launcher exit status $?"
+(cd "$work" && run_launcher "$work/links/domicra-launch" one two) || fail "launcher exit status $?"
 user="$home/.local/share/Domicra"
 [ "$(sed -n 1p "$STUB_LOG")" = "$user" ] || fail "program started in $(sed -n 1p "$STUB_LOG"), not $user"
-[ "$(sed -n 2p "$STUB_LOG")" = "args: one two" ] || fail "arguments not passed on"
+# The arguments are passed on; a relative project name still means the folder the launcher
+# started in, though the program runs in the user's folder.
+while IFS='|' read -r given passed; do
+  # shellcheck disable=SC2086
+  (cd "$work" && run_launcher "$work/links/domicra-launch" $given) || fail "launcher with $given"
+  [ "$(sed -n 2p "$STUB_LOG")" = "args: ${passed//WORK/$work}" ] ||
+    fail "'$given' was passed on as '$(sed -n 2p "$STUB_LOG")', expected 'args: ${passed//WORK/$work}'"
+done <<'CASES'
+one two|WORK/one WORK/two
+/abs/house.qvt|/abs/house.qvt
+--version|--version
+-- -odd.qvt|-- WORK/-odd.qvt
+sub/../house.qvt|WORK/sub/../house.qvt
+CASES
 (cd "$moved/share/domicra" && find . -type f) | while IFS= read -r f; do
   same "$moved/share/domicra/$f" "$user/$f"
 done || exit 1
@@ -122,7 +135,11 @@ if [ "$gui" = 1 ]; then
   ghome="$work/gui-home"
   gxdg="$work/gui-xdg"
   mkdir -p -- "$ghome"
-  read -r -a argv <<<"$exec_line"
+  # No file to open: the field codes go, as a launcher drops them.
+  argv=()
+  for word in $exec_line; do
+    case $word in %[fFuU]) ;; *) argv+=("$word") ;; esac
+  done
   env PATH="$prefix/bin:$PATH" HOME="$ghome" XDG_DATA_HOME="$gxdg" QT_QPA_PLATFORM=offscreen \
     "${argv[@]}" >"$work/gui.out" 2>&1 &
   pid=$!

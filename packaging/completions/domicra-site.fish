@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: Apache-2.0
+# fish completion for domicra-site: commands, options and the files each place takes.
+
+set -l commands show set generate batch flyer publish
+
+complete -c domicra-site -f
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -l help -d 'Print the usage text'
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -l version -d 'Print the version'
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -a show -d "Print a project's fields as JSON"
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -a set -d 'Set fields of a project'
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -a generate -d 'Write the web site of a project'
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -a batch -d 'Write one site per project'
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -a flyer -d 'Write the open-house flyer as a PDF'
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -a publish -d 'Upload a generated site'
+
+# Projects and the files each command writes.
+complete -c domicra-site -n "__fish_seen_subcommand_from show set generate batch flyer" -a '(__fish_complete_suffix .qvt)'
+complete -c domicra-site -n "__fish_seen_subcommand_from generate" -a '(__fish_complete_suffix .html)'
+complete -c domicra-site -n "__fish_seen_subcommand_from flyer" -a '(__fish_complete_suffix .pdf)'
+complete -c domicra-site -n "__fish_seen_subcommand_from publish" -a '(__fish_complete_directories)'
+
+complete -c domicra-site -n "__fish_seen_subcommand_from $commands" -l help -d 'Print the usage text'
+complete -c domicra-site -n "__fish_seen_subcommand_from set" -l output -r -F -d 'Write the project to this file'
+complete -c domicra-site -n "__fish_seen_subcommand_from generate batch" -l data-folder -r -a '(__fish_complete_directories)' -d 'Folder that holds Domicra_Images/'
+complete -c domicra-site -n "__fish_seen_subcommand_from generate" -l open -d 'Show the main page in the browser'
+complete -c domicra-site -n "__fish_seen_subcommand_from generate batch" -l style -x -a 'classic modern' -d 'The kind of site'
+complete -c domicra-site -n "__fish_seen_subcommand_from generate batch flyer" -l site-address -x -d 'Public https:// address of the site'
+complete -c domicra-site -n "__fish_seen_subcommand_from generate batch flyer" -l unbranded -d 'Leave out the agent'
+complete -c domicra-site -n "__fish_seen_subcommand_from batch" -l jobs -x -d 'Listings written side by side'
+complete -c domicra-site -n "__fish_seen_subcommand_from batch" -l from -r -F -d 'File naming the projects, one a line'
+complete -c domicra-site -n "__fish_seen_subcommand_from batch" -l shard -x -d 'Write only part I of N'
+complete -c domicra-site -n "__fish_seen_subcommand_from batch" -l out-dir -r -a '(__fish_complete_directories)' -d 'Folder of the sites'
+complete -c domicra-site -n "__fish_seen_subcommand_from flyer" -l paper -x -a 'letter a4' -d 'Page size'
+complete -c domicra-site -n "__fish_seen_subcommand_from publish" -l identity -r -F -d 'Private key to log in with'
+complete -c domicra-site -n "__fish_seen_subcommand_from publish" -l known-hosts -r -F -d 'Known server keys'
+complete -c domicra-site -n "__fish_seen_subcommand_from publish" -l accept-new-host-key -d 'Record an unknown server key'
+complete -c domicra-site -n "__fish_seen_subcommand_from publish" -l dry-run -d 'List what would be uploaded and removed'
+complete -c domicra-site -n "__fish_seen_subcommand_from publish" -l json -d 'Print a summary as JSON'
