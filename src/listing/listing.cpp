@@ -91,6 +91,8 @@ const std::array<const char*, kExtensionCount> kExtensionKeys = {
     "DOMICRA_SITE_ADDRESS",
     "DOMICRA_UNBRANDED",
     "DOMICRA_PUBLISH_TO",
+    "DOMICRA_CURRENCY",
+    "DOMICRA_OPEN_HOUSE",
 };
 
 std::optional<Extension> ExtensionByKey(std::string_view key) {

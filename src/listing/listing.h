@@ -107,9 +107,11 @@ enum class Extension : int {
   SiteAddress,  // the site's public address, https://...
   Unbranded,    // "1": pages and flyer leave out the agent's details
   PublishTo,    // where Publish uploads the site, without secrets
+  Currency,     // ISO 4217 code of the price, e.g. "USD"
+  OpenHouse,    // up to four "YYYY-MM-DDTHH:MM/HH:MM" local intervals separated by "; "
 };
 
-inline constexpr int kExtensionCount = 4;
+inline constexpr int kExtensionCount = 6;
 
 // Project-file keys of the extensions (without "##"), in the order they are written.
 extern const std::array<const char*, kExtensionCount> kExtensionKeys;
