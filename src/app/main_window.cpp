@@ -21,6 +21,7 @@
 #include "app/resources.h"
 #include "app/site_style_dialog.h"
 #include "commands/flyer_command.h"
+#include "commands/import_command.h"
 #include "commands/form_commands.h"
 #include "commands/help_commands.h"
 #include "commands/project_commands.h"
@@ -335,6 +336,7 @@ void MainWindow::RunCommand(ControlId id, int source) {
       break;
     }
     case ControlId::CreateFlyer: flyer::CreateFlyerCommand(p_); break;
+    case ControlId::ImportListing: ImportListingCommand(p_); break;
     case ControlId::Exit: ExitCommand(); break;
     case ControlId::ClearFields: ClearFields(p_); break;
     case ControlId::ResetFieldNames: ResetFieldNames(p_); break;

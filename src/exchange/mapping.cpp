@@ -54,6 +54,7 @@ std::optional<std::string> ToProjectText(const std::string& utf8, std::size_t ma
 // exact: a Domicra key's value, taken as it is; else a line feed of a multi-line text becomes CR LF.
 void SetField(ImportedListing& out, FieldId id, const std::string& utf8, const std::string& source,
               bool exact = false) {
+  if (!exact && out.keyed[static_cast<std::size_t>(id)]) return;
   std::string reason;
   auto text = ToProjectText(IsMultiLine(id) && !exact ? WithCrLf(utf8) : utf8, kMaxValueChars, reason);
   if (!text) {
@@ -64,7 +65,9 @@ void SetField(ImportedListing& out, FieldId id, const std::string& utf8, const s
   out.fieldSources[static_cast<std::size_t>(id)] = source;
 }
 
-void SetExtension(ImportedListing& out, Extension e, const std::string& utf8, const std::string& source) {
+void SetExtension(ImportedListing& out, Extension e, const std::string& utf8, const std::string& source,
+                  bool exact = false) {
+  if (!exact && out.extensionKeyed[static_cast<std::size_t>(e)]) return;
   std::string reason;
   auto text = ToProjectText(utf8, kMaxValueChars, reason);
   if (!text) {
@@ -194,7 +197,8 @@ void MapReso(const Record& r, ImportedListing& out) {
     auto full = Given(r, "BathroomsFull") ? WholeNumber(*Given(r, "BathroomsFull")) : std::optional<std::int64_t>(0);
     auto half = Given(r, "BathroomsHalf") ? WholeNumber(*Given(r, "BathroomsHalf")) : std::optional<std::int64_t>(0);
     if (full && half) SetField(out, RE_OBJECT_BATHROOMS, std::to_string(*full + *half), "BathroomsFull/BathroomsHalf");
-    else out.problems.push_back({"BathroomsFull/BathroomsHalf", "is not a whole number"});
+    else if (!out.keyed[static_cast<std::size_t>(RE_OBJECT_BATHROOMS)])
+      out.problems.push_back({"BathroomsFull/BathroomsHalf", "is not a whole number"});
   }
   if (const std::string* v = Given(r, "LivingArea")) {
     const std::string* units = Given(r, "LivingAreaUnits");
@@ -236,7 +240,7 @@ void MapReso(const Record& r, ImportedListing& out) {
   simple(RE_AGENT_FAX, {"ListAgentFax", "ListOfficeFax"});
   simple(RE_AGENT_WEBPAGE, {"ListAgentURL", "ListOfficeURL"});
   MapMedia(r, out);
-  if (!r.openHouses.empty()) {
+  if (!r.openHouses.empty() && !out.extensionKeyed[static_cast<std::size_t>(Extension::OpenHouse)]) {
     std::string value, reason;
     if (OpenHouseValue(r.openHouses, value, &reason)) SetExtension(out, Extension::OpenHouse, value, "OpenHouse");
     else out.problems.push_back({"OpenHouse", reason});
@@ -256,7 +260,7 @@ void MapDomicraKeys(const Record& r, ImportedListing& out) {
       }
       SetField(out, *id, value, name, true);
     } else if (auto e = ExtensionByKey(name)) {
-      SetExtension(out, *e, value, name);
+      SetExtension(out, *e, value, name, true);
     }
   }
 }
@@ -300,6 +304,10 @@ ImportedListing MapRecord(const Record& record) {
   if (!record.problem.empty()) out.problems.push_back({record.origin, record.problem});
   if (const std::string* id = Given(record, "ListingId")) out.id = *id;
   else if (const std::string* mls = Given(record, "RE_OBJECT_MLS")) out.id = *mls;
+  for (const auto& field : record.fields) {
+    if (auto id = FieldByKey(field.first)) out.keyed[static_cast<std::size_t>(*id)] = true;
+    if (auto e = ExtensionByKey(field.first)) out.extensionKeyed[static_cast<std::size_t>(*e)] = true;
+  }
   MapReso(record, out);
   MapDomicraKeys(record, out);
   return out;

@@ -31,6 +31,9 @@ struct ImportedListing {
   // The source's name of each value set, for the reports of the project's own checks.
   std::array<std::string, kFieldCount> fieldSources;
   std::array<std::string, kExtensionCount> extensionSources;
+  // Values the record names by their project key: the RESO names leave them alone.
+  std::array<bool, kFieldCount> keyed{};
+  std::array<bool, kExtensionCount> extensionKeyed{};
 };
 
 // The listing of one record. Fields named by a Domicra key (RE_..., DOMICRA_...) are taken

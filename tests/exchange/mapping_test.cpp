@@ -73,6 +73,8 @@ const MapCase kMapCases[] = {
     {"Web", {{"ListAgentURL", "https://a.example"}}, RE_AGENT_WEBPAGE, "https://a.example"},
     {"KeyWinsOverReso", {{"RE_OBJECT_PRICE", "$1"}, {"ListPrice", "2"}}, RE_OBJECT_PRICE, "$1"},
     {"KeyTakenExactly", {{"RE_OBJECT_COMMENTS", "a\nb"}}, RE_OBJECT_COMMENTS, "a\nb"},
+    {"KeyOverridesBadResoValue", {{"ListAgentFullName", "\xE2\x9C\x93"}, {"RE_AGENT_NAME", "Anna"}}, RE_AGENT_NAME, "Anna"},
+    {"KeyOverridesBadBathrooms", {{"BathroomsFull", "two"}, {"RE_OBJECT_BATHROOMS", "2"}}, RE_OBJECT_BATHROOMS, "2"},
     {"KeyEmptiesLabel", {{"RE_OBJECT_SQFT_NAME", ""}}, RE_OBJECT_SQFT_NAME, ""},
     {"DefaultLabelStays", {{"ListPrice", "1"}}, RE_OBJECT_SQFT_NAME, " SQFT"},
     {"EmptyResoValueIgnored", {{"ListPrice", ""}}, RE_OBJECT_PRICE, ""},
@@ -89,6 +91,16 @@ TEST(MapRecord, CurrencyAndOpenHouseSettings) {
   ASSERT_TRUE(l.problems.empty());
   EXPECT_EQ(l.listing[Extension::Currency], "EUR");
   EXPECT_EQ(l.listing[Extension::OpenHouse], "2026-12-19T13:00/16:00; 2026-12-20T11:00/14:00");
+}
+
+TEST(MapRecord, KeyedOpenHouseWinsOverUnreadableRecords) {
+  Record r = RecordOf({{"DOMICRA_OPEN_HOUSE", "2026-12-19T13:00/16:00"}});
+  r.openHouses = {{"tomorrow", "later", ""}};
+  ImportedListing l = MapRecord(r);
+  EXPECT_TRUE(l.problems.empty());
+  EXPECT_EQ(l.listing[Extension::OpenHouse], "2026-12-19T13:00/16:00");
+  r.fields.clear();
+  EXPECT_EQ(MapRecord(r).problems.size(), 1u);
 }
 
 TEST(MapRecord, MediaPhotosByOrderToTitleAndAdditionalPictures) {
