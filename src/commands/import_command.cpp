@@ -38,7 +38,7 @@ std::string ProblemLines(const std::vector<exchange::FieldProblem>& problems) {
 
 }  // namespace
 
-bool ImportListingCommand(Program& p) {
+bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
   if (!CheckUnsavedChanges(p)) return false;
   auto chosen = ChooseFile(p, kImportChooserTitle, kImportChooserFilter, p.state.OpenFolder, FileDialogKind::Open);
   if (!chosen || Trim(*chosen).empty()) return false;
@@ -63,7 +63,7 @@ bool ImportListingCommand(Program& p) {
       if (address && !address->empty()) item += " - " + ShownText(*address);
       items.push_back(std::move(item));
     }
-    auto picked = p.platform->ChooseFromList(kImportChooserTitle, "The file holds " + std::to_string(records.size()) +
+    auto picked = chooseListing(kImportChooserTitle, "The file holds " + std::to_string(records.size()) +
                                                                       " listings. Choose the one to open:",
                                              items);
     if (!picked || *picked >= records.size()) return false;

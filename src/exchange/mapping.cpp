@@ -1,6 +1,7 @@
 #include "exchange/mapping.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 
@@ -365,8 +366,15 @@ std::optional<ordered_json> PlainNumber(std::string text) {
     if (c == '.' && !point) point = true;
     else if (c < '0' || c > '9') return std::nullopt;
   }
-  if (!point) return ordered_json(std::stoll(text));
-  return ordered_json(std::stod(text));
+  // from_chars: the same digits whatever the process's locale.
+  if (!point) {
+    std::int64_t n = 0;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    return ordered_json(n);
+  }
+  double d = 0;
+  std::from_chars(text.data(), text.data() + text.size(), d);
+  return ordered_json(d);
 }
 
 // A price such as "$450,000" as a number, when nothing but a leading '$' and thousands commas surround it.

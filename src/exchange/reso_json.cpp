@@ -1,6 +1,7 @@
 #include "exchange/reso_json.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include <nlohmann/json.hpp>
 
@@ -75,8 +76,16 @@ Record ReadProperty(const json& property, std::size_t index) {
         }
         MediaItem item;
         item.url = TextOf(m, "MediaURL");
-        if (auto it = m.find("Order"); it != m.end() && it->is_number_integer())
+        if (auto it = m.find("Order"); it != m.end() && it->is_number_integer()) {
           item.order = it->get<std::int64_t>();
+        } else if (it != m.end() && it->is_string()) {
+          // Some systems send the order as a text of digits.
+          const std::string& text = it->get_ref<const std::string&>();
+          std::int64_t n = 0;
+          if (!text.empty() && text.size() <= 15 && text.find_first_not_of("0123456789") == std::string::npos &&
+              std::from_chars(text.data(), text.data() + text.size(), n).ec == std::errc())
+            item.order = n;
+        }
         item.category = TextOf(m, "MediaCategory");
         item.description = TextOf(m, "ShortDescription");
         if (item.description.empty()) item.description = TextOf(m, "LongDescription");

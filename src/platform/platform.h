@@ -3,10 +3,8 @@
 // All texts are Windows-1252 byte strings; implementations convert at their edge.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace domicra {
 
@@ -63,14 +61,6 @@ class Platform {
   virtual bool SetCurrentFolder(const std::string& folder) = 0;
 
   virtual LocalDate Today() = 0;
-
-  // A modal list to pick one of several items; the index chosen, or nullopt when cancelled (and
-  // where the desktop has no such list).
-  virtual std::optional<std::size_t> ChooseFromList(const std::string& title, const std::string& prompt,
-                                                    const std::vector<std::string>& items) {
-    (void)title, (void)prompt, (void)items;
-    return std::nullopt;
-  }
 };
 
 }  // namespace domicra

@@ -37,13 +37,11 @@ class FakePlatform : public Platform {
   std::deque<MessageAnswer> answers;
   std::deque<std::optional<std::string>> fileChoices;
   std::deque<std::optional<std::string>> folderChoices;
-  std::deque<std::optional<std::size_t>> listChoices;
 
   // What was shown.
   std::vector<ShownMessage> messages;
   std::vector<FileDialogRequest> fileDialogs;
   std::vector<std::string> folderDialogs;
-  std::vector<std::vector<std::string>> lists;  // the items of each list shown
   std::vector<std::string> opened;
 
   std::string currentFolder = "/tmp";
@@ -97,14 +95,6 @@ class FakePlatform : public Platform {
     return true;
   }
   LocalDate Today() override { return today; }
-  std::optional<std::size_t> ChooseFromList(const std::string&, const std::string&,
-                                            const std::vector<std::string>& items) override {
-    lists.push_back(items);
-    if (listChoices.empty()) return std::nullopt;
-    auto choice = listChoices.front();
-    listChoices.pop_front();
-    return choice;
-  }
 };
 
 // The main window's boxes as plain values.

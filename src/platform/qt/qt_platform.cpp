@@ -4,7 +4,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QUrl>
 #include <filesystem>
@@ -141,18 +140,6 @@ QUrl ShellTarget(const std::string& target) {
   if (t.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive) || t.contains(QStringLiteral("://")))
     return QUrl(t, QUrl::TolerantMode);
   return QUrl::fromLocalFile(t);
-}
-
-std::optional<std::size_t> QtPlatform::ChooseFromList(const std::string& title, const std::string& prompt,
-                                                      const std::vector<std::string>& items) {
-  QStringList names;
-  for (const std::string& item : items) names << ToQt(item);
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(owner_, ToQt(title), DisplayText(prompt), names, 0, false, &ok);
-  if (!ok) return std::nullopt;
-  const auto index = names.indexOf(chosen);
-  if (index < 0) return std::nullopt;
-  return static_cast<std::size_t>(index);
 }
 
 bool QtPlatform::OpenWithShell(const std::string& target) { return QDesktopServices::openUrl(ShellTarget(target)); }

@@ -29,8 +29,6 @@ class QtPlatform : public Platform {
   std::string CurrentFolder() override;
   bool SetCurrentFolder(const std::string& folder) override;
   LocalDate Today() override;
-  std::optional<std::size_t> ChooseFromList(const std::string& title, const std::string& prompt,
-                                            const std::vector<std::string>& items) override;
 
  private:
   QPointer<QWidget> owner_;
