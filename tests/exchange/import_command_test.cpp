@@ -31,6 +31,9 @@ class ImportCommand : public ::testing::Test {
   void SetUp() override {
     WriteBytes(dir / "three.json", kThree);
     SetDefaultLabels(fake.p.listing);
+    // As the change check leaves them, so that it changes nothing itself.
+    fake.p.listing[RE_VIRTUAL_TOUR] = "0";
+    fake.p.listing[RE_HTML_COLOR] = "0";
   }
   TempDir dir;
   FakeProgram fake;
