@@ -445,7 +445,12 @@ ordered_json ListingJson(const Listing& l) {
     while (start <= open.size()) {
       std::size_t end = open.find("; ", start);
       const std::string interval = open.substr(start, end == std::string::npos ? std::string::npos : end - start);
-      if (interval.size() == 22 && interval[10] == 'T' && interval[16] == '/') {
+      // "YYYY-MM-DDTHH:MM/HH:MM" exactly; anything else stays only under its project key.
+      static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd/dd:dd";
+      bool shaped = interval.size() == kShape.size();
+      for (std::size_t i = 0; shaped && i < kShape.size(); ++i)
+        shaped = kShape[i] == 'd' ? interval[i] >= '0' && interval[i] <= '9' : interval[i] == kShape[i];
+      if (shaped) {
         houses.push_back({{"OpenHouseDate", interval.substr(0, 10)},
                           {"OpenHouseStartTime", interval.substr(0, 16) + ":00"},
                           {"OpenHouseEndTime", interval.substr(0, 11) + interval.substr(17) + ":00"}});

@@ -239,7 +239,10 @@ std::vector<Listing> AwkwardListings() {
   full[Extension::SiteStyle] = "modern";
   Listing sparse = testing::ListingWith({{RE_OBJECT_MLS, "B-2"}, {RE_OBJECT_SQFT_NAME, ""}});
   Listing empty;
-  return {full, sparse, empty};
+  // An open-house setting of the interval's length that is no interval: kept under its key only.
+  Listing oddOpenHouse = testing::ListingWith({{RE_OBJECT_MLS, "C-3"}});
+  oddOpenHouse[Extension::OpenHouse] = "2026-12-19T13:00/16:\xE9\xE9";
+  return {full, sparse, empty, oddOpenHouse};
 }
 
 TEST(RoundTrip, ExportThenImportGivesTheSameListings) {
