@@ -71,6 +71,7 @@ void PlacePictures(ImportedListing& item, const PictureOptions& options) {
     const std::string& source = item.pictures[slot];
     if (source.empty()) continue;
     if (IsWebAddress(source)) {
+      if (!item.problems.empty()) continue;  // the listing is not written: nothing to fetch for it
       std::string reason;
       if (!fs::IsFolder(options.folder) && !fs::CreateFolders(options.folder, &reason)) {
         item.pictureProblems.push_back(

@@ -38,7 +38,7 @@ struct PictureOptions {
 };
 
 // Every record mapped and named, the pictures placed (downloads into options.folder as
-// NAME-SLOT.EXT) and the project's checks run.
+// NAME-SLOT.EXT; none for a listing that already has a problem) and the project's checks run.
 std::vector<ImportedListing> ImportRecords(const std::vector<Record>& records, const PictureOptions& options);
 
 }  // namespace domicra::exchange
