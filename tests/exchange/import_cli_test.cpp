@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "exchange/picture_fetch.h"
 #include "listing/listing.h"
 #include "project/project_file.h"
 #include "support/http_server.h"
@@ -155,6 +156,28 @@ TEST_F(ImportCli, PictureLimitsAndAddresses) {
   EXPECT_NE(r.err.find("L3: Media[1].MediaURL: a file:// address of another computer"), std::string::npos) << r.err;
   // Not http(s): a path of that name, which the site run reports when it is missing.
   EXPECT_EQ(Load(dir / "out/L4.qvt")[RE_OBJECT_TITLEIMAGE], "ftp://127.0.0.1/d.jpg");
+}
+
+TEST_F(ImportCli, DownloadsAreBounded) {
+  WriteBytes(server.dir() / "big.jpg", PictureBytes("big.jpg", std::string(5000, 'x')));
+  exchange::FetchLimits limits;
+  limits.maxBytes = 4096;
+  std::string reason;
+  EXPECT_EQ(exchange::FetchPicture(server.Url("/big.jpg"), dir / "big.jpg", limits, &reason),
+            exchange::FetchResult::Failed);
+  EXPECT_NE(reason.find("larger than"), std::string::npos) << reason;
+  EXPECT_FALSE(std::filesystem::exists(dir / "big.jpg"));
+  limits.maxBytes = 8192;
+  EXPECT_EQ(exchange::FetchPicture(server.Url("/big.jpg"), dir / "big.jpg", limits, &reason),
+            exchange::FetchResult::Downloaded)
+      << reason;
+  EXPECT_EQ(exchange::FetchPicture("file:///etc/passwd", dir / "passwd", limits, &reason),
+            exchange::FetchResult::Failed);
+  // A link planted where the picture goes is not written through.
+  std::filesystem::create_symlink(dir / "elsewhere", dir / "linked.jpg");
+  EXPECT_EQ(exchange::FetchPicture(server.Url("/big.jpg"), dir / "linked.jpg", limits, &reason),
+            exchange::FetchResult::Failed);
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }
 
 TEST_F(ImportCli, CsvWithQuotedCommasAndLineBreaks) {
