@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -24,6 +25,7 @@
 #include "commands/flyer_command.h"
 #include "commands/form_commands.h"
 #include "commands/help_commands.h"
+#include "commands/import_command.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
 #include "listing/text.h"
@@ -337,6 +339,18 @@ void MainWindow::RunCommand(ControlId id, int source) {
       break;
     }
     case ControlId::CreateFlyer: flyer::CreateFlyerCommand(p_); break;
+    case ControlId::ImportListing:
+      ImportListingCommand(p_, [this](const std::string& title, const std::string& prompt,
+                                      const std::vector<std::string>& items) -> std::optional<std::size_t> {
+        QStringList names;
+        for (const std::string& item : items) names << ToQt(item);
+        bool ok = false;
+        const QString chosen = QInputDialog::getItem(this, ToQt(title), ToQt(prompt), names, 0, false, &ok);
+        const auto index = names.indexOf(chosen);
+        if (!ok || index < 0) return std::nullopt;
+        return static_cast<std::size_t>(index);
+      });
+      break;
     case ControlId::Exit: ExitCommand(); break;
     case ControlId::ClearFields: ClearFields(p_); break;
     case ControlId::ResetFieldNames: ResetFieldNames(p_); break;

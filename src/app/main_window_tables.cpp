@@ -149,6 +149,7 @@ constexpr SlotButton kSlotButtonsTable[] = {
 constexpr MenuSpec kFileMenuTable[] = {
     {ControlId::NewProject, "&New Project\tCtrl+N"},
     {ControlId::OpenProject, "Open Project\tCtrl+O"},
+    {ControlId::ImportListing, "Import listing\u2026"},
     {ControlId::None, "-"},
     {ControlId::CreateSite, "&Create Html Web Page\tF9"},
     {ControlId::PublishSite, "&Publish web site\u2026"},

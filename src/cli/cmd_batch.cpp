@@ -13,6 +13,7 @@
 #include <mutex>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "cli/arg_parser.h"
@@ -22,6 +23,7 @@
 #include "cli/site_style_options.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
+#include "exchange/import.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -147,6 +149,7 @@ struct BatchSettings {
   std::string startup;              // the current folder, for relative paths
   StyleChoice style;                // site style options that override each project's own
   site::DataFolderCheck dataCheck;  // the data folder, looked at once for the whole batch
+  LocalDate today;                  // the date of imported listings' project text
 };
 
 struct ListingOutcome {
@@ -165,25 +168,32 @@ struct BatchItem {
 // One listing's whole work: its project read, its folder made and its site written into
 // out/NAME/. Everything it touches is its own, so listings can run side by side.
 ListingOutcome RunListing(const std::string& project, const std::string& name, const BatchSettings& settings,
-                          ListingPlatform& platform) {
+                          ListingPlatform& platform, const Listing* imported) {
   ListingOutcome outcome;
   auto error = [&](const std::string& text) {
     platform.ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
     return outcome;
   };
-  // A FIFO or a device could block or never end: only regular files are read.
-  std::error_code ec;
-  auto status = std::filesystem::status(fs::ToNative(project), ec);
-  if (!std::filesystem::exists(status))
-    return error("The project " + project + " cannot be read: " + fs::ReasonText(ENOENT));
-  if (!std::filesystem::is_regular_file(status))
-    return error("The project " + project + " is not a regular file; it is not read");
   Program p;
   p.platform = &platform;
   p.state.StartupFolder = settings.startup;
   std::string folder = settings.out + name;
   std::string reason;
-  if (!LoadProjectForSite(project, p, &reason)) return error(BadProjectFileText(project, reason));
+  if (imported) {
+    // Through the project file's text, so the site is the one of the imported project file.
+    SetDefaultLabels(p.listing);
+    ReadProjectFile(ProjectFileText(*imported, settings.today), p.listing);
+    PrepareListingForSite(p);
+  } else {
+    // A FIFO or a device could block or never end: only regular files are read.
+    std::error_code ec;
+    auto status = std::filesystem::status(fs::ToNative(project), ec);
+    if (!std::filesystem::exists(status))
+      return error("The project " + project + " cannot be read: " + fs::ReasonText(ENOENT));
+    if (!std::filesystem::is_regular_file(status))
+      return error("The project " + project + " is not a regular file; it is not read");
+    if (!LoadProjectForSite(project, p, &reason)) return error(BadProjectFileText(project, reason));
+  }
   ApplyStyleChoice(settings.style, p);
   // A file, device, FIFO or socket under the listing's name is not replaced by its folder.
   if (std::string problem = fs::OutputFolderProblem(folder); !problem.empty())
@@ -235,8 +245,13 @@ int RunBatch(const Args& args, Console& io) {
         return ParseShard(value) ? std::string()
                                  : "--shard takes I/N with 1 <= I <= N <= 999999, not '" + value + "'";
       });
+  std::optional<std::string> picturesDir;
+  AddFolderOption(parser, "--pictures-dir", &picturesDir);
   std::vector<std::string> positional;
   if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  // One RESO JSON or CSV file: its listings are imported in memory, one site each.
+  std::vector<exchange::ImportedListing> imported;
+  const bool listingsFile = positional.size() == 1 && !from && exchange::IsListingsFileName(positional[0]);
   if (from) {
     std::vector<std::string> listed;
     std::string reason;
@@ -254,6 +269,7 @@ int RunBatch(const Args& args, Console& io) {
   }
   if (!outDir) return UsageError(io, "batch needs --out-dir DIR");
   if (projects.empty() && !from) return UsageError(io, "batch needs at least one project file");
+  if (listingsFile && shard) return UsageError(io, "--shard takes project files, not a file of listings");
   if (shard) {
     // Only this part's listings run; names decide, so the parts are disjoint and together whole.
     std::erase_if(projects, [&](const std::string& project) {
@@ -278,7 +294,18 @@ int RunBatch(const Args& args, Console& io) {
     io.err << ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error") << '\n';
     return kExitFailed;
   }
-  BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup, style, {}};
+  if (listingsFile) {
+    std::vector<exchange::Record> records;
+    if (!exchange::ReadListingsFile(projects[0], std::nullopt, records, &reason)) {
+      io.err << "Error: the listings of " << positional[0] << " cannot be read: " << reason << "\n";
+      return kExitFailed;
+    }
+    exchange::PictureOptions pictures;
+    pictures.folder = picturesDir ? AbsoluteFolder(*picturesDir, *startup) : out + "pictures";
+    imported = exchange::ImportRecords(records, pictures);
+    projects.assign(imported.size(), projects[0]);
+  }
+  BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup, style, {}, SystemToday()};
   settings.dataCheck = site::CheckDataFolder(WithOneTrailingSeparator(settings.data));
   ShowPictureProgressOnTerminal(io.err);
 
@@ -288,9 +315,11 @@ int RunBatch(const Args& args, Console& io) {
   std::set<std::string> names;
   for (size_t k = 0; k < total; ++k) {
     const std::string& project = projects[k];
-    std::string name = ListingName(project);
+    std::string name = listingsFile ? imported[k].fileName : ListingName(project);
     items[k].name = name.empty() ? project : name;
-    if (UnusableListingName(name)) {
+    if (listingsFile && !imported[k].problems.empty()) {
+      items[k].skip = "The listing holds values a project cannot hold; it is skipped";
+    } else if (UnusableListingName(name)) {
       // "...qvt" would write into the output folder's parent, ".qvt" into the output folder itself.
       items[k].skip = "The project " + project + " has no usable listing name (\"" + name +
                       "\" cannot name its folder); it is skipped";
@@ -308,8 +337,12 @@ int RunBatch(const Args& args, Console& io) {
     if (!item.skip.empty())
       platform.ShowMessage(item.skip, "Error", MessageIcon::Error, MessageButtons::Ok);
     else
-      item.outcome = RunListing(projects[k], item.name, settings, platform);
-    item.messages = std::move(platform.messages);
+      item.outcome = RunListing(projects[k], item.name, settings, platform,
+                                listingsFile ? &imported[k].listing : nullptr);
+    // What the import found comes first, as import prints it: "ID: FIELD: REASON".
+    std::ostringstream importLines;
+    if (listingsFile) PrintListingProblems(imported[k], importLines);
+    item.messages = importLines.str() + std::move(platform.messages);
   };
   std::mutex lock;
   std::condition_variable doneSignal;

@@ -21,12 +21,16 @@ namespace domicra::cli {
 bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string* reason) {
   SetDefaultLabels(p.listing);
   if (!LoadProjectFile(projectPath, p.listing, reason)) return false;
+  PrepareListingForSite(p);
+  return true;
+}
+
+void PrepareListingForSite(Program& p) {
   for (int n = 1; n <= 5; ++n) p.state.ImageComment[static_cast<std::size_t>(n - 1)] = p.listing[AdditionalComment(n)];
   p.state.Extensions = p.listing.extensions;
   std::int64_t colour = DecimalValue(p.listing[RE_HTML_COLOR]);
   // Any index outside 0..6 gives an empty page colour; keep it outside when narrowing.
   p.state.HtmlColorIndex = colour < 0 || colour > 6 ? -1 : static_cast<int>(colour);
-  return true;
 }
 
 void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& dataFolder) {

@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/console_platform.h"
 #include "commands/project_commands.h"
+#include "exchange/mapping.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
@@ -42,6 +43,12 @@ std::string JsonString(const std::string& utf8) {
 
 int RunShow(const Args& arguments, Console& io) {
   CommandParser parser("show");
+  bool reso = false;
+  parser.Value(
+      "--format", "--format needs reso", [&reso](const std::string& value) { reso = value == "reso"; },
+      [](const std::string& value) {
+        return value == "reso" ? std::string() : "show's --format takes reso, not '" + value + "'";
+      });
   Args args;
   if (std::string error; !parser.Parse(arguments, &args, &error)) return UsageError(io, error);
   if (args.size() != 1) return UsageError(io, "show takes exactly one project file");
@@ -53,6 +60,10 @@ int RunShow(const Args& arguments, Console& io) {
   if (!LoadProjectFile(*path, listing, &reason)) {
     io.err << ConsoleMessageLine(BadProjectFileText(*path, reason), "Error") << '\n';
     return kExitFailed;
+  }
+  if (reso) {
+    io.out << exchange::ResoJsonText({listing});
+    return kExitOk;
   }
   std::string out = "{\n";
   for (int i = 0; i < kFieldCount; ++i) {

@@ -24,6 +24,8 @@ int RunGenerate(const Args& args, Console& io);
 int RunBatch(const Args& args, Console& io);
 int RunPublish(const Args& args, Console& io);
 int RunFlyer(const Args& args, Console& io);
+int RunImport(const Args& args, Console& io);
+int RunExport(const Args& args, Console& io);
 
 // Prints "domicra-site: MESSAGE" and a hint to io.err; returns kExitUsage.
 int UsageError(Console& io, const std::string& message);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "cli/arg_parser.h"
@@ -13,6 +14,10 @@ namespace domicra::cli {
 // cannot be read ("Bad file mode"), with the reason in *reason.
 bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string* reason = nullptr);
 
+// Makes a listing already in p.listing ready for the site run, as LoadProjectForSite does after
+// reading: the picture comments, the extension settings and HtmlColorIndex.
+void PrepareListingForSite(Program& p);
+
 // Points the run at a main page: an absolute path (relative ones are taken from the current
 // folder), its folder, and the data folder that holds Domicra_Images.
 void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& dataFolder);
@@ -20,5 +25,26 @@ void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& d
 // Adds an option naming a folder (--data-folder, --out-dir) to a command's options; a missing value
 // or one that is not Windows-1252 is a usage error.
 void AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into);
+
+// The folder made absolute against the current folder, with one trailing separator.
+std::string AbsoluteFolder(const std::string& folder, const std::string& startup);
+
+}  // namespace domicra::cli
+
+namespace domicra::exchange {
+enum class Format;
+struct ImportedListing;
+}  // namespace domicra::exchange
+
+namespace domicra::cli {
+
+// --format reso|csv of import and export.
+void AddFormatOption(CommandParser& parser, std::optional<exchange::Format>* into);
+
+// How an imported listing is named in messages: its ListingId, else where it stood in the file.
+std::string ListingLabel(const exchange::ImportedListing& item);
+
+// "LABEL: FIELD: REASON" for each of the listing's problems, on err.
+void PrintListingProblems(const exchange::ImportedListing& item, std::ostream& err);
 
 }  // namespace domicra::cli

@@ -119,6 +119,7 @@ enum class ControlId : int {
   PublishSite = 1113,
   SiteStyle = 1120,  // Edit > Site style and address
   CreateFlyer = 1150,
+  ImportListing = 1160,  // File > Import listing…
 
   // Edit > Html BgColor, in page colour order: ColourStandard + HtmlColorIndex.
   ColourStandard = 1305,

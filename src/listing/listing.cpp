@@ -92,6 +92,7 @@ const std::array<const char*, kExtensionCount> kExtensionKeys = {
     "DOMICRA_UNBRANDED",
     "DOMICRA_PUBLISH_TO",
     "DOMICRA_CURRENCY",
+    "DOMICRA_OPEN_HOUSE",
 };
 
 std::optional<Extension> ExtensionByKey(std::string_view key) {

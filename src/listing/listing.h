@@ -109,9 +109,10 @@ enum class Extension : int {
   Unbranded,    // "1": pages and flyer leave out the agent's details
   PublishTo,    // where Publish uploads the site, without secrets
   Currency,     // ISO 4217 code of the price ("EUR"); unset: the system's, else USD
+  OpenHouse,    // up to four "YYYY-MM-DDTHH:MM/HH:MM" local intervals separated by "; "
 };
 
-inline constexpr int kExtensionCount = 5;
+inline constexpr int kExtensionCount = 6;
 
 // Project-file keys of the extensions (without "##"), in the order they are written.
 extern const std::array<const char*, kExtensionCount> kExtensionKeys;

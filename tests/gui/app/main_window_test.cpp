@@ -290,7 +290,8 @@ TEST_F(MainWindowForm, MenuHoldsItsItemsShortcutTextsAndSeparators) {
   EXPECT_EQ(bar[1]->text(), QStringLiteral("Edit"));
   EXPECT_EQ(bar[2]->text(), QStringLiteral("Help"));
   EXPECT_EQ(MenuLines(bar[0]->menu()),
-            (std::vector<std::string>{"&New Project\tCtrl+N", "Open Project\tCtrl+O", "-", "&Create Html Web Page\tF9",
+            (std::vector<std::string>{"&New Project\tCtrl+N", "Open Project\tCtrl+O", "Import listing\u2026", "-",
+                                      "&Create Html Web Page\tF9",
                                       "&Publish web site\u2026", "Create flyer (PDF)\u2026", "-",
                                       "&Save Project\tCtrl+S", "Save Project As", "-", "Exit\tAlt+F4"}));
   EXPECT_EQ(MenuLines(bar[1]->menu()),

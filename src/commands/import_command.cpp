@@ -1,0 +1,99 @@
+#include "commands/import_command.h"
+
+#include "commands/choosers.h"
+#include "commands/project_commands.h"
+#include "exchange/import.h"
+#include "listing/text.h"
+#include "listing/cp1252.h"
+#include "platform/paths.h"
+#include "project/form_sync.h"
+
+namespace domicra {
+
+namespace {
+
+// A UTF-8 text for a message: characters Windows-1252 cannot hold become '?'.
+std::string ShownText(const std::string& utf8) {
+  if (auto text = Utf8ToCp1252(utf8)) return *text;
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto cp = NextUtf8CodePoint(utf8, i);
+    if (!cp) {
+      ++i;
+      out += '?';
+      continue;
+    }
+    auto byte = CodePointToCp1252(*cp);
+    out += byte ? static_cast<char>(*byte) : '?';
+  }
+  return out;
+}
+
+std::string ProblemLines(const std::vector<exchange::FieldProblem>& problems) {
+  std::string lines;
+  for (const auto& problem : problems)
+    lines += (lines.empty() ? "" : "\r\n") + ShownText(problem.field + ": " + problem.reason);
+  return lines;
+}
+
+}  // namespace
+
+bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
+  if (!CheckUnsavedChanges(p)) return false;
+  auto chosen = ChooseFile(p, kImportChooserTitle, kImportChooserFilter, p.state.OpenFolder, FileDialogKind::Open);
+  if (!chosen || Trim(*chosen).empty()) return false;
+  const std::string& path = *chosen;
+  p.state.OpenFolder = FolderOf(path);
+  std::vector<exchange::Record> records;
+  std::string reason;
+  if (!exchange::ReadListingsFile(path, std::nullopt, records, &reason)) {
+    p.platform->ShowMessage("The listings cannot be read:\r\n" + path + "\r\n" + ShownText(reason), "Error",
+                            MessageIcon::Error, MessageButtons::Ok);
+    return false;
+  }
+  std::size_t index = 0;
+  if (records.size() > 1) {
+    std::vector<std::string> items;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const std::string* id = records[i].Find("ListingId");
+      if (!id) id = records[i].Find("RE_OBJECT_MLS");
+      const std::string* address = records[i].Find("UnparsedAddress");
+      if (!address) address = records[i].Find("RE_OBJECT_ADDRESS");
+      std::string item = std::to_string(i + 1) + ". " + (id && !id->empty() ? ShownText(*id) : records[i].origin);
+      if (address && !address->empty()) item += " - " + ShownText(*address);
+      items.push_back(std::move(item));
+    }
+    auto picked = chooseListing(kImportChooserTitle, "The file holds " + std::to_string(records.size()) +
+                                                                      " listings. Choose the one to open:",
+                                             items);
+    if (!picked || *picked >= records.size()) return false;
+    index = *picked;
+  }
+  exchange::PictureOptions pictures;
+  pictures.folder = WithOneTrailingSeparator(FolderOf(path)) + "pictures";
+  std::vector<exchange::ImportedListing> imported = exchange::ImportRecords({records[index]}, pictures);
+  exchange::ImportedListing& item = imported.front();
+  if (!item.problems.empty()) {
+    p.platform->ShowMessageWithDetails("The listing cannot be opened: these values cannot be held by a project.",
+                                       ProblemLines(item.problems), "Error", MessageIcon::Error, MessageButtons::Ok);
+    return false;
+  }
+  // A new project that no file holds yet: the next Save asks for a name, and the change check asks first.
+  p.listing = item.listing;
+  for (int n = 1; n <= 5; ++n) p.state.ImageComment[static_cast<std::size_t>(n - 1)] = p.listing[AdditionalComment(n)];
+  p.state.Extensions = p.listing.extensions;
+  p.state.ProjectPath.clear();
+  p.state.ProjectStamp.reset();
+  p.state.ListingUnsaved = true;
+  if (p.form) {
+    p.form->SetCaption(kMainWindowTitle);
+    ShowListing(p);
+  }
+  if (!item.pictureProblems.empty())
+    p.platform->ShowMessageWithDetails("Some pictures of the listing could not be fetched and are left out.",
+                                       ProblemLines(item.pictureProblems), "Error", MessageIcon::Error,
+                                       MessageButtons::Ok);
+  return true;
+}
+
+}  // namespace domicra
