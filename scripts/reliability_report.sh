@@ -105,6 +105,80 @@ changed or overwritten. The tests are table-driven on real files in temporary fo
 | \`show\` or \`batch\` into \`/dev/full\` or a closed pipe | "Error: cannot write the standard output:" and the reason; exit 1 | 0 |
 | Any error of \`domicra-site\` | Names the file and the reason | 0 |
 
+## Publishing: hostile destinations and manifests
+
+The destination of a publish (a folder or an SFTP server) and the manifest it holds are someone
+else's data. Each row is a bad destination or manifest and what the user sees. "Lost" counts the
+files outside the destination, foreign files at it and published files that were changed, removed
+or left half-written, as measured by the table-driven tests of \`tests/publish/publish_test.cpp\`
+(against a local folder and a real OpenSSH server on 127.0.0.1 alike),
+\`tests/publish/manifest_test.cpp\` and \`tests/gui/publish/publish_dialog_test.cpp\`.
+
+| Bad input | What the user sees | Lost |
+|---|---|---|
+| A link where the site has a folder (\`ImagexOut -> elsewhere/\`) or a file (\`index.html -> elsewhere/page.html\`) | The publish succeeds; the link is removed and replaced by a real folder or file; nothing in \`elsewhere/\` is read or written | 0 |
+| A folder of the manifest replaced by a link (\`sub -> elsewhere/\`), and the site no longer has \`sub/x\` | The publish succeeds; \`elsewhere/x\` stays; the manifest lets go of \`sub/x\` | 0 |
+| Links planted at the temporary names (\`.dp-…\`, and the earlier \`.index.html.domicra-part\`) | The links are removed, the temporary files are created exclusively; the link targets stay as they were | 0 |
+| The manifest is a link, a FIFO or a device | ".domicra-publish.json at DESTINATION cannot be used:" and "it is a symbolic link, not an ordinary file" (or "a FIFO, socket or device"), "(remove it to publish afresh)"; it is not opened, nothing changes | 0 |
+| A FIFO, socket or device at a site file's name | "PATH: a FIFO, socket or device at the destination has this file's name; it is left alone"; nothing is written | 0 |
+| A manifest that is not ours or has wrong types (\`"format": 1\`, \`"version": "1"\`, \`"files": []\`, a size in quotes), cut short, nested deeper than 8, or over 8 MB | ".domicra-publish.json at DESTINATION cannot be used:" and the reason ("it is not a publish manifest", "its version is not 1", "it has no "files" object", "the entry of PATH lacks a size or a sha256", "it is not a JSON object", "it is nested deeper than a publish manifest", "it is larger than 8388608 bytes"); no crash, nothing changes (\`fuzz_manifest_reader\`) | 0 |
+| A file the manifest lists, changed at the destination since it was published, when the site no longer has it | Kept ("Kept PATH: it changed at the destination since it was published"; in the window "N kept"); only files whose size and SHA-256 still match are removed | 0 |
+| A file at the destination with a site file's name that no publish put there | "N files at DESTINATION that no publish put there have the name of a site file: …. Nothing was published." and \`Publish with --replace-foreign to replace them.\`; the window asks first; \`--dry-run\` lists them as "replace foreign" | 0 |
+| A server that accepts the connection and never answers; one that stops answering mid-upload | Ends after \`--timeout\` seconds (default 30): "cannot connect: …" or "PATH: the server did not answer within N seconds"; Cancel, Ctrl+C or SIGTERM end it within 2 seconds with "cancelled"; every file is old or new and the next publish finishes the job | 0 |
+| Control characters, escape sequences or markup in a manifest's names or a server's messages | Shown as text: \`\\x1B\`, \`\\x07\`, \`\\u202E\` on the terminal and in the window; the window's labels never read it as markup | 0 |
+| A site file name of 241 to 255 bytes | Published; the temporary name is short (\`.dp-\` and 12 hex digits) | 0 |
+| A destination on a file system mounted read-only | "the destination is read-only (its file system is mounted read-only)" for a folder and over SFTP alike | 0 |
+
+## Site record
+
+Every site run leaves \`.domicra-site.json\` in its folder (the style, the main page, every file it
+wrote with size and SHA-256; hidden, never published). Publishing (the window's Publish and Check,
+\`domicra-site publish\`, \`--dry-run\` too) goes by it, and a run of the other style removes by it.
+"Lost" is the number of runs after which a file of the user's (a file put into the site folder,
+the live site at the destination, a site file the user changed) was gone or changed, as measured
+by the table-driven tests \`tests/unit/site_record_test.cpp\` (SiteRecordTest, SiteRecordFormat),
+\`tests/publish/publish_test.cpp\` (OnlyACompleteSiteIsPublished, UserFilesArePublishedPrivateFilesNever,
+ApproveSeesThePlanAndCanStopIt, to a folder and over SFTP) and
+\`tests/gui/publish/publish_dialog_test.cpp\`, run on 2026-12-13. The record reader is also the
+libFuzzer target \`fuzz_site_record\` (any bytes are refused with a reason or read, and what is read
+writes and reads back the same); its figures come with the next run of \`scripts/fuzz.sh\`.
+
+| Input | What the user sees | Lost |
+|---|---|---|
+| A folder without a record (a site of an older version, a folder that is no site) | Publish refuses: "FOLDER holds no record of a finished site run (.domicra-site.json): make the site again (F9 or domicra-site generate) before publishing"; nothing at the destination changes | 0 |
+| A folder left by a cancelled or failed run (web pictures without a page, classic pictures after a stop, a page that could not be renamed into place) | "the last site run in FOLDER did not finish: make the site again ..."; the live \`index.html\`, \`style.css\` and \`script.js\` at the destination stay | 0 |
+| A page or picture of the site changed, removed or replaced by a link after the run | "PATH was changed after the site was made: ..." or "PATH of the site is missing or not an ordinary file: ..." | 0 |
+| A record that is a link, cut short, not JSON, nested 100,000 deep, over 4 MB or listing over 20,000 files; an unknown format, version, state, style or role; a path with \`..\`, a leading \`/\`, an empty or hidden part, a backslash or a control character; a size out of range or as text; a malformed SHA-256; a path listed twice | Refused whole: "... cannot be used (REASON): make the site again ..."; a run treats it as no record (removes nothing by it) and writes a new one | 0 |
+| Files the user put into the site folder (\`_virtual_tour.html\`, a brochure, a picture beside \`ImagexOut/\`) | Published with the site; a run of either style never removes them | 0 |
+| The run's private files: \`images/pictures.cache\` (each original's SHA-256 and time), save temporaries \`NAME.~tmpNNNNNN-XXXXXXXX\`, hidden temporaries, the record | Never published, also when a user-added file sits beside them | 0 |
+| F9 with the modern style into a folder of a classic run, or the reverse | The other style's files that the record names and that are as that run wrote them are removed (\`_*.html\`, \`ImagexOut/\` with its camera copies, or \`images/\`, \`style.css\`, \`script.js\`), and the folders they emptied; a file of ours that the user changed, and every file the user put there, stay | 0 |
+| F9 with another main page name of the same style | The earlier main page stays and is kept in the record (published like the user's files, removed by a later run of the other style while it is as written) | 0 |
+| A main page named \`.domicra-site.json\` (or the name of the record set aside) | Refused before anything is written: "the name .domicra-site.json belongs to the site's record" | 0 |
+| A run killed while it replaces files | The record was set aside as \`.domicra-site.json.unfinished\` (a rename, no byte written) before the first file was replaced: publish says the last run did not finish; the next run learns from it what earlier runs wrote | 0 |
+| A full disk during a classic run into a folder with a record | The complete record is written under a temporary name with the site's files; nothing is replaced, the record stays as it was, and the Error names the files not written (the record among them when it could not be written itself) | 6 budgets in the unit tests, the smoke sweep of \`domicra_reliability_tests\`: 0 |
+| A publish from the window that would remove a page (\`*.html\`) or more than ten files | A question listing them (plain text); No changes nothing and says "Not published: the removals were not confirmed"; Check lists what would be uploaded and removed | 0 |
+
+## Output targets
+
+Every file the program writes goes only where a regular file may be. A device, FIFO, socket or
+folder at a target (a link to one counts as what it leads to) is refused with the reason before
+anything is written, and what is there stays as it was. The tests make each kind of target for
+each output (\`tests/unit/output_targets_test.cpp\`, \`tests/gui/flyer/flyer_menu_test.cpp\`,
+\`tests/gui/app/safe_save_test.cpp\`).
+
+| Input | What the user sees | Lost |
+|---|---|---|
+| \`domicra-site flyer house.qvt /dev/null\` (also as root), or a FIFO, socket, folder or link to a device as the flyer | "Error: The flyer /dev/null cannot be written: it is a device, not a regular file"; exit 1; nothing is made | 0 |
+| The same targets chosen in File > Create flyer (PDF)… | An Error box with the same text; nothing is opened | 0 |
+| An existing PDF chosen in File > Create flyer (PDF)… | "FILE already exists." and "Do you want to replace it?" (Yes/No); No opens the chooser again in that folder and the file stays | 0 |
+| Cancel in the flyer's progress window | The flyer is not made and no file is written; nothing is shown or opened | 0 |
+| A device, FIFO, socket or link to a device named as the main page (\`generate\`, F9) | "The main page cannot be written to", the page and the reason ("it is a device, not a regular file"); exit 1; nothing is written in the folder. A folder named as the main page still means FOLDER/index.html | 0 |
+| One of these, or a folder, in the place of a page or picture of the site (\`_realtor.html\`, \`ImagexOut/title.jpg\`) | "The web site was not written: 1 file could not be written, so no file of the site was replaced." with the file and "it is a folder, not a regular file" (or FIFO, socket, device) in the details; the earlier site stays whole | 0 |
+| A device, FIFO, socket, folder or link to a device given to \`set --output\` | "Error: cannot write FILE:" and the reason; exit 1 | 0 |
+| A file, device, FIFO or socket under a listing's name in \`batch --out-dir\` (or as the output folder) | "NAME: Error: The folder FOLDER cannot be used: it is a regular file, not a folder" (or FIFO, socket, device); the listing is FAILED, the others go on | 0 |
+| F9 after a save that fails (read-only project, project changed on disk, full disk) or is refused (a value that would not read back) | The save's Error only; no site is made, nothing is opened, the window keeps what was typed | 0 |
+| New Project after a listing with picture comments | The five comments go with the rest of the listing; the next Save of the new listing holds none of them; the page colour and the virtual tour tick stay | 0 |
+
 ## Numbers and pictures
 
 Texts typed into the listing become numbers of the modern page's JSON-LD, and pictures from anywhere
