@@ -1,15 +1,16 @@
 # bash completion for domicra-site                          -*- shell-script -*-
 # SPDX-License-Identifier: Apache-2.0
 # Commands, each command's options and their values, and the files each place takes: .qvt
-# projects, .html main pages, .pdf flyers and folders.
+# projects, .json and .csv files of listings, .html main pages, .pdf flyers and folders.
 
 _domicra_site()
 {
     local cur prev words cword split
     _init_completion -s || return
 
-    local commands='show set generate batch flyer publish'
-    local with_value='--output --data-folder --jobs --from --shard --style --site-address --out-dir --paper --identity --known-hosts'
+    local commands='show set generate batch import export flyer publish'
+    local with_value='--format --output --currency --data-folder --jobs --from --shard --pictures-dir --style --site-address
+        --out-dir --paper --identity --password-file --known-hosts --timeout'
 
     # The command is the first word after the program's name.
     local command=${words[1]-}
@@ -31,19 +32,34 @@ _domicra_site()
             COMPREPLY=($(compgen -W 'letter a4' -- "$cur"))
             return
             ;;
-        --data-folder | --out-dir)
+        --format)
+            # show prints only RESO; import and export also take CSV.
+            if [[ $command == show ]]; then
+                COMPREPLY=($(compgen -W 'reso' -- "$cur"))
+            else
+                COMPREPLY=($(compgen -W 'reso csv' -- "$cur"))
+            fi
+            return
+            ;;
+        --data-folder | --out-dir | --pictures-dir)
             _filedir -d
             return
             ;;
         --output)
-            _filedir qvt
+            # set writes a project, export a file of listings.
+            if [[ $command == export ]]; then
+                _filedir 'json|csv'
+            else
+                _filedir qvt
+            fi
             return
             ;;
-        --from | --identity | --known-hosts)
+        --from | --identity | --password-file | --known-hosts)
             _filedir
             return
             ;;
-        --jobs | --shard | --site-address)
+        --jobs | --shard | --site-address | --currency | --timeout)
+            # Free text: numbers, I/N, an address, an ISO 4217 code.
             return
             ;;
     esac
@@ -51,14 +67,15 @@ _domicra_site()
 
     # Which positional argument is being typed: options and their values do not count, and
     # everything after "--" is positional.
-    local i word position=0 ended=false
+    local i word position=0 ended=false first=
     for ((i = 2; i < cword; i++)); do
         word=${words[i]}
         if ! $ended && [[ $word == -- ]]; then
             ended=true
         elif ! $ended && [[ $word == -* ]]; then
-            [[ $word != *=* && " $with_value " == *" $word "* ]] && ((i++))
+            [[ $word != *=* && " ${with_value//$'\n'/ } " == *" $word "* ]] && ((i++))
         else
+            ((position == 0)) && first=$word
             ((position++))
         fi
     done
@@ -66,12 +83,16 @@ _domicra_site()
     if ! $ended && [[ $cur == -* ]]; then
         local options
         case $command in
-            show) options='' ;;
-            set) options='--output' ;;
-            generate) options='--data-folder --open --style --site-address --unbranded' ;;
-            batch) options='--data-folder --jobs --from --shard --style --site-address --unbranded --out-dir' ;;
+            show) options='--format' ;;
+            set) options='--output --currency' ;;
+            generate) options='--data-folder --open --style --site-address --unbranded --currency' ;;
+            batch) options='--data-folder --jobs --from --shard --pictures-dir --style --site-address --unbranded
+                --currency --out-dir' ;;
+            import) options='--format --out-dir --pictures-dir' ;;
+            export) options='--format --output' ;;
             flyer) options='--paper --site-address --unbranded' ;;
-            publish) options='--identity --known-hosts --accept-new-host-key --dry-run --json' ;;
+            publish) options='--identity --password-file --known-hosts --accept-new-host-key --dry-run --json
+                --timeout --replace-foreign' ;;
             *) return ;;
         esac
         COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
@@ -82,7 +103,16 @@ _domicra_site()
     case $command in
         show) ((position == 0)) && _filedir qvt ;;
         set) ((position == 0)) && _filedir qvt ;;
-        batch) _filedir qvt ;;
+        batch)
+            # Projects, or a single file of listings in their place.
+            if ((position == 0)); then
+                _filedir 'qvt|json|csv'
+            elif [[ ! ${first,,} =~ \.(json|csv)$ ]]; then
+                _filedir qvt
+            fi
+            ;;
+        import) ((position == 0)) && _filedir 'json|csv' ;;
+        export) _filedir qvt ;;
         generate)
             case $position in
                 0) _filedir qvt ;;

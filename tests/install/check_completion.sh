@@ -24,7 +24,7 @@ export XDG_DATA_DIRS="$prefix/share" HOME="$work/home" BASH_COMPLETION_USER_DIR=
 mkdir -p -- "$HOME"
 files="$work/files"
 mkdir -p -- "$files/sub"
-touch -- "$files/a.qvt" "$files/B.QVT" "$files/page.html" "$files/flyer.pdf" "$files/notes.txt"
+touch -- "$files/a.qvt" "$files/B.QVT" "$files/page.html" "$files/flyer.pdf" "$files/notes.txt" "$files/listings.json" "$files/L.CSV"
 
 offered() { (cd "$files" && bash "$here/complete_line.bash" "$1") | tr '\n' ' ' | sed 's/ $//'; }
 check() {
@@ -53,6 +53,18 @@ domicra-site generate --style |classic modern
 domicra-site batch --style=m|modern
 domicra-site flyer a.qvt out.pdf --paper |a4 letter
 domicra-site show |B.QVT a.qvt sub
+domicra-site show --format |reso
+domicra-site import --format |csv reso
+domicra-site export --format=|csv reso
+domicra-site import |L.CSV listings.json sub
+domicra-site import --pictures-dir |sub
+domicra-site import listings.json |
+domicra-site export |B.QVT a.qvt sub
+domicra-site export --output |L.CSV listings.json sub
+domicra-site set --output |B.QVT a.qvt sub
+domicra-site set a.qvt --currency |
+domicra-site generate --currency |
+domicra-site publish --timeout |
 domicra-site show a.qvt |
 domicra-site set |B.QVT a.qvt sub
 domicra-site set -- |B.QVT a.qvt sub
@@ -63,8 +75,10 @@ domicra-site generate --data-folder |sub
 domicra-site generate --site-address |
 domicra-site flyer a.qvt |flyer.pdf sub
 domicra-site batch --out-dir sub a.qvt |B.QVT a.qvt sub
+domicra-site batch --out-dir sub |B.QVT L.CSV a.qvt listings.json sub
+domicra-site batch --out-dir sub listings.json |
 domicra-site publish |sub
-domicra-site publish --identity |B.QVT a.qvt flyer.pdf notes.txt page.html sub
+domicra-site publish --identity |B.QVT L.CSV a.qvt flyer.pdf listings.json notes.txt page.html sub
 domicra |B.QVT a.qvt sub
 domicra -|-- --help --version
 domicra a.qvt |
@@ -89,6 +103,8 @@ domicra-site gen|generate
 domicra-site generate --st|--style
 domicra-site flyer a.qvt --paper |a4 letter
 domicra-site publish --dr|--dry-run
+domicra-site import --format |csv reso
+domicra-site show --format |reso
 CASES
         ;;
     esac
