@@ -1,10 +1,12 @@
 // import, export, show --format reso and batch of a listings file, run in-process, with the
 // pictures served by a local HTTP server.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "address/curl_library.h"
 #include "cli/cli.h"
 #include "exchange/picture_fetch.h"
 #include "listing/listing.h"
@@ -178,6 +180,26 @@ TEST_F(ImportCli, DownloadsAreBounded) {
   EXPECT_EQ(exchange::FetchPicture(server.Url("/big.jpg"), dir / "linked.jpg", limits, &reason),
             exchange::FetchResult::Failed);
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
+TEST_F(ImportCli, DownloadsThroughLibcurlOpenedOnFirstUse) {
+  WriteBytes(server.dir() / "lazy.jpg", PictureBytes("lazy.jpg", "lazy.jpg"));
+  std::string reason;
+  ASSERT_EQ(exchange::FetchPicture(server.Url("/lazy.jpg"), dir / "lazy.jpg", exchange::FetchLimits{}, &reason),
+            exchange::FetchResult::Downloaded)
+      << reason;
+  EXPECT_EQ(ReadBytes(dir / "lazy.jpg"), PictureBytes("lazy.jpg", "lazy.jpg"));
+  // libcurl is in the process now, opened privately: nothing linked it, so its functions are not
+  // among the program's own, and the ones the download called are those of the opened library.
+  void* opened = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(::dlsym(RTLD_DEFAULT, "curl_easy_init"), nullptr);
+  EXPECT_EQ(::dlsym(RTLD_DEFAULT, "curl_easy_perform"), nullptr);
+  const address::CurlLibrary& lib = address::Curl();
+  EXPECT_EQ(lib.problem, "");
+  EXPECT_EQ(reinterpret_cast<void*>(lib.easyPerform), ::dlsym(opened, "curl_easy_perform"));
+  EXPECT_EQ(reinterpret_cast<void*>(lib.easySetopt), ::dlsym(opened, "curl_easy_setopt"));
+  ::dlclose(opened);
 }
 
 TEST_F(ImportCli, CsvWithQuotedCommasAndLineBreaks) {
