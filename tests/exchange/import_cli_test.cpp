@@ -189,12 +189,10 @@ TEST_F(ImportCli, DownloadsThroughLibcurlOpenedOnFirstUse) {
             exchange::FetchResult::Downloaded)
       << reason;
   EXPECT_EQ(ReadBytes(dir / "lazy.jpg"), PictureBytes("lazy.jpg", "lazy.jpg"));
-  // libcurl is in the process now, opened privately: nothing linked it, so its functions are not
-  // among the program's own, and the ones the download called are those of the opened library.
+  // The functions the download called are those of the libcurl.so.4 opened at run time (this test
+  // program gets libcurl through libvips anyway; install.staged_prefix checks that the programs do not).
   void* opened = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
   ASSERT_NE(opened, nullptr);
-  EXPECT_EQ(::dlsym(RTLD_DEFAULT, "curl_easy_init"), nullptr);
-  EXPECT_EQ(::dlsym(RTLD_DEFAULT, "curl_easy_perform"), nullptr);
   const address::CurlLibrary& lib = address::Curl();
   EXPECT_EQ(lib.problem, "");
   EXPECT_EQ(reinterpret_cast<void*>(lib.easyPerform), ::dlsym(opened, "curl_easy_perform"));
