@@ -146,7 +146,8 @@ std::optional<Parsed> ParseUrl(std::string_view text, std::string* reason) {
     return std::nullopt;
   }
   const std::string copy(text);
-  CURLUcode rc = libs.curl->urlSet(parsed.url.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
+  CURLUcode rc =
+      libs.curl->urlSet(parsed.url.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
   switch (rc) {
     case CURLUE_OK:
       return parsed;
