@@ -1,6 +1,7 @@
 #include "address/address.h"
 
-#include <curl/curl.h>
+#include "address/curl_library.h"
+
 #include <dlfcn.h>
 #include <idn2.h>
 
@@ -13,43 +14,32 @@ namespace domicra::address {
 
 namespace {
 
-// libcurl and libidn2 are opened on the first address, not linked: libcurl brings some thirty
-// shared libraries whose loading would cost every start of domicra-site a few milliseconds, and
-// most runs never read an address.
+// libcurl (curl_library.h) and libidn2 are opened on the first address, not linked: their loading
+// would cost every start of domicra-site, and most runs never read an address.
 struct Libraries {
-  decltype(&curl_url) url = nullptr;
-  decltype(&curl_url_set) set = nullptr;
-  decltype(&curl_url_get) get = nullptr;
-  decltype(&curl_url_cleanup) cleanup = nullptr;
-  decltype(&curl_url_strerror) strerror = nullptr;
-  decltype(&curl_free) free = nullptr;
+  const CurlLibrary* curl = nullptr;
   decltype(&idn2_lookup_u8) idnLookup = nullptr;
   decltype(&idn2_free) idnFree = nullptr;
   decltype(&idn2_strerror) idnStrerror = nullptr;
   std::string problem;  // why they cannot be used; empty when they can
 };
 
-template <typename F>
-bool Symbol(void* library, const char* name, F& into) {
-  into = reinterpret_cast<F>(::dlsym(library, name));
-  return into != nullptr;
-}
-
 Libraries Open() {
   Libraries l;
-  void* curl = ::dlopen(DOMICRA_CURL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  void* idn = ::dlopen(DOMICRA_IDN2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (!curl || !idn) {
-    const char* error = ::dlerror();
-    l.problem = std::string("addresses cannot be read here: ") + (error ? error : "libcurl or libidn2 is missing");
+  l.curl = &Curl();
+  if (!l.curl->problem.empty()) {
+    l.problem = "addresses cannot be read here: " + l.curl->problem;
     return l;
   }
-  bool ok = Symbol(curl, "curl_url", l.url) && Symbol(curl, "curl_url_set", l.set) &&
-            Symbol(curl, "curl_url_get", l.get) && Symbol(curl, "curl_url_cleanup", l.cleanup) &&
-            Symbol(curl, "curl_url_strerror", l.strerror) && Symbol(curl, "curl_free", l.free) &&
-            Symbol(idn, "idn2_lookup_u8", l.idnLookup) && Symbol(idn, "idn2_free", l.idnFree) &&
-            Symbol(idn, "idn2_strerror", l.idnStrerror);
-  if (!ok) l.problem = "addresses cannot be read here: libcurl or libidn2 is too old";
+  void* idn = ::dlopen(DOMICRA_IDN2_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  if (!idn) {
+    const char* error = ::dlerror();
+    l.problem = std::string("addresses cannot be read here: ") + (error ? error : "libidn2 is missing");
+    return l;
+  }
+  bool ok = LibrarySymbol(idn, "idn2_lookup_u8", l.idnLookup) && LibrarySymbol(idn, "idn2_free", l.idnFree) &&
+            LibrarySymbol(idn, "idn2_strerror", l.idnStrerror);
+  if (!ok) l.problem = "addresses cannot be read here: libidn2 is too old";
   return l;
 }
 
@@ -111,18 +101,18 @@ bool CheckCharacters(std::string_view text, bool spacesAllowed, std::string* rea
 
 // libcurl's handle, freed on every way out.
 struct UrlDeleter {
-  void operator()(CURLU* u) const { Libs().cleanup(u); }
+  void operator()(CURLU* u) const { Libs().curl->urlCleanup(u); }
 };
 using Url = std::unique_ptr<CURLU, UrlDeleter>;
 
 // One part of a parsed address; nullopt when the address has none.
 std::optional<std::string> Part(const Url& url, CURLUPart part, unsigned int flags, CURLUcode* code = nullptr) {
   char* value = nullptr;
-  CURLUcode rc = Libs().get(url.get(), part, &value, flags);
+  CURLUcode rc = Libs().curl->urlGet(url.get(), part, &value, flags);
   if (code) *code = rc;
   if (rc != CURLUE_OK || !value) return std::nullopt;
   std::string text(value);
-  Libs().free(value);
+  Libs().curl->free(value);
   return text;
 }
 
@@ -150,13 +140,14 @@ std::optional<Parsed> ParseUrl(std::string_view text, std::string* reason) {
     Fail(reason, "it names no host");
     return std::nullopt;
   }
-  Parsed parsed{Url(libs.url()), scheme};
+  Parsed parsed{Url(libs.curl->url()), scheme};
   if (!parsed.url) {
     Fail(reason, "out of memory");
     return std::nullopt;
   }
   const std::string copy(text);
-  CURLUcode rc = libs.set(parsed.url.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
+  CURLUcode rc =
+      libs.curl->urlSet(parsed.url.get(), CURLUPART_URL, copy.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE);
   switch (rc) {
     case CURLUE_OK:
       return parsed;
@@ -178,7 +169,7 @@ std::optional<Parsed> ParseUrl(std::string_view text, std::string* reason) {
       Fail(reason, "the user name is not valid");
       break;
     default:
-      Fail(reason, std::string("it cannot be read as an address: ") + libs.strerror(rc));
+      Fail(reason, std::string("it cannot be read as an address: ") + libs.curl->urlStrerror(rc));
       break;
   }
   return std::nullopt;

@@ -6,9 +6,9 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <mutex>
 #include <string_view>
 
+#include "address/curl_library.h"
 #include "listing/text.h"
 #include "platform/fs.h"
 
@@ -31,11 +31,6 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) 
   }
   d->bytes.append(data, n);
   return n;
-}
-
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 }  // namespace
@@ -71,40 +66,42 @@ FetchResult FetchPicture(const std::string& url, const std::string& target, cons
   };
   if (!IsWebAddress(url)) return fail("not an http or https address");
   if (fs::IsSymbolicLink(target)) return fail("the picture's file " + target + " is a symbolic link");
-  InitCurlOnce();
-  CURL* curl = curl_easy_init();
+  // libcurl is opened on the first download (curl_library.h says why).
+  const address::CurlLibrary& lib = address::CurlForTransfers();
+  if (!lib.problem.empty()) return fail("pictures cannot be downloaded here: " + lib.problem);
+  CURL* curl = lib.easyInit();
   if (!curl) return fail("the download cannot start");
   Download d;
   d.maxBytes = limits.maxBytes;
   char error[CURL_ERROR_SIZE] = "";
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.timeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &d);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "domicra-site");
+  lib.easySetopt(curl, CURLOPT_URL, url.c_str());
+  lib.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easySetopt(curl, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+  lib.easySetopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+  lib.easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+  lib.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+  lib.easySetopt(curl, CURLOPT_WRITEDATA, &d);
+  lib.easySetopt(curl, CURLOPT_ERRORBUFFER, error);
+  lib.easySetopt(curl, CURLOPT_FILETIME, 1L);
+  lib.easySetopt(curl, CURLOPT_USERAGENT, "domicra-site");
   if (auto stamp = fs::RegularFileStamp(target)) {
-    curl_easy_setopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
-    curl_easy_setopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(stamp->modifiedNs / 1000000000));
+    lib.easySetopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
+    lib.easySetopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(stamp->modifiedNs / 1000000000));
   }
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = lib.easyPerform(curl);
   long status = 0, unmet = 0;
   curl_off_t fileTime = -1;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_getinfo(curl, CURLINFO_CONDITION_UNMET, &unmet);
-  curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &fileTime);
-  curl_easy_cleanup(curl);
+  lib.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.easyGetinfo(curl, CURLINFO_CONDITION_UNMET, &unmet);
+  lib.easyGetinfo(curl, CURLINFO_FILETIME_T, &fileTime);
+  lib.easyCleanup(curl);
   if (d.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     return fail("the picture is larger than " + std::to_string(limits.maxBytes >> 20) + " MB");
-  if (code != CURLE_OK) return fail(error[0] ? error : curl_easy_strerror(code));
+  if (code != CURLE_OK) return fail(error[0] ? error : lib.easyStrerror(code));
   if (status == 304 || unmet) return FetchResult::Unchanged;
   if (status < 200 || status >= 300) return fail("the server answered HTTP " + std::to_string(status));
   if (d.bytes.empty()) return fail("the server sent no picture");

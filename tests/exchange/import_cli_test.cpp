@@ -1,10 +1,12 @@
 // import, export, show --format reso and batch of a listings file, run in-process, with the
 // pictures served by a local HTTP server.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "address/curl_library.h"
 #include "cli/cli.h"
 #include "exchange/picture_fetch.h"
 #include "listing/listing.h"
@@ -178,6 +180,24 @@ TEST_F(ImportCli, DownloadsAreBounded) {
   EXPECT_EQ(exchange::FetchPicture(server.Url("/big.jpg"), dir / "linked.jpg", limits, &reason),
             exchange::FetchResult::Failed);
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
+TEST_F(ImportCli, DownloadsThroughLibcurlOpenedOnFirstUse) {
+  WriteBytes(server.dir() / "lazy.jpg", PictureBytes("lazy.jpg", "lazy.jpg"));
+  std::string reason;
+  ASSERT_EQ(exchange::FetchPicture(server.Url("/lazy.jpg"), dir / "lazy.jpg", exchange::FetchLimits{}, &reason),
+            exchange::FetchResult::Downloaded)
+      << reason;
+  EXPECT_EQ(ReadBytes(dir / "lazy.jpg"), PictureBytes("lazy.jpg", "lazy.jpg"));
+  // The functions the download called are those of the libcurl.so.4 opened at run time (this test
+  // program gets libcurl through libvips anyway; install.staged_prefix checks that the programs do not).
+  void* opened = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(opened, nullptr);
+  const address::CurlLibrary& lib = address::Curl();
+  EXPECT_EQ(lib.problem, "");
+  EXPECT_EQ(reinterpret_cast<void*>(lib.easyPerform), ::dlsym(opened, "curl_easy_perform"));
+  EXPECT_EQ(reinterpret_cast<void*>(lib.easySetopt), ::dlsym(opened, "curl_easy_setopt"));
+  ::dlclose(opened);
 }
 
 TEST_F(ImportCli, CsvWithQuotedCommasAndLineBreaks) {
