@@ -5,30 +5,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "listing/text.h"
+
 namespace domicra::exchange {
 
 namespace {
 
 using nlohmann::json;
 
-// The deepest nesting of arrays and objects, counted before parsing so that a hostile file of
-// a million brackets never reaches the recursive parser.
-int NestingDepth(std::string_view bytes) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : bytes) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    else if (c == ']' || c == '}') --depth;
-  }
-  return deepest;
-}
 
 // A scalar as a text; nullopt for null, objects and arrays of anything but scalars.
 std::optional<std::string> ScalarText(const json& value) {
@@ -118,7 +102,7 @@ bool ReadResoJson(std::string_view bytes, std::vector<Record>& records, std::str
     return false;
   };
   if (bytes.size() > kMaxExchangeFileBytes) return fail("larger than " + std::to_string(kMaxExchangeFileBytes >> 20) + " MB");
-  if (NestingDepth(bytes) > kMaxJsonDepth)
+  if (JsonNestingDepth(bytes) > kMaxJsonDepth)
     return fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   json document;
   try {

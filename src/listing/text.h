@@ -23,4 +23,8 @@ std::string AsciiLower(std::string_view text);
 // The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
 int HexDigitValue(char c);
 
+// The deepest nesting of arrays and objects in JSON text, strings skipped. Counted before a
+// parser sees untrusted text, so a file of a million brackets never reaches its recursion.
+int JsonNestingDepth(std::string_view json);
+
 }  // namespace domicra

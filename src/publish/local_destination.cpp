@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "publish/manifest.h"
+
 namespace domicra::publish {
 
 namespace {
@@ -44,18 +46,6 @@ class Fd {
  private:
   int fd_;
 };
-
-std::vector<std::string> Parts(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t slash = path.find('/', start);
-    if (slash == std::string::npos) slash = path.size();
-    if (slash > start) parts.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
-}
 
 class LocalWriter : public FileWriter {
  public:
@@ -187,7 +177,7 @@ class LocalDestination : public Destination {
       }
     }
     Fd folder;
-    return WalkFolders(Parts(path), true, &folder, reason) == Walk::Ok;
+    return WalkFolders(PathParts(path), true, &folder, reason) == Walk::Ok;
   }
 
   std::unique_ptr<FileWriter> CreateExclusive(const std::string& path, std::string* reason) override {
@@ -263,7 +253,7 @@ class LocalDestination : public Destination {
 
   // Opens the folder that holds PATH's last part, which goes to *leaf.
   Walk OpenParent(const std::string& path, bool create, Fd* parent, std::string* leaf, std::string* reason) {
-    std::vector<std::string> parts = Parts(path);
+    std::vector<std::string> parts = PathParts(path);
     if (parts.empty()) {
       *reason = "no file name";
       return Walk::Failed;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "listing/text.h"
+
 #include "listing/cp1252.h"
 
 namespace domicra::publish {
@@ -18,23 +20,6 @@ bool IsLowerHex(const std::string& s) {
 // A manifest is three levels deep; deeper text is refused before the parser builds it.
 constexpr int kMaxDepth = 8;
 
-// The deepest nesting of arrays and objects, strings skipped.
-int NestingDepth(std::string_view json) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : json) {
-    if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    else if (c == '{' || c == '[') deepest = std::max(deepest, ++depth);
-    else if (c == '}' || c == ']') --depth;
-  }
-  return deepest;
-}
 
 }  // namespace
 
@@ -51,6 +36,18 @@ bool IsSafeRelativePath(std::string_view path) {
     if (slash == std::string_view::npos) return true;
     start = slash + 1;
   }
+}
+
+std::vector<std::string> PathParts(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
 }
 
 std::string ManifestToJson(const Manifest& manifest) {
@@ -73,7 +70,7 @@ std::optional<Manifest> ManifestFromJson(std::string_view json, std::string* rea
     return std::nullopt;
   };
   if (json.size() > kManifestMaxBytes) return fail("it is larger than " + std::to_string(kManifestMaxBytes) + " bytes");
-  if (NestingDepth(json) > kMaxDepth) return fail("it is nested deeper than a publish manifest");
+  if (JsonNestingDepth(json) > kMaxDepth) return fail("it is nested deeper than a publish manifest");
   // Every access below checks the type first: the file comes from the server and may hold anything.
   nlohmann::json doc = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) return fail("it is not a JSON object");

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace domicra::publish {
@@ -28,6 +29,9 @@ using Manifest = std::map<std::string, FileEntry>;
 // True for a relative path this program may write or remove at a destination: UTF-8, parts
 // separated by single '/', none empty, none beginning with '.', no control characters.
 bool IsSafeRelativePath(std::string_view path);
+
+// The folders and name of a relative path, '/' between them (empty parts skipped).
+std::vector<std::string> PathParts(const std::string& path);
 
 // The manifest as JSON text (UTF-8, sorted by path, a line per file).
 std::string ManifestToJson(const Manifest& manifest);

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "publish/manifest.h"
+
 namespace domicra::publish {
 
 namespace {
@@ -36,18 +38,6 @@ constexpr std::chrono::milliseconds kWatchEvery{50};
 constexpr std::uint64_t kStatvfsReadOnly = 0x1;
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> Parts(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t slash = path.find('/', start);
-    if (slash == std::string::npos) slash = path.size();
-    if (slash > start) parts.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
-}
 
 std::string CurrentUserName() {
   if (const passwd* pw = ::getpwuid(::geteuid())) return pw->pw_name;
@@ -190,7 +180,7 @@ class SftpDestination : public Destination {
   }
 
   std::optional<Entry> Inspect(const std::string& path, std::string* reason) override {
-    switch (WalkFolders(Parts(path), 1, false, reason)) {
+    switch (WalkFolders(PathParts(path), 1, false, reason)) {
       case Walk::NotThere: return Entry{};
       case Walk::Failed: return std::nullopt;
       case Walk::Ok: break;
@@ -233,7 +223,7 @@ class SftpDestination : public Destination {
       std::string full = Full("");
       if (!IsFolder(full)) {
         std::string sofar = full.size() && full[0] == '/' ? "/" : "";
-        for (const std::string& part : Parts(full)) {
+        for (const std::string& part : PathParts(full)) {
           sofar += part;
           auto busy = Busy();
           if (!IsFolder(sofar) && sftp_mkdir(sftp_, sofar.c_str(), 0755) != SSH_OK && !IsFolder(sofar)) {
@@ -245,7 +235,7 @@ class SftpDestination : public Destination {
       }
       rootReady_ = true;
     }
-    return WalkFolders(Parts(path), 0, true, reason) == Walk::Ok;
+    return WalkFolders(PathParts(path), 0, true, reason) == Walk::Ok;
   }
 
   std::unique_ptr<FileWriter> CreateExclusive(const std::string& path, std::string* reason) override {

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "listing/text.h"
+
 #include "listing/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
@@ -44,27 +46,6 @@ std::optional<RecordedRole> RoleOf(const std::string& name) {
 
 bool IsStyle(const std::string& style) { return style == kClassicStyle || style == kModernStyle; }
 
-// The deepest nesting of arrays and objects, counted before the text is parsed, so a record of a
-// million brackets costs nothing.
-int NestingDepth(std::string_view json) {
-  int depth = 0, deepest = 0;
-  bool inString = false, escaped = false;
-  for (char c : json) {
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-      continue;
-    }
-    if (c == '"') inString = true;
-    if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-    if (c == ']' || c == '}') --depth;
-  }
-  return deepest;
-}
 
 // True when every folder between the site folder and the file is a real folder, not a link.
 bool ParentsAreFolders(const std::filesystem::path& folder, const std::string& relative) {
@@ -149,7 +130,7 @@ std::optional<SiteRecord> SiteRecordFromJson(std::string_view json, std::string*
     return std::nullopt;
   };
   if (json.size() > kSiteRecordMaxBytes) return refuse("larger than " + std::to_string(kSiteRecordMaxBytes) + " bytes");
-  if (NestingDepth(json) > kMaxJsonDepth) return refuse("nested too deep");
+  if (JsonNestingDepth(json) > kMaxJsonDepth) return refuse("nested too deep");
   const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
   if (doc.is_discarded()) return refuse("not JSON");
   if (!doc.is_object()) return refuse("not a JSON object");
