@@ -205,6 +205,12 @@ std::optional<std::string> AsciiHost(const std::string& host, std::string* reaso
       Fail(reason, "the host name is not valid");
       return std::nullopt;
     }
+  // libcurl writes a short IPv4 form out in full ("40" is 0.0.0.40) only when the address gave it
+  // unescaped: the decoded host is read once more, so "4%30" reads as its written form will.
+  Url again(Libs().curl->url());
+  const std::string probe = "http://" + result + "/";
+  if (again && Libs().curl->urlSet(again.get(), CURLUPART_URL, probe.c_str(), 0) == CURLUE_OK)
+    if (auto normal = Part(again, CURLUPART_HOST, 0)) result = *normal;
   return LowerAscii(std::move(result));
 }
 
