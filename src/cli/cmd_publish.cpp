@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,20 +94,24 @@ std::string Bytes(std::uint64_t n) { return std::to_string(n) + (n == 1 ? " byte
 // Paths and reasons may come from the server or its manifest: escaped before the terminal sees them.
 std::string Shown(const std::string& text) { return publish::PrintableText(text); }
 
-// Whole seconds from 1 to a day.
+// Whole seconds from 1 to a day; nullopt for anything else.
+std::optional<int> Seconds(const std::string& value) {
+  int seconds = 0;
+  const char* end = value.data() + value.size();
+  auto [stop, error] = std::from_chars(value.data(), end, seconds);
+  if (value.empty() || error != std::errc() || stop != end || seconds < 1 || seconds > 86400) return std::nullopt;
+  return seconds;
+}
+
 std::string CheckSeconds(const std::string& value) {
-  bool digits = !value.empty() && value.size() <= 5 &&
-                value.find_first_not_of("0123456789") == std::string::npos;
-  if (!digits || std::stoi(value) < 1 || std::stoi(value) > 86400)
-    return "publish: --timeout needs whole seconds from 1 to 86400";
-  return "";
+  return Seconds(value) ? "" : "publish: --timeout needs whole seconds from 1 to 86400";
 }
 
 }  // namespace
 
 int RunPublish(const Args& args, Console& io) {
   std::string identity, knownHosts, passwordFile;
-  std::string timeout = "30";
+  int timeout = 30;
   bool acceptNew = false, dryRun = false, json = false, replaceForeign = false;
   std::vector<std::string> positional;
   CommandParser parser("publish");
@@ -116,7 +122,9 @@ int RunPublish(const Args& args, Console& io) {
   parser.Flag("--dry-run", &dryRun);
   parser.Flag("--json", &json);
   parser.Flag("--replace-foreign", &replaceForeign);
-  parser.Value("--timeout", "publish: --timeout needs a number of seconds", &timeout, CheckSeconds);
+  parser.Value(
+      "--timeout", "publish: --timeout needs a number of seconds",
+      [&timeout](const std::string& value) { timeout = Seconds(value).value_or(timeout); }, CheckSeconds);
   parser.Refuse("--password",
                 "publish: a password is never taken from the command line; use --password-file FILE, set "
                 "DOMICRA_SFTP_PASSWORD or answer the prompt");
@@ -143,7 +151,7 @@ int RunPublish(const Args& args, Console& io) {
     publish::SftpOptions options;
     options.identityFile = identity;
     options.knownHostsFile = knownHosts;
-    options.timeoutSeconds = std::stoi(timeout);
+    options.timeoutSeconds = timeout;
     options.acceptUnknownHostKey = [acceptNew, &io](const std::string& host, const std::string& fingerprint) {
       if (acceptNew) io.err << "Recording the new host key of " << host << ": " << fingerprint << "\n";
       return acceptNew;
