@@ -13,7 +13,6 @@ namespace {
 
 using nlohmann::json;
 
-
 // A scalar as a text; nullopt for null, objects and arrays of anything but scalars.
 std::optional<std::string> ScalarText(const json& value) {
   switch (value.type()) {

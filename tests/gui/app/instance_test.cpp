@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/program_main.h"
+#include "support/program_environment.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -25,14 +26,7 @@ using namespace std::chrono_literals;
 class Copy {
  public:
   Copy(const std::string& folder, const std::string& runtime) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      std::string v = *e;
-      if (v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
-      env.push_back(v);
-    }
-    env.push_back("XDG_RUNTIME_DIR=" + runtime);
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<std::string> env = OffscreenProgramEnvironment(runtime);
     std::vector<char*> envp;
     for (auto& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);

@@ -30,6 +30,7 @@
 #include "app/resources.h"
 #include "project/project_file.h"
 #include "support/app_fixture.h"
+#include "support/program_environment.h"
 #include "support/sample_listing.h"
 
 extern char** environ;
@@ -373,14 +374,7 @@ class LaterStart {
  public:
   LaterStart(const std::string& folder, const std::string& runtime, const std::vector<std::string>& arguments,
              const std::string& errors) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      std::string v = *e;
-      if (v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
-      env.push_back(v);
-    }
-    env.push_back("XDG_RUNTIME_DIR=" + runtime);
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<std::string> env = OffscreenProgramEnvironment(runtime);
     std::vector<char*> envp;
     for (auto& v : env) envp.push_back(v.data());
     envp.push_back(nullptr);

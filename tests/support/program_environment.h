@@ -1,0 +1,25 @@
+// The environment a test gives a copy of the desktop program it starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace domicra::testing {
+
+// This process's environment for a copy of the desktop program: offscreen, with its own runtime
+// folder (where its single-instance lock and socket live).
+inline std::vector<std::string> OffscreenProgramEnvironment(const std::string& runtime) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string v = *e;
+    if (v.rfind("XDG_RUNTIME_DIR=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0) continue;
+    env.push_back(v);
+  }
+  env.push_back("XDG_RUNTIME_DIR=" + runtime);
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  return env;
+}
+
+}  // namespace domicra::testing
