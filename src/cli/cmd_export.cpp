@@ -33,7 +33,7 @@ int RunExport(const Args& args, Console& io) {
   std::optional<exchange::Format> format;
   std::optional<std::string> output;
   CommandParser parser("export");
-  AddFormatOption(parser, &format);
+  AddFormatOption(parser, &format).Help("reso|csv", "the format to write (required)");
   parser.Value(
       "--output", "--output needs a file", [&output](const std::string& value) { output = Utf8ToCp1252(value); },
       [](const std::string& value) {
@@ -41,7 +41,7 @@ int RunExport(const Args& args, Console& io) {
                                    : "the file " + value + " holds a character that Windows-1252 cannot hold";
       });
   std::vector<std::string> positional;
-  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (!format) return UsageError(io, "export needs --format reso or --format csv");
   if (positional.empty()) return UsageError(io, "export needs at least one project file");
   std::vector<Listing> listings(positional.size());

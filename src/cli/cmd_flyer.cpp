@@ -22,7 +22,8 @@ int RunFlyer(const Args& args, Console& io) {
       [&](const std::string& v) { options.paper = v == "letter" ? flyer::Paper::Letter : flyer::Paper::A4; },
       [](const std::string& v) {
         return v == "letter" || v == "a4" || v == "A4" ? std::string() : "--paper takes letter or a4, not '" + v + "'";
-      });
+      })
+      .Help("letter|a4", "the page size (default letter)");
   parser.Value(
       "--site-address", "--site-address needs an address",
       // What the project cannot hold (an international host) is kept in its ASCII form; the flyer
@@ -37,9 +38,10 @@ int RunFlyer(const Args& args, Console& io) {
                    ? std::string()
                    : "--site-address takes an http:// or https:// address without spaces, not '" +
                          address::ShownAddress(v) + "': " + why;
-      });
-  parser.Flag("--unbranded", &options.unbranded);
-  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+      })
+      .Help("URL", "replaces the project's site address; without one the flyer has no QR code");
+  parser.Flag("--unbranded", &options.unbranded).Help("", "leave out the agent");
+  if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 2) return UsageError(io, "flyer takes a project file and a PDF file");
   auto project = Utf8ToCp1252(positional[0]);
   auto out = Utf8ToCp1252(positional[1]);
@@ -62,7 +64,7 @@ int RunFlyer(const Args& args, Console& io) {
     io.err << ConsoleMessageLine(result.error, "Error") << '\n';
     return kExitFailed;
   }
-  io.out << Cp1252ToUtf8("Flyer written: " + *out) << '\n';
+  io.Progress() << Cp1252ToUtf8("Flyer written: " + *out) << '\n';
   return kExitOk;
 }
 

@@ -42,8 +42,8 @@ void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& d
   p.state.ProgramFolder = WithOneTrailingSeparator(dataFolder);
 }
 
-void AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into) {
-  parser.Value(
+CommandParser& AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into) {
+  return parser.Value(
       name, name + " needs a folder", [into](const std::string& value) { *into = Utf8ToCp1252(value); },
       [](const std::string& value) {
         return Utf8ToCp1252(value) ? std::string()
@@ -57,10 +57,12 @@ int RunGenerate(const Args& args, Console& io) {
   std::vector<std::string> positional;
   StyleChoice style;
   CommandParser parser("generate");
-  AddFolderOption(parser, "--data-folder", &dataFolder);
-  parser.Flag("--open", &open);
+  AddFolderOption(parser, "--data-folder", &dataFolder)
+      .Help("DIR", "the folder that holds Domicra_Images/; by default this program's folder when "
+                   "Domicra_Images/ lies beside it, else the installed data folder");
+  parser.Flag("--open", &open).Help("", "show the main page in the default browser");
   AddStyleOptions(parser, style);
-  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 2) return UsageError(io, "generate takes a project file and a main page file");
   auto project = Utf8ToCp1252(positional[0]);
   auto mainPage = Utf8ToCp1252(positional[1]);

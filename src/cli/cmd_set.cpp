@@ -51,10 +51,10 @@ int RunSet(const Args& arguments, Console& io) {
   std::vector<std::pair<FieldId, std::string>> changes;
   std::vector<std::pair<Extension, std::string>> extensionChanges;
   CommandParser parser("set");
-  parser.Value("--output", "--output needs a file name", &output);
-  AddCurrencyOption(parser, &currency);
+  parser.Value("--output", "--output needs a file name", &output).Help("FILE", "write the project to FILE instead of back in place");
+  AddCurrencyOption(parser, &currency).Help("CODE", "set the listing's currency (DOMICRA_CURRENCY), an ISO 4217 code");
   Args args;
-  if (std::string error; !parser.Parse(arguments, &args, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, arguments, &args, io)) return *done;
   for (const std::string& a : args) {
     if (project.empty()) {
       if (LooksLikeKeyValue(a))

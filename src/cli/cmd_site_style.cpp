@@ -16,7 +16,10 @@ void AddStyleOptions(CommandParser& parser, StyleChoice& choice) {
       [](const std::string& value) {
         return value == "classic" || value == "modern" ? std::string()
                                                        : "--style takes classic or modern, not '" + value + "'";
-      });
+      })
+      .Help("classic|modern",
+            "classic writes the main page, its sub-pages and ImagexOut/; modern writes one page for phones and desktops "
+            "(MAIN_PAGE.html, style.css, script.js and images/ with the pictures in several widths)");
   parser.Value(
       "--site-address", "--site-address needs a value",
       [&choice](const std::string& value) { choice.address = site::modern::SiteAddressSetting(value, nullptr); },
@@ -26,19 +29,23 @@ void AddStyleOptions(CommandParser& parser, StyleChoice& choice) {
                    ? std::string()
                    : "--site-address takes an http:// or https:// address without spaces, not '" +
                          address::ShownAddress(value) + "': " + why;
-      });
-  parser.Flag("--unbranded", &choice.unbranded);
+      })
+      .Help("URL", "the public https:// address of the site's folder, for absolute links in the modern "
+                   "page's sharing and search data");
+  parser.Flag("--unbranded", &choice.unbranded).Help("", "leave out the agent's details");
   AddCurrencyOption(parser, &choice.currency);
 }
 
-void AddCurrencyOption(CommandParser& parser, std::optional<std::string>* into) {
-  parser.Value(
+CommandParser& AddCurrencyOption(CommandParser& parser, std::optional<std::string>* into) {
+  return parser.Value(
       "--currency", "--currency needs a value",
       [into](const std::string& value) { *into = site::modern::ChosenCurrency(value); },
       [](const std::string& value) {
         return site::modern::ChosenCurrency(value) ? std::string()
                                                    : site::modern::CurrencyOptionError("--currency", value);
-      });
+      })
+      .Help("CODE", "the ISO 4217 code of the price's currency (USD, EUR, CHF, BRL...); by default the "
+                    "project's, else that of the system's locale, else USD");
 }
 
 void ApplyStyleChoice(const StyleChoice& choice, Program& p) {

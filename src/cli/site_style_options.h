@@ -22,7 +22,7 @@ struct StyleChoice {
 void AddStyleOptions(CommandParser& parser, StyleChoice& choice);
 
 // Adds --currency CODE (an ISO 4217 code this program knows, stored in upper case).
-void AddCurrencyOption(CommandParser& parser, std::optional<std::string>* into);
+CommandParser& AddCurrencyOption(CommandParser& parser, std::optional<std::string>* into);
 
 // Puts the choice into the listing's settings, over the project's own.
 void ApplyStyleChoice(const StyleChoice& choice, Program& p);
