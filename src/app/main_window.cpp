@@ -436,7 +436,7 @@ void MainWindow::SetMenuChecked(ControlId item, bool checked) {
   if (QAction* action = MenuItem(item)) action->setChecked(checked);
 }
 
-void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(PathToQt(caption)); }
 
 std::string MainWindow::BoxName(ControlId control) {
   // The caption of a box is the nearest label, name box or button before it in the form; the

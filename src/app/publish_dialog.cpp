@@ -14,6 +14,7 @@
 
 #include "address/address.h"
 #include "listing/cp1252.h"
+#include "platform/qt/qt_text.h"
 #include "publish/local_destination.h"
 #include "publish/printable.h"
 #include "publish/sftp_destination.h"
@@ -21,8 +22,6 @@
 namespace domicra {
 
 namespace {
-
-QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 // Text from the server or its manifest (paths, reasons): escaped and never read as markup.
 QString Shown(const std::string& text) { return QString::fromStdString(publish::PrintableText(text)); }
@@ -114,7 +113,7 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   // The site of the last F9, and the destination remembered with the listing.
   std::string folder = p_.state.HtmlOutputFolder;
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  site_->setText(FromCp1252(folder));
+  site_->setText(PathToQt(folder));
   // A remembered address the parser refuses is shown without any password it may hold.
   const std::string remembered = Cp1252ToUtf8(p_.state.Extensions[static_cast<int>(Extension::PublishTo)]);
   std::string why;
@@ -293,11 +292,8 @@ void PublishDialog::StartRun(bool dryRun) {
   auto remembered = Utf8ToCp1252(UsedText(*chosen));
   if (!remembered && chosen->kind == address::Destination::Kind::Sftp)
     remembered = UsedText(*chosen, address::TextFor::Ascii);
-  if (!remembered) {
-    status_->setText(QStringLiteral("The destination holds a character that the project file cannot hold."));
-    return;
-  }
-  p_.state.Extensions[static_cast<int>(Extension::PublishTo)] = *remembered;
+  // A folder the project file cannot hold is used all the same, only not remembered.
+  if (remembered) p_.state.Extensions[static_cast<int>(Extension::PublishTo)] = *remembered;
 
   std::unique_ptr<publish::Destination> target;
   if (chosen->kind == address::Destination::Kind::Sftp) {
@@ -325,7 +321,7 @@ void PublishDialog::StartRun(bool dryRun) {
   details_->clear();
   details_->setVisible(false);
   SetRunning(true);
-  std::string siteFolder = site.toStdString();
+  std::string siteFolder = PathFromQt(site);
   worker_ = QThread::create([this, dryRun, siteFolder, target = std::shared_ptr<publish::Destination>(std::move(target))] {
     publish::PublishOptions options;
     options.dryRun = dryRun;

@@ -48,7 +48,7 @@ class ListingPlatform : public ConsolePlatform {
   MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon,
                             MessageButtons buttons) override {
     ++messagesShown;
-    messages += Cp1252ToUtf8(listingName) + ": " + ConsoleMessageLine(text, title) + "\n";
+    messages += listingName + ": " + ConsoleMessageLine(text, title) + "\n";
     return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) ? MessageAnswer::Yes
                                                                                         : MessageAnswer::Ok;
   }
@@ -267,11 +267,8 @@ int RunBatch(const Args& args, Console& io) {
     }
     positional.insert(positional.end(), listed.begin(), listed.end());
   }
-  for (const std::string& a : positional) {
-    auto project = Utf8ToCp1252(a);
-    if (!project) return UsageError(io, "the path " + a + " holds a character that Windows-1252 cannot hold");
-    projects.push_back(*project);
-  }
+  // Paths are the file system's bytes, whatever letters they hold.
+  projects.insert(projects.end(), positional.begin(), positional.end());
   if (!outDir) return UsageError(io, "batch needs --out-dir DIR");
   if (projects.empty() && !from) return UsageError(io, "batch needs at least one project file");
   if (listingsFile && shard) return UsageError(io, "--shard takes project files, not a file of listings");
@@ -284,7 +281,7 @@ int RunBatch(const Args& args, Console& io) {
 
   auto startup = fs::CurrentFolder();
   if (!startup) {
-    io.err << "Error: the current folder's name cannot be held in Windows-1252\n";
+    io.err << "Error: the current folder cannot be read\n";
     return kExitFailed;
   }
   std::string out = *outDir;
@@ -292,11 +289,11 @@ int RunBatch(const Args& args, Console& io) {
   out = WithOneTrailingSeparator(out);
   std::string reason;
   if (std::string problem = fs::OutputFolderProblem(out); !problem.empty()) {
-    io.err << ConsoleMessageLine("The folder " + out + " cannot be used: " + problem, "Error") << '\n';
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(out) + " cannot be used: " + problem, "Error") << '\n';
     return kExitFailed;
   }
   if (!fs::IsFolder(out) && !fs::CreateFolders(out, &reason)) {
-    io.err << ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error") << '\n';
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(out) + " cannot be created: " + reason, "Error") << '\n';
     return kExitFailed;
   }
   if (listingsFile) {
@@ -384,7 +381,7 @@ int RunBatch(const Args& args, Console& io) {
     }
     pages += pagesOfListing;
     ok ? ++written : ++failed;
-    std::string nameUtf8 = Cp1252ToUtf8(item.name);
+    const std::string& nameUtf8 = item.name;  // a file name: the file system's bytes
     // --quiet keeps only the lines of failed listings.
     std::ostream& line = ok ? io.Progress() : io.out;
     line << '[' << k + 1 << '/' << total << "] " << nameUtf8 << ": ";

@@ -43,18 +43,17 @@ int RunFlyer(const Args& args, Console& io) {
   parser.Flag("--unbranded", &options.unbranded).Help("", "leave out the agent");
   if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 2) return UsageError(io, "flyer takes a project file and a PDF file");
-  auto project = Utf8ToCp1252(positional[0]);
-  auto out = Utf8ToCp1252(positional[1]);
-  if (!project || !out) return UsageError(io, "a path holds a character that Windows-1252 cannot hold");
+  // Paths are the file system's bytes, whatever letters they hold.
+  const std::optional<std::string> project = positional[0], out = positional[1];
 
   // Only a file is replaced: a device, FIFO, socket or folder at the target is left alone.
   if (std::string problem = fs::OutputTargetProblem(*out); !problem.empty()) {
-    io.err << ConsoleMessageLine("The flyer " + *out + " cannot be written: " + problem, "Error") << '\n';
+    io.err << ConsoleMessageLine("The flyer " + fs::PathForMessage(*out) + " cannot be written: " + problem, "Error") << '\n';
     return kExitFailed;
   }
   Program p;
   if (!LoadProjectForSite(*project, p)) {
-    io.err << ConsoleMessageLine("The project " + *project + " cannot be read.", "Error") << '\n';
+    io.err << ConsoleMessageLine("The project " + fs::PathForMessage(*project) + " cannot be read.", "Error") << '\n';
     return kExitFailed;
   }
   // Relative picture paths count from the current folder, as for generate.
@@ -64,7 +63,7 @@ int RunFlyer(const Args& args, Console& io) {
     io.err << ConsoleMessageLine(result.error, "Error") << '\n';
     return kExitFailed;
   }
-  io.Progress() << Cp1252ToUtf8("Flyer written: " + *out) << '\n';
+  io.Progress() << "Flyer written: " << *out << '\n';
   return kExitOk;
 }
 

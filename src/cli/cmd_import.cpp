@@ -51,11 +51,10 @@ int RunImport(const Args& args, Console& io) {
   std::vector<std::string> positional;
   if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 1) return UsageError(io, "import takes exactly one file of listings");
-  auto file = Utf8ToCp1252(positional[0]);
-  if (!file) return UsageError(io, "the path " + positional[0] + " holds a character that Windows-1252 cannot hold");
+  const std::optional<std::string> file = positional[0];  // the file system's bytes
   auto startup = fs::CurrentFolder();
   if (!startup) {
-    io.err << "Error: the current folder's name cannot be held in Windows-1252\n";
+    io.err << "Error: the current folder cannot be read\n";
     return kExitFailed;
   }
   const std::string out = AbsoluteFolder(outDir ? *outDir : *startup, *startup);
@@ -69,7 +68,7 @@ int RunImport(const Args& args, Console& io) {
     return kExitFailed;
   }
   if (!fs::IsFolder(out) && !fs::CreateFolders(out, &reason)) {
-    io.err << ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error") << '\n';
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(out) + " cannot be created: " + reason, "Error") << '\n';
     return kExitFailed;
   }
   std::vector<exchange::ImportedListing> listings = exchange::ImportRecords(records, pictures);

@@ -59,13 +59,8 @@ std::optional<std::string> PromptPassword(const std::string& prompt) {
 constexpr std::uint64_t kMaxPasswordFile = 4096;
 
 std::optional<std::string> ReadPasswordFile(const std::string& path, std::string* reason) {
-  auto native = Utf8ToCp1252(path);
-  if (!native) {
-    *reason = "its name holds a character that Windows-1252 cannot hold";
-    return std::nullopt;
-  }
   std::string bytes, why;
-  switch (fs::ReadRegularFile(*native, kMaxPasswordFile, bytes, &why)) {
+  switch (fs::ReadRegularFile(path, kMaxPasswordFile, bytes, &why)) {
     case fs::ReadOutcome::Read:
       break;
     case fs::ReadOutcome::NotRegular:

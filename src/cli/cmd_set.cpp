@@ -1,4 +1,5 @@
 // set: editing a project file's fields from the command line.
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -74,6 +75,12 @@ int RunSet(const Args& arguments, Console& io) {
       if (!value) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(bad));
+        // A picture's path is stored in the project: the file must be named so that it can hold it.
+        if (field && std::find(kImageSlotFields.begin(), kImageSlotFields.end(), *field) != kImageSlotFields.end())
+          return UsageError(io, "the picture path of " + key +
+                                    " cannot be stored in a project file, which holds only Windows-1252 (" + buf +
+                                    "); rename the picture or its folder to letters Windows-1252 holds, or copy "
+                                    "it to such a place");
         return UsageError(io, "the value of " + key + " holds a character that Windows-1252 cannot hold (" + buf + ")");
       }
       if (extension == Extension::Currency && !value->empty()) {
@@ -88,11 +95,8 @@ int RunSet(const Args& arguments, Console& io) {
     }
   }
   if (project.empty()) return UsageError(io, "set needs a project file");
-  auto projectPath = Utf8ToCp1252(project);
-  auto outputPath = Utf8ToCp1252(output.empty() ? project : output);
-  if (!projectPath || !outputPath)
-    return UsageError(
-        io, "the path " + (projectPath ? output : project) + " holds a character that Windows-1252 cannot hold");
+  // Paths are the file system's bytes, whatever letters they hold.
+  const std::optional<std::string> projectPath = project, outputPath = output.empty() ? project : output;
 
   // Reading, changing and writing back take the folder's lock, so two saves of the same file
   // take turns instead of one silently undoing the other.
@@ -130,7 +134,7 @@ int RunSet(const Args& arguments, Console& io) {
   const bool inPlace = read && (*outputPath == *projectPath || fs::StampOf(*outputPath) == readStamp);
   std::string reason;
   if (!WriteProjectFile(*outputPath, listing, SystemToday(), &reason, inPlace ? &readStamp : nullptr)) {
-    io.err << "Error: cannot write " << Cp1252ToUtf8(*outputPath) << ": " << Cp1252ToUtf8(reason) << "\n";
+    io.err << "Error: cannot write " << *outputPath << ": " << Cp1252ToUtf8(reason) << "\n";
     return kExitFailed;
   }
   return kExitOk;

@@ -53,8 +53,8 @@ int RunShow(const Args& arguments, Console& io) {
   Args args;
   if (auto done = ParseCommandLine(parser, arguments, &args, io)) return *done;
   if (args.size() != 1) return UsageError(io, "show takes exactly one project file");
-  auto path = Utf8ToCp1252(args[0]);
-  if (!path) return UsageError(io, "the project path " + args[0] + " holds a character that Windows-1252 cannot hold");
+  // The path is the file system's bytes, whatever letters it holds.
+  const std::optional<std::string> path = args[0];
   Listing listing;
   SetDefaultLabels(listing);
   std::string reason;

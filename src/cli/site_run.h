@@ -23,7 +23,7 @@ void PrepareListingForSite(Program& p);
 void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& dataFolder);
 
 // Adds an option naming a folder (--data-folder, --out-dir) to a command's options; a missing value
-// or one that is not Windows-1252 is a usage error.
+// is a usage error. The folder is the file system's bytes, whatever letters it holds.
 CommandParser& AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into);
 
 // The folder made absolute against the current folder, with one trailing separator.

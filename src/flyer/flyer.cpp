@@ -394,8 +394,9 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
   // A file that is not there is known before any decoding.
   auto present = [&](const PhotoSlot& s) {
     if (!named(s)) return false;
-    if (fs::IsOrdinaryFile(listing[s.field])) return true;
-    report(s, fs::Exists(listing[s.field]) ? "not an ordinary file" : "missing");
+    const std::string path = fs::PathOfProjectText(listing[s.field]);
+    if (fs::IsOrdinaryFile(path)) return true;
+    report(s, fs::Exists(path) ? "not an ordinary file" : "missing");
     return false;
   };
   bool wantTitle = present(title);
@@ -487,7 +488,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       for (size_t i = next++; i < jobs.size(); i = next++) {
         if (cancelled()) return;
         loads[i].first =
-            pictures::MakePrintPhoto(listing[jobs[i].slot->field], jobs[i].box.w, jobs[i].box.h, &loads[i].second);
+            pictures::MakePrintPhoto(fs::PathOfProjectText(listing[jobs[i].slot->field]), jobs[i].box.w, jobs[i].box.h, &loads[i].second);
         if (options.progress) {
           std::lock_guard<std::mutex> guard(progressLock);
           options.progress(++done, total);

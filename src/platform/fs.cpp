@@ -127,19 +127,17 @@ void SyncFolder(const std::filesystem::path& folder) {
   }
 }
 
-// A path as the system takes it: Windows-1252 made UTF-8. Short ASCII paths, the usual case, are
-// held on the stack so the frequent existence tests allocate nothing.
+// A path as the system takes it: its bytes, ended by a NUL. Short paths, the usual case, are held
+// on the stack so the frequent existence tests allocate nothing.
 class NativePath {
  public:
   explicit NativePath(std::string_view path) {
-    bool plain = path.size() < sizeof small_;
-    for (size_t i = 0; plain && i < path.size(); ++i) plain = static_cast<unsigned char>(path[i]) < 0x80;
-    if (plain) {
+    if (path.size() < sizeof small_) {
       std::memcpy(small_, path.data(), path.size());
       small_[path.size()] = '\0';
       text_ = small_;
     } else {
-      long_ = Cp1252ToUtf8(path);
+      long_ = std::string(path);
       text_ = long_.c_str();
     }
   }
@@ -177,9 +175,28 @@ bool SetCurrentFolder(std::string_view folder) {
   return !ec;
 }
 
-std::filesystem::path ToNative(std::string_view path) { return std::filesystem::path(Cp1252ToUtf8(path)); }
+std::filesystem::path ToNative(std::string_view path) { return std::filesystem::path(std::string(path)); }
 
-std::optional<std::string> FromNative(const std::filesystem::path& path) { return Utf8ToCp1252(path.string()); }
+std::optional<std::string> FromNative(const std::filesystem::path& path) { return path.string(); }
+
+std::string PathOfProjectText(std::string_view projectText) { return Cp1252ToUtf8(projectText); }
+
+std::optional<std::string> ProjectTextOfPath(std::string_view path) { return Utf8ToCp1252(path); }
+
+std::string PathForMessage(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (size_t i = 0; i < path.size();) {
+    if (auto cp = NextUtf8CodePoint(path, i)) {
+      auto byte = CodePointToCp1252(*cp);
+      out += byte ? static_cast<char>(*byte) : '?';
+    } else {
+      out += '?';
+      ++i;
+    }
+  }
+  return out;
+}
 
 bool IsOrdinaryFile(std::string_view path) {
   if (path.empty() || HiddenNameText(path)) return false;
@@ -537,9 +554,8 @@ std::vector<FolderEntry> ListOrdinaryFiles(std::string_view folder) {
     if (!entry.is_regular_file(sec)) continue;
     FolderEntry e;
     e.native = entry.path();
-    auto name = FromNative(entry.path().filename());
-    e.representable = name.has_value();
-    if (name) e.name = *name;
+    e.name = entry.path().filename().string();
+    e.representable = Utf8ToCp1252(e.name).has_value();
     out.push_back(std::move(e));
   }
   return out;

@@ -1,5 +1,6 @@
-// Files and folders for the program's logic. Paths are Windows-1252 texts; they reach the file
-// system in its native encoding (UTF-8 names on Linux). Failures hand back the system's reason.
+// Files and folders for the program's logic. Paths are the file system's bytes (UTF-8 names on
+// Linux), whatever letters they hold; only a path stored in a project file is Windows-1252, and
+// PathOfProjectText makes it a path. Failures hand back the system's reason.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,19 @@
 
 namespace domicra::fs {
 
-// The file system's form of a program path, and back (nullopt when Windows-1252 cannot hold it).
+// The file system's form of a program path, and back (always a value: any bytes are a path).
 std::filesystem::path ToNative(std::string_view path);
 std::optional<std::string> FromNative(const std::filesystem::path& path);
+
+// A path as a project file holds it (a picture's, Windows-1252) made a path of the file system,
+// and back: nullopt when a project cannot hold the path (a letter outside Windows-1252, or bytes
+// that are not UTF-8).
+std::string PathOfProjectText(std::string_view projectText);
+std::optional<std::string> ProjectTextOfPath(std::string_view path);
+
+// A path shown inside a message, which is a Windows-1252 text: a letter the code page lacks, or
+// a byte that is not UTF-8, shows as '?'.
+std::string PathForMessage(std::string_view path);
 
 // True when the path names an existing ordinary file that is not hidden
 // (hidden: the name begins with a full stop). An empty path is missing.
@@ -60,9 +71,9 @@ bool CreateFolder(std::string_view path, std::string* reason = nullptr);
 bool CreateFolders(std::string_view path, std::string* reason = nullptr);
 
 struct FolderEntry {
-  std::string name;  // Windows-1252; empty when the name cannot be held
+  std::string name;  // the file system's bytes
   std::filesystem::path native;
-  bool representable = true;  // false when Windows-1252 cannot hold the name
+  bool representable = true;  // false when a project file (Windows-1252) cannot hold the name
 };
 
 // Ordinary, non-hidden files of a folder (no sub-folders), in no particular order.
@@ -74,8 +85,7 @@ bool HasOrdinaryFile(std::string_view folder);
 // The system's text for an error number.
 std::string ReasonText(int errorNumber);
 
-// The process's current folder as a Windows-1252 text; nullopt when it cannot be read or its name
-// does not fit Windows-1252.
+// The process's current folder; nullopt when it cannot be read.
 std::optional<std::string> CurrentFolder();
 bool SetCurrentFolder(std::string_view folder);
 

@@ -214,7 +214,8 @@ void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = n
   // looked for once per run.
   std::array<bool, 9> found{};
   if (!present) {
-    for (size_t i = 0; i < kImageSlotFields.size(); ++i) found[i] = PictureExists(l[kImageSlotFields[i]]);
+    for (size_t i = 0; i < kImageSlotFields.size(); ++i)
+      found[i] = PictureExists(fs::PathOfProjectText(l[kImageSlotFields[i]]));
     present = &found;
   }
   // One buffer serves every page of every run on this thread.
@@ -294,7 +295,7 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   };
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
-    if (same(p.listing[slot])) return "it is the picture " + p.listing[slot];
+    if (same(fs::PathOfProjectText(p.listing[slot]))) return "it is the picture " + p.listing[slot];
   const std::string images =
       StripTrailingSeparators(p.state.ProgramFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
   for (const char* fixed : kFixedSiteImages)
@@ -384,7 +385,8 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   // the pages go by what was found.
   std::array<bool, 9> present{};
   std::array<fs::SourceFile, 9> pictures;
-  for (size_t i = 0; i < kImageSlotFields.size(); ++i) present[i] = OpenPicture(l[kImageSlotFields[i]], pictures[i]);
+  for (size_t i = 0; i < kImageSlotFields.size(); ++i)
+    present[i] = OpenPicture(fs::PathOfProjectText(l[kImageSlotFields[i]]), pictures[i]);
   auto slot = [&](FieldId field) {
     size_t i = 0;
     while (i + 1 < kImageSlotFields.size() && kImageSlotFields[i] != field) ++i;
@@ -392,13 +394,13 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   };
   auto exists = [&](FieldId field) { return present[slot(field)]; };
   auto copyPicture = [&](FieldId field, std::string_view stem) {
-    const std::string& path = l[field];
+    const std::string path = fs::PathOfProjectText(l[field]);
     copy(path, pictures[slot(field)], PictureTarget(imageFolder, stem, path));
   };
 
   const std::string& photo = l[RE_AGENT_PHOTO];
   if (!exists(RE_AGENT_PHOTO)) {
-    result.problems.push_back({Severity::Note, photo + "\r" + p.platform->CurrentFolder(), {}});
+    result.problems.push_back({Severity::Note, photo + "\r" + fs::PathForMessage(p.platform->CurrentFolder()), {}});
     AddError(result, "File not found!\r\nRealtor image");
     return stop();
   }

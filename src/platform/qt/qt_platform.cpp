@@ -23,19 +23,8 @@ QString DisplayText(const std::string& text) {
   return s;
 }
 
-// A chosen path as the program's text; a name that Windows-1252 cannot hold is refused with a
-// message, since storing it changed would point at another file.
-std::optional<std::string> ProgramPath(QWidget* owner, const QString& chosen) {
-  QString path = QDir::toNativeSeparators(chosen);
-  if (auto text = FromQt(path)) return text;
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                  QStringLiteral("The name holds the character \u201c%1\u201d, which Domicra cannot store:\n%2\n\n"
-                                 "Please rename it or choose another one.")
-                      .arg(FirstUnencodable(path), path),
-                  QMessageBox::Ok, owner);
-  box.exec();
-  return std::nullopt;
-}
+// A chosen path as the file system names it, whatever its letters.
+std::string ProgramPath(const QString& chosen) { return PathFromQt(QDir::toNativeSeparators(chosen)); }
 
 }  // namespace
 
@@ -109,7 +98,7 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 std::optional<std::string> QtPlatform::ChooseFileDialog(const FileDialogRequest& request) {
-  QFileDialog dialog(owner_, ToQt(request.title), ToQt(request.startFolder));
+  QFileDialog dialog(owner_, ToQt(request.title), PathToQt(request.startFolder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   QStringList filters = QtNameFilters(request.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
@@ -125,14 +114,14 @@ std::optional<std::string> QtPlatform::ChooseFileDialog(const FileDialogRequest&
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
-  return ProgramPath(owner_, files.first());
+  return ProgramPath(files.first());
 }
 
 std::optional<std::string> QtPlatform::ChooseFolderDialog(const std::string& startFolder) {
-  QString chosen = QFileDialog::getExistingDirectory(owner_, QStringLiteral("Browse"), ToQt(startFolder),
+  QString chosen = QFileDialog::getExistingDirectory(owner_, QStringLiteral("Browse"), PathToQt(startFolder),
                                                      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (chosen.isEmpty()) return std::nullopt;
-  return ProgramPath(owner_, chosen);
+  return ProgramPath(chosen);
 }
 
 QUrl ShellTarget(const std::string& target) {

@@ -89,7 +89,7 @@ SiteRunResult RunModernSite(Program& p) {
   const std::string folder = WithOneTrailingSeparator(s.HtmlOutputFolder);
   const std::string images = folder + kPictureFolder;
 
-  if (!PictureExists(l[RE_OBJECT_TITLEIMAGE])) {
+  if (!PictureExists(fs::PathOfProjectText(l[RE_OBJECT_TITLEIMAGE]))) {
     AddError(result, "File not found!\r\nTitle image");
     result.stopped = true;
     return result;
@@ -112,7 +112,8 @@ SiteRunResult RunModernSite(Program& p) {
   // The pictures that exist, in page order; the agent's photo only when the agent is shown.
   std::vector<pictures::WebPictureJob> jobs;
   std::vector<int> additionalOf;  // additional picture number of each job, 0 for the others
-  auto add = [&](const std::string& path, std::string stem, int additional, int maxWidth) {
+  auto add = [&](const std::string& projectText, std::string stem, int additional, int maxWidth) {
+    const std::string path = fs::PathOfProjectText(projectText);
     if (!PictureExists(path)) return;
     jobs.push_back({path, std::move(stem), maxWidth});
     additionalOf.push_back(additional);
