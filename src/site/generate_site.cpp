@@ -207,6 +207,23 @@ std::string PictureTarget(const std::string& imageFolder, std::string_view stem,
   return target;
 }
 
+std::string PageLinkOfName(std::string_view name) {
+  if (auto text = fs::ProjectTextOfPath(name)) return *text;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string link;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80 && byte != '%') {
+      link += c;
+    } else {
+      link += '%';
+      link += kHex[byte >> 4];
+      link += kHex[byte & 15];
+    }
+  }
+  return link;
+}
+
 void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = nullptr) {
   Listing& l = p.listing;
   const AppState& s = p.state;
@@ -223,7 +240,11 @@ void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = n
   page.clear();
   PageValues values;
   values.pageBgColor = PageBgColor(s.HtmlColorIndex);
-  values.mainPageName = MainPageName(s.HtmlOutputPath);
+  // The pages are Windows-1252: the main page's name as it reads there, or, when the code page
+  // cannot hold it, its UTF-8 bytes escaped as a browser takes them.
+  static thread_local std::string mainPageLink;
+  mainPageLink = PageLinkOfName(MainPageName(s.HtmlOutputPath));
+  values.mainPageName = mainPageLink;
   values.picturesPresent = present;
   MainPageText(page, l, values);
   run.WritePage(s.HtmlOutputPath, page, true);
