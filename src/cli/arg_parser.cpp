@@ -121,10 +121,13 @@ bool CommandParser::Parse(const std::vector<std::string>& args, std::vector<std:
 std::string CommandParser::OptionsHelp() const {
   constexpr size_t kColumn = 26;
   std::string out;
+  // Every option the command reads is listed, described or not; refused ones are not options.
   for (const Option& o : options_) {
-    if (o.help.empty()) continue;
+    if (o.kind == Kind::Refused) continue;
     std::string head = "  " + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
-    if (head.size() + 2 > kColumn) {
+    if (o.help.empty()) {
+      out += head + "\n";
+    } else if (head.size() + 2 > kColumn) {
       out += head + "\n" + Wrap(o.help, kColumn);
     } else {
       head.resize(kColumn, ' ');

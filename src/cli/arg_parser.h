@@ -35,8 +35,8 @@ class CommandParser {
 
   const std::string& command() const { return command_; }
 
-  // The options' part of the help: one entry an option with help, in the order they were added,
-  // wrapped to 80 columns.
+  // The options' part of the help: one entry for every option but the refused ones, in the order
+  // they were added, wrapped to 80 columns.
   std::string OptionsHelp() const;
 
  private:

@@ -30,7 +30,8 @@ int RunExport(const Args& args, Console& io) {
   CommandParser parser("export");
   AddFormatOption(parser, &format).Help("reso|csv", "the format to write (required)");
   parser.Value(
-      "--output", "--output needs a file", [&output](const std::string& value) { output = value; });
+      "--output", "--output needs a file", [&output](const std::string& value) { output = value; })
+      .Help("FILE", "write to FILE instead of standard output");
   std::vector<std::string> positional;
   if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (!format) return UsageError(io, "export needs --format reso or --format csv");

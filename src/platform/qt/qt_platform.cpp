@@ -125,10 +125,11 @@ std::optional<std::string> QtPlatform::ChooseFolderDialog(const std::string& sta
 }
 
 QUrl ShellTarget(const std::string& target) {
+  // An address comes from the listing (Windows-1252); anything else is a path, the file system's bytes.
   QString t = ToQt(target);
   if (t.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive) || t.contains(QStringLiteral("://")))
     return QUrl(t, QUrl::TolerantMode);
-  return QUrl::fromLocalFile(t);
+  return QUrl::fromLocalFile(PathToQt(target));
 }
 
 bool QtPlatform::OpenWithShell(const std::string& target) { return QDesktopServices::openUrl(ShellTarget(target)); }

@@ -27,9 +27,11 @@ TEST(QtPlatformEdge, FiltersBecomeQtNameFilters) {
 TEST(QtPlatformEdge, ShellTargetsAreAddressesOrLocalFiles) {
   EXPECT_EQ(ShellTarget("mailto:info@quorvella.example").scheme(), QStringLiteral("mailto"));
   EXPECT_EQ(ShellTarget("https://quorvella.example").host(), QStringLiteral("quorvella.example"));
-  QUrl file = ShellTarget("/tmp/site/Caf\xE9 page.html");
+  // A path is the file system's bytes (UTF-8), in any letters.
+  QUrl file = ShellTarget("/tmp/site/Caf\xC3\xA9 page.html");
   EXPECT_TRUE(file.isLocalFile());
   EXPECT_EQ(file.toLocalFile(), QStringLiteral("/tmp/site/Caf\u00E9 page.html"));
+  EXPECT_EQ(ShellTarget("/tmp/東京/Łódź.html").toLocalFile(), QString::fromUtf8("/tmp/東京/Łódź.html"));
 }
 
 // Answers the next message box with the button of the given role.
