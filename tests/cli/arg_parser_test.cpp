@@ -100,12 +100,12 @@ TEST(CommandParser, HelpListsEveryOptionItReads) {
   std::string value;
   bool flag = false;
   CommandParser parser("cmd");
-  parser.Value("--name", "missing", &value).Help("VALUE", std::string(30, 'w') + " " + std::string(30, 'w') + " end");
+  parser.Value("--name", "missing", &value).Help("VALUE", std::string(25, 'w') + " " + std::string(25, 'w') + " end");
   parser.Flag("--flag", &flag);
   parser.Refuse("--secret", "never");
   parser.Value("--a-rather-long-option-name", "missing", &value).Help("NAME", "short");
   EXPECT_EQ(parser.OptionsHelp(),
-            "  --name VALUE            " + std::string(30, 'w') + " " + std::string(30, 'w') +
+            "  --name VALUE            " + std::string(25, 'w') + " " + std::string(25, 'w') +
                 "\n"
                 "                          end\n"
                 "  --flag\n"

@@ -158,6 +158,30 @@ TEST(QtPlatformEdge, SaveDialogTakesNewNamesAndReplacesWithoutAsking) {
   EXPECT_EQ(title, QStringLiteral("Load Domicra project"));
 }
 
+// The choosers hand back the file system's bytes and start in a folder of any letters; the current
+// folder may have any letters too.
+TEST(QtPlatformEdge, ChoosersAndTheCurrentFolderTakeAnyLetters) {
+  TempDir dir;
+  const std::string far = dir / "東京";
+  std::filesystem::create_directories(far + "/łukasz");
+  QtPlatform platform;
+  Program p;
+  p.platform = &platform;
+  QString title, folder;
+  AnswerFileDialog(QString::fromUtf8((far + "/Łódź.qvt").c_str()), &title, &folder);
+  auto chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", far + "/", FileDialogKind::Save);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, far + "/Łódź.qvt");
+  EXPECT_EQ(folder, QString::fromUtf8(far.c_str()));
+  AnswerFileDialog(QString::fromUtf8((far + "/łukasz").c_str()), &title, &folder);
+  EXPECT_EQ(ChooseFolder(p, far + "/"), far + "/łukasz/");
+
+  const std::string before = platform.CurrentFolder();
+  ASSERT_TRUE(platform.SetCurrentFolder(far + "/łukasz"));
+  EXPECT_EQ(platform.CurrentFolder(), std::filesystem::canonical(far + "/łukasz").string());
+  ASSERT_TRUE(platform.SetCurrentFolder(before));
+}
+
 TEST(QtPlatformEdge, FolderChooserIsTitledBrowseAndEndsInOneSeparator) {
   TempDir dir;
   QDir(QString::fromStdString(dir.path())).mkdir(QStringLiteral("pictures"));

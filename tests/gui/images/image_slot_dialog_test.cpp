@@ -429,7 +429,7 @@ TEST_F(ImageSlotDialogTest, PictureInAFolderAProjectCannotNameIsShownButRefused)
   EXPECT_TRUE(dialog->isVisible());
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
-  EXPECT_NE(platform.messages[0].text.find(folder + "??/c.jpg"), std::string::npos) << platform.messages[0].text;
+  EXPECT_NE(platform.messages[0].text.find(folder + "?\?/c.jpg"), std::string::npos) << platform.messages[0].text;
   EXPECT_EQ(p.listing[RE_OBJECT_DOP1], "/before.jpg");
   dialog->close();
 }
