@@ -335,12 +335,15 @@ TEST_F(DailyFlow, ArrangePicturesWorksFromTheKeyboardAndIsOneUndoStep) {
     EXPECT_TRUE(dialog->List()->hasFocus());
     EXPECT_EQ(dialog->List()->currentRow(), 1);
     EXPECT_TRUE(dialog->OkButton()->isDefault());
-    // Alt+D moves Add.1 down, Down and Alt+T makes it the title picture... step by step:
-    QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
+    // Alt+D moves Add.1 down; Up, then Alt+T makes the picture now first the title picture.
+    // A button's letter clicks it after a short animation.
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_D, Qt::AltModifier);
+    QTest::qWait(300);
     EXPECT_EQ(dialog->List()->currentRow(), 2);
     EXPECT_EQ(dialog->Arrangement().entries[2].comment, "about a");
     QTest::keyClick(dialog->List(), Qt::Key_Up);
-    QTest::keyClick(dialog, Qt::Key_T, Qt::AltModifier);
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_T, Qt::AltModifier);
+    QTest::qWait(300);
     EXPECT_EQ(dialog->Arrangement().entries[0].path, Path("b.jpg"));
     QTest::keyClick(dialog->List(), Qt::Key_Return);
     return true;

@@ -102,7 +102,7 @@ TEST_F(PublishKeyboard, EveryLabelAndButtonHasItsOwnShortcutLetter) {
   dialog.show();
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-  QTest::keyClick(&dialog, Qt::Key_K, Qt::AltModifier);
+  QTest::keyClick(dialog.windowHandle(), Qt::Key_K, Qt::AltModifier);
   EXPECT_EQ(QApplication::focusWidget(), dialog.keyFileBox());
 }
 
