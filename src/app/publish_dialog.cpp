@@ -278,6 +278,9 @@ void PublishDialog::reject() {
 void PublishDialog::SetRunning(bool running) {
   for (QWidget* w : std::initializer_list<QWidget*>{site_, destination_, user_, keyFile_, password_, publish_, check_})
     w->setEnabled(!running);
+  for (QPushButton* browse : {findChild<QPushButton*>(QStringLiteral("browseSite")),
+                              findChild<QPushButton*>(QStringLiteral("browseKey"))})
+    if (browse) browse->setEnabled(!running);
   cancel_->setEnabled(true);
   cancel_->setText(running ? QStringLiteral("C&ancel") : QStringLiteral("C&lose"));
 }

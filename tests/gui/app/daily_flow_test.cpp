@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QImage>
@@ -335,6 +336,8 @@ TEST_F(DailyFlow, ArrangePicturesWorksFromTheKeyboardAndIsOneUndoStep) {
     EXPECT_TRUE(dialog->List()->hasFocus());
     EXPECT_EQ(dialog->List()->currentRow(), 1);
     EXPECT_TRUE(dialog->OkButton()->isDefault());
+    QDir().mkpath(QStringLiteral(DOMICRA_SCREENSHOTS));
+    EXPECT_TRUE(dialog->grab().save(QStringLiteral(DOMICRA_SCREENSHOTS "/arrange-pictures.png")));
     // Alt+D moves Add.1 down; Up, then Alt+T makes the picture now first the title picture.
     // A button's letter clicks it after a short animation.
     QTest::keyClick(dialog->windowHandle(), Qt::Key_D, Qt::AltModifier);
