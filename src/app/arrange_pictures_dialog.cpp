@@ -27,7 +27,8 @@ std::string DefaultName(int row) { return Info(AdditionalName(row)).defaultLabel
 
 QIcon Thumbnail(const std::string& path) {
   QPixmap canvas(kThumb, kThumb);
-  canvas.fill(Qt::white);
+  // A place without a picture, or one that cannot be shown, is a grey square.
+  canvas.fill(QColor(230, 230, 230));
   const QString file = ToQt(Trim(path));
   QFileInfo info(file);
   if (!file.isEmpty() && info.isFile() && info.size() <= kMaxThumbFileBytes) {
@@ -147,7 +148,7 @@ ArrangePicturesDialog::ArrangePicturesDialog(Program& p, QWidget* parent)
   setTabOrder(down_, title_);
   Fill(1);
   list_->setFocus();
-  resize(520, 600);
+  resize(540, 560);
 }
 
 void ArrangePicturesDialog::Fill(int current) {
