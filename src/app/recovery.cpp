@@ -90,9 +90,10 @@ bool Recovery::OfferRestore() {
   if (!Pending()) return false;
   const std::string project = PendingProject();
   const QString when = QFileInfo(CopyPath()).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-  const std::string text = "Domicra did not end normally last time. It kept a copy of the unsaved changes of " +
-                           (project.empty() ? std::string("a listing never saved") : project) + " from " +
-                           when.toStdString() + ".\r\nRestore them?";
+  const std::string text = "Domicra did not end normally last time. At " + when.toStdString() +
+                           " it kept a copy of the unsaved changes of " +
+                           (project.empty() ? std::string("a listing not yet saved") : project) +
+                           ".\r\nRestore them?";
   if (p_.platform->ShowMessage(text, "Recovery", MessageIcon::Exclamation, MessageButtons::YesNo) !=
       MessageAnswer::Yes) {
     Discard();
