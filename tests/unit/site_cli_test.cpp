@@ -425,6 +425,7 @@ TEST(SiteCli, BatchLinksTheFixedImagesAndALaterRunReplacesOnlyItsOwn) {
   TempDir dir;
   auto sets = Pictures(dir);
   std::filesystem::create_directories(dir / "data/Domicra_Images");
+  WriteBytes(dir / "data/readme.txt", "a data folder holds a file of its own");
   std::filesystem::copy(std::string(DOMICRA_STAGE) + "/Domicra_Images", dir / "data/Domicra_Images",
                         std::filesystem::copy_options::recursive);
   std::vector<std::string> projects;
@@ -434,14 +435,18 @@ TEST(SiteCli, BatchLinksTheFixedImagesAndALaterRunReplacesOnlyItsOwn) {
     WriteProject(dir, "lot" + std::to_string(i) + ".qvt", mine);
     projects.push_back("lot" + std::to_string(i) + ".qvt");
   }
-  for (const char* out : {"linked", "copied"}) {
-    std::vector<std::string> argv = {kTool, "batch", "--data-folder", "data", "--out-dir", out};
+  // One job, so the first site's copy is in place before the next site starts (jobs side by side
+  // each copy until one copy is offered); the linked sites of two jobs are compared too.
+  for (const char* out : {"linked", "copied", "linked2"}) {
+    std::vector<std::string> argv = {kTool, "batch", "--data-folder", "data", "--out-dir", out, "--jobs", "1"};
     if (std::string(out) == "copied") argv.push_back("--copy-fixed-images");
+    if (std::string(out) == "linked2") argv.back() = "2";
     argv.insert(argv.end(), projects.begin(), projects.end());
     ProcessResult r = RunProcess(argv, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
   }
   EXPECT_TRUE(TreeOf(dir / "linked") == TreeOf(dir / "copied"));
+  EXPECT_TRUE(TreeOf(dir / "linked2") == TreeOf(dir / "copied"));
   auto stat = [](const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
