@@ -147,6 +147,12 @@ def main():
         def rsync_local(site, dest):
             return timed(["rsync", "-a", "--exclude=.*", "--exclude=pictures.cache", f"{site}/", f"{dest}/"])
 
+        # rsync -a leaves its files in the page cache; with `sync -f` after it, they are on disk as
+        # publish's are when it ends (shown for comparison, not a goal).
+        def rsync_local_synced(site, dest):
+            return timed(["sh", "-c", 'rsync -a --exclude=".*" --exclude=pictures.cache "$1/" "$2/" && sync -f "$2"',
+                          "sh", site, dest])
+
         results = {}
 
         def record(name, times):
@@ -154,14 +160,14 @@ def main():
 
         for label, (site, _) in sites.items():
             first = {"publish": [], "scp": [], "rsync": []}
-            local = {"publish": [], "rsync": []}
+            local = {"publish": [], "rsync": [], "rsync+sync": []}
             for _ in range(ROUNDS):
                 for name, run in (("publish", lambda s, d: publish(s, "sftp:" + d)), ("scp", scp),
                                   ("rsync", rsync_ssh)):
                     dest = f"{work}/dest-{label}-{name}"
                     shutil.rmtree(dest, ignore_errors=True)
                     first[name].append(run(site, dest))
-                for name, run in (("publish", publish), ("rsync", rsync_local)):
+                for name, run in (("publish", publish), ("rsync", rsync_local), ("rsync+sync", rsync_local_synced)):
                     dest = f"{work}/local-{label}-{name}"
                     shutil.rmtree(dest, ignore_errors=True)
                     local[name].append(run(site, dest))
@@ -177,6 +183,7 @@ def main():
                    [publish(site, f"sftp:{work}/dest-{label}-publish") for _ in range(ROUNDS)])
             record(f"{label}: local first, publish", local["publish"])
             record(f"{label}: local first, rsync -a", local["rsync"])
+            record(f"{label}: local first, rsync -a; sync -f", local["rsync+sync"])
             print(f"{label}: {folder_bytes(site) / 1e6:.1f} MB in {folder_files(site)} files", flush=True)
 
         # One changed picture of the classic site, sent by publish and by rsync to their own copies.
@@ -200,14 +207,17 @@ def main():
         def ratio(a, b, goal):
             ta, tb = results[a], results[b]
             print(f"  {a.split(', ')[0] + ': ' + a.split(', ')[1] + ' / ' + b.split(', ')[1]:<48} "
-                  f"min {min(ta) / min(tb):5.2f}x median {statistics.median(ta) / statistics.median(tb):5.2f}x"
-                  f"   (goal <= {goal}x)")
+                  f"min {min(ta) / min(tb):5.2f}x median {statistics.median(ta) / statistics.median(tb):5.2f}x" +
+                  (f"   (goal <= {goal}x)" if goal != "-" else ""))
 
         print("ratios")
         for label in sites:
             ratio(f"{label}: sftp first, publish", f"{label}: sftp first, scp -r", 0.8)
             ratio(f"{label}: sftp first, publish", f"{label}: sftp first, rsync -e ssh", "-")
+            print(f"  {label}: sftp unchanged, publish median {statistics.median(results[f'{label}: sftp unchanged, publish']):.3f} s"
+                  "   (goal <= 0.3 s)")
             ratio(f"{label}: local first, publish", f"{label}: local first, rsync -a", 1.0)
+            ratio(f"{label}: local first, publish", f"{label}: local first, rsync -a; sync -f", "-")
         ratio("classic: sftp one changed picture, publish", "classic: sftp one changed picture, rsync -e ssh", 0.8)
     finally:
         if sshd:
