@@ -147,7 +147,8 @@ class SiteRun {
         stamp.changedNs = shared->stamp.changedNs;
         if (stamp == shared->stamp) {
           file.Close();
-          staged_.push_back({std::move(temp), target, target + " (from " + source + ")", Kind::Picture, shared->digest, {}, false});
+          staged_.push_back(
+              {std::move(temp), target, target + " (from " + source + ")", Kind::Picture, shared->digest, {}, false});
           return;
         }
         fs::RemoveFile(temp);
@@ -230,7 +231,8 @@ class SiteRun {
   void Stage(const std::string& path, std::string_view bytes, Kind kind) {
     std::string temp, reason;
     if (fs::WriteTemporary(path, bytes, temp, &reason))
-      staged_.push_back({std::move(temp), path, path, kind, recorder_ ? DigestOfBytes(bytes) : FileDigest{}, {}, false});
+      staged_.push_back(
+          {std::move(temp), path, path, kind, recorder_ ? DigestOfBytes(bytes) : FileDigest{}, {}, false});
     else
       Failed(path, reason);
   }

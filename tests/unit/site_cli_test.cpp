@@ -456,8 +456,8 @@ TEST(SiteCli, BatchLinksTheFixedImagesAndALaterRunReplacesOnlyItsOwn) {
     SCOPED_TRACE(name);
     const auto first = stat(dir / "linked/lot0/ImagexOut/" + name);
     EXPECT_EQ(first.st_nlink, 4u);
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(stat(dir / ("linked/lot" + std::to_string(i) + "/ImagexOut/") + name).st_ino,
-                                          first.st_ino);
+    for (int i = 1; i < 4; ++i)
+      EXPECT_EQ(stat(dir / ("linked/lot" + std::to_string(i) + "/ImagexOut/") + name).st_ino, first.st_ino);
     EXPECT_EQ(stat(dir / "copied/lot0/ImagexOut/" + name).st_nlink, 1u);
   }
 
