@@ -41,7 +41,7 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/domicra-launch.in ${CMAKE_BINARY_DI
 
 # Both programs; the desktop program only when the build makes it.
 install(TARGETS domicra-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS domicra-media LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/domicra)
+install(TARGETS domicra_core domicra-media LIBRARY DESTINATION ${DOMICRA_LIBRARY_INSTALL_DIR})
 if(DOMICRA_BUILD_GUI)
   install(TARGETS domicra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -96,8 +96,9 @@ add_custom_target(domicra_man_pages ALL DEPENDS ${DOMICRA_MAN_PAGES})
 install(FILES ${DOMICRA_MAN_PAGES} ${DOMICRA_MAN_DIR}/domicra-launch.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package: cpack -G DEB in the build folder makes domicra_VERSION_ARCH.deb, installing
-# under /usr. dpkg-shlibdeps finds the libraries the programs and the media module link; the
-# Depends below are what they load at run time without linking it.
+# under /usr. dpkg-shlibdeps finds the libraries the programs and the media module link (our own
+# libdomicra-core.so in the package's private folder); the Depends below are what they load at run
+# time without linking it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME domicra)
 set(CPACK_PACKAGE_VENDOR Quorvella)
@@ -115,6 +116,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quorvella.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_BINARY_DIR}/stage")
 # The window's display plugins and the flyer's font are loaded, not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, xdg-utils")

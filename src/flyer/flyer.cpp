@@ -1,4 +1,5 @@
 #include "flyer/flyer.h"
+#include "media/media_table.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -342,7 +343,7 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 }  // namespace
 
-FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
+FlyerResult RenderFlyer(const Listing& listing, const FlyerOptions& options) {
   FlyerResult result;
 
   // The QR code first: a bad address stops the run before any work.

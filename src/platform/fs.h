@@ -1,6 +1,8 @@
-// Files and folders for the program's logic. Paths are the file system's bytes (UTF-8 names on
-// Linux), whatever letters they hold; only a path stored in a project file is Windows-1252, and
-// PathOfProjectText makes it a path. Failures hand back the system's reason.
+// Files and folders for the program's logic: files and folders (fs.cpp), saves (saves.cpp), the
+// site's staged replacement (staged.cpp), all writing through one temporary-name scheme
+// (temporary.h). Paths are the file system's bytes (UTF-8 names on Linux), whatever letters they
+// hold; only a path stored in a project file is Windows-1252, and PathOfProjectText makes it a
+// path. Failures hand back the system's reason.
 #pragma once
 
 #include <cstdint>
@@ -53,8 +55,9 @@ bool ReadFileHead(std::string_view path, std::size_t maxBytes, std::string& byte
 // Creates the file or empties an existing one, and writes the bytes.
 bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* reason = nullptr);
 
-// Replaces a file safely: writes a temporary file in the same folder, flushes it to disk and
-// renames it over the target only when complete, so the old file stays whole on any failure.
+// Replaces a file safely: writes a temporary file in the same folder (temporary.h), flushes it to
+// disk and renames it over the target only when complete, so the old file stays whole on any
+// failure. Temporaries of the same target left by killed saves are removed.
 bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::string* reason = nullptr);
 
 // Writes bytes at offset 0 without cutting the file (its bytes beyond stay); creates it when absent.
@@ -93,9 +96,8 @@ bool SetCurrentFolder(std::string_view folder);
 // temporary name beside its target and renamed into place afterwards. No fsync: a rename after a
 // complete write already gives the old or the new file, and a site run writes thousands of them.
 
-// Writes the bytes to a new hidden temporary file beside the target (".NAME.~siteNNNNNN"); its path
-// goes into temp. The file is created exclusively, so nothing planted under any name is written
-// through.
+// Writes the bytes to a new temporary file beside the target (temporary.h); its path goes into
+// temp. The file is created exclusively, so nothing planted under any name is written through.
 bool WriteTemporary(std::string_view target, std::string_view bytes, std::string& temp, std::string* reason = nullptr);
 
 // A regular file opened for reading, with its first bytes already read, so that a test of those

@@ -199,6 +199,9 @@ module="$prefix/lib/domicra/libdomicra-media.so"
 [ -n "$module" ] && [ -f "$module" ] || fail "the media module was not installed"
 for p in "${programs[@]}"; do
   [ "$p" = domicra-launch ] && continue
+  # The one core, found relative to the program (lib/domicra/), as the module finds it.
+  ldd "$prefix/bin/$p" | grep -q "libdomicra-core.so => .*/lib/domicra/libdomicra-core.so" ||
+    fail "bin/$p does not find lib/domicra/libdomicra-core.so: $(ldd "$prefix/bin/$p" | grep domicra)"
   if ldd "$prefix/bin/$p" | grep -E -q 'libvips|libcairo|libpango|libssh|libcurl'; then
     fail "bin/$p loads the picture, PDF, SSH or URL libraries at start: $(ldd "$prefix/bin/$p" | grep -E -o 'lib(vips|cairo|pango|ssh|curl)[^ ]*' | tr '\n' ' ')"
   fi
@@ -210,10 +213,11 @@ folder="$xdg/Domicra"
 (cd "$folder" && "$prefix/bin/domicra-site" generate --style modern examples/Sample.qvt "$work/modern/index.html" \
   >"$work/modern.out" 2>&1) || { cat "$work/modern.out"; fail "modern site"; }
 [ -s "$work/modern/images/title-480.webp" ] || fail "the modern site has no web pictures"
-# A program copied away from its module says which file is missing and writes nothing.
-mkdir -p -- "$work/alone"
-cp -- "$prefix/bin/domicra-site" "$work/alone/"
-if (cd "$folder" && "$work/alone/domicra-site" flyer examples/Sample.qvt "$work/alone/flyer.pdf" \
+# A program and its core copied away from the module say which file is missing and write nothing.
+mkdir -p -- "$work/alone/bin" "$work/alone/lib/domicra"
+cp -- "$prefix/bin/domicra-site" "$work/alone/bin/"
+cp -- "$(dirname "$module")/libdomicra-core.so" "$work/alone/lib/domicra/"
+if (cd "$folder" && "$work/alone/bin/domicra-site" flyer examples/Sample.qvt "$work/alone/flyer.pdf" \
       >"$work/alone.out" 2>&1); then
   fail "a flyer was reported made without the media module"
 fi
