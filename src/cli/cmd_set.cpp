@@ -11,6 +11,7 @@
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "project/project_file.h"
+#include "site/modern/extras.h"
 #include "site/modern/numbers.h"
 
 namespace domicra::cli {
@@ -53,6 +54,8 @@ int RunSet(const Args& arguments, Console& io) {
   CommandParser parser("set");
   parser.Value("--output", "--output needs a file name", &output);
   AddCurrencyOption(parser, &currency);
+  StyleChoice extras;
+  AddExtrasOptions(parser, extras);
   Args args;
   if (std::string error; !parser.Parse(arguments, &args, &error)) return UsageError(io, error);
   for (const std::string& a : args) {
@@ -80,6 +83,12 @@ int RunSet(const Args& arguments, Console& io) {
         auto code = site::modern::ChosenCurrency(*value);
         if (!code) return UsageError(io, site::modern::CurrencyOptionError(key, a.substr(eq + 1)));
         *value = *code;
+      }
+      if (extension) {
+        std::string why;
+        auto setting = site::modern::ExtraSetting(*extension, *value, &why);
+        if (!setting) return UsageError(io, key + " does not take '" + a.substr(eq + 1) + "': " + why);
+        *value = *setting;
       }
       if (extension)
         extensionChanges.emplace_back(*extension, std::move(*value));
@@ -116,6 +125,7 @@ int RunSet(const Args& arguments, Console& io) {
   for (auto& [field, value] : changes) listing[field] = std::move(value);
   for (auto& [extension, value] : extensionChanges) listing[extension] = std::move(value);
   if (currency) listing[Extension::Currency] = *currency;
+  ApplyExtras(extras, listing);
   for (FieldId flag : {RE_VIRTUAL_TOUR, RE_HTML_COLOR})
     if (Trim(listing[flag]).empty()) listing[flag].assign(1, '0');
 

@@ -2,9 +2,11 @@
 #include <cstdio>
 
 #include "address/address.h"
+#include "listing/cp1252.h"
 #include "cli/commands.h"
 #include "cli/site_style_options.h"
 #include "listing/text.h"
+#include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
 
@@ -29,6 +31,35 @@ void AddStyleOptions(CommandParser& parser, StyleChoice& choice) {
       });
   parser.Flag("--unbranded", &choice.unbranded);
   AddCurrencyOption(parser, &choice.currency);
+  AddExtrasOptions(parser, choice);
+  parser.Flag("--with-flyer", &choice.withFlyer);
+}
+
+void AddExtrasOptions(CommandParser& parser, StyleChoice& choice) {
+  auto add = [&parser](const std::string& name, Extension e, std::optional<std::string>* into) {
+    parser.Value(
+        name, name + " needs a value",
+        [into, e](const std::string& value) {
+          *into = site::modern::ExtraSetting(e, Utf8ToCp1252(value).value_or(std::string()), nullptr);
+        },
+        [name, e](const std::string& value) {
+          auto text = Utf8ToCp1252(value);
+          std::string why = "it holds a character that Windows-1252 cannot hold";
+          if (text && site::modern::ExtraSetting(e, *text, &why)) return std::string();
+          return name + " does not take '" + value + "': " + why;
+        });
+  };
+  add("--open-house", Extension::OpenHouse, &choice.openHouse);
+  add("--tour-url", Extension::TourUrl, &choice.tourUrl);
+  add("--geo", Extension::Geo, &choice.geo);
+  add("--language", Extension::SiteLanguage, &choice.language);
+}
+
+void ApplyExtras(const StyleChoice& choice, Listing& listing) {
+  if (choice.openHouse) listing[Extension::OpenHouse] = *choice.openHouse;
+  if (choice.tourUrl) listing[Extension::TourUrl] = *choice.tourUrl;
+  if (choice.geo) listing[Extension::Geo] = *choice.geo;
+  if (choice.language) listing[Extension::SiteLanguage] = *choice.language;
 }
 
 void AddCurrencyOption(CommandParser& parser, std::optional<std::string>* into) {
@@ -50,6 +81,9 @@ void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
   if (choice.address) set(Extension::SiteAddress, *choice.address);
   if (choice.unbranded) set(Extension::Unbranded, "1");
   if (choice.currency) set(Extension::Currency, *choice.currency);
+  ApplyExtras(choice, p.listing);
+  p.state.Extensions = p.listing.extensions;
+  site::modern::SetFlyerWithSite(choice.withFlyer);
 }
 
 void ShowPictureProgressOnTerminal(const std::ostream& err) {
