@@ -51,9 +51,11 @@ PICTURES = ["RE_AGENT_PHOTO", "RE_OBJECT_AREA", "RE_OBJECT_TITLEIMAGE", "RE_OBJE
 PHOTO_WIDTH, PHOTO_HEIGHT = 6000, 4000
 
 # Goals for the modern page in Lighthouse's mobile run.
-GOALS = {"performance": 95, "accessibility": 100, "best-practices": 100, "seo": 100}
-MAX_TRANSFER = 1_000_000  # bytes of the first view
-MAX_LCP = 2500  # ms
+GOALS = {"performance": 98, "accessibility": 100, "best-practices": 100, "seo": 100}
+# Bytes of the first view, served as a web host does (text compressed with gzip) and plain.
+MAX_TRANSFER = {"gzip": 300_000, "plain": 600_000}
+MAX_LCP = 2000  # ms
+SERVING = ["gzip", "plain"]
 WIDTHS = [320, 390, 768, 1280, 1920]
 SITE_ADDRESS = "https://homes.example.com/maple-grove/"
 SCREENSHOTS = [(390, 844), (1280, 800)]
@@ -271,6 +273,30 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class GzipHandler(QuietHandler):
+    """Text files compressed with gzip when the browser asks for it, as a web host serves them."""
+    COMPRESSED = (".html", ".css", ".js", ".json", ".svg", ".ics", ".txt")
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if (not path.endswith(self.COMPRESSED) or "gzip" not in self.headers.get("Accept-Encoding", "")
+                or not os.path.isfile(path)):
+            return super().send_head()
+        import gzip
+        import io
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), compresslevel=6)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
+
 class QuietServer(http.server.ThreadingHTTPServer):
     def handle_error(self, request, client_address):
         # A browser that drops a connection it no longer needs is no fault of the page.
@@ -279,9 +305,9 @@ class QuietServer(http.server.ThreadingHTTPServer):
 
 
 @contextlib.contextmanager
-def serve(folder):
-    """Serves folder on an unused port of 127.0.0.1; yields the base URL."""
-    handler = functools.partial(QuietHandler, directory=folder)
+def serve(folder, gzip=False):
+    """Serves folder on an unused port of 127.0.0.1 (text gzipped when asked); yields the base URL."""
+    handler = functools.partial(GzipHandler if gzip else QuietHandler, directory=folder)
     server = QuietServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -355,13 +381,14 @@ def describe_failures(report, limit=5):
     return lines
 
 
-def check_figures(fig):
+def check_figures(fig, serving="gzip"):
     problems = []
     for name, goal in GOALS.items():
         if fig.get(name) is None or fig[name] < goal:
             problems.append(f"{name} {fig.get(name)} < {goal}")
-    if fig["total-byte-weight"] > MAX_TRANSFER:
-        problems.append(f"first-view transfer {fig['total-byte-weight'] / 1e3:.0f} kB > {MAX_TRANSFER / 1e3:.0f} kB")
+    limit = MAX_TRANSFER[serving]
+    if fig["total-byte-weight"] > limit:
+        problems.append(f"first-view transfer ({serving}) {fig['total-byte-weight'] / 1e3:.0f} kB > {limit / 1e3:.0f} kB")
     if fig["largest-contentful-paint"] > MAX_LCP:
         problems.append(f"largest contentful paint {fig['largest-contentful-paint']:.0f} ms > {MAX_LCP} ms")
     return problems
@@ -379,32 +406,43 @@ def lighthouse():
     status = prepared()
     if status is not None:
         return status
-    with serve(ARGS.work) as base:
+    failed = 0
+    for serving in SERVING:
+        failed += lighthouse_serving(serving)
+    if failed:
+        return 1
+    log("ok: every Lighthouse goal met, served with gzip and plain")
+    return 0
+
+
+def lighthouse_serving(serving):
+    """Lighthouse runs on the modern page served one way; 1 when a goal is missed."""
+    with serve(ARGS.work, gzip=serving == "gzip") as base:
         runs = []
         # The timing figures move with the load on the machine: while the median of the runs so far
         # misses a timing goal, one more run is made, up to --runs; the median of the runs decides.
         for attempt in range(ARGS.runs):
-            report_path = os.path.join(ARGS.work, f"lighthouse-modern-{attempt + 1}.json")
+            report_path = os.path.join(ARGS.work, f"lighthouse-modern-{serving}-{attempt + 1}.json")
             report = run_lighthouse(base + "modern/index.html", report_path)
             fig = figures(report)
             runs.append(fig)
-            log(f"run {attempt + 1}: {format_figures(fig)}")
+            log(f"{serving} run {attempt + 1}: {format_figures(fig)}")
             median = {key: statistics.median(r[key] for r in runs) for key in runs[0]}
-            problems = check_figures(median)
+            problems = check_figures(median, serving)
             # Only the timings are worth a second look; the other scores do not move.
             if not problems or not all(p.startswith(("performance", "largest")) for p in problems):
                 break
     median = {key: statistics.median(r[key] for r in runs) for key in runs[0]}
-    problems = check_figures(median)
+    problems = check_figures(median, serving)
     if len(runs) > 1:
-        log(f"median of {len(runs)} runs: {format_figures(median)}")
+        log(f"{serving}: median of {len(runs)} runs: {format_figures(median)}")
     if problems:
-        log("FAILED: " + "; ".join(problems))
+        log(f"FAILED ({serving}): " + "; ".join(problems))
         for line in describe_failures(report):
             log(line)
-        log(f"reports: {ARGS.work}/lighthouse-modern-*.json")
+        log(f"reports: {ARGS.work}/lighthouse-modern-{serving}-*.json")
         return 1
-    log("ok: every Lighthouse goal met")
+    log(f"ok ({serving}): every Lighthouse goal met")
     return 0
 
 
