@@ -160,8 +160,8 @@ TEST(ModernExtras, PageListsOpenHousesWithCalendarFilesAndEvents) {
   const size_t first = page.find("<time datetime=\"2026-12-19T13:00\">Saturday, December 19, 2026");
   ASSERT_NE(first, std::string::npos);
   EXPECT_LT(first, page.find("<time datetime=\"2026-12-20T11:00\">"));
-  EXPECT_NE(page.find("href=\"open-house-1.ics\" download type=\"text/calendar\" aria-label=\"Add the open house on "
-                      "Saturday, December 19, 2026 to your calendar\">Add to calendar</a>"),
+  EXPECT_NE(page.find("href=\"open-house-1.ics\" download type=\"text/calendar\" aria-label=\"Add to calendar: "
+                      "Saturday, December 19, 2026\">Add to calendar</a>"),
             std::string::npos);
   EXPECT_NE(page.find("href=\"open-house-2.ics\""), std::string::npos);
   const json place = json::parse(JsonLdOf(page))["mainEntity"];
@@ -315,6 +315,11 @@ TEST(ModernExtrasCli, SetGenerateCalendarFilesAndFlyer) {
   EXPECT_TRUE(std::filesystem::exists(dir / "site/open-house-1.ics"));
   EXPECT_TRUE(std::filesystem::exists(dir / "site/open-house-2.ics"));
   EXPECT_EQ(ReadBytes(dir / "site/flyer.pdf").rfind("%PDF-", 0), 0u);
+  // The flyer prints the open houses.
+  ProcessResult text = RunProcess({"pdftotext", dir / "site/flyer.pdf", "-"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("Saturday, December 19, 2026"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Sunday, December 20, 2026"), std::string::npos) << text.out;
   std::string page = ReadBytes(dir / "site/index.html");
   EXPECT_NE(page.find("<a href=\"flyer.pdf\" type=\"application/pdf\">Folleto (PDF)</a>"), std::string::npos);
   EXPECT_NE(ReadBytes(dir / "site/open-house-1.ics").find("DTSTART:20261219T130000\r\n"), std::string::npos);

@@ -92,10 +92,10 @@ input{border-color:#8a929b}}
 html:root{--bg:#fff;--text:#000;--link:#000;--accent:#fff}
 nav,.skip,dialog,#calculator,.share,.actions,#tour,.callbar,#photos,#area,.agent-photo,.open-houses a{display:none!important}
 body{color:#000;background:#fff;font-size:11pt;padding:0!important}
-.hero{display:block;background:none}.hero-open{display:block;cursor:auto}.hero-img{max-height:9cm;width:auto;margin:0 auto}
-.intro{padding:8px 0}h1{font-size:20pt}h2{font-size:14pt;margin:0 0 .3em}.price{font-size:16pt}
-main{padding:0}section{padding:8px 0;border:0;break-inside:avoid}
-.facts{grid-template-columns:repeat(3,1fr);gap:2px 16px}.facts div{background:none;border-left:2px solid #000;padding:0 6px}
+.hero{display:grid;grid-template-columns:1fr 1fr;gap:12px;align-items:start;background:none}.hero-open{display:block;cursor:auto}.hero-img{max-height:7cm}
+.intro{padding:0}h1{font-size:18pt}h2{font-size:13pt;margin:0 0 .3em;break-after:avoid}.price{font-size:15pt}
+main{padding:0}section{padding:6px 0;border:0}
+.facts{grid-template-columns:repeat(4,1fr);gap:2px 12px}.facts div{break-inside:avoid}.facts div{background:none;border-left:2px solid #000;padding:0 6px}
 dd{font-size:11pt}a{color:#000;text-decoration:none}.contact li,.contact a{min-height:0}
 .print-qr{display:flex;align-items:center;gap:12px;break-inside:avoid}.qr{width:3cm;height:3cm}
 footer{padding:8px 0}}

@@ -623,7 +623,7 @@ std::string PageText(const Listing& l, const PageInput& input) {
       const std::string day = DayText(w, h);
       out += "<li><time datetime=\"" + StartText(h) + "\">" + Escape(day) + ", " + Escape(TimeText(w, h)) +
              "</time> <a class=\"chip\" href=\"" + CalendarFileName(n) + "\" download type=\"text/calendar\" "
-             "aria-label=\"" + Escape(Fill(w.addToCalendarOn, {day})) + "\">" + Escape(w.addToCalendar) +
+             "aria-label=\"" + Escape(std::string(w.addToCalendar) + ": " + day) + "\">" + Escape(w.addToCalendar) +
              "</a></li>\n";
     }
     out += "</ul>\n</section>\n";

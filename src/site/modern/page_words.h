@@ -25,7 +25,7 @@ struct Words {
   std::string_view takeTour, playTour, tourFrame;
   std::string_view agentPhoto, photoOfPerson, callOffice, callDirect, emailTo, visitWeb, fax;
   std::string_view enlarged, previous, next, close, zoomIn, zoomOut;
-  std::string_view addToCalendar, addToCalendarOn, timeRange;
+  std::string_view addToCalendar, timeRange;
   std::array<std::string_view, 7> weekdays;    // Sunday first
   std::array<std::string_view, 12> months;
   std::string_view dateForm;                   // {weekday} {day} {month} {year} as the language writes them
