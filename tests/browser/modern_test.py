@@ -1151,7 +1151,7 @@ def extras():
               copy: !document.getElementById('share-copy').hidden,
               native: !!navigator.share,
               links: Array.prototype.map.call(document.querySelectorAll('#share-links a'), function (a) { return a.href; }),
-              linksShown: !document.getElementById('share-links').hidden,
+              linksShown: !document.getElementById('share-more').hidden,
               frames: document.querySelectorAll('iframe').length})"""))
             check(state["frames"] == 0, "no tour frame before the poster is clicked")
             check(state["native"] or (state["copy"] and state["linksShown"]),

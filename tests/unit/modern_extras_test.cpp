@@ -201,7 +201,7 @@ TEST(ModernExtras, TourMapAndShareAreLinksThatLoadNothing) {
   page = PageText(l, PageInput{});
   EXPECT_NE(page.find("href=\"https://www.openstreetmap.org/search?query=12%20Oak%20St%20%26%20Main%2C%20Springfield\""),
             std::string::npos);
-  EXPECT_NE(page.find("<ul id=\"share-links\" class=\"share-links\" hidden>"), std::string::npos);
+  EXPECT_NE(page.find("<details id=\"share-more\" hidden>"), std::string::npos);
   // A tour address that is not https is no tour; the classic tour flag still links its page.
   l[Extension::TourUrl] = "http://tours.example/1";
   l[RE_VIRTUAL_TOUR] = "1";

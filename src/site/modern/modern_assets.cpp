@@ -11,6 +11,7 @@ html{-webkit-text-size-adjust:100%;scroll-behavior:smooth}
 html{--bg:#fff;--line:#ccc;--muted:#555;--on-link:#fff}
 body{margin:0;font:1rem/1.55 system-ui,-apple-system,"Segoe UI",Roboto,"Helvetica Neue",Arial,sans-serif;color:var(--text);background:var(--bg);overflow-wrap:anywhere}
 img{max-width:100%;height:auto;display:block}
+[hidden]{display:none!important}
 a{color:var(--link)}
 .skip{position:absolute;left:-9999px;top:0;z-index:3;background:var(--bg);padding:12px}
 .skip:focus{left:8px}
@@ -56,10 +57,10 @@ output{display:block;padding:14px;background:var(--accent);border-radius:6px;fon
 .contact a{display:inline-flex;align-items:center;min-height:48px}
 .button{display:inline-flex;align-items:center;min-height:48px;padding:0 18px;background:var(--link);color:var(--on-link);border:0;border-radius:6px;text-decoration:none;font:inherit;font-weight:600;cursor:pointer}
 .actions,.share-links,.open-houses{list-style:none;margin:8px 0;padding:0;display:flex;flex-wrap:wrap;gap:8px}
-.actions a{display:inline-flex;align-items:center;min-height:48px;font-weight:600}
-.share-h{font-size:1rem;margin:8px 0 4px}
-.chip{display:inline-flex;align-items:center;min-height:44px;padding:0 14px;border:1px solid var(--link);border-radius:22px;color:var(--link);background:var(--bg);font:inherit;text-decoration:none;cursor:pointer}
-.share-status{min-height:1.5em;margin:4px 0}
+.chip{display:inline-flex;align-items:center;min-height:44px;padding:0 14px;border:1px solid var(--link);border-radius:22px;color:var(--link);background:var(--bg);font:inherit;font-weight:600;text-decoration:none;cursor:pointer}
+summary.chip{list-style:none}summary.chip::-webkit-details-marker{display:none}
+.share-box{margin-top:8px}
+.share-status{margin:4px 0}
 .open-houses{flex-direction:column}
 .open-houses li{display:flex;flex-wrap:wrap;align-items:center;gap:8px 16px;font-weight:600}
 .tour-frame{position:relative;aspect-ratio:16/9;max-width:800px;background:#1d2530;border-radius:6px;overflow:hidden}
@@ -211,12 +212,12 @@ constexpr char kScript[] = R"js("use strict";
     });
     if (navigator.share) {
       native.hidden = false;
-      links.hidden = true;
+      document.getElementById("share-more").hidden = true;
       native.addEventListener("click", function () {
         navigator.share({ title: document.title, text: text, url: pageUrl }).catch(function () {});
       });
     } else {
-      links.hidden = false;
+      document.getElementById("share-more").hidden = false;
       copy.hidden = false;
       copy.addEventListener("click", function () {
         var done = function () { status.textContent = share.getAttribute("data-copied"); };

@@ -578,18 +578,20 @@ std::string PageText(const Listing& l, const PageInput& input) {
   // Map, flyer and sharing: plain links that ask nothing of anyone until followed.
   out += "<ul class=\"actions\">\n";
   if (!mapUrl.empty())
-    out += "<li><a id=\"map-link\" href=\"" + Escape(mapUrl) + "\" rel=\"noopener\">" + Escape(w.viewOnMap) +
-           "</a></li>\n";
+    out += "<li><a id=\"map-link\" class=\"chip\" href=\"" + Escape(mapUrl) + "\" rel=\"noopener\">" +
+           Escape(w.viewOnMap) + "</a></li>\n";
   if (input.flyer)
-    out += "<li><a href=\"" + std::string(kFlyerName) + "\" type=\"application/pdf\">" + Escape(w.flyer) + "</a></li>\n";
-  out += "</ul>\n";
+    out += "<li><a class=\"chip\" href=\"" + std::string(kFlyerName) + "\" type=\"application/pdf\">" + Escape(w.flyer) +
+           "</a></li>\n";
   const std::string shareText = Fill(w.shareMessage, {title});
-  out += "<div id=\"share\" class=\"share\" data-url=\"" + Escape(pageUrl) + "\" data-text=\"" + Escape(shareText) +
-         "\" data-copied=\"" + Escape(w.linkCopied) + "\">\n<h2 class=\"share-h\">" + Escape(w.share) + "</h2>\n";
-  out += "<button type=\"button\" id=\"share-native\" class=\"button\" hidden>" + Escape(w.shareButton) +
-         "</button>\n<button type=\"button\" id=\"share-copy\" class=\"chip\" hidden>" + Escape(w.copyLink) +
-         "</button>\n";
-  out += std::string("<ul id=\"share-links\" class=\"share-links\"") + (pageUrl.empty() ? " hidden" : "") + ">\n";
+  out += "<li id=\"share\" class=\"share\" data-url=\"" + Escape(pageUrl) + "\" data-text=\"" + Escape(shareText) +
+         "\" data-copied=\"" + Escape(w.linkCopied) + "\"><button type=\"button\" id=\"share-native\" class=\"chip\" hidden>" +
+         Escape(w.shareButton) + "</button>";
+  // Without the site's address the links wait for the script to know the page's.
+  out += std::string("<details id=\"share-more\"") + (pageUrl.empty() ? " hidden" : "") + "><summary class=\"chip\">" +
+         Escape(w.share) + "</summary>\n<div class=\"share-box\"><button type=\"button\" id=\"share-copy\" "
+         "class=\"chip\" hidden>" + Escape(w.copyLink) + "</button>\n";
+  out += "<ul id=\"share-links\" class=\"share-links\">\n";
   out += "<li><a class=\"chip\" data-share=\"mailto:?subject={t}&amp;body={u}\" href=\"" +
          Escape(pageUrl.empty() ? std::string("mailto:") : "mailto:?subject=" + UrlComponent(title) + "&body=" +
                                                               UrlComponent(pageUrl)) +
@@ -599,7 +601,7 @@ std::string PageText(const Listing& l, const PageInput& input) {
            Escape(pageUrl.empty() ? std::string("#share") : ShareHref(t.href, pageUrl, shareText)) +
            "\" rel=\"noopener\" aria-label=\"" + Escape(Fill(w.shareOn, {t.name})) + "\">" + t.name + "</a></li>\n";
   }
-  out += "</ul>\n<p id=\"share-status\" class=\"share-status\" role=\"status\"></p>\n</div>\n";
+  out += "</ul>\n<p id=\"share-status\" class=\"share-status\" role=\"status\"></p></div>\n</details></li>\n</ul>\n";
   out += "</div>\n</header>\n";
 
   out += "<nav aria-label=\"" + Escape(w.sections) + "\"><ul>\n";
