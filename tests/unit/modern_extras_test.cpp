@@ -72,7 +72,9 @@ TEST(ModernExtras, SettingsAreCheckedAndKeptInOneForm) {
       EXPECT_FALSE(why.empty());
     } else {
       ASSERT_TRUE(value.has_value()) << why;
-      if (std::string(c.expected) != "*") EXPECT_EQ(*value, c.expected);
+      if (std::string(c.expected) != "*") {
+        EXPECT_EQ(*value, c.expected);
+      }
     }
   }
 }
@@ -267,7 +269,7 @@ TEST(ModernExtras, PageSpeaksItsLanguageAndEnglishStaysAsItWas) {
     l[Extension::SiteLanguage] = c.code;
     const std::string page = PageText(l, ExtrasInput());
     for (const char* text : c.texts) EXPECT_NE(page.find(text), std::string::npos) << text;
-    for (const char* english_text : {">Mortgage calculator<", ">Add to calendar<", ">Photos<", "Skip to the listing"})
+    for (const char* english_text : {">Mortgage calculator<", ">Add to calendar<", ">Facts<", "Skip to the listing"})
       EXPECT_EQ(page.find(english_text), std::string::npos) << english_text;
   }
 }
@@ -316,12 +318,12 @@ TEST(ModernExtrasCli, SetGenerateCalendarFilesAndFlyer) {
   EXPECT_TRUE(std::filesystem::exists(dir / "site/open-house-2.ics"));
   EXPECT_EQ(ReadBytes(dir / "site/flyer.pdf").rfind("%PDF-", 0), 0u);
   // The flyer prints the open houses.
-  ProcessResult text = RunProcess({"pdftotext", dir / "site/flyer.pdf", "-"});
+  ProcessResult text = RunProcess({"/usr/bin/pdftotext", dir / "site/flyer.pdf", "-"});
   ASSERT_EQ(text.status, 0) << text.err;
   EXPECT_NE(text.out.find("Saturday, December 19, 2026"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("Sunday, December 20, 2026"), std::string::npos) << text.out;
   std::string page = ReadBytes(dir / "site/index.html");
-  EXPECT_NE(page.find("<a href=\"flyer.pdf\" type=\"application/pdf\">Folleto (PDF)</a>"), std::string::npos);
+  EXPECT_NE(page.find("<a class=\"chip\" href=\"flyer.pdf\" type=\"application/pdf\">Folleto (PDF)</a>"), std::string::npos);
   EXPECT_NE(ReadBytes(dir / "site/open-house-1.ics").find("DTSTART:20261219T130000\r\n"), std::string::npos);
 
   // One date left, no flyer asked for: the second calendar file goes, the page names no flyer.
