@@ -564,6 +564,13 @@ SCHEMA = {
         "numberOfRooms occupancy"),
     "Apartment": (('Accommodation',),
         "numberOfRooms occupancy"),
+    "Event": (('Thing',),
+        "about actor aggregateRating attendee attendees audience composer contributor director doorTime "
+        "duration endDate eventAttendanceMode eventSchedule eventStatus funder funding inLanguage "
+        "isAccessibleForFree keywords location maximumAttendeeCapacity maximumPhysicalAttendeeCapacity "
+        "maximumVirtualAttendeeCapacity offers organizer performer performers previousStartDate recordedIn "
+        "remainingAttendeeCapacity review sponsor startDate subEvent subEvents superEvent translator "
+        "typicalAgeRange workFeatured workPerformed"),
     "GeoCoordinates": (('Thing',),
         "address addressCountry elevation latitude longitude postalCode"),
     "Person": (('Thing',),
@@ -1231,8 +1238,9 @@ def extras():
             for paper in ("A4", "Letter"):
                 pdf = os.path.join(shots, f"modern-print-{paper}.pdf")
                 pages, first = pdf_pages(browser, paper, pdf)
-                check(1 <= pages <= 2 and name in first and "Scan for the web page" in
-                      subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True).stdout,
+                whole = " ".join(subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True).stdout.split())
+                check(1 <= pages <= 2 and " ".join(name.split()) in " ".join(first.split()) and
+                      "Scan for the web page" in whole,
                       f"printed on {paper}: {pages} pages, the name and the QR code's line on them ({pdf})")
             browser.call("Emulation.setEmulatedMedia", {"media": "print"}, session=True)
             faint = browser.evaluate("Array.prototype.filter.call(document.querySelectorAll('main a, footer a'),"
