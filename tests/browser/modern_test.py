@@ -1221,13 +1221,15 @@ def extras():
                 set_viewport(browser, width, height)
                 for dark in (False, True):
                     browser.open(url, [])
+                    browser.call("Emulation.setEmulatedMedia", {"features": [
+                        {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]}, session=True)
+                    screenshot(browser, os.path.join(shots, f"modern-{'dark' if dark else 'light'}-{width}x{height}.png"))
                     violations = run_axe(browser, dark)
                     check(violations == [], f"axe-core at {width} px, {'dark' if dark else 'light'}: {violations}")
                     if width == 1280:
                         bar = json.loads(browser.evaluate(BAR_MEASURE))
                         if not dark:
                             check(not bar["shown"], "no contact bar on a desktop")
-                    screenshot(browser, os.path.join(shots, f"modern-{'dark' if dark else 'light'}-{width}x{height}.png"))
             browser.call("Emulation.setEmulatedMedia", {"features": []}, session=True)
 
             # Print: at most two pages on A4 and Letter, the listing's name on the first.
@@ -1269,8 +1271,9 @@ def extras():
             evaluate_async(browser, SCROLL_THROUGH)
             result = browser.evaluate("document.getElementById('result').textContent")
             check(result.startswith("Cuota mensual:"), f"the Spanish calculator speaks Spanish: {result!r}")
-            check(run_axe(browser, False) == [], "axe-core on the Spanish page")
+            browser.evaluate("window.scrollTo({top: 0, behavior: 'instant'})")
             screenshot(browser, os.path.join(shots, "modern-es-390x844.png"))
+            check(run_axe(browser, False) == [], "axe-core on the Spanish page")
         finally:
             browser.close()
     log(f"{'FAILED: ' + str(len(problems)) + ' checks' if problems else 'ok: every extras check passed'}")

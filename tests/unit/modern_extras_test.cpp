@@ -260,7 +260,7 @@ TEST(ModernExtras, PageSpeaksItsLanguageAndEnglishStaysAsItWas) {
       {"de", {"<html lang=\"de\">", ">Finanzierungsrechner<", ">In den Kalender<", "Auf der Karte ansehen",
               "data-t-monthly=\"Monatliche Rate: {} (Eigenkapital {}, Darlehen {})\"", "aria-label=\"Vergr"}},
       {"es", {"<html lang=\"es\">", ">Calculadora de hipoteca<", ">A\u00f1adir al calendario<", "Ver en el mapa",
-              "s\u00e1bado, 19 de diciembre de 2026", "\"name\": \"Jornada de puertas abiertas: Oak House\""}},
+              "s\u00e1bado, 19 de diciembre de 2026", "\"name\": \"Puertas abiertas: Oak House\""}},
       {"fr", {"<html lang=\"fr\">", ">Calculatrice de pr\u00eat<", ">Ajouter au calendrier<", "Voir sur la carte",
               "samedi 19 d\u00e9cembre 2026"}},
   };

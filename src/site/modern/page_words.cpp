@@ -186,7 +186,7 @@ constexpr Words kSpanish{
     .areaAndPlan = "Zona y plano",
     .virtualTour = "Visita virtual",
     .agent = "Agente",
-    .openHouse = "Jornada de puertas abiertas",
+    .openHouse = "Puertas abiertas",
     .location = "Ubicaci\u00f3n",
     .share = "Compartir",
     .selectTop = "Seleccione la foto de arriba para verla m\u00e1s grande.",
