@@ -125,6 +125,11 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
       row.start->setTime(QTime(h.startHour, h.startMinute));
       row.end->setTime(QTime(h.endHour, h.endMinute));
     }
+    // A row's day and times take part only when it is ticked.
+    for (QWidget* part : std::initializer_list<QWidget*>{row.day, row.start, row.end}) {
+      part->setEnabled(row.on->isChecked());
+      connect(row.on, &QCheckBox::toggled, part, &QWidget::setEnabled);
+    }
     houses->addWidget(row.on, i, 0);
     houses->addWidget(row.day, i, 1);
     houses->addWidget(row.start, i, 2);
