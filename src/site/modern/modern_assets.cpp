@@ -110,6 +110,9 @@ footer{padding:8px 0}}
 // or a multiplier ("1.5M") being no price.
 constexpr char kScript[] = R"js("use strict";
 (function () {
+  // Each part sets itself up in a task of its own, so none keeps the page busy for long.
+  var later = function (f) { setTimeout(f, 0); };
+  later(function () {
   var form = document.getElementById("calc");
   if (form) {
     var out = document.getElementById("result");
@@ -196,7 +199,9 @@ constexpr char kScript[] = R"js("use strict";
     form.addEventListener("submit", function (e) { e.preventDefault(); calc(); });
     calc();
   }
+  });
 
+  later(function () {
   // Sharing: the system's share sheet where the browser has one, else copying the address and the
   // plain links, filled with this page's address when the run knew none.
   var share = document.getElementById("share");
@@ -246,6 +251,9 @@ constexpr char kScript[] = R"js("use strict";
     });
   }
 
+  });
+
+  later(function () {
   // The enlarged view: every photo button opens it; arrow keys, the buttons and a swipe move on;
   // + and - (buttons and keys) and a pinch zoom, a drag moves a zoomed picture.
   var dialog = document.getElementById("viewer");
@@ -321,6 +329,7 @@ constexpr char kScript[] = R"js("use strict";
   };
   fig.addEventListener("pointerup", lift);
   fig.addEventListener("pointercancel", lift);
+  });
 })();
 )js";
 
