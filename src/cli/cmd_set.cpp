@@ -12,6 +12,7 @@
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "project/project_file.h"
+#include "site/modern/extras.h"
 #include "site/modern/numbers.h"
 
 namespace domicra::cli {
@@ -54,6 +55,8 @@ int RunSet(const Args& arguments, Console& io) {
   CommandParser parser("set");
   parser.Value("--output", "--output needs a file name", &output).Help("FILE", "write the project to FILE instead of back in place");
   AddCurrencyOption(parser, &currency).Help("CODE", "set the listing's currency (DOMICRA_CURRENCY), an ISO 4217 code");
+  StyleChoice extras;
+  AddExtrasOptions(parser, extras);
   Args args;
   if (auto done = ParseCommandLine(parser, arguments, &args, io)) return *done;
   for (const std::string& a : args) {
@@ -88,6 +91,12 @@ int RunSet(const Args& arguments, Console& io) {
         if (!code) return UsageError(io, site::modern::CurrencyOptionError(key, a.substr(eq + 1)));
         *value = *code;
       }
+      if (extension) {
+        std::string why;
+        auto setting = site::modern::ExtraSetting(*extension, *value, &why);
+        if (!setting) return UsageError(io, key + " does not take '" + a.substr(eq + 1) + "': " + why);
+        *value = *setting;
+      }
       if (extension)
         extensionChanges.emplace_back(*extension, std::move(*value));
       else
@@ -120,6 +129,7 @@ int RunSet(const Args& arguments, Console& io) {
   for (auto& [field, value] : changes) listing[field] = std::move(value);
   for (auto& [extension, value] : extensionChanges) listing[extension] = std::move(value);
   if (currency) listing[Extension::Currency] = *currency;
+  ApplyExtras(extras, listing);
   for (FieldId flag : {RE_VIRTUAL_TOUR, RE_HTML_COLOR})
     if (Trim(listing[flag]).empty()) listing[flag].assign(1, '0');
 

@@ -20,6 +20,8 @@
 #include "listing/text.h"
 #include "pictures/print_photo.h"
 #include "platform/fs.h"
+#include "site/modern/extras.h"
+#include "site/modern/page_words.h"
 
 namespace domicra::flyer {
 
@@ -137,6 +139,10 @@ std::vector<Fact> OtherFacts(const Listing& l) {
     std::string v = LineText(l[value]);
     if (!v.empty()) facts.push_back({std::move(label), std::move(v)});
   };
+  // The open houses first: the flyer is what visitors take home from one.
+  const site::modern::Words& words = site::modern::WordsFor(site::modern::Language::En);
+  for (const site::modern::OpenHouse& h : site::modern::OpenHousesOf(l))
+    facts.push_back({"Open house", site::modern::DayText(words, h) + ", " + site::modern::TimeText(words, h)});
   add(RE_OBJECT_TYPE, "Type");
   add(RE_OBJECT_MLS, LabelText(l, RE_OBJECT_MLS_NAME));
   add(RE_OBJECT_FLOORS, LabelText(l, RE_OBJECT_FLOORS_NAME));
