@@ -98,6 +98,7 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
   setFont(DialogFont());
   UsePictureProgressDialog(this);
   UseFlyerProgressDialog(this);
+  UseImportProgressDialog(this);
 
   auto* form = new QWidget(this);
   form->setObjectName(QStringLiteral("Form"));

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "commands/flyer_command.h"
+#include "commands/import_command.h"
 #include "site/modern/modern_site.h"
 
 namespace domicra {
@@ -79,6 +80,18 @@ void UseFlyerProgressDialog(QWidget* owner) {
                       result = work(&cancel, progress);
                     });
     return result;
+  });
+}
+
+void UseImportProgressDialog(QWidget* owner) {
+  QPointer<QWidget> window(owner);
+  SetImportRunner([window](const ImportWork& work) {
+    RunWithProgress(window,
+                    {QString::fromLatin1(kImportChooserTitle), QStringLiteral("Downloading the pictures\u2026"),
+                     QStringLiteral("importProgress")},
+                    [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
+                      work(&cancel, progress);
+                    });
   });
 }
 
