@@ -83,12 +83,15 @@ void UseFlyerProgressDialog(QWidget* owner) {
   });
 }
 
+ProgressText ImportProgressText() {
+  return {QString::fromLatin1(kImportChooserTitle), QStringLiteral("Downloading the pictures\u2026"),
+          QStringLiteral("importProgress")};
+}
+
 void UseImportProgressDialog(QWidget* owner) {
   QPointer<QWidget> window(owner);
   SetImportRunner([window](const ImportWork& work) {
-    RunWithProgress(window,
-                    {QString::fromLatin1(kImportChooserTitle), QStringLiteral("Downloading the pictures\u2026"),
-                     QStringLiteral("importProgress")},
+    RunWithProgress(window, ImportProgressText(),
                     [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
                       work(&cancel, progress);
                     });
