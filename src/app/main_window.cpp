@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFrame>
 #include <QGroupBox>
@@ -222,7 +223,7 @@ void MainWindow::BuildMenu() {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(QString::fromUtf8(item.text));
+      QAction* action = menu->addAction(QCoreApplication::translate("domicra::Menu", item.text));
       action->setObjectName(QStringLiteral("item%1").arg(ToInt(item.id)));
       action->setProperty("commandId", ToInt(item.id));
       items_[item.id] = action;
@@ -230,11 +231,11 @@ void MainWindow::BuildMenu() {
       connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
   };
-  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  QMenu* file = bar->addMenu(QCoreApplication::translate("domicra::Menu", "File"));
   addItems(file, kFileMenu);
-  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  QMenu* edit = bar->addMenu(QCoreApplication::translate("domicra::Menu", "Edit"));
   addItems(edit, kEditMenu);
-  QMenu* colours = edit->addMenu(QStringLiteral("Html BgColor"));
+  QMenu* colours = edit->addMenu(QCoreApplication::translate("domicra::Menu", "Html BgColor"));
   addItems(colours, kColourMenu);
   for (ControlId id : kColourItems) {
     QAction* item = items_[id];
@@ -242,11 +243,11 @@ void MainWindow::BuildMenu() {
     item->setChecked(id == ControlId::ColourStandard);
   }
   edit->addSeparator();
-  QAction* style = edit->addAction(QStringLiteral("Site style and address\u2026"));
+  QAction* style = edit->addAction(QCoreApplication::translate("domicra::Menu", "Site style and address…"));
   style->setObjectName(QStringLiteral("item%1").arg(ToInt(ControlId::SiteStyle)));
   items_[ControlId::SiteStyle] = style;
   connect(style, &QAction::triggered, this, [this] { RunCommand(ControlId::SiteStyle); });
-  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  QMenu* help = bar->addMenu(QCoreApplication::translate("domicra::Menu", "Help"));
   addItems(help, kHelpMenu);
 }
 
@@ -346,7 +347,14 @@ void MainWindow::RunCommand(ControlId id, int source) {
         QStringList names;
         for (const std::string& item : items) names << ToQt(item);
         bool ok = false;
-        const QString chosen = QInputDialog::getItem(this, ToQt(title), ToQt(prompt), names, 0, false, &ok);
+        // The prompt is the command's, made again here so that it can be translated.
+        (void)title;
+        (void)prompt;
+        const QString chosen = QInputDialog::getItem(
+            this, QCoreApplication::translate("domicra::Menu", "Import listing"),
+            QCoreApplication::translate("domicra::MainWindow", "The file holds %1 listings. Choose the one to open:")
+                .arg(items.size()),
+            names, 0, false, &ok);
         const auto index = names.indexOf(chosen);
         if (!ok || index < 0) return std::nullopt;
         return static_cast<std::size_t>(index);

@@ -15,6 +15,8 @@ class QRadioButton;
 namespace domicra {
 
 class SiteStyleDialog : public QDialog {
+  Q_OBJECT
+
  public:
   SiteStyleDialog(const AppState& state, QWidget* parent);
 
