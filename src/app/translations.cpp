@@ -27,11 +27,11 @@ QStringList TranslationFolders() {
   return {bin + QStringLiteral("/translations"), bin + QStringLiteral("/../share/domicra/translations")};
 }
 
-QString InstallTranslations(QCoreApplication& app, const QString& language) {
+QString InstallTranslations(QCoreApplication& app, const QString& language, const QStringList& folders) {
   if (language == QLatin1String("en")) return language;
   auto* own = new QTranslator(&app);
   bool loaded = false;
-  for (const QString& folder : TranslationFolders())
+  for (const QString& folder : folders)
     if ((loaded = own->load(QStringLiteral("domicra_") + language, folder))) break;
   if (!loaded) {
     delete own;

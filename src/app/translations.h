@@ -22,6 +22,7 @@ QStringList TranslationFolders();
 
 // For German and Spanish, installs the program's translation and Qt's own (its buttons and
 // dialogs) into app; for English, nothing. The language installed ("en" when a file was missing).
-QString InstallTranslations(QCoreApplication& app, const QString& language);
+QString InstallTranslations(QCoreApplication& app, const QString& language,
+                            const QStringList& folders = TranslationFolders());
 
 }  // namespace domicra

@@ -26,6 +26,8 @@
 #include "app/progress_runner.h"
 #include "app/publish_dialog.h"
 #include "app/resources.h"
+#include "app/site_style_dialog.h"
+#include "app/translations.h"
 #include "commands/import_command.h"
 #include "images/image_slot_dialog.h"
 #include "listing/text.h"
@@ -81,6 +83,9 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(DialogFont());
+  // With DOMICRA_LANG=de or es only the pictures of that language are taken, named so.
+  QString language = InstallTranslations(app, ChosenLanguage(), {QDir::current().filePath(QStringLiteral("translations"))});
+  if (language == QLatin1String("en")) language.clear();
 
   AppShell shell;
   SamplePlatform platform;
@@ -97,19 +102,33 @@ int main(int argc, char** argv) {
   shell.handCursor = HandCursor();
   bool ok = true;
 
-  std::unique_ptr<QDialog> start(BuildStartWindow(shell));
-  start->show();
-  ok &= Save(start.get(), out, QStringLiteral("start-window"));
-  start.reset();
+  if (language.isEmpty()) {
+    std::unique_ptr<QDialog> start(BuildStartWindow(shell));
+    start->show();
+    ok &= Save(start.get(), out, QStringLiteral("start-window"));
+  }
 
   MainWindow window(shell);
   shell.mainWindow = &window;
   p.form = &window;
   platform.SetDialogOwner(&window);
   window.show();
-  ok &= Save(&window, out, QStringLiteral("main-window-empty"));
+  if (language.isEmpty()) ok &= Save(&window, out, QStringLiteral("main-window-empty"));
   window.RunCommand(ControlId::OpenProject);
   QApplication::processEvents();
+  if (!language.isEmpty()) {
+    // Another language: the window with the sample, its File menu and the Site style dialog.
+    ok &= Save(&window, out, QStringLiteral("main-window-") + language);
+    QMenu* file = window.menuBar()->actions().at(0)->menu();
+    file->adjustSize();
+    ok &= Save(file, out, QStringLiteral("menu-file-") + language);
+    SiteStyleDialog style(s, &window);
+    style.show();
+    QApplication::processEvents();
+    ok &= Save(&style, out, QStringLiteral("site-style-") + language);
+    p.form = nullptr;
+    return ok ? 0 : 1;
+  }
   ok &= Save(&window, out, QStringLiteral("main-window-sample"));
 
   for (QAction* top : window.menuBar()->actions()) {
