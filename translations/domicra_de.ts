@@ -127,6 +127,65 @@
     </message>
 </context>
 <context>
+    <name>domicra::Messages</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Exit Domicra IDE</source>
+        <translation>Domicra beenden</translation>
+    </message>
+    <message>
+        <source>Create flyer</source>
+        <translation>Exposé erstellen</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Sind Sie sicher?</translation>
+    </message>
+    <message>
+        <source>Do you will save current changes ?</source>
+        <translation>Möchten Sie die aktuellen Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Save current changes?</source>
+        <translation>Aktuelle Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>The project cannot be opened:</source>
+        <translation>Das Projekt kann nicht geöffnet werden:</translation>
+    </message>
+    <message>
+        <source>The main page cannot be written to</source>
+        <translation>Die Hauptseite kann nicht geschrieben werden nach</translation>
+    </message>
+    <message>
+        <source>The listings cannot be read:</source>
+        <translation>Die Angebote können nicht gelesen werden:</translation>
+    </message>
+    <message>
+        <source>The listing cannot be opened: these values cannot be held by a project.</source>
+        <translation>Das Angebot kann nicht geöffnet werden: Ein Projekt kann diese Werte nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Some pictures of the listing could not be fetched and are left out.</source>
+        <translation>Einige Bilder des Angebots konnten nicht geladen werden und fehlen.</translation>
+    </message>
+    <message>
+        <source>The flyer was made without these pictures:</source>
+        <translation>Das Exposé wurde ohne diese Bilder erstellt:</translation>
+    </message>
+</context>
+<context>
     <name>domicra::Progress</name>
     <message>
         <source>Modern web site</source>

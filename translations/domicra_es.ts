@@ -127,6 +127,65 @@
     </message>
 </context>
 <context>
+    <name>domicra::Messages</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Exit Domicra IDE</source>
+        <translation>Salir de Domicra</translation>
+    </message>
+    <message>
+        <source>Create flyer</source>
+        <translation>Crear folleto</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>¿Está seguro?</translation>
+    </message>
+    <message>
+        <source>Do you will save current changes ?</source>
+        <translation>¿Desea guardar los cambios actuales?</translation>
+    </message>
+    <message>
+        <source>Save current changes?</source>
+        <translation>¿Guardar los cambios actuales?</translation>
+    </message>
+    <message>
+        <source>The project cannot be opened:</source>
+        <translation>No se puede abrir el proyecto:</translation>
+    </message>
+    <message>
+        <source>The main page cannot be written to</source>
+        <translation>No se puede escribir la página principal en</translation>
+    </message>
+    <message>
+        <source>The listings cannot be read:</source>
+        <translation>No se pueden leer los inmuebles:</translation>
+    </message>
+    <message>
+        <source>The listing cannot be opened: these values cannot be held by a project.</source>
+        <translation>No se puede abrir el inmueble: un proyecto no puede guardar estos valores.</translation>
+    </message>
+    <message>
+        <source>Some pictures of the listing could not be fetched and are left out.</source>
+        <translation>Algunas imágenes del inmueble no se pudieron descargar y se omiten.</translation>
+    </message>
+    <message>
+        <source>The flyer was made without these pictures:</source>
+        <translation>El folleto se creó sin estas imágenes:</translation>
+    </message>
+</context>
+<context>
     <name>domicra::Progress</name>
     <message>
         <source>Modern web site</source>

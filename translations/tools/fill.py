@@ -101,6 +101,21 @@ DE = {
  "Making the web pictures…": "Die Webbilder werden erstellt …",
  "Making the flyer…": "Das Exposé wird erstellt …",
  "Downloading the pictures…": "Die Bilder werden heruntergeladen …",
+ # Messages
+ "Error": "Fehler",
+ "Warning": "Warnung",
+ "Exit": "Beenden",
+ "Exit Domicra IDE": "Domicra beenden",
+ "Create flyer": "Exposé erstellen",
+ "Are you sure?": "Sind Sie sicher?",
+ "Do you will save current changes ?": "Möchten Sie die aktuellen Änderungen speichern?",
+ "Save current changes?": "Aktuelle Änderungen speichern?",
+ "The project cannot be opened:": "Das Projekt kann nicht geöffnet werden:",
+ "The main page cannot be written to": "Die Hauptseite kann nicht geschrieben werden nach",
+ "The listings cannot be read:": "Die Angebote können nicht gelesen werden:",
+ "The listing cannot be opened: these values cannot be held by a project.": "Das Angebot kann nicht geöffnet werden: Ein Projekt kann diese Werte nicht speichern.",
+ "Some pictures of the listing could not be fetched and are left out.": "Einige Bilder des Angebots konnten nicht geladen werden und fehlen.",
+ "The flyer was made without these pictures:": "Das Exposé wurde ohne diese Bilder erstellt:",
 }
 
 ES = {
@@ -194,6 +209,20 @@ ES = {
  "Making the web pictures…": "Creando las imágenes web…",
  "Making the flyer…": "Creando el folleto…",
  "Downloading the pictures…": "Descargando las imágenes…",
+ "Error": "Error",
+ "Warning": "Advertencia",
+ "Exit": "Salir",
+ "Exit Domicra IDE": "Salir de Domicra",
+ "Create flyer": "Crear folleto",
+ "Are you sure?": "¿Está seguro?",
+ "Do you will save current changes ?": "¿Desea guardar los cambios actuales?",
+ "Save current changes?": "¿Guardar los cambios actuales?",
+ "The project cannot be opened:": "No se puede abrir el proyecto:",
+ "The main page cannot be written to": "No se puede escribir la página principal en",
+ "The listings cannot be read:": "No se pueden leer los inmuebles:",
+ "The listing cannot be opened: these values cannot be held by a project.": "No se puede abrir el inmueble: un proyecto no puede guardar estos valores.",
+ "Some pictures of the listing could not be fetched and are left out.": "Algunas imágenes del inmueble no se pudieron descargar y se omiten.",
+ "The flyer was made without these pictures:": "El folleto se creó sin estas imágenes:",
 }
 
 def fill(path, table):

@@ -10,6 +10,7 @@
 #include "app/main_window_tables.h"
 #include "app/site_style_dialog.h"
 #include "app/translations.h"
+#include "platform/qt/qt_platform.h"
 #include "support/app_fixture.h"
 
 namespace domicra::testing {
@@ -104,6 +105,46 @@ TEST_F(Languages, SpanishMenus) {
   EXPECT_EQ(MenuTexts(*window).front(), "Archivo");
   SiteStyleDialog dialog(program().state, window.get());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Estilo y direcci\u00f3n del sitio"));
+}
+
+// A message box of the desktop platform: its known lines, its title and its buttons translated,
+// a line naming a file as it is; in English the texts as the command wrote them.
+TEST_F(Languages, MessagesInEachLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* text;
+    const char* buttons;
+  };
+  const Case cases[] = {
+      {"de", "Fehler", "Die Angebote k\u00f6nnen nicht gelesen werden:\n/tmp/Listen/mls.json\nnot a regular file",
+       "OK|Abbrechen"},
+      {"es", "Error", "No se pueden leer los inmuebles:\n/tmp/Listen/mls.json\nnot a regular file", "Aceptar|Cancelar"},
+      {"en", "Error", "The listings cannot be read:\n/tmp/Listen/mls.json\nnot a regular file", "OK|Cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    RemoveTranslations();
+    InstallTranslations(*qApp, QString::fromLatin1(c.language), kStageTranslations);
+    QtPlatform platform;
+    QString text, title, buttons;
+    WhenReady([&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return false;
+      text = box->text();
+      title = box->windowTitle();
+      buttons = box->button(QMessageBox::Ok)->text().remove(QLatin1Char('&')) + QLatin1Char('|') +
+                box->button(QMessageBox::Cancel)->text().remove(QLatin1Char('&'));
+      box->button(QMessageBox::Cancel)->click();
+      return true;
+    });
+    EXPECT_EQ(platform.ShowMessage("The listings cannot be read:\r\n/tmp/Listen/mls.json\r\nnot a regular file", "Error",
+                                   MessageIcon::Error, MessageButtons::OkCancel),
+              MessageAnswer::Cancel);
+    EXPECT_EQ(title, QString::fromUtf8(c.title));
+    EXPECT_EQ(text, QString::fromUtf8(c.text));
+    EXPECT_EQ(buttons, QString::fromUtf8(c.buttons));
+  }
 }
 
 // English: nothing is installed, and every menu text is the table's, byte for byte.
