@@ -30,10 +30,6 @@
         <translation>HTML-Hintergrundfarbe</translation>
     </message>
     <message>
-        <source>Site style and address…</source>
-        <translation>Stil und Adresse der Website …</translation>
-    </message>
-    <message>
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
@@ -50,20 +46,8 @@
         <translation>Projekt öffnen	Ctrl+O</translation>
     </message>
     <message>
-        <source>Import listing…</source>
-        <translation>Angebot importieren …</translation>
-    </message>
-    <message>
         <source>&amp;Create Html Web Page	F9</source>
         <translation>HTML-&amp;Webseite erstellen	F9</translation>
-    </message>
-    <message>
-        <source>&amp;Publish web site…</source>
-        <translation>Website &amp;veröffentlichen …</translation>
-    </message>
-    <message>
-        <source>Create flyer (PDF)…</source>
-        <translation>Exposé erstellen (PDF) …</translation>
     </message>
     <message>
         <source>&amp;Save Project	Ctrl+S</source>
@@ -124,6 +108,54 @@
     <message>
         <source>About QV_Domicra</source>
         <translation>Über QV_Domicra</translation>
+    </message>
+    <message>
+        <source>&amp;Site style and address…</source>
+        <translation>Stil und &amp;Adresse der Website …</translation>
+    </message>
+    <message>
+        <source>picture change</source>
+        <translation>Bildänderung</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Reset Domicra fields</source>
+        <translation>Domicra-Felder leeren</translation>
+    </message>
+    <message>
+        <source>&amp;Recent projects</source>
+        <translation>&amp;Zuletzt geöffnete Projekte</translation>
+    </message>
+    <message>
+        <source>&amp;Arrange pictures…</source>
+        <translation>Bilder &amp;anordnen …</translation>
+    </message>
+    <message>
+        <source>Arrange pictures</source>
+        <translation>Bilder anordnen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo	Ctrl+Z</source>
+        <translation>&amp;Rückgängig	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1	Ctrl+Z</source>
+        <translation>&amp;Rückgängig: %1	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Import listing…</source>
+        <translation>Angebot &amp;importieren …</translation>
+    </message>
+    <message>
+        <source>&amp;Publish web site…	Ctrl+Shift+P</source>
+        <translation>Website &amp;veröffentlichen …	Ctrl+Shift+P</translation>
+    </message>
+    <message>
+        <source>Create &amp;flyer (PDF)…	Ctrl+Shift+F</source>
+        <translation>&amp;Exposé erstellen (PDF) …	Ctrl+Shift+F</translation>
     </message>
 </context>
 <context>
@@ -207,10 +239,6 @@
 <context>
     <name>domicra::PublishDialog</name>
     <message>
-        <source>Browse...</source>
-        <translation>Durchsuchen …</translation>
-    </message>
-    <message>
         <source>Publish web site</source>
         <translation>Website veröffentlichen</translation>
     </message>
@@ -231,48 +259,16 @@
         <translation>Nur die seit der letzten Veröffentlichung geänderten Dateien werden übertragen.</translation>
     </message>
     <message>
-        <source>Publish</source>
-        <translation>Veröffentlichen</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Check</source>
-        <translation>Prüfen</translation>
-    </message>
-    <message>
         <source>Lists what a publish would upload and remove, and changes nothing</source>
         <translation>Zeigt, was eine Veröffentlichung hochladen und entfernen würde, und ändert nichts</translation>
-    </message>
-    <message>
-        <source>Site folder:</source>
-        <translation>Website-Ordner:</translation>
     </message>
     <message>
         <source>Site folder</source>
         <translation>Website-Ordner</translation>
     </message>
     <message>
-        <source>Destination:</source>
-        <translation>Ziel:</translation>
-    </message>
-    <message>
-        <source>User:</source>
-        <translation>Benutzer:</translation>
-    </message>
-    <message>
-        <source>Key file:</source>
-        <translation>Schlüsseldatei:</translation>
-    </message>
-    <message>
         <source>Private key</source>
         <translation>Privater Schlüssel</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Passwort:</translation>
     </message>
     <message>
         <source>Unknown server</source>
@@ -319,10 +315,6 @@ Veröffentlichen und sie entfernen?</translation>
     <message>
         <source>Cancelling...</source>
         <translation>Wird abgebrochen …</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>To remove:
@@ -393,6 +385,50 @@ Veröffentlichen und sie entfernen?</translation>
     <message>
         <source>Not published: %1</source>
         <translation>Nicht veröffentlicht: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Publish</source>
+        <translation>&amp;Veröffentlichen</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>Sch&amp;ließen</translation>
+    </message>
+    <message>
+        <source>&amp;Check</source>
+        <translation>&amp;Prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Site folder:</source>
+        <translation>Website-&amp;Ordner:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen …</translation>
+    </message>
+    <message>
+        <source>&amp;Destination:</source>
+        <translation>&amp;Ziel:</translation>
+    </message>
+    <message>
+        <source>&amp;User:</source>
+        <translation>&amp;Benutzer:</translation>
+    </message>
+    <message>
+        <source>&amp;Key file:</source>
+        <translation>&amp;Schlüsseldatei:</translation>
+    </message>
+    <message>
+        <source>B&amp;rowse...</source>
+        <translation>D&amp;urchsuchen …</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word:</source>
+        <translation>Pass&amp;wort:</translation>
+    </message>
+    <message>
+        <source>C&amp;ancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>

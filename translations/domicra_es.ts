@@ -30,10 +30,6 @@
         <translation>Color de fondo HTML</translation>
     </message>
     <message>
-        <source>Site style and address…</source>
-        <translation>Estilo y dirección del sitio…</translation>
-    </message>
-    <message>
         <source>Help</source>
         <translation>Ayuda</translation>
     </message>
@@ -50,20 +46,8 @@
         <translation>Abrir proyecto	Ctrl+O</translation>
     </message>
     <message>
-        <source>Import listing…</source>
-        <translation>Importar inmueble…</translation>
-    </message>
-    <message>
         <source>&amp;Create Html Web Page	F9</source>
         <translation>&amp;Crear página web HTML	F9</translation>
-    </message>
-    <message>
-        <source>&amp;Publish web site…</source>
-        <translation>&amp;Publicar el sitio web…</translation>
-    </message>
-    <message>
-        <source>Create flyer (PDF)…</source>
-        <translation>Crear folleto (PDF)…</translation>
     </message>
     <message>
         <source>&amp;Save Project	Ctrl+S</source>
@@ -124,6 +108,54 @@
     <message>
         <source>About QV_Domicra</source>
         <translation>Acerca de QV_Domicra</translation>
+    </message>
+    <message>
+        <source>&amp;Site style and address…</source>
+        <translation>Estilo y &amp;dirección del sitio…</translation>
+    </message>
+    <message>
+        <source>picture change</source>
+        <translation>cambio de imagen</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Nuevo proyecto</translation>
+    </message>
+    <message>
+        <source>Reset Domicra fields</source>
+        <translation>Vaciar los campos de Domicra</translation>
+    </message>
+    <message>
+        <source>&amp;Recent projects</source>
+        <translation>Proyectos &amp;recientes</translation>
+    </message>
+    <message>
+        <source>&amp;Arrange pictures…</source>
+        <translation>&amp;Ordenar imágenes…</translation>
+    </message>
+    <message>
+        <source>Arrange pictures</source>
+        <translation>Ordenar imágenes</translation>
+    </message>
+    <message>
+        <source>&amp;Undo	Ctrl+Z</source>
+        <translation>&amp;Deshacer	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1	Ctrl+Z</source>
+        <translation>&amp;Deshacer %1	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Import listing…</source>
+        <translation>&amp;Importar inmueble…</translation>
+    </message>
+    <message>
+        <source>&amp;Publish web site…	Ctrl+Shift+P</source>
+        <translation>&amp;Publicar el sitio web…	Ctrl+Shift+P</translation>
+    </message>
+    <message>
+        <source>Create &amp;flyer (PDF)…	Ctrl+Shift+F</source>
+        <translation>Crear &amp;folleto (PDF)…	Ctrl+Shift+F</translation>
     </message>
 </context>
 <context>
@@ -207,10 +239,6 @@
 <context>
     <name>domicra::PublishDialog</name>
     <message>
-        <source>Browse...</source>
-        <translation>Examinar…</translation>
-    </message>
-    <message>
         <source>Publish web site</source>
         <translation>Publicar el sitio web</translation>
     </message>
@@ -231,48 +259,16 @@
         <translation>Solo se envían los archivos que cambiaron desde la última publicación.</translation>
     </message>
     <message>
-        <source>Publish</source>
-        <translation>Publicar</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Cerrar</translation>
-    </message>
-    <message>
-        <source>Check</source>
-        <translation>Comprobar</translation>
-    </message>
-    <message>
         <source>Lists what a publish would upload and remove, and changes nothing</source>
         <translation>Muestra lo que una publicación subiría y eliminaría, sin cambiar nada</translation>
-    </message>
-    <message>
-        <source>Site folder:</source>
-        <translation>Carpeta del sitio:</translation>
     </message>
     <message>
         <source>Site folder</source>
         <translation>Carpeta del sitio</translation>
     </message>
     <message>
-        <source>Destination:</source>
-        <translation>Destino:</translation>
-    </message>
-    <message>
-        <source>User:</source>
-        <translation>Usuario:</translation>
-    </message>
-    <message>
-        <source>Key file:</source>
-        <translation>Archivo de clave:</translation>
-    </message>
-    <message>
         <source>Private key</source>
         <translation>Clave privada</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Contraseña:</translation>
     </message>
     <message>
         <source>Unknown server</source>
@@ -319,10 +315,6 @@ Publish and remove them?</source>
     <message>
         <source>Cancelling...</source>
         <translation>Cancelando…</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancelar</translation>
     </message>
     <message>
         <source>To remove:
@@ -393,6 +385,50 @@ Publish and remove them?</source>
     <message>
         <source>Not published: %1</source>
         <translation>No publicado: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Publish</source>
+        <translation>&amp;Publicar</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>C&amp;errar</translation>
+    </message>
+    <message>
+        <source>&amp;Check</source>
+        <translation>C&amp;omprobar</translation>
+    </message>
+    <message>
+        <source>&amp;Site folder:</source>
+        <translation>&amp;Carpeta del sitio:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Examinar…</translation>
+    </message>
+    <message>
+        <source>&amp;Destination:</source>
+        <translation>&amp;Destino:</translation>
+    </message>
+    <message>
+        <source>&amp;User:</source>
+        <translation>&amp;Usuario:</translation>
+    </message>
+    <message>
+        <source>&amp;Key file:</source>
+        <translation>Archivo de c&amp;lave:</translation>
+    </message>
+    <message>
+        <source>B&amp;rowse...</source>
+        <translation>E&amp;xaminar…</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word:</source>
+        <translation>Con&amp;traseña:</translation>
+    </message>
+    <message>
+        <source>C&amp;ancel</source>
+        <translation>Ca&amp;ncelar</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "app/arrange_pictures_dialog.h"
 #include "app/help_links.h"
 #include "app/main_window.h"
 #include "app/progress_runner.h"
@@ -160,6 +162,15 @@ int main(int argc, char** argv) {
     dialog.PickPicture(QStringLiteral("agent.jpg"));
     WaitForPreview(dialog);
     ok &= Save(&dialog, out, QStringLiteral("picture-dialog-photo"));
+  }
+
+  // Edit > Arrange pictures… with the sample's pictures, the second additional picture chosen.
+  {
+    ArrangePicturesDialog dialog(p, &window);
+    dialog.List()->setCurrentRow(2);
+    dialog.show();
+    QApplication::processEvents();
+    ok &= Save(&dialog, out, QStringLiteral("arrange-pictures"));
   }
 
   // File > Publish web site, filled in for a web host, and its question about an unknown server.

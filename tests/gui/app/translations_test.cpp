@@ -88,8 +88,8 @@ TEST_F(Languages, GermanWindowDialogsAndQtButtons) {
   Rebuild();
   const std::vector<std::string> menus = MenuTexts(*window);
   EXPECT_EQ(menus.front(), "Datei");
-  EXPECT_NE(std::find(menus.begin(), menus.end(), "Angebot importieren \u2026"), menus.end());
-  EXPECT_NE(std::find(menus.begin(), menus.end(), "Stil und Adresse der Website \u2026"), menus.end());
+  EXPECT_NE(std::find(menus.begin(), menus.end(), "Angebot &importieren \u2026"), menus.end());
+  EXPECT_NE(std::find(menus.begin(), menus.end(), "Stil und &Adresse der Website \u2026"), menus.end());
 
   SiteStyleDialog dialog(program().state, window.get());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Stil und Adresse der Website"));
@@ -162,10 +162,16 @@ TEST_F(Languages, EnglishIsTheTextsAsWritten) {
   };
   expected.push_back("File");
   add(kFileMenu);
+  // Recent projects follows Import listing.
+  const auto import = std::find(expected.begin(), expected.end(), "&Import listing\u2026");
+  ASSERT_NE(import, expected.end());
+  expected.insert(import + 1, "&Recent projects");
   expected.push_back("Edit");
   add(kEditMenu);
   expected.push_back("Html BgColor");
-  expected.push_back("Site style and address\u2026");
+  expected.push_back("&Site style and address\u2026");
+  expected.push_back("&Arrange pictures\u2026");
+  expected.push_back("&Undo\tCtrl+Z");
   expected.push_back("Help");
   add(kHelpMenu);
   EXPECT_EQ(MenuTexts(*window), expected);
