@@ -2,7 +2,8 @@
 # Debian package:
 #   bin/            domicra, domicra-site, and domicra-launch, which starts domicra in the user's
 #                   own folder (the desktop entry runs it)
-#   share/domicra/  Domicra_Images/, QV_Domicra.PDF and examples/, copied into each user's folder
+#   share/domicra/  Domicra_Images/, QV_Domicra.PDF and examples/, copied into each user's folder;
+#                   translations/ (the window's German and Spanish)
 #   share/applications/domicra.desktop, share/icons/hicolor/{SIZExSIZE,scalable}/apps/domicra.*
 #   share/mime/packages/domicra.xml (the .qvt type), share/metainfo/ (AppStream)
 #   share/man/man1/, the shell completions, share/doc/domicra/copyright
@@ -44,6 +45,9 @@ install(TARGETS domicra-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS domicra_core domicra-media LIBRARY DESTINATION ${DOMICRA_LIBRARY_INSTALL_DIR})
 if(DOMICRA_BUILD_GUI)
   install(TARGETS domicra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The window's translations, found from the program as ../share/domicra/translations.
+  install(FILES ${DOMICRA_STAGE_DIR}/translations/domicra_de.qm ${DOMICRA_STAGE_DIR}/translations/domicra_es.qm
+          DESTINATION ${DOMICRA_DATA_INSTALL_DIR}/translations)
 endif()
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/domicra-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/Domicra_Images DESTINATION ${DOMICRA_DATA_INSTALL_DIR}

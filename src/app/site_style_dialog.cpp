@@ -34,13 +34,13 @@ const std::string& Setting(const AppState& s, Extension e) { return s.Extensions
 
 SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("siteStyleDialog"));
-  setWindowTitle(QStringLiteral("Site style and address"));
+  setWindowTitle(tr("Site style and address"));
   auto* layout = new QVBoxLayout(this);
 
-  auto* styles = new QGroupBox(QStringLiteral("Style of the web site"), this);
+  auto* styles = new QGroupBox(tr("Style of the web site"), this);
   auto* styleLayout = new QVBoxLayout(styles);
-  classic_ = new QRadioButton(QStringLiteral("&Classic: the main page with its sub-pages, as always"), styles);
-  modern_ = new QRadioButton(QStringLiteral("&Modern: one page for phones and desktops, light and shareable"), styles);
+  classic_ = new QRadioButton(tr("&Classic: the main page with its sub-pages, as always"), styles);
+  modern_ = new QRadioButton(tr("&Modern: one page for phones and desktops, light and shareable"), styles);
   classic_->setObjectName(QStringLiteral("classicStyle"));
   modern_->setObjectName(QStringLiteral("modernStyle"));
   styleLayout->addWidget(classic_);
@@ -53,10 +53,10 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   address_->setObjectName(QStringLiteral("siteAddress"));
   address_->setPlaceholderText(QStringLiteral("https://www.example.com/listings/maple-grove/"));
   address_->setMinimumWidth(360);
-  form->addRow(QStringLiteral("Site &address:"), address_);
+  form->addRow(tr("Site &address:"), address_);
   layout->addLayout(form);
   auto* hint = new QLabel(
-      QStringLiteral("Where the site will be published. The modern page uses it for links that are shared and "
+      tr("Where the site will be published. The modern page uses it for links that are shared and "
                      "found by search engines; leave it empty when you do not know it yet."),
       this);
   hint->setWordWrap(true);
@@ -68,7 +68,7 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   currency_ = new QComboBox(this);
   currency_->setObjectName(QStringLiteral("currency"));
   currency_->addItem(
-      QStringLiteral("From the system (%1)").arg(QString::fromStdString(site::modern::DefaultCurrency())), QString());
+      tr("From the system (%1)").arg(QString::fromStdString(site::modern::DefaultCurrency())), QString());
   for (const std::string_view* code = site::modern::CurrencyCodes(); !code->empty(); ++code) {
     const QString text = QString::fromUtf8(code->data(), static_cast<qsizetype>(code->size()));
     currency_->addItem(text, text);
@@ -77,10 +77,10 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
       Cp1252ToUtf8(site::modern::CurrencyCode(Setting(state, Extension::Currency))));
   if (!chosen.isEmpty() && currency_->findData(chosen) < 0) currency_->addItem(chosen, chosen);
   currency_->setCurrentIndex(std::max(0, currency_->findData(chosen)));
-  money->addRow(QStringLiteral("&Currency of the price:"), currency_);
+  money->addRow(tr("&Currency of the price:"), currency_);
   layout->addLayout(money);
 
-  unbranded_ = new QCheckBox(QStringLiteral("&Unbranded: leave out the agent's details"), this);
+  unbranded_ = new QCheckBox(tr("&Unbranded: leave out the agent's details"), this);
   unbranded_->setObjectName(QStringLiteral("unbranded"));
   unbranded_->setChecked(Trim(Setting(state, Extension::Unbranded)) == "1");
   layout->addWidget(unbranded_);
@@ -201,7 +201,7 @@ void SiteStyleDialog::accept() {
   std::string why;
   if (!typed.isEmpty() && !site::modern::SiteAddressSetting(typed.toStdString(), &why)) {
     QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("The site address must begin with https:// or http:// and hold no spaces.\n\n"
+                         tr("The site address must begin with https:// or http:// and hold no spaces.\n\n"
                                         "%1: %2.")
                              .arg(QString::fromStdString(address::ShownAddress(typed.toStdString())),
                                   QString::fromStdString(why)));

@@ -18,6 +18,8 @@ class QTimeEdit;
 namespace domicra {
 
 class SiteStyleDialog : public QDialog {
+  Q_OBJECT
+
  public:
   SiteStyleDialog(const AppState& state, QWidget* parent);
 

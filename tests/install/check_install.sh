@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a build into a staging prefix and checks, as a user would meet it:
-#   1. the layout: programs, data folder, manual, sample, desktop entry and icons;
+#   1. the layout: programs, data folder, manual, sample, translations, desktop entry and icons;
 #   2. the launcher, with a stand-in program that records where it was started: the per-user
 #      folder is made and filled on first start, a later start keeps the user's own files and
 #      brings back missing ones, XDG_DATA_HOME is honoured, a moved or linked install still works;
@@ -50,6 +50,14 @@ pictures=$(tr -d '\r' <"$data/examples/Sample.qvt" | sed -n 's/^##RE_[A-Z_0-9]* 
 for pic in $pictures; do
   same "$src/$pic" "$data/$pic"
 done
+if [ "$gui" = 1 ]; then
+  # The window's translations, as lrelease made them at build.
+  for lang in de es; do
+    same "$build/stage/translations/domicra_$lang.qm" "$data/translations/domicra_$lang.qm"
+    [ "$(head -c 4 "$data/translations/domicra_$lang.qm" | od -An -tx1 | tr -d ' ')" = 3cb86418 ] ||
+      fail "domicra_$lang.qm is not a Qt translation file"
+  done
+fi
 desktop="$prefix/share/applications/domicra.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
 for size in 16 24 32 48 64 128 256; do

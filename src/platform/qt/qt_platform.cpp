@@ -1,5 +1,6 @@
 #include "platform/qt/qt_platform.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -16,11 +17,39 @@ namespace domicra {
 
 namespace {
 
-// Message texts carry CR LF line breaks; Qt wants plain line feeds.
+// The lines of messages and the titles that are shown translated in German and Spanish; any
+// other line (one naming a file, a reason from the system) is shown as it is.
+constexpr const char* kTranslatedLines[] = {
+    QT_TRANSLATE_NOOP("domicra::Messages", "Error"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Warning"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Exit"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Exit Domicra IDE"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Create flyer"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Are you sure?"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Do you will save current changes ?"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Save current changes?"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The project cannot be opened:"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The main page cannot be written to"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The listings cannot be read:"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The listing cannot be opened: these values cannot be held by a project."),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Some pictures of the listing could not be fetched and are left out."),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The flyer was made without these pictures:"),
+};
+
+// A line of the list in the window's language; without a translation (English) the same text.
+QString TranslatedLine(const QString& line) {
+  for (const char* known : kTranslatedLines)
+    if (line == QLatin1String(known)) return QCoreApplication::translate("domicra::Messages", known);
+  return line;
+}
+
+// Message texts carry CR LF line breaks; Qt wants plain line feeds. Known lines are translated.
 QString DisplayText(const std::string& text) {
   QString s = ToQt(text);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return s;
+  QStringList lines = s.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = TranslatedLine(line);
+  return lines.join(QLatin1Char('\n'));
 }
 
 // A chosen path as the file system names it, whatever its letters.
@@ -38,7 +67,7 @@ MessageAnswer QtPlatform::ShowMessage(const std::string& text, const std::string
 MessageAnswer QtPlatform::ShowMessageWithDetails(const std::string& text, const std::string& details,
                                                  const std::string& title, MessageIcon icon, MessageButtons buttons) {
   QMessageBox box;
-  box.setWindowTitle(ToQt(title));
+  box.setWindowTitle(TranslatedLine(ToQt(title)));
   box.setTextFormat(Qt::PlainText);
   box.setText(DisplayText(text));
   // A long list goes into the box's scrollable details area, so the box fits on the screen.
