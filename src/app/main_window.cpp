@@ -296,8 +296,8 @@ void MainWindow::BuildAccelerators() {
     auto* shortcut = new QShortcut(a.key, this);
     shortcut->setContext(Qt::WindowShortcut);
     const ControlId id = a.command;
-    connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id, kFromAccelerator); });
-    connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, id] { RunCommand(id, kFromAccelerator); });
+    connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id); });
+    connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, id] { RunCommand(id); });
   }
 }
 
@@ -316,7 +316,7 @@ QAction* MainWindow::MenuItem(ControlId id) const {
   return it == items_.end() ? nullptr : it->second;
 }
 
-void MainWindow::RunCommand(ControlId id, int source) {
+void MainWindow::RunCommand(ControlId id) {
   if (IsColourItem(id)) {
     SetHtmlColor(p_, id);
     return;
@@ -354,9 +354,7 @@ void MainWindow::RunCommand(ControlId id, int source) {
     case ControlId::Exit: ExitCommand(); break;
     case ControlId::ClearFields: ClearFields(p_); break;
     case ControlId::ResetFieldNames: ResetFieldNames(p_); break;
-    case ControlId::Help:
-      if (source == kFromMenuOrButton || source == kFromAccelerator) OpenManual(p_);
-      break;
+    case ControlId::Help: OpenManual(p_); break;
     case ControlId::WebSite: OpenWebSite(p_); break;
     case ControlId::SiteStyle: EditSiteStyle(p_, this); break;
     case ControlId::About: ShowAboutBox(shell_); break;
@@ -366,7 +364,7 @@ void MainWindow::RunCommand(ControlId id, int source) {
 }
 
 void MainWindow::OpenSlot(int slot, const std::string& title) {
-  p_.state.CurrentImageSlot = slot;
+  p_.session.currentImageSlot = slot;
   if (shell_.openImageSlot) shell_.openImageSlot(p_, this, title);
 }
 

@@ -12,9 +12,6 @@
 
 namespace domicra {
 
-// How a command arrived: a menu item or button, or an accelerator key.
-enum CommandSource : int { kFromMenuOrButton = 0, kFromAccelerator = 1 };
-
 class MainWindow : public QMainWindow, public FormWindow {
   Q_OBJECT
  public:
@@ -26,7 +23,7 @@ class MainWindow : public QMainWindow, public FormWindow {
   QAction* MenuItem(ControlId id) const;
 
   // Runs the command of a menu item, toolbar button or accelerator.
-  void RunCommand(ControlId id, int source = kFromMenuOrButton);
+  void RunCommand(ControlId id);
 
   // True once the window has been ended through an exit path.
   bool Ended() const { return ended_; }

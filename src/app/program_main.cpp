@@ -34,11 +34,13 @@ QString InstanceLockPath() {
 
 void RunProgram(AppShell& shell) {
   Program& p = shell.program;
-  AppState& s = p.state;
-  s.StartupFolder = p.platform->CurrentFolder();
-  s.ManualFolder = StripTrailingSeparators(s.StartupFolder).substr(0, 255);
+  Session& s = p.session;
+  s.startupFolder = p.platform->CurrentFolder();
+  s.manualFolder = StripTrailingSeparators(s.startupFolder).substr(0, 255);
   ReadSettings(s);
-  SetDefaultLabels(p.listing);
+  Listing start;
+  SetDefaultLabels(start);
+  p.document.Reset(std::move(start));
   ShowStartWindow(shell);
   BuildMainWindow(shell);
   WriteSettings(s);

@@ -112,11 +112,11 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   details_->setVisible(false);
 
   // The site of the last F9, and the destination remembered with the listing.
-  std::string folder = p_.state.HtmlOutputFolder;
+  std::string folder = p_.session.htmlOutputFolder;
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   site_->setText(FromCp1252(folder));
   // A remembered address the parser refuses is shown without any password it may hold.
-  const std::string remembered = Cp1252ToUtf8(p_.state.Extensions[static_cast<int>(Extension::PublishTo)]);
+  const std::string remembered = Cp1252ToUtf8(p_.document.listing[Extension::PublishTo]);
   std::string why;
   auto chosen = address::ParseDestination(remembered, &why);
   if (chosen && chosen->kind == address::Destination::Kind::Sftp) {
@@ -297,7 +297,7 @@ void PublishDialog::StartRun(bool dryRun) {
     status_->setText(QStringLiteral("The destination holds a character that the project file cannot hold."));
     return;
   }
-  p_.state.Extensions[static_cast<int>(Extension::PublishTo)] = *remembered;
+  p_.document.listing[Extension::PublishTo] = *remembered;
 
   std::unique_ptr<publish::Destination> target;
   if (chosen->kind == address::Destination::Kind::Sftp) {

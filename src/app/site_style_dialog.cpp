@@ -21,13 +21,7 @@
 
 namespace domicra {
 
-namespace {
-
-const std::string& Setting(const AppState& s, Extension e) { return s.Extensions[static_cast<size_t>(e)]; }
-
-}  // namespace
-
-SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDialog(parent) {
+SiteStyleDialog::SiteStyleDialog(const Listing& listing, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("siteStyleDialog"));
   setWindowTitle(QStringLiteral("Site style and address"));
   auto* layout = new QVBoxLayout(this);
@@ -40,11 +34,11 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   modern_->setObjectName(QStringLiteral("modernStyle"));
   styleLayout->addWidget(classic_);
   styleLayout->addWidget(modern_);
-  (site::modern::ModernChosen(state) ? modern_ : classic_)->setChecked(true);
+  (ModernStyleChosen(listing) ? modern_ : classic_)->setChecked(true);
   layout->addWidget(styles);
 
   auto* form = new QFormLayout;
-  address_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(Setting(state, Extension::SiteAddress))), this);
+  address_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(listing[Extension::SiteAddress])), this);
   address_->setObjectName(QStringLiteral("siteAddress"));
   address_->setPlaceholderText(QStringLiteral("https://www.example.com/listings/maple-grove/"));
   address_->setMinimumWidth(360);
@@ -69,7 +63,7 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
     currency_->addItem(text, text);
   }
   const QString chosen = QString::fromStdString(
-      Cp1252ToUtf8(site::modern::CurrencyCode(Setting(state, Extension::Currency))));
+      Cp1252ToUtf8(site::modern::CurrencyCode(listing[Extension::Currency])));
   if (!chosen.isEmpty() && currency_->findData(chosen) < 0) currency_->addItem(chosen, chosen);
   currency_->setCurrentIndex(std::max(0, currency_->findData(chosen)));
   money->addRow(QStringLiteral("&Currency of the price:"), currency_);
@@ -77,7 +71,7 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
 
   unbranded_ = new QCheckBox(QStringLiteral("&Unbranded: leave out the agent's details"), this);
   unbranded_->setObjectName(QStringLiteral("unbranded"));
-  unbranded_->setChecked(Trim(Setting(state, Extension::Unbranded)) == "1");
+  unbranded_->setChecked(Unbranded(listing));
   layout->addWidget(unbranded_);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -121,8 +115,8 @@ void SiteStyleDialog::accept() {
 }
 
 void EditSiteStyle(Program& p, QWidget* parent) {
-  SiteStyleDialog dialog(p.state, parent);
-  if (dialog.exec() == QDialog::Accepted) p.state.Extensions = dialog.Settings(p.state.Extensions);
+  SiteStyleDialog dialog(p.document.listing, parent);
+  if (dialog.exec() == QDialog::Accepted) p.document.listing.extensions = dialog.Settings(p.document.listing.extensions);
 }
 
 }  // namespace domicra

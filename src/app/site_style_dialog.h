@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +16,7 @@ namespace domicra {
 
 class SiteStyleDialog : public QDialog {
  public:
-  SiteStyleDialog(const AppState& state, QWidget* parent);
+  SiteStyleDialog(const Listing& listing, QWidget* parent);
 
   // The settings as the dialog shows them, over the given ones.
   std::array<std::string, kExtensionCount> Settings(std::array<std::string, kExtensionCount> settings) const;
@@ -31,8 +31,8 @@ class SiteStyleDialog : public QDialog {
   QComboBox* currency_;
 };
 
-// Opens the dialog and puts what the user accepts into AppState::Extensions, where the change check
-// and the next save see it.
+// Opens the dialog and puts what the user accepts into the document's extension settings, where
+// the change check, the site run, the flyer and the next save see it.
 void EditSiteStyle(Program& p, QWidget* parent);
 
 }  // namespace domicra

@@ -176,14 +176,13 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   };
   Program p;
   p.platform = &platform;
-  p.state.StartupFolder = settings.startup;
+  p.session.startupFolder = settings.startup;
   std::string folder = settings.out + name;
   std::string reason;
   if (imported) {
     // Through the project file's text, so the site is the one of the imported project file.
-    SetDefaultLabels(p.listing);
-    ReadProjectFile(ProjectFileText(*imported, settings.today), p.listing);
-    PrepareListingForSite(p);
+    SetDefaultLabels(p.document.listing);
+    ReadProjectFile(ProjectFileText(*imported, settings.today), p.document.listing);
   } else {
     // A FIFO or a device could block or never end: only regular files are read.
     std::error_code ec;
@@ -201,8 +200,8 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason))
     return error("The folder " + folder + " cannot be created: " + reason);
   SetSiteTarget(p, folder + kPathSeparator + "index.html", settings.data);
-  if (std::string problem = MainPageTargetProblem(p, p.state.HtmlOutputPath, project); !problem.empty())
-    return error("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem);
+  if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, project); !problem.empty())
+    return error("The main page cannot be written to " + p.session.htmlOutputPath + ": " + problem);
   site::SiteRunOptions options;
   options.reportSuccess = false;
   options.openMainPage = false;

@@ -56,7 +56,7 @@ int RunFlyer(const Args& args, Console& io) {
     return kExitFailed;
   }
   // Relative picture paths count from the current folder, as for generate.
-  flyer::FlyerResult result = flyer::WriteFlyer(p.listing, options, *out);
+  flyer::FlyerResult result = flyer::WriteFlyer(p.document.listing, options, *out);
   for (const auto& problem : result.problems) io.err << ConsoleMessageLine(problem, "Flyer") << '\n';
   if (!result.ok) {
     io.err << ConsoleMessageLine(result.error, "Error") << '\n';

@@ -43,8 +43,8 @@ void AddCurrencyOption(CommandParser& parser, std::optional<std::string>* into) 
 
 void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
   auto set = [&](Extension e, const std::string& value) {
-    p.state.Extensions[static_cast<size_t>(e)] = value;
-    p.listing[e] = value;
+    p.document.listing.extensions[static_cast<size_t>(e)] = value;
+    p.document.listing[e] = value;
   };
   if (choice.style) set(Extension::SiteStyle, *choice.style);
   if (choice.address) set(Extension::SiteAddress, *choice.address);

@@ -18,7 +18,7 @@ std::string FlyerSiteAddress(const Listing& listing, const FlyerOptions& options
 }
 
 bool FlyerUnbranded(const Listing& listing, const FlyerOptions& options) {
-  return options.unbranded || Trim(listing[Extension::Unbranded]) == "1";
+  return options.unbranded || Unbranded(listing);
 }
 
 FlyerResult WriteFlyer(const Listing& listing, const FlyerOptions& options, std::string_view path) {

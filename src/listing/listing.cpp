@@ -1,5 +1,7 @@
 #include "listing/listing.h"
 
+#include "listing/text.h"
+
 namespace domicra {
 
 namespace {
@@ -104,5 +106,14 @@ std::optional<Extension> ExtensionByKey(std::string_view key) {
 void SetDefaultLabels(Listing& listing) {
   for (FieldId id : kLabelFields) listing[id] = Info(id).defaultLabel;
 }
+
+int PageColourIndex(const Listing& listing) {
+  const std::int64_t colour = DecimalValue(listing[RE_HTML_COLOR]);
+  return colour < 0 || colour > 6 ? -1 : static_cast<int>(colour);
+}
+
+bool ModernStyleChosen(const Listing& listing) { return AsciiLower(Trim(listing[Extension::SiteStyle])) == "modern"; }
+
+bool Unbranded(const Listing& listing) { return Trim(listing[Extension::Unbranded]) == "1"; }
 
 }  // namespace domicra

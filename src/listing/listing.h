@@ -165,4 +165,11 @@ inline constexpr FieldId AdditionalName(int n) { return static_cast<FieldId>(RE_
 // Puts the 16 default label texts into the listing; other fields stay.
 void SetDefaultLabels(Listing& listing);
 
+// The page colour RE_HTML_COLOR names, 0..6; -1 for any other value.
+int PageColourIndex(const Listing& listing);
+
+// The extension settings as every run reads them: the modern style chosen, the agent left out.
+bool ModernStyleChosen(const Listing& listing);
+bool Unbranded(const Listing& listing);
+
 }  // namespace domicra

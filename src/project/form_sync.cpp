@@ -20,29 +20,27 @@ bool IsValueBoxField(FieldId id) {
   return k == FieldKind::Text || k == FieldKind::MultiLine || k == FieldKind::Picture;
 }
 
-void CaptureWindow(Program& p, Listing& target) {
+void CaptureWindow(Program& p) {
+  Listing& target = p.document.listing;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
     if (IsBoxField(id)) target[id] = p.form->BoxText(Info(id).control);
   }
   target[RE_VIRTUAL_TOUR] = DecimalForm(p.form->CheckState(ControlId::VirtualTour));
-  target[RE_HTML_COLOR] = DecimalForm(p.state.HtmlColorIndex);
-  target.extensions = p.state.Extensions;
-  // No box shows a newer version's settings: they stay as the listing holds them.
-  target.unknownLines = p.listing.unknownLines;
+  // The colour as the window shows it: " 5" is saved as "5".
+  target[RE_HTML_COLOR] = DecimalForm(ClampToInt(DecimalValue(target[RE_HTML_COLOR])));
 }
 
 void ShowListing(Program& p) {
+  const Listing& l = p.document.listing;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
-    if (IsBoxField(id)) p.form->SetBoxText(Info(id).control, p.listing[id]);
+    if (IsBoxField(id)) p.form->SetBoxText(Info(id).control, l[id]);
   }
-  p.state.Extensions = p.listing.extensions;
-  std::int64_t colour = ClampToInt(DecimalValue(p.listing[RE_HTML_COLOR]));
+  std::int64_t colour = ClampToInt(DecimalValue(l[RE_HTML_COLOR]));
   for (ControlId item : kColourItems) p.form->SetMenuChecked(item, false);
   if (colour >= 0 && colour < kColourItemCount) p.form->SetMenuChecked(ColourItem(static_cast<int>(colour)), true);
-  p.state.HtmlColorIndex = static_cast<int>(colour);
-  p.form->SetCheckState(ControlId::VirtualTour, static_cast<int>(ClampToInt(DecimalValue(p.listing[RE_VIRTUAL_TOUR]))));
+  p.form->SetCheckState(ControlId::VirtualTour, static_cast<int>(ClampToInt(DecimalValue(l[RE_VIRTUAL_TOUR]))));
 }
 
 }  // namespace domicra

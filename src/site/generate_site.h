@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/problem.h"
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra::site {
 

@@ -63,10 +63,6 @@ void RemoveStalePictures(const std::string& images, const std::map<std::string, 
 
 }  // namespace
 
-bool ModernChosen(const AppState& s) {
-  return AsciiLower(Trim(s.Extensions[static_cast<size_t>(Extension::SiteStyle)])) == "modern";
-}
-
 void SetPictureRunner(PictureRunner runner) {
   std::lock_guard<std::mutex> lock(runnerMutex);
   Runner() = std::move(runner);
@@ -83,10 +79,10 @@ std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work) {
 
 SiteRunResult RunModernSite(Program& p) {
   SiteRunResult result;
-  const Listing& l = p.listing;
-  const AppState& s = p.state;
-  const bool unbranded = Trim(s.Extensions[static_cast<size_t>(Extension::Unbranded)]) == "1";
-  const std::string folder = WithOneTrailingSeparator(s.HtmlOutputFolder);
+  const Listing& l = p.document.listing;
+  const Session& s = p.session;
+  const bool unbranded = Unbranded(l);
+  const std::string folder = WithOneTrailingSeparator(s.htmlOutputFolder);
   const std::string images = folder + kPictureFolder;
 
   if (!PictureExists(l[RE_OBJECT_TITLEIMAGE])) {
@@ -95,7 +91,7 @@ SiteRunResult RunModernSite(Program& p) {
     return result;
   }
   std::string reason;
-  SiteRecorder recorder(s.HtmlOutputFolder, kModernStyle, s.HtmlOutputPath);
+  SiteRecorder recorder(s.htmlOutputFolder, kModernStyle, s.htmlOutputPath);
   if (!fs::IsFolder(images) && !fs::CreateFolder(images, &reason)) {
     result.failures.push_back({images, reason});
     AddError(result, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) + images +
@@ -148,11 +144,11 @@ SiteRunResult RunModernSite(Program& p) {
   }
 
   PageInput input;
-  input.htmlColorIndex = s.HtmlColorIndex;
-  input.mainPageName = std::string(MainPageName(s.HtmlOutputPath));
-  input.siteAddress = s.Extensions[static_cast<size_t>(Extension::SiteAddress)];
+  input.htmlColorIndex = PageColourIndex(l);
+  input.mainPageName = std::string(MainPageName(s.htmlOutputPath));
+  input.siteAddress = l[Extension::SiteAddress];
   input.unbranded = unbranded;
-  input.currency = CurrencyCode(s.Extensions[static_cast<size_t>(Extension::Currency)]);
+  input.currency = CurrencyCode(l[Extension::Currency]);
   input.defaultCurrency = DefaultCurrency();
   int number = 1;
   for (size_t k = 0; k < jobs.size(); ++k) {
@@ -194,7 +190,7 @@ SiteRunResult RunModernSite(Program& p) {
   };
   write(folder + kStyleSheetName, StyleSheetText(), false);
   write(folder + kScriptName, ScriptText(), false);
-  write(s.HtmlOutputPath, PageText(l, input), true);
+  write(s.htmlOutputPath, PageText(l, input), true);
   // Last, the record: complete only when every file was written.
   if (!recorder.Finish(result.failures.empty(), &reason)) result.failures.push_back({recorder.RecordPath(), reason});
 

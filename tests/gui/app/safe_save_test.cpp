@@ -47,7 +47,7 @@ TEST_F(SafeSave, ValueThatWouldNotReadBackNamesTheBoxAndWritesNothing) {
   window->RunCommand(ControlId::SaveProject);
   ASSERT_TRUE(fake.messages.empty());
   const std::string saved = ReadBytes(path);
-  const Listing listing = program().listing;
+  const Listing listing = program().document.listing;
 
   QTest::keyClicks(MultiBox(ControlId::Comments), QStringLiteral("Sunny"));
   QTest::keyClick(MultiBox(ControlId::Comments), Qt::Key_Return, Qt::ControlModifier);
@@ -59,7 +59,7 @@ TEST_F(SafeSave, ValueThatWouldNotReadBackNamesTheBoxAndWritesNothing) {
                                        "\r\n\"Real Estate comments\" (RE_OBJECT_COMMENTS): line 2 would read as the "
                                        "key line of ##RE_OBJECT_PRICE\r\nNothing was written.");
   EXPECT_EQ(ReadBytes(path), saved);
-  EXPECT_EQ(program().listing, listing);
+  EXPECT_EQ(program().document.listing, listing);
   EXPECT_EQ(window->BoxText(ControlId::Comments), "Sunny\r\n##RE_OBJECT_PRICE = 1") << "the box keeps what was typed";
 }
 
@@ -73,7 +73,7 @@ TEST_F(SafeSave, NewProjectDetachesTheFileAndRestoresTheTitle) {
 
   QTest::keyClick(window->Control(ControlId::Company), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(window->windowTitle().toStdString(), kMainWindowTitle);
-  EXPECT_EQ(program().state.ProjectPath, "");
+  EXPECT_EQ(program().session.projectPath, "");
 
   QTest::keyClicks(Box(ControlId::Company), QStringLiteral("Another house"));
   fake.fileChoices = {};  // the name chooser is cancelled
@@ -111,7 +111,7 @@ TEST_F(SafeSave, F9MakesNoSiteWhenTheSaveBeforeItFails) {
   };
   const std::string stage = DOMICRA_STAGE;
   ASSERT_TRUE(std::filesystem::is_directory(stage + "/Domicra_Images")) << "stage the site images first";
-  program().state.ProgramFolder = stage + "/";
+  program().session.programFolder = stage + "/";
   WriteBytes(dir / "agent.jpg", PictureBytes("agent.jpg", "photo bytes"));
   WriteBytes(dir / "front.jpg", PictureBytes("front.jpg", "title bytes"));
   for (const Case& c : cases) {
@@ -174,7 +174,7 @@ TEST_F(SafeSave, NewProjectDropsThePictureCommentsAndKeepsColourAndTour) {
     SCOPED_TRACE(c.name);
     const std::string previous = dir / (std::string(c.name) + ".qvt");
     QTest::keyClicks(Box(ControlId::Company), QStringLiteral("Previous"));
-    for (size_t n = 0; n < 5; ++n) program().state.ImageComment[n] = "Comment " + std::to_string(n + 1);
+    for (int n = 1; n <= 5; ++n) program().document.listing[AdditionalComment(n)] = "Comment " + std::to_string(n);
     window->SetCheckState(ControlId::VirtualTour, c.tour ? 1 : 0);
     window->MenuItem(c.colour)->trigger();
     fake.fileChoices = {previous};
@@ -182,7 +182,7 @@ TEST_F(SafeSave, NewProjectDropsThePictureCommentsAndKeepsColourAndTour) {
     ASSERT_NE(ReadBytes(previous).find("Comment 5"), std::string::npos);
 
     QTest::keyClick(window->Control(ControlId::Company), Qt::Key_N, Qt::ControlModifier);
-    for (size_t n = 0; n < 5; ++n) EXPECT_EQ(program().state.ImageComment[n], "") << n + 1;
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(program().document.listing[AdditionalComment(n)], "") << n;
     EXPECT_EQ(window->CheckState(ControlId::VirtualTour), c.tour ? 1 : 0);
     EXPECT_TRUE(window->MenuItem(c.colour)->isChecked());
 

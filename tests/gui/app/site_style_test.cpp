@@ -26,7 +26,7 @@ namespace {
 
 using SiteStyle = AppTest;
 
-const std::string& Setting(const Program& p, Extension e) { return p.state.Extensions[static_cast<size_t>(e)]; }
+const std::string& Setting(const Program& p, Extension e) { return p.document.listing[e]; }
 
 void SaveShot(QWidget* w, const QString& name) {
   QDir().mkpath(QStringLiteral(DOMICRA_SCREENSHOTS));
@@ -64,14 +64,12 @@ TEST_F(SiteStyle, TheEditMenuOpensTheDialogAndItsChoiceIsAnUnsavedChange) {
   EXPECT_EQ(Setting(p, Extension::SiteStyle), "modern");
   EXPECT_EQ(Setting(p, Extension::SiteAddress), "https://homes.example/oak/");
   EXPECT_EQ(Setting(p, Extension::Unbranded), "1");
-  Listing snapshot;
-  CaptureWindow(p, snapshot);
-  EXPECT_NE(snapshot.extensions, p.listing.extensions) << "the change check sees the new settings";
+  EXPECT_TRUE(p.document.Changed()) << "the change check sees the new settings";
 }
 
 TEST_F(SiteStyle, CancelKeepsTheSettingsAndABadAddressIsRefused) {
   Program& p = program();
-  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  p.document.listing[Extension::SiteStyle] = "modern";
   WhenReady([&] {
     auto* dialog = dynamic_cast<SiteStyleDialog*>(QApplication::activeModalWidget());
     if (!dialog) return false;
@@ -83,7 +81,7 @@ TEST_F(SiteStyle, CancelKeepsTheSettingsAndABadAddressIsRefused) {
   window->RunCommand(ControlId::SiteStyle);
   EXPECT_EQ(Setting(p, Extension::SiteStyle), "modern");
 
-  SiteStyleDialog dialog(p.state, window.get());
+  SiteStyleDialog dialog(p.document.listing, window.get());
   dialog.findChild<QLineEdit*>(QStringLiteral("siteAddress"))->setText(QStringLiteral("homes.example/oak"));
   WhenReady([] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -97,9 +95,9 @@ TEST_F(SiteStyle, CancelKeepsTheSettingsAndABadAddressIsRefused) {
   EXPECT_TRUE(dialog.isVisible());
 
   // Classic chosen for a listing that never had a style leaves the setting unset.
-  AppState fresh;
+  Listing fresh;
   SiteStyleDialog plain(fresh, window.get());
-  EXPECT_EQ(plain.Settings(fresh.Extensions), fresh.Extensions);
+  EXPECT_EQ(plain.Settings(fresh.extensions), fresh.extensions);
 }
 
 // The currency box: unset follows the system; a chosen code is stored; a setting left alone keeps
@@ -115,9 +113,9 @@ TEST_F(SiteStyle, TheCurrencyBoxStoresTheChosenCode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + " -> " + (c.chosen ? c.chosen : "(left)"));
-    AppState state;
-    state.Extensions[static_cast<size_t>(Extension::Currency)] = c.stored;
-    SiteStyleDialog dialog(state, window.get());
+    Listing listing;
+    listing[Extension::Currency] = c.stored;
+    SiteStyleDialog dialog(listing, window.get());
     auto* box = dialog.findChild<QComboBox*>(QStringLiteral("currency"));
     ASSERT_NE(box, nullptr);
     if (c.chosen) {
@@ -125,7 +123,7 @@ TEST_F(SiteStyle, TheCurrencyBoxStoresTheChosenCode) {
       ASSERT_GE(index, 0);
       box->setCurrentIndex(index);
     }
-    EXPECT_EQ(dialog.Settings(state.Extensions)[static_cast<size_t>(Extension::Currency)], c.result);
+    EXPECT_EQ(dialog.Settings(listing.extensions)[static_cast<size_t>(Extension::Currency)], c.result);
   }
 }
 
@@ -135,9 +133,9 @@ TEST_F(SiteStyle, TheAddressBoxTakesWhatTheParserTakes) {
   Program& p = program();
   for (const auto& c : AddressTable()) {
     SCOPED_TRACE(c.text);
-    SiteStyleDialog dialog(p.state, window.get());
+    SiteStyleDialog dialog(p.document.listing, window.get());
     dialog.findChild<QLineEdit*>(QStringLiteral("siteAddress"))->setText(QString::fromStdString(c.text));
-    const std::string kept = dialog.Settings(p.state.Extensions)[static_cast<size_t>(Extension::SiteAddress)];
+    const std::string kept = dialog.Settings(p.document.listing.extensions)[static_cast<size_t>(Extension::SiteAddress)];
     if (c.site.empty()) {
       EXPECT_EQ(kept, "");
       if (c.text.find_first_not_of(' ') == std::string::npos) continue;
