@@ -17,8 +17,8 @@
 #include <string>
 
 #include "commands/site_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "site/generate_site.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"

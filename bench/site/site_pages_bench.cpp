@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "site/generate_site.h"
 #include "site/pages.h"
 #include "site/site_rules.h"

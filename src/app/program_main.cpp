@@ -15,10 +15,10 @@
 #include "app/project_handoff.h"
 #include "app/resources.h"
 #include "domicra_config.h"
-#include "listing/text.h"
 #include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/text.h"
 #include "project/settings.h"
 
 namespace domicra {

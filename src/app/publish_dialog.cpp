@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "address/address.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "publish/local_destination.h"
 #include "publish/printable.h"
 #include "publish/sftp_destination.h"

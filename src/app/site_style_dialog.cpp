@@ -13,8 +13,8 @@
 #include <algorithm>
 
 #include "address/address.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
+#include "platform/text.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
 #include "site/modern/numbers.h"
@@ -62,8 +62,7 @@ SiteStyleDialog::SiteStyleDialog(const Listing& listing, QWidget* parent) : QDia
     const QString text = QString::fromUtf8(code->data(), static_cast<qsizetype>(code->size()));
     currency_->addItem(text, text);
   }
-  const QString chosen = QString::fromStdString(
-      Cp1252ToUtf8(site::modern::CurrencyCode(listing[Extension::Currency])));
+  const QString chosen = QString::fromStdString(Cp1252ToUtf8(site::modern::CurrencyCode(listing[Extension::Currency])));
   if (!chosen.isEmpty() && currency_->findData(chosen) < 0) currency_->addItem(chosen, chosen);
   currency_->setCurrentIndex(std::max(0, currency_->findData(chosen)));
   money->addRow(QStringLiteral("&Currency of the price:"), currency_);
@@ -116,7 +115,8 @@ void SiteStyleDialog::accept() {
 
 void EditSiteStyle(Program& p, QWidget* parent) {
   SiteStyleDialog dialog(p.document.listing, parent);
-  if (dialog.exec() == QDialog::Accepted) p.document.listing.extensions = dialog.Settings(p.document.listing.extensions);
+  if (dialog.exec() == QDialog::Accepted)
+    p.document.listing.extensions = dialog.Settings(p.document.listing.extensions);
 }
 
 }  // namespace domicra

@@ -7,7 +7,7 @@
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
 #include "flyer/flyer.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "site/modern/modern_page.h"
 

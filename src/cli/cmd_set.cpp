@@ -7,9 +7,9 @@
 #include "cli/console_platform.h"
 #include "cli/site_style_options.h"
 #include "commands/project_commands.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 #include "site/modern/numbers.h"
 

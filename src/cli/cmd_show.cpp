@@ -8,7 +8,7 @@
 #include "cli/console_platform.h"
 #include "commands/project_commands.h"
 #include "exchange/mapping.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "project/project_file.h"
 
 namespace domicra::cli {

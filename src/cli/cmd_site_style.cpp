@@ -4,7 +4,7 @@
 #include "address/address.h"
 #include "cli/commands.h"
 #include "cli/site_style_options.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
 

@@ -1,8 +1,8 @@
 #include "commands/choosers.h"
 
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "site/generate_site.h"
 
 namespace domicra {

@@ -1,9 +1,9 @@
 #include "commands/flyer_command.h"
 
 #include "commands/choosers.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 
 namespace domicra::flyer {

@@ -1,7 +1,7 @@
 #include "commands/form_commands.h"
 
 #include "commands/project_commands.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 
 namespace domicra {
@@ -23,13 +23,13 @@ void NewProject(Program& p) {
 }
 
 void ResetFieldNames(Program& p) {
-  for (FieldId id : kLabelFields) p.form->SetBoxText(Info(id).control, Info(id).defaultLabel);
+  for (FieldId id : kLabelFields) p.form->SetBoxText(BoxOf(id), Info(id).defaultLabel);
 }
 
 void ClearFields(Program& p) {
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
-    if (IsValueBoxField(id)) p.form->SetBoxText(Info(id).control, "");
+    if (IsValueBoxField(id)) p.form->SetBoxText(BoxOf(id), "");
   }
   p.form->FocusControl(ControlId::Company);
 }

@@ -3,9 +3,9 @@
 #include "commands/choosers.h"
 #include "commands/project_commands.h"
 #include "exchange/import.h"
-#include "listing/text.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 
 namespace domicra {

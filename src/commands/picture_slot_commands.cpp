@@ -1,6 +1,7 @@
 #include "commands/picture_slot_commands.h"
 
-#include "listing/text.h"
+#include "platform/text.h"
+#include "project/form_sync.h"
 
 namespace domicra {
 
@@ -65,7 +66,7 @@ bool CloseSlot(Program& p, int slot, const std::string& title, const SlotPicture
 
 void ShowSlotInForm(Program& p, int slot) {
   const FieldId field = SlotField(slot);
-  if (p.form) p.form->SetBoxText(Info(field).control, p.document.listing[field]);
+  if (p.form) p.form->SetBoxText(BoxOf(field), p.document.listing[field]);
 }
 
 }  // namespace domicra

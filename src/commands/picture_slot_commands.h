@@ -38,9 +38,9 @@ void KeepSlotPath(Program& p, int slot, const std::string& path);
 bool ConfirmSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture,
                  const std::string& comment);
 
-// The close box: when the dialog's comment differs from the slot's, asks "Save current changes?". Yes keeps the comment and the picture path as Ok does but
-// with any path, No closes without them. False (the dialog stays open) on Cancel or when the
-// path cannot be kept.
+// The close box: when the dialog's comment differs from the slot's, asks "Save current changes?". Yes keeps the comment
+// and the picture path as Ok does but with any path, No closes without them. False (the dialog stays open) on Cancel or
+// when the path cannot be kept.
 bool CloseSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture, const std::string& comment);
 
 // After the dialog closed: the slot's path box in the main window shows the slot's field.

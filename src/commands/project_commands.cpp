@@ -1,9 +1,9 @@
 #include "commands/project_commands.h"
 
 #include "commands/choosers.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 
@@ -31,12 +31,12 @@ namespace {
 std::string BoxNameOf(Program& p, const ValueProblem& problem) {
   std::string caption;
   if (problem.field && p.form) {
-    if (ControlId control = Info(*problem.field).control; control != ControlId::None) {
+    if (ControlId control = BoxOf(*problem.field); control != ControlId::None) {
       caption = p.form->BoxName(control);
     } else {
       for (int n = 1; n <= 5; ++n)
         if (*problem.field == AdditionalComment(n))
-          caption = "Comment of " + Trim(p.form->BoxText(Info(AdditionalName(n)).control));
+          caption = "Comment of " + Trim(p.form->BoxText(BoxOf(AdditionalName(n))));
     }
   }
   return caption.empty() ? problem.key : "\"" + caption + "\" (" + problem.key + ")";
@@ -78,8 +78,8 @@ SaveOutcome SaveProjectFor(Program& p, bool saveAs) {
   if (lock.Busy())
     reason = "another program is saving in this folder";
   else
-    saved =
-        WriteProjectFile(target, p.document.listing, p.platform->Today(), &reason, expected ? &*expected : nullptr, &written);
+    saved = WriteProjectFile(target, p.document.listing, p.platform->Today(), &reason, expected ? &*expected : nullptr,
+                             &written);
   if (!saved) {
     // The window's values are not in any file: the change check asks before they are dropped.
     p.document.unsaved = true;

@@ -2,8 +2,8 @@
 
 #include "commands/choosers.h"
 #include "commands/project_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace domicra {
 
@@ -41,8 +41,8 @@ namespace {
 bool MainPageAccepted(Program& p) {
   std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, p.session.projectPath);
   if (problem.empty()) return true;
-  p.platform->ShowMessage("The main page cannot be written to\r\n" + p.session.htmlOutputPath + "\r\n" + problem, "Error",
-                          MessageIcon::Error, MessageButtons::Ok);
+  p.platform->ShowMessage("The main page cannot be written to\r\n" + p.session.htmlOutputPath + "\r\n" + problem,
+                          "Error", MessageIcon::Error, MessageButtons::Ok);
   return false;
 }
 

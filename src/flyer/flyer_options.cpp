@@ -3,8 +3,8 @@
 #include <string>
 
 #include "flyer/flyer.h"
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace domicra::flyer {
 

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "listing/control_ids.h"
-
 namespace domicra {
 
 enum class FieldKind { Text, MultiLine, Label, Picture, Comment, Flag, Colour };
@@ -86,7 +84,6 @@ inline constexpr int kFieldCount = 64;
 struct FieldInfo {
   const char* key;  // project-file key without "##"
   FieldKind kind;
-  ControlId control;         // main-window box, ControlId::None when the window has none
   const char* defaultLabel;  // label fields only, else nullptr
 };
 
@@ -97,9 +94,6 @@ inline const FieldInfo& Info(FieldId id) { return kFields[static_cast<size_t>(id
 
 // Field of a key ("RE_COMPANY", without "##"); case counts.
 std::optional<FieldId> FieldByKey(std::string_view key);
-
-// Field shown by a main-window box.
-std::optional<FieldId> FieldByControl(ControlId control);
 
 // Settings beyond the 64 fields. The project file stores each as a "##KEY = value" line after
 // RE_HTML_COLOR, written only when set, so files without them stay as they were.

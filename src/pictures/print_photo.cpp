@@ -18,7 +18,6 @@ namespace domicra::pictures {
 
 namespace {
 
-
 using Image = GObjectRef<VipsImage>;
 
 void SetReason(std::string* reason, std::string text) {
@@ -163,8 +162,8 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   const size_t lineBytes = static_cast<size_t>(vips_format_sizeof_unsafe(image->BandFmt)) *
                            static_cast<size_t>(image->Bands) * static_cast<size_t>(image->Xsize);
   for (int y = 0; y < photo.height; ++y)
-    std::memcpy(photo.rgb.data() + rowBytes * static_cast<size_t>(y),
-                image->data + lineBytes * static_cast<size_t>(y), rowBytes);
+    std::memcpy(photo.rgb.data() + rowBytes * static_cast<size_t>(y), image->data + lineBytes * static_cast<size_t>(y),
+                rowBytes);
   return photo;
 }
 

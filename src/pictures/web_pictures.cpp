@@ -166,8 +166,7 @@ bool Fail(std::string& reason, const char* what) {
 bool DecodeUpright(const Source& s, int maxWidth, ImageRef& memory, std::string& reason) {
   ImageRef img;
   // Shrink-on-load to the largest width; the upright orientation comes from the EXIF tag.
-  int failed =
-      ThumbnailOfFile(s.fd, img.Out(), maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN, nullptr);
+  int failed = ThumbnailOfFile(s.fd, img.Out(), maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN, nullptr);
   if (failed) return Fail(reason, "cannot decode the picture");
   // A picture with its own colour profile (Adobe RGB, Display P3, CMYK) is turned into sRGB through it;
   // one without is taken as sRGB already, so its pixels stay exactly as they are.

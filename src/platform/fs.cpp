@@ -13,9 +13,9 @@
 #include <system_error>
 #include <utility>
 
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace domicra::fs {
 

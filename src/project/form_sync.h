@@ -5,6 +5,13 @@
 
 namespace domicra {
 
+// The main window's box of a field, ControlId::None when the window has none (the picture
+// comments); the virtual tour's is its check box.
+ControlId BoxOf(FieldId id);
+
+// The field a box of the main window shows.
+std::optional<FieldId> FieldByControl(ControlId control);
+
 // The 57 fields that a text box of the main window shows, in file order.
 bool IsBoxField(FieldId id);
 // The 41 value boxes (text, multi-line text and picture fields).

@@ -1,6 +1,6 @@
 #include "project/listing_document.h"
 
-#include "listing/text.h"
+#include "platform/text.h"
 
 namespace domicra {
 
@@ -18,8 +18,8 @@ bool ListingDocument::Changed() const {
   if (unsaved) return true;
   for (int i = 0; i < kFieldCount; ++i) {
     const auto id = static_cast<FieldId>(i);
-    const bool same = id == RE_VIRTUAL_TOUR || id == RE_HTML_COLOR ? SameFlag(listing[id], saved[id])
-                                                                   : listing[id] == saved[id];
+    const bool same =
+        id == RE_VIRTUAL_TOUR || id == RE_HTML_COLOR ? SameFlag(listing[id], saved[id]) : listing[id] == saved[id];
     if (!same) return true;
   }
   return listing.extensions != saved.extensions || listing.unknownLines != saved.unknownLines;

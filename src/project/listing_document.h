@@ -9,9 +9,9 @@
 namespace domicra {
 
 struct ListingDocument {
-  Listing listing;        // the values being edited
-  Listing saved;          // as last read from or saved to a file, or as the program started
-  bool unsaved = false;   // the last save failed, or the listing came from no file: ask before dropping it
+  Listing listing;       // the values being edited
+  Listing saved;         // as last read from or saved to a file, or as the program started
+  bool unsaved = false;  // the last save failed, or the listing came from no file: ask before dropping it
 
   // A listing read from a file (or started afresh): nothing to save yet.
   void Reset(Listing l) {

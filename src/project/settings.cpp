@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace domicra {
 

@@ -1,6 +1,6 @@
 #include "site/fragments.h"
 
-#include "listing/text.h"
+#include "platform/text.h"
 #include "site/site_rules.h"
 
 namespace domicra::site {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "listing/text.h"
+#include "platform/text.h"
 #include "site/fragments.h"
 #include "site/site_rules.h"
 

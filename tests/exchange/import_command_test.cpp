@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "commands/import_command.h"
+#include "project/form_sync.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -52,8 +53,8 @@ TEST_F(ImportCommand, PicksOneOfSeveralAndShowsItAsANewProject) {
   EXPECT_EQ(lists[0], (std::vector<std::string>{"1. A-1 - 1 Oak St", "2. A-2", "3. A-3 - 3 Elm St"}));
   EXPECT_EQ(fake.p.document.listing[RE_OBJECT_PRICE], "200");
   EXPECT_EQ(fake.p.document.listing[RE_AGENT_NAME], "Zo\xEB Berg");
-  EXPECT_EQ(fake.form.boxes[Info(RE_OBJECT_PRICE).control], "200");
-  EXPECT_EQ(fake.form.boxes[Info(RE_AGENT_NAME).control], "Zo\xEB Berg");
+  EXPECT_EQ(fake.form.boxes[BoxOf(RE_OBJECT_PRICE)], "200");
+  EXPECT_EQ(fake.form.boxes[BoxOf(RE_AGENT_NAME)], "Zo\xEB Berg");
   EXPECT_EQ(fake.form.caption, kMainWindowTitle);
   EXPECT_EQ(fake.p.session.projectPath, "");
   EXPECT_TRUE(fake.p.document.unsaved);

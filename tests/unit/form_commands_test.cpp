@@ -15,7 +15,7 @@ struct Started : FakeProgram {
     SetDefaultLabels(p.document.listing);
     p.document.MarkSaved();
     // The window is built with the default labels and empty boxes.
-    for (FieldId id : kLabelFields) form.boxes[Info(id).control] = Info(id).defaultLabel;
+    for (FieldId id : kLabelFields) form.boxes[BoxOf(id)] = Info(id).defaultLabel;
   }
   bool Asked() const { return !platform.messages.empty(); }
 };
@@ -135,14 +135,14 @@ TEST(ClearFields, EmptiesTheValueBoxesOnly) {
   Started s;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
-    if (IsBoxField(id)) s.form.boxes[Info(id).control] = "text";
+    if (IsBoxField(id)) s.form.boxes[BoxOf(id)] = "text";
   }
   ClearFields(s.p);
   int emptied = 0, kept = 0;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
     if (!IsBoxField(id)) continue;
-    (s.form.boxes[Info(id).control].empty() ? emptied : kept)++;
+    (s.form.boxes[BoxOf(id)].empty() ? emptied : kept)++;
   }
   EXPECT_EQ(emptied, 41);
   EXPECT_EQ(kept, 16);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "commands/picture_slot_commands.h"
+#include "project/form_sync.h"
 #include "support/fakes.h"
 
 using namespace domicra;
@@ -205,7 +206,7 @@ TEST(PictureSlot, ShowSlotInFormGivesTheSlotsBoxItsField) {
     const FieldId field = kImageSlotFields[static_cast<size_t>(slot)];
     s.p.document.listing[field] = "/p/slot" + std::to_string(slot) + ".jpg";
     ShowSlotInForm(s.p, slot);
-    EXPECT_EQ(s.form.boxes[Info(field).control], s.p.document.listing[field]);
+    EXPECT_EQ(s.form.boxes[BoxOf(field)], s.p.document.listing[field]);
     EXPECT_EQ(s.form.boxes.size(), 1u);
   }
   // Without a window there is nothing to show, and nothing fails.

@@ -10,9 +10,9 @@
 
 #include "commands/form_commands.h"
 #include "commands/project_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 #include "support/fakes.h"

@@ -13,9 +13,9 @@
 
 #include "commands/form_commands.h"
 #include "commands/project_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
@@ -606,14 +606,14 @@ TEST(SafeSave, ValuesThatWouldNotReadBackAreRefused) {
     if (c.field) {
       Window w;
       w.p.session.projectPath = path;
-      if (Info(*c.field).control != ControlId::None)
-        w.form.boxes[Info(*c.field).control] = c.value;
+      if (BoxOf(*c.field) != ControlId::None)
+        w.form.boxes[BoxOf(*c.field)] = c.value;
       else
         w.p.document.listing[RE_OBJECT_COM2] = c.value;  // RE_OBJECT_COM2
       const Listing before = w.p.document.saved;
       EXPECT_FALSE(SaveProject(w.p, false));
       ASSERT_EQ(w.platform.messages.size(), 1u);
-      const bool hasBox = Info(*c.field).control != ControlId::None;
+      const bool hasBox = BoxOf(*c.field) != ControlId::None;
       EXPECT_EQ(w.platform.messages[0].text, SaveFailedText(path) + "\r\n" +
                                                  (hasBox ? key : "\"Comment of Add.2\" (" + key + ")") + ": " +
                                                  c.reason + "\r\nNothing was written.");

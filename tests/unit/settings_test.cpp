@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "listing/text.h"
+#include "platform/text.h"
 #include "project/settings.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/site_commands.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "site/generate_site.h"
 #include "site_test_support.h"
 

@@ -172,7 +172,8 @@ TEST_F(SiteRun, MissingAreaAndPlanAreReportedAndTheRunGoesOn) {
 }
 
 TEST_F(SiteRun, MissingAdditionalPictureEmptiesOnlyItsField) {
-  for (int n = 1; n <= 5; ++n) p.document.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
+  for (int n = 1; n <= 5; ++n)
+    p.document.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
   std::filesystem::remove(p.document.listing[RE_OBJECT_DOP3]);
   GenerateSite(p);
   EXPECT_EQ(p.document.listing[RE_OBJECT_DOP3], "");

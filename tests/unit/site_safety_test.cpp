@@ -159,7 +159,8 @@ TEST_F(SiteSafety, ANewProjectSavedUnderTheMainPageNameIsNotOverwrittenByThePage
 // ---- Pictures taken from the site's own image folder ----
 
 TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
-  for (int n = 1; n <= 5; ++n) p.document.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
+  for (int n = 1; n <= 5; ++n)
+    p.document.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
   GenerateSite(p);
   ASSERT_TRUE(SuccessShown(platform));
   const auto first = Snapshot(w.out + "/ImagexOut");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "listing/listing.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "project/program.h"
 #include "support/fakes.h"
 #include "support/picture_bytes.h"

@@ -21,11 +21,11 @@
 #include "app/publish_dialog.h"
 #include "app/resources.h"
 #include "images/image_slot_dialog.h"
-#include "listing/text.h"
 #include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/qt/qt_text.h"
 
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 
 namespace domicra {
 

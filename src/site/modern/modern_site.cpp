@@ -6,9 +6,9 @@
 #include <mutex>
 #include <set>
 
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "site/modern/modern_page.h"
 #include "site/site_record.h"
 #include "site/site_rules.h"

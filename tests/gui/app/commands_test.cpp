@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "listing/text.h"
+#include "platform/text.h"
 #include "support/app_fixture.h"
 #include "support/picture_bytes.h"
 

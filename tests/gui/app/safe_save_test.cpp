@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "commands/project_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "support/app_fixture.h"
 #include "support/picture_bytes.h"
 

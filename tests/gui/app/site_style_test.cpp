@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/site_style_dialog.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "project/form_sync.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
@@ -135,7 +135,8 @@ TEST_F(SiteStyle, TheAddressBoxTakesWhatTheParserTakes) {
     SCOPED_TRACE(c.text);
     SiteStyleDialog dialog(p.document.listing, window.get());
     dialog.findChild<QLineEdit*>(QStringLiteral("siteAddress"))->setText(QString::fromStdString(c.text));
-    const std::string kept = dialog.Settings(p.document.listing.extensions)[static_cast<size_t>(Extension::SiteAddress)];
+    const std::string kept =
+        dialog.Settings(p.document.listing.extensions)[static_cast<size_t>(Extension::SiteAddress)];
     if (c.site.empty()) {
       EXPECT_EQ(kept, "");
       if (c.text.find_first_not_of(' ') == std::string::npos) continue;

@@ -315,7 +315,8 @@ TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndCancel) {
 }
 
 TEST_F(ImageSlotDialogTest, CloseWithoutAnEditAsksNothingAndDiscardsAPick) {
-  for (int n = 1; n <= 5; ++n) p.document.listing[AdditionalComment(n)] = std::string(1, static_cast<char>('a' + n - 1));
+  for (int n = 1; n <= 5; ++n)
+    p.document.listing[AdditionalComment(n)] = std::string(1, static_cast<char>('a' + n - 1));
   auto dialog = Open(6);
   ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->close();

@@ -99,8 +99,7 @@ TEST_F(PublishDialogTest, PublishesToAFolderAndRemembersTheDestination) {
 
 TEST_F(PublishDialogTest, RemembersTheAddressWithTheUserButNeverThePassword) {
   int closedPort = testing::FreeLoopbackPort();
-  p.document.listing[Extension::PublishTo] =
-      "sftp://anna@127.0.0.1:" + std::to_string(closedPort) + "/var/www/house";
+  p.document.listing[Extension::PublishTo] = "sftp://anna@127.0.0.1:" + std::to_string(closedPort) + "/var/www/house";
   PublishDialog dialog(p);
   EXPECT_EQ(dialog.userBox()->text(), QStringLiteral("anna"));
   EXPECT_EQ(dialog.destinationBox()->text().toStdString(),
@@ -157,8 +156,7 @@ TEST_F(PublishDialogTest, TheAddressShownIsTheOneUsed) {
     EXPECT_FALSE(PublishAndWait(dialog));
     EXPECT_EQ(dialog.destinationBox()->text().toStdString(), "sftp://127.0.0.1:" + port + "/pct%2541/my house");
     EXPECT_EQ(dialog.userBox()->text(), QStringLiteral("Anna"));
-    EXPECT_EQ(p.document.listing[Extension::PublishTo],
-              "sftp://Anna@127.0.0.1:" + port + "/pct%2541/my house");
+    EXPECT_EQ(p.document.listing[Extension::PublishTo], "sftp://Anna@127.0.0.1:" + port + "/pct%2541/my house");
     EXPECT_NE(dialog.statusLabel()->text().toStdString().find("cannot connect"), std::string::npos)
         << dialog.statusLabel()->text().toStdString();
   }

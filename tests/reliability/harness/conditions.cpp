@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "commands/project_commands.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 #include "workspace.h"
 

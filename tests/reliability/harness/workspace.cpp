@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "listing/text.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 #include "site/generate_site.h"
 
@@ -160,7 +160,6 @@ std::vector<long> SweepPoints(long size, Sweep sweep) {
   points.push_back(size);
   return points;
 }
-
 
 SaveCase::SaveCase(const std::string& folder, const std::string& name) : target(folder + "/" + name) {
   Listing old = OldListing(), now = NewListing();

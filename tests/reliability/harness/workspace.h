@@ -109,7 +109,6 @@ void FailEachOperation(Figures& f, Case& c, long operations, Run run, Check chec
 // nothing fails any more.
 std::vector<long> SweepPoints(long size, Sweep sweep);
 
-
 // A project file and the program state that saves the new listing over it.
 struct SaveCase {
   std::string target;
