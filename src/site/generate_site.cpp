@@ -236,11 +236,13 @@ void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = n
   subPage("_realtor.html", RealtorPageText);
   subPage("_gallery.html", GalleryPageText);
   if ((*present)[1])
-    subPage("_area.html",
-            [](std::string& o, const Listing& l, const PageValues& v) { PicturePageText(o, l, v, PicturePage::Area); });
+    subPage("_area.html", [](std::string& o, const Listing& listing, const PageValues& pageValues) {
+      PicturePageText(o, listing, pageValues, PicturePage::Area);
+    });
   if ((*present)[3])
-    subPage("_plan.html",
-            [](std::string& o, const Listing& l, const PageValues& v) { PicturePageText(o, l, v, PicturePage::Plan); });
+    subPage("_plan.html", [](std::string& o, const Listing& listing, const PageValues& pageValues) {
+      PicturePageText(o, listing, pageValues, PicturePage::Plan);
+    });
 }
 
 // The failure box: a short summary, and the files with their reasons in the details.
