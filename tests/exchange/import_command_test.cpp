@@ -35,6 +35,8 @@ class ImportCommand : public ::testing::Test {
     // As the change check leaves them, so that it changes nothing itself.
     fake.p.document.listing[RE_VIRTUAL_TOUR] = "0";
     fake.p.document.listing[RE_HTML_COLOR] = "0";
+    fake.p.document.MarkSaved();
+    ShowListing(fake.p);  // the window shows the listing, as after start-up
   }
   TempDir dir;
   FakeProgram fake;

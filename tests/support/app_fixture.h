@@ -28,6 +28,7 @@ class AppTest : public ::testing::Test {
     s.manualFolder = dir.path();
     s.programFolder = s.pictureFolder = s.saveFolder = s.openFolder = dir.path() + "/";
     SetDefaultLabels(shell.program.document.listing);
+    shell.program.document.MarkSaved();  // as the program starts: nothing to save
     window = std::make_unique<MainWindow>(shell);
     shell.mainWindow = window.get();
     shell.program.form = window.get();

@@ -81,6 +81,7 @@ TEST_F(InfoWindows, AboutCommandRunsTheBoxOverTheMainWindowAndReturns) {
   fake.currentFolder = dir.path();
   shell.program.session.startupFolder = shell.program.session.manualFolder = dir.path();
   SetDefaultLabels(shell.program.document.listing);
+  shell.program.document.MarkSaved();
   MainWindow window(shell);
   shell.mainWindow = &window;
   shell.program.form = &window;

@@ -46,6 +46,7 @@ class ImageSlotDialogTest : public ::testing::Test {
     p.platform = &platform;
     p.form = &form;
     SetDefaultLabels(p.document.listing);
+    p.document.MarkSaved();
     folder = dir.path() + "/";
     p.session.pictureFolder = folder;
     WriteBytes(dir / "A.JPG", testing::Encoded(testing::TwoHalves(400, 200, Qt::red, Qt::blue), "JPG"));

@@ -260,6 +260,7 @@ WindowProgram::WindowProgram(const std::string& folder) {
   s.startupFolder = s.manualFolder = folder;
   s.programFolder = s.pictureFolder = s.saveFolder = s.openFolder = folder + "/";
   SetDefaultLabels(shell.program.document.listing);
+  shell.program.document.MarkSaved();
   window = std::make_unique<MainWindow>(shell);
   shell.mainWindow = window.get();
   shell.program.form = window.get();
