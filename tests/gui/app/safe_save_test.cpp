@@ -47,7 +47,7 @@ TEST_F(SafeSave, ValueThatWouldNotReadBackNamesTheBoxAndWritesNothing) {
   window->RunCommand(ControlId::SaveProject);
   ASSERT_TRUE(fake.messages.empty());
   const std::string saved = ReadBytes(path);
-  const Listing listing = program().document.listing;
+  const Listing listing = program().document.saved;
 
   QTest::keyClicks(MultiBox(ControlId::Comments), QStringLiteral("Sunny"));
   QTest::keyClick(MultiBox(ControlId::Comments), Qt::Key_Return, Qt::ControlModifier);
@@ -59,7 +59,8 @@ TEST_F(SafeSave, ValueThatWouldNotReadBackNamesTheBoxAndWritesNothing) {
                                        "\r\n\"Real Estate comments\" (RE_OBJECT_COMMENTS): line 2 would read as the "
                                        "key line of ##RE_OBJECT_PRICE\r\nNothing was written.");
   EXPECT_EQ(ReadBytes(path), saved);
-  EXPECT_EQ(program().document.listing, listing);
+  EXPECT_EQ(program().document.saved, listing);
+  EXPECT_TRUE(program().document.Changed()) << "the refused value is still to be saved";
   EXPECT_EQ(window->BoxText(ControlId::Comments), "Sunny\r\n##RE_OBJECT_PRICE = 1") << "the box keeps what was typed";
 }
 
