@@ -23,6 +23,7 @@ struct Opener : testing::FakeProgram {
   Opener() {
     p.document.listing[RE_COMPANY] = form.boxes[ControlId::Company] = "before";
     p.document.listing[RE_VIRTUAL_TOUR] = p.document.listing[RE_HTML_COLOR] = "0";
+    p.document.MarkSaved();  // the project last opened, unchanged
     p.session.projectPath = "/old/project.qvt";
   }
   void Open(const std::string& path) {
