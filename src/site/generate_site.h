@@ -30,6 +30,13 @@ struct SiteRunResult {
   bool Complete() const { return !stopped && failures.empty(); }
 };
 
+// The summary both styles give when files could not be written: "The web site was not written:
+// ..." when nothing of the site was replaced, else "The web site is incomplete: ...".
+std::string FailureSummary(std::size_t failures, bool nothingReplaced);
+
+// What a cancelled run says it kept.
+inline constexpr char kCancelledRunText[] = "Cancelled: the previous site was left as it was.";
+
 // What a run needs to know of the data folder: whether it holds an ordinary file, and the first
 // of the fixed site images (kFixedSiteImages) that is missing, -1 when none is.
 struct DataFolderCheck {

@@ -93,16 +93,17 @@ SiteRunResult RunModernSite(Program& p) {
   std::string reason;
   SiteRecorder recorder(s.htmlOutputFolder, kModernStyle, s.htmlOutputPath);
   if (!fs::IsFolder(images) && !fs::CreateFolder(images, &reason)) {
+    // Nothing of the site was touched: the classic style's wording, the file in the details.
     result.failures.push_back({images, reason});
-    AddError(result, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) + images +
-                         ": " + reason);
+    result.nothingReplaced = true;
+    result.problems.push_back({Severity::Error, FailureSummary(1, true), images + ": " + reason});
     return result;
   }
   // The record is marked unfinished before the first picture is replaced.
   if (!recorder.BeginReplacing(&reason)) {
     result.failures.push_back({recorder.RecordPath(), reason});
-    AddError(result, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) +
-                         recorder.RecordPath() + ": " + reason);
+    result.nothingReplaced = true;
+    result.problems.push_back({Severity::Error, FailureSummary(1, true), recorder.RecordPath() + ": " + reason});
     return result;
   }
   // The pictures that exist, in page order; the agent's photo only when the agent is shown.
@@ -139,6 +140,8 @@ SiteRunResult RunModernSite(Program& p) {
       result.stopped = true;
       recordPictures(made);
       if (!recorder.Finish(false, &reason)) result.failures.push_back({recorder.RecordPath(), reason});
+      // No page was replaced; the pictures made so far stay for the next run.
+      result.problems.push_back({Severity::Note, kCancelledRunText, {}});
       return result;
     }
   }
@@ -198,9 +201,9 @@ SiteRunResult RunModernSite(Program& p) {
     result.problems.push_back({Severity::Note, std::string(kNoSiteAddressNote), {}});
 
   if (!result.failures.empty()) {
-    std::string text = "The web site is incomplete. These files could not be written:";
-    for (const SiteFailure& f : result.failures) text += kCrLf + f.path + ": " + f.reason;
-    AddError(result, std::move(text));
+    std::string details;
+    for (const SiteFailure& f : result.failures) details += (details.empty() ? "" : kCrLf) + f.path + ": " + f.reason;
+    result.problems.push_back({Severity::Error, FailureSummary(result.failures.size(), false), std::move(details)});
   }
   result.ranToEnd = true;
   result.mainPageToOpen = true;
