@@ -10,8 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/text.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
+#include "project/form_sync.h"
 
 namespace domicra {
 

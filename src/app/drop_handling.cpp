@@ -89,8 +89,7 @@ bool DropPictureOnSlot(Program& p, int slot, const std::string& title, const QSt
     p.platform->ShowMessage(RefusedDropText(picture.path), title, MessageIcon::Error, MessageButtons::Ok);
     return false;
   }
-  const std::string comment =
-      SlotHasComment(slot) ? p.document.listing[AdditionalComment(slot - 3)] : std::string();
+  const std::string comment = SlotHasComment(slot) ? p.document.listing[AdditionalComment(slot - 3)] : std::string();
   if (!ConfirmSlot(p, slot, title, picture, comment)) return false;
   ShowSlotInForm(p, slot);
   return true;
