@@ -93,7 +93,7 @@ TEST_F(ChangeCheck, ResetNamesAfterALoadIsAChangeButClearFieldsKeepsTheRest) {
   program().document.listing[RE_VIRTUAL_TOUR] = "1";
   window->RunCommand(ControlId::ResetFieldNames);
   EXPECT_EQ(window->BoxText(ControlId::SqftName), " SQFT");
-  EXPECT_EQ(program().document.listing[RE_OBJECT_SQFT_NAME], "Living area");
+  EXPECT_EQ(program().document.saved[RE_OBJECT_SQFT_NAME], "Living area");
   window->RunCommand(ControlId::ClearFields);
   EXPECT_EQ(window->CheckState(ControlId::VirtualTour), 1);
   EXPECT_TRUE(window->MenuItem(ControlId::ColourLightSilver)->isChecked());
