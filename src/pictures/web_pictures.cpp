@@ -271,6 +271,11 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
     ImageRef smaller;
     if (vips_thumbnail_image(memory.get(), smaller.Out(), w, "height", VIPS_MAX_COORD, nullptr))
       return Fail(reason, "resizing");
+    // Held in memory, so the WebP and the JPEG are encoded from one resize instead of each
+    // running it again.
+    VipsImage* resized = vips_image_copy_memory(smaller.get());
+    if (!resized) return Fail(reason, "out of memory");
+    smaller.Reset(resized);
     if (!SaveBoth(smaller.get(), folder, job.stem, w, reason)) return false;
   }
   return true;

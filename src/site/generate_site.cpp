@@ -71,6 +71,22 @@ std::optional<FileDigest> DigestOfCopy(const std::string& temp, const std::optio
 
 FileDigest DigestOfBytes(std::string_view bytes) { return {bytes.size(), Sha256Hex(bytes)}; }
 
+}  // namespace
+
+std::optional<FixedImageLinks::Shared> FixedImageLinks::Find(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = shared_.find(name);
+  if (it == shared_.end()) return std::nullopt;
+  return it->second;
+}
+
+void FixedImageLinks::Offer(const std::string& name, Shared shared, bool replace) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (replace || !shared_.count(name)) shared_[name] = std::move(shared);
+}
+
+namespace {
+
 // The files of one run: each is written completely under a temporary name beside its target, and
 // all are renamed into place at the end, only when every one was written. Pictures taken from the
 // site's own image folder are therefore read before any of them is replaced, and a full disk
@@ -114,7 +130,39 @@ class SiteRun {
       }
       digest = *copy;
     }
-    staged_.push_back({std::move(temp), target, target + " (from " + source + ")", Kind::Picture, digest});
+    staged_.push_back({std::move(temp), target, target + " (from " + source + ")", Kind::Picture, digest, {}, false});
+  }
+
+  // A fixed site image: a hard link to the copy another run of the batch made, when links has one
+  // that is still as it was offered; else a copy, offered to the runs after this one once in place.
+  void LinkOrCopy(FixedImageLinks* links, const std::string& name, const std::string& source, fs::SourceFile& file,
+                  const std::string& target) {
+    if (!links) return Copy(source, file, target);
+    bool replace = false;
+    if (std::optional<FixedImageLinks::Shared> shared = links->Find(name)) {
+      std::string temp, reason;
+      fs::ContentStamp stamp;
+      if (fs::LinkToTemporary(shared->path, target, temp, &stamp, &reason)) {
+        // The change time moves with every link; the rest says it is the file offered.
+        stamp.changedNs = shared->stamp.changedNs;
+        if (stamp == shared->stamp) {
+          file.Close();
+          staged_.push_back(
+              {std::move(temp), target, target + " (from " + source + ")", Kind::Picture, shared->digest, {}, false});
+          return;
+        }
+        fs::RemoveFile(temp);
+      }
+      // Changed since, or it takes no more links: a copy of this run stands in for it from now on.
+      replace = true;
+    }
+    const std::size_t before = staged_.size();
+    Copy(source, file, target);
+    if (staged_.size() > before) {
+      staged_.back().shareAs = name;
+      staged_.back().replaceShare = replace;
+      links_ = links;
+    }
   }
 
   void Write(const std::string& path, std::string_view bytes) { Stage(path, bytes, Kind::Picture); }
@@ -155,6 +203,10 @@ class SiteRun {
       }
       if (f.kind != Kind::Picture) ++result_.pagesWritten;
       if (f.kind == Kind::MainPage) result_.mainPageWritten = true;
+      if (!f.shareAs.empty()) {
+        if (auto stamp = fs::RegularFileStamp(f.target))
+          links_->Offer(f.shareAs, {f.target, *stamp, f.digest}, f.replaceShare);
+      }
     }
     staged_.clear();
   }
@@ -172,12 +224,15 @@ class SiteRun {
     std::string temp, target, shown;
     Kind kind;
     FileDigest digest;
+    std::string shareAs;  // the fixed image this copy is offered as, once in place
+    bool replaceShare = false;
   };
 
   void Stage(const std::string& path, std::string_view bytes, Kind kind) {
     std::string temp, reason;
     if (fs::WriteTemporary(path, bytes, temp, &reason))
-      staged_.push_back({std::move(temp), path, path, kind, recorder_ ? DigestOfBytes(bytes) : FileDigest{}});
+      staged_.push_back(
+          {std::move(temp), path, path, kind, recorder_ ? DigestOfBytes(bytes) : FileDigest{}, {}, false});
     else
       Failed(path, reason);
   }
@@ -194,6 +249,7 @@ class SiteRun {
 
   SiteRunResult& result_;
   SiteRecorder* recorder_;
+  FixedImageLinks* links_ = nullptr;
   std::vector<Staged> staged_;
   bool stagingFailed_ = false;
 };
@@ -390,7 +446,8 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
       AddError(result, "File not found!" + std::string(kCrLf) + relative);
       return stop();
     }
-    copy(source, file, imageFolder + kPathSeparator + name);
+    if (haveImageFolder) run.LinkOrCopy(options.fixedImages, name, source, file, imageFolder + kPathSeparator + name);
+    file.Close();
   }
 
   // Each picture is looked for once, and a picture found stays open for its copy; the copies and

@@ -1,11 +1,16 @@
 // The web site generator: the main page, its sub-pages and the ImagexOut folder.
 #pragma once
 
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/fs.h"
 #include "platform/problem.h"
 #include "project/program.h"
+#include "site/sha256.h"
 
 namespace domicra::site {
 
@@ -48,11 +53,33 @@ struct DataFolderCheck {
 DataFolderCheck CheckDataFolder(const std::string& programFolder);
 
 // How a run is made (dataFolder) and how the command that runs it reports it (the others).
+// The fixed site images of many runs (a batch) kept as one file each: the first run's copy is
+// offered here once it is in place, and later runs make their image a hard link to it (under a
+// temporary name, renamed into place like a copy) as long as it is still the file offered.
+// Safe to use from several runs at once.
+class FixedImageLinks {
+ public:
+  struct Shared {
+    std::string path;
+    fs::ContentStamp stamp;
+    FileDigest digest;
+  };
+  std::optional<Shared> Find(const std::string& name) const;
+  // Kept unless one is known already; with replace (the known one can take no more links) always.
+  void Offer(const std::string& name, Shared shared, bool replace);
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, Shared> shared_;
+};
+
 struct SiteRunOptions {
   bool reportSuccess = true;  // show "See the full package at:" when every file was written
   bool openMainPage = true;   // hand the main page to the shell at the end
   // The data folder as found once for many runs (a batch); null: the run looks itself.
   const DataFolderCheck* dataFolder = nullptr;
+  // Fixed site images shared with the other runs of a batch; null: each is copied.
+  FixedImageLinks* fixedImages = nullptr;
 };
 
 // The run from the image folder on, for a main page already chosen: HtmlOutputPath and
