@@ -9,13 +9,14 @@
 #include <thread>
 
 #include "commands/flyer_command.h"
+#include "commands/import_command.h"
 #include "site/modern/modern_site.h"
 
 namespace domicra {
 
 void RunWithProgress(QWidget* owner, const ProgressText& text, const ProgressWork& work) {
   std::atomic<bool> cancel{false};
-  QProgressDialog dialog(text.label, QStringLiteral("Cancel"), 0, 1, owner);
+  QProgressDialog dialog(text.label, QProgressDialog::tr("Cancel"), 0, 1, owner);
   dialog.setObjectName(text.objectName);
   dialog.setWindowTitle(text.title);
   dialog.setWindowModality(Qt::WindowModal);
@@ -62,7 +63,8 @@ void UsePictureProgressDialog(QWidget* owner) {
   site::modern::SetPictureRunner([window](const site::modern::PictureWork& work) {
     std::vector<pictures::WebPicture> results;
     RunWithProgress(window,
-                    {QStringLiteral("Modern web site"), QStringLiteral("Making the web pictures\u2026"),
+                    {QCoreApplication::translate("domicra::Progress", "Modern web site"),
+                     QCoreApplication::translate("domicra::Progress", "Making the web pictures…"),
                      QStringLiteral("pictureProgress")},
                     [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
                       pictures::WebPictureOptions options;
@@ -79,12 +81,29 @@ void UseFlyerProgressDialog(QWidget* owner) {
   flyer::SetFlyerRunner([window](const flyer::FlyerWork& work) {
     flyer::FlyerResult result;
     RunWithProgress(window,
-                    {QString::fromLatin1(flyer::kFlyerChooserTitle), QStringLiteral("Making the flyer\u2026"),
+                    {QString::fromLatin1(flyer::kFlyerChooserTitle),
+                     QCoreApplication::translate("domicra::Progress", "Making the flyer…"),
                      QStringLiteral("flyerProgress")},
                     [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
                       result = work(&cancel, progress);
                     });
     return result;
+  });
+}
+
+ProgressText ImportProgressText() {
+  return {QCoreApplication::translate("domicra::Menu", "Import listing"),
+          QCoreApplication::translate("domicra::Progress", "Downloading the pictures…"),
+          QStringLiteral("importProgress")};
+}
+
+void UseImportProgressDialog(QWidget* owner) {
+  QPointer<QWidget> window(owner);
+  SetImportRunner([window](const ImportWork& work) {
+    RunWithProgress(window, ImportProgressText(),
+                    [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
+                      work(&cancel, progress);
+                    });
   });
 }
 

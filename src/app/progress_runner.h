@@ -30,5 +30,8 @@ void RunWithProgress(QWidget* owner, const ProgressText& text, const ProgressWor
 // Makes the modern style's picture work and the flyer run under RunWithProgress, owned by owner.
 void UsePictureProgressDialog(QWidget* owner);
 void UseFlyerProgressDialog(QWidget* owner);
+// And the downloads of File > Import listing…, with this text.
+void UseImportProgressDialog(QWidget* owner);
+ProgressText ImportProgressText();
 
 }  // namespace domicra

@@ -29,6 +29,11 @@ std::string ShownText(const std::string& utf8) {
   return out;
 }
 
+ImportRunner& Runner() {
+  static ImportRunner runner;
+  return runner;
+}
+
 std::string ProblemLines(const std::vector<exchange::FieldProblem>& problems) {
   std::string lines;
   for (const auto& problem : problems)
@@ -37,6 +42,8 @@ std::string ProblemLines(const std::vector<exchange::FieldProblem>& problems) {
 }
 
 }  // namespace
+
+void SetImportRunner(ImportRunner runner) { Runner() = std::move(runner); }
 
 bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
   if (!CheckUnsavedChanges(p)) return false;
@@ -71,7 +78,20 @@ bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
   }
   exchange::PictureOptions pictures;
   pictures.folder = WithOneTrailingSeparator(FolderOf(path)) + "pictures";
-  std::vector<exchange::ImportedListing> imported = exchange::ImportRecords({records[index]}, pictures);
+  std::vector<exchange::ImportedListing> imported;
+  bool cancelled = false;
+  ImportWork work = [&](const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress) {
+    pictures.limits.cancel = cancel;
+    pictures.progress = progress;
+    imported = exchange::ImportRecords({records[index]}, pictures);
+    cancelled = cancel && cancel->load();
+  };
+  const ImportRunner runner = Runner();
+  if (runner)
+    runner(work);
+  else
+    work(nullptr, {});
+  if (cancelled || imported.empty()) return false;
   exchange::ImportedListing& item = imported.front();
   if (!item.problems.empty()) {
     p.platform->ShowMessageWithDetails("The listing cannot be opened: these values cannot be held by a project.",

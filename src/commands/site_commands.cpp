@@ -23,7 +23,7 @@ site::SiteRunResult WriteSite(Program& p, const site::SiteRunOptions& options) {
   site::SiteRunResult result = site::RunSite(p, options);
   ShowProblems(*p.platform, result.problems);
   if (result.ranToEnd && result.failures.empty() && options.reportSuccess)
-    p.platform->ShowMessage("See the full package at:\r\n" + p.session.htmlOutputFolder,
+    p.platform->ShowMessage("See the full package at:\r\n" + fs::PathForMessage(p.session.htmlOutputFolder),
                             "Web cite is created successfully !", MessageIcon::Information, MessageButtons::Ok);
   if (options.openMainPage && result.mainPageToOpen) p.platform->OpenWithShell(p.session.htmlOutputPath);
   return result;

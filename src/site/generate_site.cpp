@@ -263,6 +263,23 @@ std::string PictureTarget(const std::string& imageFolder, std::string_view stem,
   return target;
 }
 
+std::string PageLinkOfName(std::string_view name) {
+  if (auto text = fs::ProjectTextOfPath(name)) return *text;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string link;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80 && byte != '%') {
+      link += c;
+    } else {
+      link += '%';
+      link += kHex[byte >> 4];
+      link += kHex[byte & 15];
+    }
+  }
+  return link;
+}
+
 void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = nullptr) {
   Listing& l = p.document.listing;
   const Session& s = p.session;
@@ -270,7 +287,8 @@ void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = n
   // looked for once per run.
   std::array<bool, 9> found{};
   if (!present) {
-    for (size_t i = 0; i < kImageSlotFields.size(); ++i) found[i] = PictureExists(l[kImageSlotFields[i]]);
+    for (size_t i = 0; i < kImageSlotFields.size(); ++i)
+      found[i] = PictureExists(fs::PathOfProjectText(l[kImageSlotFields[i]]));
     present = &found;
   }
   // One buffer serves every page of every run on this thread.
@@ -278,7 +296,11 @@ void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = n
   page.clear();
   PageValues values;
   values.pageBgColor = PageBgColor(PageColourIndex(l));
-  values.mainPageName = MainPageName(s.htmlOutputPath);
+  // The pages are Windows-1252: the main page's name as it reads there, or, when the code page
+  // cannot hold it, its UTF-8 bytes escaped as a browser takes them.
+  static thread_local std::string mainPageLink;
+  mainPageLink = PageLinkOfName(MainPageName(s.htmlOutputPath));
+  values.mainPageName = mainPageLink;
   values.picturesPresent = present;
   MainPageText(page, l, values);
   run.WritePage(s.htmlOutputPath, page, true);
@@ -363,7 +385,7 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   };
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
-    if (same(p.document.listing[slot])) return "it is the picture " + p.document.listing[slot];
+    if (same(fs::PathOfProjectText(p.document.listing[slot]))) return "it is the picture " + p.document.listing[slot];
   const std::string images =
       StripTrailingSeparators(p.session.programFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
   for (const char* fixed : kFixedSiteImages)
@@ -454,7 +476,8 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   // the pages go by what was found.
   std::array<bool, 9> present{};
   std::array<fs::SourceFile, 9> pictures;
-  for (size_t i = 0; i < kImageSlotFields.size(); ++i) present[i] = OpenPicture(l[kImageSlotFields[i]], pictures[i]);
+  for (size_t i = 0; i < kImageSlotFields.size(); ++i)
+    present[i] = OpenPicture(fs::PathOfProjectText(l[kImageSlotFields[i]]), pictures[i]);
   auto slot = [&](FieldId field) {
     size_t i = 0;
     while (i + 1 < kImageSlotFields.size() && kImageSlotFields[i] != field) ++i;
@@ -462,13 +485,13 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   };
   auto exists = [&](FieldId field) { return present[slot(field)]; };
   auto copyPicture = [&](FieldId field, std::string_view stem) {
-    const std::string& path = l[field];
+    const std::string path = fs::PathOfProjectText(l[field]);
     copy(path, pictures[slot(field)], PictureTarget(imageFolder, stem, path));
   };
 
   const std::string& photo = l[RE_AGENT_PHOTO];
   if (!exists(RE_AGENT_PHOTO)) {
-    result.problems.push_back({Severity::Note, photo + "\r" + p.platform->CurrentFolder(), {}});
+    result.problems.push_back({Severity::Note, photo + "\r" + fs::PathForMessage(p.platform->CurrentFolder()), {}});
     AddError(result, "File not found!\r\nRealtor image");
     return stop();
   }

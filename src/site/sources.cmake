@@ -38,12 +38,6 @@ else()
   set(DOMICRA_DATA_RELATIVE_FOLDER "${DOMICRA_DATA_INSTALL_DIR}")
 endif()
 
-# Where an installed program finds its media module (the picture, flyer and SFTP work; see
-# src/media), absolute and relative to the prefix. A program run from stage/ finds it beside itself.
-set(DOMICRA_MODULE_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/domicra")
-set(DOMICRA_MODULE_RELATIVE_FOLDER "${DOMICRA_MODULE_INSTALL_DIR}")
-set(DOMICRA_INSTALLED_MODULE_FOLDER "${CMAKE_INSTALL_PREFIX}/${DOMICRA_MODULE_INSTALL_DIR}")
-
 # The version and these folders reach the code through one generated header.
 if(PROJECT_VERSION_MINOR LESS 10)
   set(DOMICRA_VERSION_MINOR_2 "${PROJECT_VERSION_MINOR}0")

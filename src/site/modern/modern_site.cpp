@@ -1,15 +1,22 @@
 #include "site/modern/modern_site.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 
+#include "flyer/flyer.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
+#include "site/modern/page_words.h"
 #include "site/site_record.h"
 #include "site/site_rules.h"
 
@@ -18,6 +25,7 @@ namespace domicra::site::modern {
 namespace {
 
 std::mutex runnerMutex;
+std::atomic<bool> flyerWithSite{false};
 PictureRunner& Runner() {
   static PictureRunner runner;
   return runner;
@@ -61,7 +69,19 @@ void RemoveStalePictures(const std::string& images, const std::map<std::string, 
   }
 }
 
+// Now in UTC as a calendar's DTSTAMP.
+std::string CalendarStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+  return buf;
+}
+
 }  // namespace
+
+void SetFlyerWithSite(bool on) { flyerWithSite = on; }
 
 void SetPictureRunner(PictureRunner runner) {
   std::lock_guard<std::mutex> lock(runnerMutex);
@@ -85,7 +105,7 @@ SiteRunResult RunModernSite(Program& p) {
   const std::string folder = WithOneTrailingSeparator(s.htmlOutputFolder);
   const std::string images = folder + kPictureFolder;
 
-  if (!PictureExists(l[RE_OBJECT_TITLEIMAGE])) {
+  if (!PictureExists(fs::PathOfProjectText(l[RE_OBJECT_TITLEIMAGE]))) {
     AddError(result, "File not found!\r\nTitle image");
     result.stopped = true;
     return result;
@@ -109,7 +129,8 @@ SiteRunResult RunModernSite(Program& p) {
   // The pictures that exist, in page order; the agent's photo only when the agent is shown.
   std::vector<pictures::WebPictureJob> jobs;
   std::vector<int> additionalOf;  // additional picture number of each job, 0 for the others
-  auto add = [&](const std::string& path, std::string stem, int additional, int maxWidth) {
+  auto add = [&](const std::string& projectText, std::string stem, int additional, int maxWidth) {
+    const std::string path = fs::PathOfProjectText(projectText);
     if (!PictureExists(path)) return;
     jobs.push_back({path, std::move(stem), maxWidth});
     additionalOf.push_back(additional);
@@ -191,6 +212,42 @@ SiteRunResult RunModernSite(Program& p) {
       result.failures.push_back({path, why});
     }
   };
+  // The flyer beside the page, when asked for: the page links it only when it was made.
+  if (flyerWithSite) {
+    flyer::FlyerOptions options;
+    options.unbranded = unbranded;
+    flyer::FlyerResult sheet = flyer::MakeFlyer(l, options);
+    if (sheet.ok) {
+      write(folder + kFlyerName, sheet.pdf, false);
+      input.flyer = result.failures.empty() || result.failures.back().path != folder + kFlyerName;
+    } else {
+      result.problems.push_back({Severity::Note, "No flyer was made: " + sheet.error, {}});
+    }
+  }
+  // A calendar file per open house; those of dates taken out are removed.
+  const std::vector<OpenHouse> houses = OpenHousesOf(l);
+  const std::string pageAddress = SiteFolderAddress(input.siteAddress);
+  for (int n = 1; n <= kMaxOpenHouses; ++n) {
+    const std::string path = folder + CalendarFileName(n);
+    if (n > static_cast<int>(houses.size())) {
+      if (fs::IsOrdinaryFile(path)) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+      }
+      continue;
+    }
+    const OpenHouse& h = houses[static_cast<size_t>(n - 1)];
+    CalendarEvent event;
+    const std::string name = Cp1252ToUtf8(Trim(l[RE_OBJECT_NAME])), where = Cp1252ToUtf8(Trim(l[RE_OBJECT_ADDRESS]));
+    const Words& w = WordsFor(LanguageOf(l));
+    event.summary = std::string(w.openHouse) + ": " + (name.empty() ? (where.empty() ? std::string(w.propertyForSale) : where) : name);
+    event.location = where;
+    event.url = pageAddress.empty() ? std::string() : pageAddress + (input.mainPageName == "index.html" ? "" : input.mainPageName);
+    event.description = event.url;
+    event.uid = Sha256Hex(name + "\n" + where + "\n" + StartText(h)).substr(0, 32) + "@domicra";
+    event.stamp = CalendarStamp();
+    write(path, CalendarText(h, event), false);
+  }
   write(folder + kStyleSheetName, StyleSheetText(), false);
   write(folder + kScriptName, ScriptText(), false);
   write(s.htmlOutputPath, PageText(l, input), true);

@@ -16,6 +16,9 @@ using PictureWork = std::function<std::vector<pictures::WebPicture>(const pictur
 // the window shows a progress dialog with Cancel, the command-line tool a progress line.
 using PictureRunner = std::function<std::vector<pictures::WebPicture>(const PictureWork&)>;
 void SetPictureRunner(PictureRunner runner);
+// Makes flyer.pdf beside the page in every modern run from now on (generate --with-flyer).
+void SetFlyerWithSite(bool on);
+
 // Runs picture work through the current runner.
 std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work);
 
