@@ -8,7 +8,7 @@
 #include <ctime>
 #include <ostream>
 
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 
 extern char** environ;

@@ -10,9 +10,9 @@
 
 #include <sys/stat.h>
 
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "site/modern/modern_site.h"
 #include "site/pages.h"
 #include "site/presenting_gif.h"
@@ -281,8 +281,8 @@ std::string PageLinkOfName(std::string_view name) {
 }
 
 void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = nullptr) {
-  Listing& l = p.listing;
-  const AppState& s = p.state;
+  Listing& l = p.document.listing;
+  const Session& s = p.session;
   // Every page asks about the area and plan pictures, the gallery about the others too: each is
   // looked for once per run.
   std::array<bool, 9> found{};
@@ -295,26 +295,32 @@ void StagePages(Program& p, SiteRun& run, const std::array<bool, 9>* present = n
   static thread_local std::string page;
   page.clear();
   PageValues values;
-  values.pageBgColor = PageBgColor(s.HtmlColorIndex);
+  values.pageBgColor = PageBgColor(PageColourIndex(l));
   // The pages are Windows-1252: the main page's name as it reads there, or, when the code page
   // cannot hold it, its UTF-8 bytes escaped as a browser takes them.
   static thread_local std::string mainPageLink;
-  mainPageLink = PageLinkOfName(MainPageName(s.HtmlOutputPath));
+  mainPageLink = PageLinkOfName(MainPageName(s.htmlOutputPath));
   values.mainPageName = mainPageLink;
   values.picturesPresent = present;
   MainPageText(page, l, values);
-  run.WritePage(s.HtmlOutputPath, page, true);
+  run.WritePage(s.htmlOutputPath, page, true);
 
   auto subPage = [&](const char* name, void (*text)(std::string&, const Listing&, const PageValues&)) {
     page.clear();
     text(page, l, values);
-    run.WritePage(s.HtmlOutputFolder + name, page);
+    run.WritePage(s.htmlOutputFolder + name, page);
   };
   subPage("_calculator.html", CalculatorPageText);
   subPage("_realtor.html", RealtorPageText);
   subPage("_gallery.html", GalleryPageText);
-  if ((*present)[1]) subPage("_area.html", AreaPageText);
-  if ((*present)[3]) subPage("_plan.html", PlanPageText);
+  if ((*present)[1])
+    subPage("_area.html", [](std::string& o, const Listing& listing, const PageValues& pageValues) {
+      PicturePageText(o, listing, pageValues, PicturePage::Area);
+    });
+  if ((*present)[3])
+    subPage("_plan.html", [](std::string& o, const Listing& listing, const PageValues& pageValues) {
+      PicturePageText(o, listing, pageValues, PicturePage::Plan);
+    });
 }
 
 }  // namespace
@@ -365,7 +371,7 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   for (std::string_view record : {std::string_view(kSiteRecordName), std::string_view(kUnfinishedRecordName)})
     if (name == record) return "the name " + std::string(record) + " belongs to the site's record";
 
-  const std::string& base = p.state.StartupFolder;
+  const std::string& base = p.session.startupFolder;
   const std::filesystem::path target = Comparable(mainPage, base);
   // The main page is looked at once; one that does not exist yet is no other file under another
   // name.
@@ -379,9 +385,9 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   };
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
-    if (same(fs::PathOfProjectText(p.listing[slot]))) return "it is the picture " + p.listing[slot];
+    if (same(fs::PathOfProjectText(p.document.listing[slot]))) return "it is the picture " + p.document.listing[slot];
   const std::string images =
-      StripTrailingSeparators(p.state.ProgramFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
+      StripTrailingSeparators(p.session.programFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
   for (const char* fixed : kFixedSiteImages)
     if (same(images + fixed)) return "it is the site image " + images + fixed;
   return {};
@@ -409,13 +415,13 @@ void WriteSitePages(Program& p, SiteRunResult& result) {
 }
 
 SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
-  if (modern::ModernChosen(p.state)) return modern::RunModernSite(p);
+  if (ModernStyleChosen(p.document.listing)) return modern::RunModernSite(p);
   SiteRunResult result;
-  const AppState& s = p.state;
-  SiteRecorder recorder(s.HtmlOutputFolder, kClassicStyle, s.HtmlOutputPath);
+  const Session& s = p.session;
+  SiteRecorder recorder(s.htmlOutputFolder, kClassicStyle, s.htmlOutputPath);
   SiteRun run(result, &recorder);
-  Listing& l = p.listing;
-  const std::string imageFolder = ImageFolder(s.HtmlOutputFolder);
+  Listing& l = p.document.listing;
+  const std::string imageFolder = ImageFolder(s.htmlOutputFolder);
 
   // A link planted as the image folder would send the copies elsewhere: it is replaced by a folder.
   if (fs::IsSymbolicLink(imageFolder)) fs::RemoveFile(imageFolder);
@@ -446,13 +452,13 @@ SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   // bytes and its copy read the same file, and the first one missing stops the run as the check's
   // answer would.
   const bool checked = options.dataFolder != nullptr;
-  const bool hasOrdinaryFile = checked ? options.dataFolder->hasOrdinaryFile : fs::HasOrdinaryFile(s.ProgramFolder);
+  const bool hasOrdinaryFile = checked ? options.dataFolder->hasOrdinaryFile : fs::HasOrdinaryFile(s.programFolder);
   if (!hasOrdinaryFile) {
-    AddError(result, s.ProgramFolder + kCrLf + "Folder not found!");
+    AddError(result, s.programFolder + kCrLf + "Folder not found!");
     return stop();
   }
 
-  const std::string dataFolder = StripTrailingSeparators(s.ProgramFolder);
+  const std::string dataFolder = StripTrailingSeparators(s.programFolder);
   for (int i = 0; i < static_cast<int>(std::size(kFixedSiteImages)); ++i) {
     const char* name = kFixedSiteImages[i];
     std::string relative = std::string(1, kPathSeparator) + "Domicra_Images" + kPathSeparator + name;

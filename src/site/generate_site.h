@@ -9,7 +9,7 @@
 
 #include "platform/fs.h"
 #include "platform/problem.h"
-#include "project/app_state.h"
+#include "project/program.h"
 #include "site/sha256.h"
 
 namespace domicra::site {

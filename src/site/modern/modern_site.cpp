@@ -10,10 +10,10 @@
 #include <set>
 
 #include "flyer/flyer.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/page_words.h"
@@ -83,10 +83,6 @@ std::string CalendarStamp() {
 
 void SetFlyerWithSite(bool on) { flyerWithSite = on; }
 
-bool ModernChosen(const AppState& s) {
-  return AsciiLower(Trim(s.Extensions[static_cast<size_t>(Extension::SiteStyle)])) == "modern";
-}
-
 void SetPictureRunner(PictureRunner runner) {
   std::lock_guard<std::mutex> lock(runnerMutex);
   Runner() = std::move(runner);
@@ -103,13 +99,10 @@ std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work) {
 
 SiteRunResult RunModernSite(Program& p) {
   SiteRunResult result;
-  const AppState& s = p.state;
-  // The listing with the settings of this run (the window keeps them beside the boxes).
-  Listing withSettings = p.listing;
-  withSettings.extensions = s.Extensions;
-  const Listing& l = withSettings;
-  const bool unbranded = Trim(s.Extensions[static_cast<size_t>(Extension::Unbranded)]) == "1";
-  const std::string folder = WithOneTrailingSeparator(s.HtmlOutputFolder);
+  const Listing& l = p.document.listing;
+  const Session& s = p.session;
+  const bool unbranded = Unbranded(l);
+  const std::string folder = WithOneTrailingSeparator(s.htmlOutputFolder);
   const std::string images = folder + kPictureFolder;
 
   if (!PictureExists(fs::PathOfProjectText(l[RE_OBJECT_TITLEIMAGE]))) {
@@ -118,7 +111,7 @@ SiteRunResult RunModernSite(Program& p) {
     return result;
   }
   std::string reason;
-  SiteRecorder recorder(s.HtmlOutputFolder, kModernStyle, s.HtmlOutputPath);
+  SiteRecorder recorder(s.htmlOutputFolder, kModernStyle, s.htmlOutputPath);
   if (!fs::IsFolder(images) && !fs::CreateFolder(images, &reason)) {
     // Nothing of the site was touched: the classic style's wording, the file in the details.
     result.failures.push_back({images, reason});
@@ -175,11 +168,11 @@ SiteRunResult RunModernSite(Program& p) {
   }
 
   PageInput input;
-  input.htmlColorIndex = s.HtmlColorIndex;
-  input.mainPageName = std::string(MainPageName(s.HtmlOutputPath));
-  input.siteAddress = s.Extensions[static_cast<size_t>(Extension::SiteAddress)];
+  input.htmlColorIndex = PageColourIndex(l);
+  input.mainPageName = std::string(MainPageName(s.htmlOutputPath));
+  input.siteAddress = l[Extension::SiteAddress];
   input.unbranded = unbranded;
-  input.currency = CurrencyCode(s.Extensions[static_cast<size_t>(Extension::Currency)]);
+  input.currency = CurrencyCode(l[Extension::Currency]);
   input.defaultCurrency = DefaultCurrency();
   int number = 1;
   for (size_t k = 0; k < jobs.size(); ++k) {
@@ -257,7 +250,7 @@ SiteRunResult RunModernSite(Program& p) {
   }
   write(folder + kStyleSheetName, StyleSheetText(), false);
   write(folder + kScriptName, ScriptText(), false);
-  write(s.HtmlOutputPath, PageText(l, input), true);
+  write(s.htmlOutputPath, PageText(l, input), true);
   // Last, the record: complete only when every file was written.
   if (!recorder.Finish(result.failures.empty(), &reason)) result.failures.push_back({recorder.RecordPath(), reason});
 

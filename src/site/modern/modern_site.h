@@ -5,13 +5,10 @@
 #include <vector>
 
 #include "pictures/web_pictures.h"
-#include "project/app_state.h"
+#include "project/program.h"
 #include "site/generate_site.h"
 
 namespace domicra::site::modern {
-
-// True when the listing's current settings choose the modern style.
-bool ModernChosen(const AppState& s);
 
 // The picture work of a run, given the progress and cancel it should use.
 using PictureWork = std::function<std::vector<pictures::WebPicture>(const pictures::WebPictureOptions&)>;
