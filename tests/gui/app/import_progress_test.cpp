@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "commands/import_command.h"
+#include "project/form_sync.h"
 #include "support/app_fixture.h"
 #include "support/http_server.h"
 #include "support/picture_bytes.h"
@@ -33,6 +34,8 @@ TEST_F(ImportProgress, CancelWhileDownloadingKeepsTheWindowsListing) {
   // As the change check leaves them, so that it changes nothing itself.
   program().document.listing[RE_VIRTUAL_TOUR] = "0";
   program().document.listing[RE_HTML_COLOR] = "0";
+  // The typed values reach the document when the window is captured, as the change check does.
+  CaptureWindow(program());
   const Listing before = program().document.listing;
   fake.answers.push_back(MessageAnswer::No);  // the change check: keep the typed values unsaved
   fake.fileChoices = {dir / "one.json"};

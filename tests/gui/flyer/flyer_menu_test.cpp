@@ -58,8 +58,11 @@ TEST_F(FlyerMenu, MakesTheFlyerOfTheWindowAndOpensIt) {
   EXPECT_NE(text.find("275,000"), std::string::npos);
   EXPECT_NE(text.find("Robin Hale"), std::string::npos);
   EXPECT_NE(text.find("https://example.org/barn"), std::string::npos);
-  // The listing itself stays as it was: making a flyer is not an edit.
-  EXPECT_EQ(program().document.listing[RE_OBJECT_PRICE], "");
+  // Making a flyer is not a save: the saved copy stays as it was, and the typed price is still an
+  // unsaved change of the listing.
+  EXPECT_EQ(program().document.saved[RE_OBJECT_PRICE], "");
+  EXPECT_EQ(program().document.listing[RE_OBJECT_PRICE], "275,000");
+  EXPECT_TRUE(program().document.Changed());
 }
 
 TEST_F(FlyerMenu, CancelledChooserMakesNothing) {
