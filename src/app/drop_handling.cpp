@@ -62,19 +62,6 @@ bool DropHandler::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
-namespace {
-
-std::string WithPlaceholders(const QString& text) {
-  std::string out;
-  ForEachCodePoint(text, [&](char32_t cp, QStringView) {
-    auto byte = CodePointToCp1252(cp);
-    out += byte ? static_cast<char>(*byte) : '?';
-  });
-  return out;
-}
-
-}  // namespace
-
 std::string RefusedDropText(const std::string& file) {
   return "This is not a picture that Domicra can use, or the file is missing:\r\n" + file +
          "\r\nUse a .jpg, .jpeg, .gif or .bmp file.";

@@ -48,16 +48,6 @@ QPushButton* MakeButton(QWidget* parent, ControlId id, const char* text, QRect p
   return button;
 }
 
-// The text with '?' for every character Windows-1252 cannot hold, for messages.
-std::string WithPlaceholders(const QString& text) {
-  std::string out;
-  ForEachCodePoint(text, [&](char32_t cp, QStringView) {
-    auto byte = CodePointToCp1252(cp);
-    out += byte ? static_cast<char>(*byte) : '?';
-  });
-  return out;
-}
-
 }  // namespace
 
 QThreadPool& PreviewDecodePool() {

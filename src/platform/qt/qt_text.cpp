@@ -24,6 +24,15 @@ QString FirstUnencodable(const QString& text) {
   return first;
 }
 
+std::string WithPlaceholders(const QString& text) {
+  std::string out;
+  ForEachCodePoint(text, [&](char32_t cp, QStringView) {
+    auto byte = CodePointToCp1252(cp);
+    out += byte ? static_cast<char>(*byte) : '?';
+  });
+  return out;
+}
+
 static bool IsLineBreak(QChar c) {
   return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar::LineSeparator;
 }

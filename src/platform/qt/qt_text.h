@@ -36,6 +36,9 @@ std::optional<std::string> FromQt(const QString& text);
 // The first character of text that Windows-1252 cannot hold, or an empty string.
 QString FirstUnencodable(const QString& text);
 
+// The text in Windows-1252 with '?' for every character it cannot hold, for messages.
+std::string WithPlaceholders(const QString& text);
+
 // Length of a box's text as the program stores it: every line break (LF, line or paragraph
 // separator) counts two, for CR LF.
 qsizetype StoredLength(const QString& text);
