@@ -18,7 +18,6 @@
 
 #include "app/help_links.h"
 #include "app/main_window_tables.h"
-#include "app/progress_runner.h"
 #include "app/publish_dialog.h"
 #include "app/resources.h"
 #include "app/site_style_dialog.h"
@@ -96,8 +95,6 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
-  UsePictureProgressDialog(this);
-  UseFlyerProgressDialog(this);
 
   auto* form = new QWidget(this);
   form->setObjectName(QStringLiteral("Form"));

@@ -17,6 +17,7 @@
 #include "listing/text.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
+#include "site/site_run.h"
 #include "site/modern/numbers.h"
 
 namespace domicra {
@@ -40,7 +41,7 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   modern_->setObjectName(QStringLiteral("modernStyle"));
   styleLayout->addWidget(classic_);
   styleLayout->addWidget(modern_);
-  (site::modern::ModernChosen(state) ? modern_ : classic_)->setChecked(true);
+  (site::ModernStyle(Setting(state, Extension::SiteStyle)) ? modern_ : classic_)->setChecked(true);
   layout->addWidget(styles);
 
   auto* form = new QFormLayout;

@@ -307,7 +307,6 @@ int RunBatch(const Args& args, Console& io) {
   }
   BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup, style, {}, SystemToday()};
   settings.dataCheck = site::CheckDataFolder(WithOneTrailingSeparator(settings.data));
-  ShowPictureProgressOnTerminal(io.err);
 
   // Names are settled first, in listing order: a later project of the same name is skipped.
   const size_t total = projects.size();

@@ -82,7 +82,6 @@ int RunGenerate(const Args& args, Console& io) {
     return kExitFailed;
   }
   ApplyStyleChoice(style, p);
-  ShowPictureProgressOnTerminal(io.err);
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
   if (std::string problem = MainPageTargetProblem(p, p.state.HtmlOutputPath, *project); !problem.empty()) {
     io.err << ConsoleMessageLine("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem,

@@ -17,7 +17,7 @@ namespace domicra::media {
 // Raised whenever a function is added or its signature changes (or a class it returns, such as
 // publish::Destination, changes, or an options struct it takes, such as flyer::FlyerOptions), so
 // that a stale module is refused.
-inline constexpr int kMediaFunctionsVersion = 3;
+inline constexpr int kMediaFunctionsVersion = 4;
 
 struct MediaFunctions {
   int version = kMediaFunctionsVersion;

@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "platform/qt/text_boxes.h"
 #include "project/project_file.h"
+#include "platform/qt/qt_platform.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -29,6 +30,9 @@ class AppTest : public ::testing::Test {
     s.ProgramFolder = s.PictureFolder = s.SaveFolder = s.OpenFolder = dir.path() + "/";
     SetDefaultLabels(shell.program.listing);
     window = std::make_unique<MainWindow>(shell);
+    // Long work goes to the progress window the program's platform shows.
+    qt.SetDialogOwner(window.get());
+    fake.longWork = [this](const LongWorkText& text, const LongWork& work) { qt.RunLongWork(text, work); };
     shell.mainWindow = window.get();
     shell.program.form = window.get();
     window->show();
@@ -52,6 +56,7 @@ class AppTest : public ::testing::Test {
 
   TempDir dir;
   FakePlatform fake;
+  QtPlatform qt;
   AppShell shell;
   std::unique_ptr<MainWindow> window;
 };

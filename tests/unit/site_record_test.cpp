@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "site/generate_site.h"
 #include "site/modern/modern_site.h"
@@ -61,14 +64,17 @@ class SiteRecordTest : public ::testing::Test {
     p.listing[RE_OBJECT_NAME] = "Oak House";
     w.Prepare(p, platform, 4);
   }
-  void TearDown() override { site::modern::SetPictureRunner({}); }
+  // How a modern run's pictures are run (empty: at once).
+  site::PictureRunner pictureRunner;
 
   site::SiteRunResult Run(const std::string& style, const std::string& mainPage = "index.html") {
     p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = style;
     p.state.HtmlOutputPath = w.out + "/" + mainPage;
     p.state.HtmlOutputFolder = w.out + "/";
     Listing kept = p.listing;
-    site::SiteRunResult result = site::RunSite(p);
+    site::SiteRunOptions options;
+    options.pictureRunner = pictureRunner;
+    site::SiteRunResult result = site::RunSite(p, options);
     p.listing = kept;
     return result;
   }
@@ -120,6 +126,53 @@ TEST_F(SiteRecordTest, EveryRunRecordsEachFileItWrote) {
     EXPECT_EQ(listed, onDisk);
     EXPECT_EQ(privateListed, c.privateFiles);
     for (const auto& path : c.mustList) EXPECT_TRUE(listed.count(path)) << path;
+    EXPECT_EQ(Check(), "");
+  }
+}
+
+// A copied picture's entry keeps its source's stamp. A run again takes the recorded digest of a
+// source that did not change; a source changed in place (same size, other bytes), or replaced by
+// another file, is hashed again: the record always holds the digest of what is on disk.
+TEST_F(SiteRecordTest, ARunAgainReusesOnlyTheDigestsOfUnchangedSources) {
+  const std::string title = "ImagexOut/title.jpg", agent = "ImagexOut/agent.jpg";
+  ASSERT_TRUE(Run("classic").Complete());
+  const SiteRecord first = ReadRecord(w.out);
+  ASSERT_NE(Entry(first, title), nullptr);
+  EXPECT_NE(Entry(first, title)->source, "");
+  EXPECT_EQ(Entry(first, "index.html")->source, "") << "the run's own files have no source";
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // what happens to the title's source before the run
+    bool sameDigest;
+  };
+  const std::string house = w.pics + "/house.jpg";
+  const std::vector<Case> cases = {
+      {"unchanged", [] {}, true},
+      {"changed in place, same size",
+       [&] {
+         std::string bytes = ReadBytes(house);
+         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
+         std::FILE* f = std::fopen(house.c_str(), "r+b");
+         ASSERT_NE(f, nullptr);
+         std::fwrite(bytes.data(), 1, bytes.size(), f);
+         std::fclose(f);
+       },
+       false},
+      {"replaced by another file", [&] { MakeJpeg(house, 320, 240); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SiteRecord before = ReadRecord(w.out);
+    // File times tick with the kernel's coarse clock: a change must land on a later tick.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    c.change();
+    ASSERT_TRUE(Run("classic").Complete());
+    const SiteRecord after = ReadRecord(w.out);
+    const std::string disk = ReadBytes(w.out + "/" + title);
+    EXPECT_EQ(Entry(after, title)->sha256, Sha256Hex(disk));
+    EXPECT_EQ(Entry(after, title)->sha256 == Entry(before, title)->sha256, c.sameDigest);
+    EXPECT_EQ(*Entry(after, agent), *Entry(before, agent)) << "the untouched agent photo keeps its entry";
     EXPECT_EQ(Check(), "");
   }
 }
@@ -219,16 +272,17 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
          sfs::create_directories(t.w.out + "/_gallery.html/x");
        },
        false, "_gallery.html of the site is missing or not an ordinary file"},
+      // The pictures are staged with the page: a cancelled run replaces nothing.
       {"modern: the picture run is cancelled", "modern",
-       [](SiteRecordTest&) {
-         site::modern::SetPictureRunner([](const site::modern::PictureWork& work) {
+       [](SiteRecordTest& t) {
+         t.pictureRunner = [](const site::PictureWork& work) {
            static std::atomic<bool> cancel{true};
            pictures::WebPictureOptions options;
            options.cancel = &cancel;
            return work(options);
-         });
+         };
        },
-       true},
+       false},
       {"classic: the data folder is gone", "classic",
        [](SiteRecordTest& t) { t.p.state.ProgramFolder = t.w.dir / "nowhere/"; }, false},
       {"modern: the title picture is gone", "modern",
@@ -246,7 +300,7 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
     site::SiteRunResult result = Run(c.style);
     p.listing = listing;
     p.state.ProgramFolder = programFolder;
-    site::modern::SetPictureRunner({});
+    pictureRunner = {};
     EXPECT_FALSE(result.Complete());
     if (c.replacesFiles) {
       EXPECT_FALSE(ReadRecord(w.out).complete);
@@ -365,9 +419,9 @@ TEST(SiteRecordFormat, BadRecordsAreRefusedWhole) {
   good.complete = true;
   good.style = "modern";
   good.mainPage = "index.html";
-  good.files = {{"index.html", 12, std::string(64, 'a'), "modern", RecordedRole::Site},
-                {"ImagexOut/title.jpg", 3, std::string(64, 'b'), "classic", RecordedRole::Kept},
-                {"images/pictures.cache", 9, std::string(64, 'c'), "modern", RecordedRole::Private}};
+  good.files = {{"index.html", 12, std::string(64, 'a'), "modern", RecordedRole::Site, ""},
+                {"ImagexOut/title.jpg", 3, std::string(64, 'b'), "classic", RecordedRole::Kept, "2049:131:3:17:18"},
+                {"images/pictures.cache", 9, std::string(64, 'c'), "modern", RecordedRole::Private, ""}};
   const std::string json = site::SiteRecordToJson(good);
   std::string reason;
   std::optional<SiteRecord> back = site::SiteRecordFromJson(json, &reason);
@@ -414,6 +468,9 @@ TEST(SiteRecordFormat, BadRecordsAreRefusedWhole) {
       {"a negative size", with("\"size\": 3", "\"size\": -3"), "size"},
       {"a size as text", with("\"size\": 3", "\"size\": \"3\""), "size"},
       {"a size beyond the cap", with("\"size\": 3", "\"size\": 99999999999999"), "size"},
+      {"a source stamp as a number", with("\"2049:131:3:17:18\"", "7"), "source stamp"},
+      {"a source stamp with letters", with("2049:131:3:17:18", "2049:131:x:17:18"), "source stamp"},
+      {"an empty source stamp", with("\"2049:131:3:17:18\"", "\"\""), "source stamp"},
       {"a short hash", with(std::string(64, 'b'), std::string(63, 'b')), "SHA-256"},
       {"an upper-case hash", with(std::string(64, 'b'), std::string(64, 'B')), "SHA-256"},
       {"an unknown role", with("\"kept\"", "\"other\""), "role"},

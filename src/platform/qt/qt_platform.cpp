@@ -1,5 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
+#include "platform/qt/progress_runner.h"
+
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -151,6 +153,12 @@ bool QtPlatform::SetCurrentFolder(const std::string& folder) { return fs::SetCur
 LocalDate QtPlatform::Today() {
   QDate d = QDate::currentDate();
   return LocalDate{d.year(), d.month(), d.day()};
+}
+
+void QtPlatform::RunLongWork(const LongWorkText& text, const LongWork& work) {
+  RunWithProgress(owner_, {QString::fromStdString(text.title), QString::fromStdString(text.label),
+                           QString::fromStdString(text.name)},
+                  work);
 }
 
 }  // namespace domicra

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <set>
 
 #include "listing/text.h"
@@ -12,16 +11,11 @@
 #include "site/modern/modern_page.h"
 #include "site/site_record.h"
 #include "site/site_rules.h"
+#include "site/site_writer.h"
 
 namespace domicra::site::modern {
 
 namespace {
-
-std::mutex runnerMutex;
-PictureRunner& Runner() {
-  static PictureRunner runner;
-  return runner;
-}
 
 constexpr char kCrLf[] = "\r\n";
 
@@ -63,31 +57,16 @@ void RemoveStalePictures(const std::string& images, const std::map<std::string, 
 
 }  // namespace
 
-bool ModernChosen(const AppState& s) {
-  return AsciiLower(Trim(s.Extensions[static_cast<size_t>(Extension::SiteStyle)])) == "modern";
-}
-
-void SetPictureRunner(PictureRunner runner) {
-  std::lock_guard<std::mutex> lock(runnerMutex);
-  Runner() = std::move(runner);
-}
-
-std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work) {
-  PictureRunner runner;
-  {
-    std::lock_guard<std::mutex> lock(runnerMutex);
-    runner = Runner();
-  }
-  return runner ? runner(work) : work({});
-}
-
-SiteRunResult RunModernSite(Program& p) {
+SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const SiteOptions& options) {
   SiteRunResult result;
-  const Listing& l = p.listing;
-  const AppState& s = p.state;
-  const bool unbranded = Trim(s.Extensions[static_cast<size_t>(Extension::Unbranded)]) == "1";
-  const std::string folder = WithOneTrailingSeparator(s.HtmlOutputFolder);
+  const bool unbranded = options.unbranded;
+  const std::string folder = WithOneTrailingSeparator(target.folder);
   const std::string images = folder + kPictureFolder;
+  auto incomplete = [&] {
+    std::string text = "The web site is incomplete. These files could not be written:";
+    for (const SiteFailure& f : result.failures) text += kCrLf + f.path + ": " + f.reason;
+    AddError(result, std::move(text));
+  };
 
   if (!PictureExists(l[RE_OBJECT_TITLEIMAGE])) {
     AddError(result, "File not found!\r\nTitle image");
@@ -95,20 +74,13 @@ SiteRunResult RunModernSite(Program& p) {
     return result;
   }
   std::string reason;
-  SiteRecorder recorder(s.HtmlOutputFolder, kModernStyle, s.HtmlOutputPath);
+  SiteRecorder recorder(target.folder, kModernStyle, target.mainPage);
   if (!fs::IsFolder(images) && !fs::CreateFolder(images, &reason)) {
     result.failures.push_back({images, reason});
-    AddError(result, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) + images +
-                         ": " + reason);
+    incomplete();
     return result;
   }
-  // The record is marked unfinished before the first picture is replaced.
-  if (!recorder.BeginReplacing(&reason)) {
-    result.failures.push_back({recorder.RecordPath(), reason});
-    AddError(result, "The web site is incomplete. These files could not be written:" + std::string(kCrLf) +
-                         recorder.RecordPath() + ": " + reason);
-    return result;
-  }
+  SiteWriter writer(result, &recorder);
   // The pictures that exist, in page order; the agent's photo only when the agent is shown.
   std::vector<pictures::WebPictureJob> jobs;
   std::vector<int> additionalOf;  // additional picture number of each job, 0 for the others
@@ -124,35 +96,43 @@ SiteRunResult RunModernSite(Program& p) {
   add(l[RE_OBJECT_PLAN], "plan", 0, pictures::kWebWidths.back());
   if (!unbranded) add(l[RE_AGENT_PHOTO], "agent", 0, 480);
 
-  // The pictures that were made, for the record.
-  auto recordPictures = [&](const std::vector<pictures::WebPicture>& done) {
-    for (size_t k = 0; k < jobs.size() && k < done.size(); ++k) {
-      if (!done[k].ok) continue;
-      for (int width : done[k].widths)
-        for (bool webp : {true, false})
-          recorder.WroteFile(images + kPathSeparator + pictures::WebPictureName(jobs[k].stem, width, webp));
-    }
-    recorder.WroteFile(images + kPathSeparator + pictures::kWebPictureManifest, RecordedRole::Private);
+  // The pictures and their cache are staged with the page: all replace the old ones together.
+  const std::string manifest = images + kPathSeparator + pictures::kWebPictureManifest;
+  bool manifestStaged = false;
+  PictureWork work = [&](const pictures::WebPictureOptions& given) {
+    pictures::WebPictureOptions o = given;
+    o.write = [&](const std::string& path, std::string_view bytes, std::string* why) {
+      if (path != manifest) return writer.WriteFile(path, bytes, why);
+      manifestStaged = true;
+      writer.WritePrivate(path, bytes);
+      return true;
+    };
+    return pictures::MakeWebPictures(jobs, images, o);
   };
-
-  PictureWork work = [&](const pictures::WebPictureOptions& o) { return pictures::MakeWebPictures(jobs, images, o); };
-  std::vector<pictures::WebPicture> made = RunPictureWork(work);
+  std::vector<pictures::WebPicture> made = RunPictureWork(options, work);
   if (made.size() != jobs.size()) made.resize(jobs.size());
   for (const auto& m : made) {
-    if (m.reason == "cancelled") {
-      result.stopped = true;
-      recordPictures(made);
-      if (!recorder.Finish(false, &reason)) result.failures.push_back({recorder.RecordPath(), reason});
+    if (m.cancelled) {
+      writer.Discard();
+      result.stopped = result.cancelled = true;
       return result;
     }
   }
+  // Pictures the cache found made stay as they are, and are the run's too.
+  for (size_t k = 0; k < jobs.size(); ++k) {
+    if (!made[k].ok || !made[k].fromCache) continue;
+    for (int width : made[k].widths)
+      for (bool webp : {true, false})
+        writer.Keep(images + kPathSeparator + pictures::WebPictureName(jobs[k].stem, width, webp));
+  }
+  if (!manifestStaged) writer.Keep(manifest, RecordedRole::Private);
 
   PageInput input;
-  input.htmlColorIndex = s.HtmlColorIndex;
-  input.mainPageName = std::string(MainPageName(s.HtmlOutputPath));
-  input.siteAddress = s.Extensions[static_cast<size_t>(Extension::SiteAddress)];
+  input.htmlColorIndex = options.colourIndex;
+  input.mainPageName = std::string(MainPageName(target.mainPage));
+  input.siteAddress = options.siteAddress;
   input.unbranded = unbranded;
-  input.currency = CurrencyCode(s.Extensions[static_cast<size_t>(Extension::Currency)]);
+  input.currency = CurrencyCode(options.currency);
   input.defaultCurrency = DefaultCurrency();
   int number = 1;
   for (size_t k = 0; k < jobs.size(); ++k) {
@@ -177,37 +157,26 @@ SiteRunResult RunModernSite(Program& p) {
     }
   }
 
-  std::map<std::string, std::vector<int>> current;
-  for (size_t k = 0; k < jobs.size(); ++k)
-    if (made[k].ok) current[jobs[k].stem] = made[k].widths;
-  RemoveStalePictures(images, current);
-  recordPictures(made);
-
-  auto write = [&](const std::string& path, std::string_view bytes, bool page) {
-    std::string why;
-    if (fs::ReplaceFileSafely(path, bytes, &why)) {
-      recorder.Wrote(path, FileDigest{bytes.size(), Sha256Hex(bytes)});
-      if (page) ++result.pagesWritten;
-    } else {
-      result.failures.push_back({path, why});
-    }
-  };
-  write(folder + kStyleSheetName, StyleSheetText(), false);
-  write(folder + kScriptName, ScriptText(), false);
-  write(s.HtmlOutputPath, PageText(l, input), true);
+  writer.Write(folder + kStyleSheetName, StyleSheetText());
+  writer.Write(folder + kScriptName, ScriptText());
+  writer.WritePage(target.mainPage, PageText(l, input), true);
+  const bool replaced = writer.Finish(result.failures.empty());
+  // Picture files the page no longer uses go once the new ones are in place.
+  if (replaced) {
+    std::map<std::string, std::vector<int>> current;
+    for (size_t k = 0; k < jobs.size(); ++k)
+      if (made[k].ok) current[jobs[k].stem] = made[k].widths;
+    RemoveStalePictures(images, current);
+  }
   // Last, the record: complete only when every file was written.
-  if (!recorder.Finish(result.failures.empty(), &reason)) result.failures.push_back({recorder.RecordPath(), reason});
+  writer.FinishRecord(result.failures.empty());
 
   if (SiteFolderAddress(input.siteAddress).empty())
     result.problems.push_back({Severity::Note, std::string(kNoSiteAddressNote), {}});
 
-  if (!result.failures.empty()) {
-    std::string text = "The web site is incomplete. These files could not be written:";
-    for (const SiteFailure& f : result.failures) text += kCrLf + f.path + ": " + f.reason;
-    AddError(result, std::move(text));
-  }
+  if (!result.failures.empty()) incomplete();
   result.ranToEnd = true;
-  result.mainPageToOpen = true;
+  result.mainPageToOpen = result.mainPageWritten;
   return result;
 }
 

@@ -1,13 +1,10 @@
-#include "app/progress_runner.h"
+#include "platform/qt/progress_runner.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QPointer>
 #include <QProgressDialog>
 #include <thread>
 
-#include "commands/flyer_command.h"
-#include "site/modern/modern_site.h"
 
 namespace domicra {
 
@@ -49,37 +46,6 @@ void RunWithProgress(QWidget* owner, const ProgressText& text, const ProgressWor
     QCoreApplication::processEvents(flags);
   }
   worker.join();
-}
-
-void UsePictureProgressDialog(QWidget* owner) {
-  QPointer<QWidget> window(owner);
-  site::modern::SetPictureRunner([window](const site::modern::PictureWork& work) {
-    std::vector<pictures::WebPicture> results;
-    RunWithProgress(window,
-                    {QStringLiteral("Modern web site"), QStringLiteral("Making the web pictures\u2026"),
-                     QStringLiteral("pictureProgress")},
-                    [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
-                      pictures::WebPictureOptions options;
-                      options.cancel = &cancel;
-                      options.progress = progress;
-                      results = work(options);
-                    });
-    return results;
-  });
-}
-
-void UseFlyerProgressDialog(QWidget* owner) {
-  QPointer<QWidget> window(owner);
-  flyer::SetFlyerRunner([window](const flyer::FlyerWork& work) {
-    flyer::FlyerResult result;
-    RunWithProgress(window,
-                    {QString::fromLatin1(flyer::kFlyerChooserTitle), QStringLiteral("Making the flyer\u2026"),
-                     QStringLiteral("flyerProgress")},
-                    [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
-                      result = work(&cancel, progress);
-                    });
-    return result;
-  });
 }
 
 }  // namespace domicra
