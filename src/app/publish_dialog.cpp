@@ -395,7 +395,7 @@ void PublishDialog::Finish() {
         QStringLiteral("Cancelled after %1 files; the next Publish finishes the job.").arg(r.uploaded.size()));
   } else {
     status_->setText((dryRun_ ? QStringLiteral("Cannot be published: %1") : QStringLiteral("Not published: %1"))
-                         .arg(Shown(r.error)));
+                         .arg(Shown(r.ErrorText())));
   }
   emit finishedPublishing(r.ok);
 }

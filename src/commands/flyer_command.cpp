@@ -62,12 +62,12 @@ std::string CreateFlyerCommand(Program& p) {
                           });
   if (result.cancelled) return {};
   if (!result.ok) {
-    p.platform->ShowMessage(result.error, "Create flyer", MessageIcon::Error, MessageButtons::Ok);
+    p.platform->ShowMessage(result.ErrorText(), "Create flyer", MessageIcon::Error, MessageButtons::Ok);
     return {};
   }
   if (!result.problems.empty()) {
     std::string text = "The flyer was made without these pictures:";
-    for (const auto& problem : result.problems) text += "\r\n" + problem;
+    for (const Problem& problem : result.problems) text += "\r\n" + problem.text;
     p.platform->ShowMessage(text, "Create flyer", MessageIcon::Exclamation, MessageButtons::Ok);
   }
   p.platform->OpenWithShell(path);

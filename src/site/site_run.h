@@ -21,17 +21,16 @@ struct SiteFailure {
   std::string reason;
 };
 
-struct SiteRunResult {
+// problems: what the caller is to show, in order: missing pictures, a stop's reason, the files not
+// written. cancelled: the user stopped the picture work, and nothing was replaced.
+struct SiteRunResult : RunReport {
   bool stopped = false;  // a missing data folder, fixed image, agent photo or title picture; or cancelled
-  bool cancelled = false;  // the user stopped the picture work: nothing was replaced
   int pagesWritten = 0;
   bool mainPageWritten = false;
   // A file could not be written completely under its temporary name, so no file of the site was
   // replaced: the site is as the previous run left it.
   bool nothingReplaced = false;
   std::vector<SiteFailure> failures;
-  // What the caller is to show, in order: missing pictures, a stop's reason, the files not written.
-  Problems problems;
   bool ranToEnd = false;        // neither stopped nor given up early: success may be reported
   bool mainPageToOpen = false;  // the run ended with a main page worth opening
   // Values the classic run changed in its copy of the listing, as the window is to show them too:

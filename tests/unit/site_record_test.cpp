@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
+#include "platform/fs_faults.h"
 #include "site/generate_site.h"
 #include "site/modern/modern_site.h"
 #include "site/site_record.h"
@@ -173,6 +175,58 @@ TEST_F(SiteRecordTest, ARunAgainReusesOnlyTheDigestsOfUnchangedSources) {
     EXPECT_EQ(Entry(after, title)->sha256, Sha256Hex(disk));
     EXPECT_EQ(Entry(after, title)->sha256 == Entry(before, title)->sha256, c.sameDigest);
     EXPECT_EQ(*Entry(after, agent), *Entry(before, agent)) << "the untouched agent photo keeps its entry";
+    EXPECT_EQ(Check(), "");
+  }
+}
+
+// The modern run writes through the same staging writer as the classic one: its pictures, cache,
+// page, style sheet and script replace the old ones together, so a full disk at any point leaves
+// the previous site and its record as they were, still publishable, with no temporary beside them.
+TEST_F(SiteRecordTest, AModernRunThatCannotWriteEveryFileReplacesNothing) {
+  ASSERT_TRUE(Run("modern").Complete());
+  const auto previous = Files(w.out);
+  // The next run makes a new title picture and a new page.
+  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/plan.jpg";
+  p.listing[RE_OBJECT_NAME] = "Elm House";
+  auto restore = [&] {
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    for (const auto& [path, bytes] : previous) {
+      sfs::create_directories(sfs::path(w.out + "/" + path).parent_path());
+      WriteBytes(w.out + "/" + path, bytes);
+    }
+  };
+  std::mutex mutex;  // the pictures are written from two threads
+  long total = 0;
+  {
+    fs::faults::SetHook([&](fs::faults::Op op, std::string_view, std::size_t* n) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (op == fs::faults::Op::Write) total += static_cast<long>(*n);
+      return 0;
+    });
+    site::SiteRunResult result = Run("modern");
+    fs::faults::SetHook({});
+    ASSERT_TRUE(result.Complete());
+  }
+  ASSERT_GT(total, 10000);
+  for (long budget : {0L, total / 3, total - 1}) {
+    SCOPED_TRACE("disk full after " + std::to_string(budget) + " of " + std::to_string(total) + " bytes");
+    restore();
+    long left = budget;
+    fs::faults::SetHook([&](fs::faults::Op op, std::string_view, std::size_t* n) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (op != fs::faults::Op::Write) return 0;
+      if (left <= 0) return ENOSPC;
+      if (static_cast<long>(*n) > left) *n = static_cast<std::size_t>(left);
+      left -= static_cast<long>(*n);
+      return 0;
+    });
+    site::SiteRunResult result = Run("modern");
+    fs::faults::SetHook({});
+    EXPECT_FALSE(result.Complete());
+    EXPECT_TRUE(result.nothingReplaced);
+    EXPECT_FALSE(result.mainPageToOpen);
+    EXPECT_EQ(Files(w.out), previous);
     EXPECT_EQ(Check(), "");
   }
 }
