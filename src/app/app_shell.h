@@ -4,6 +4,7 @@
 
 #include <QCursor>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -19,6 +20,11 @@ struct AppShell {
   // Opens the image slot dialog for program.state.CurrentImageSlot; empty while the program
   // has no picture dialog.
   std::function<void(Program&, QWidget*, const std::string&)> openImageSlot;
+  // The program's own settings file (recent projects, the publish key file); empty: kept in
+  // memory only, as in tests.
+  QString ownSettingsFile;
+  // Where the recovery copy of unsaved changes is kept; empty: no recovery copy.
+  QString recoveryFolder;
 };
 
 // The image slot dialog of the program, when it is built in; empty otherwise.

@@ -2,13 +2,16 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -16,15 +19,21 @@
 #include <QToolButton>
 #include <array>
 
+#include "app/arrange_pictures_dialog.h"
+#include "app/drop_handling.h"
 #include "app/help_links.h"
 #include "app/main_window_tables.h"
 #include "app/publish_dialog.h"
+#include "app/recent_projects.h"
+#include "app/recovery.h"
 #include "app/resources.h"
 #include "app/site_style_dialog.h"
+#include "app/undo_commands.h"
 #include "commands/flyer_command.h"
 #include "commands/form_commands.h"
 #include "commands/help_commands.h"
 #include "commands/import_command.h"
+#include "commands/picture_slot_commands.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
 #include "listing/text.h"
@@ -115,6 +124,7 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
   look->setParent(form);
   BuildAccelerators();
   CreateTooltips();
+  BuildAdditions();
 
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
@@ -123,6 +133,8 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
     move(area.center() - rect().center());
   }
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildForm(QWidget* form, QStyle* look) {
   QWidget* previousStop = nullptr;
@@ -238,7 +250,7 @@ void MainWindow::BuildMenu() {
     item->setChecked(id == ControlId::ColourStandard);
   }
   edit->addSeparator();
-  QAction* style = edit->addAction(QStringLiteral("Site style and address\u2026"));
+  QAction* style = edit->addAction(QStringLiteral("&Site style and address\u2026"));
   style->setObjectName(QStringLiteral("item%1").arg(ToInt(ControlId::SiteStyle)));
   items_[ControlId::SiteStyle] = style;
   connect(style, &QAction::triggered, this, [this] { RunCommand(ControlId::SiteStyle); });
@@ -288,6 +300,9 @@ void MainWindow::BuildAccelerators() {
       {QKeySequence(Qt::ALT | Qt::Key_F4), ControlId::Exit},
       {QKeySequence(Qt::Key_F1), ControlId::Help},
       {QKeySequence(Qt::Key_F9), ControlId::CreateSite},
+      // Additions: keys that no prescribed command and no box uses.
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), ControlId::PublishSite},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), ControlId::CreateFlyer},
   };
   for (const Accelerator& a : table) {
     auto* shortcut = new QShortcut(a.key, this);
@@ -321,17 +336,35 @@ void MainWindow::RunCommand(ControlId id, int source) {
   for (const SlotButton& b : kSlotButtons) {
     if (b.button != id) continue;
     std::string title = b.title ? std::string(b.title) : "Load " + Trim(BoxText(b.labelBox));
-    OpenSlot(b.slot, title);
+    undo_->Record(QStringLiteral("picture change"), [&] { OpenSlot(b.slot, title); });
     return;
   }
   switch (id) {
-    case ControlId::NewProject: NewProject(p_); break;
-    case ControlId::OpenProject: LoadProject(p_); break;
-    case ControlId::SaveProject: SaveProject(p_, false); break;
-    case ControlId::SaveProjectAs: SaveProject(p_, true); break;
-    case ControlId::CreateSite: GenerateSite(p_); break;
+    case ControlId::NewProject:
+      undo_->Record(QStringLiteral("New Project"), [&] { NewProject(p_); });
+      break;
+    case ControlId::OpenProject: {
+      const std::string pathBefore = p_.state.ProjectPath;
+      const std::optional<fs::FileStamp> stampBefore = p_.state.ProjectStamp;
+      LoadProject(p_);
+      if (p_.state.ProjectPath != pathBefore || p_.state.ProjectStamp != stampBefore) OpenedAnotherProject();
+      break;
+    }
+    case ControlId::SaveProject:
+      SaveProject(p_, false);
+      NoteProject();
+      break;
+    case ControlId::SaveProjectAs:
+      SaveProject(p_, true);
+      NoteProject();
+      break;
+    case ControlId::CreateSite:
+      GenerateSite(p_);
+      NoteProject();
+      break;
     case ControlId::PublishSite: {
       PublishDialog dialog(p_, this);
+      dialog.RememberIn(shell_.ownSettingsFile);
       dialog.exec();
       break;
     }
@@ -349,8 +382,12 @@ void MainWindow::RunCommand(ControlId id, int source) {
       });
       break;
     case ControlId::Exit: ExitCommand(); break;
-    case ControlId::ClearFields: ClearFields(p_); break;
-    case ControlId::ResetFieldNames: ResetFieldNames(p_); break;
+    case ControlId::ClearFields:
+      undo_->Record(QStringLiteral("Reset Domicra fields"), [&] { ClearFields(p_); });
+      break;
+    case ControlId::ResetFieldNames:
+      undo_->Record(QStringLiteral("Reset names of Domicra fields"), [&] { ResetFieldNames(p_); });
+      break;
     case ControlId::Help:
       if (source == kFromMenuOrButton || source == kFromAccelerator) OpenManual(p_);
       break;
@@ -390,6 +427,7 @@ void MainWindow::ExitCommand() {
 }
 
 void MainWindow::EndWindow() {
+  if (recovery_) recovery_->Discard();
   ended_ = true;
   close();
   emit WindowEnded();
@@ -398,6 +436,7 @@ void MainWindow::EndWindow() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   // The close box asks the same two questions as File > Exit.
   if (ended_ || ConfirmExit()) {
+    if (recovery_) recovery_->Discard();
     ended_ = true;
     event->accept();
     emit WindowEnded();
@@ -433,7 +472,11 @@ void MainWindow::SetMenuChecked(ControlId item, bool checked) {
   if (QAction* action = MenuItem(item)) action->setChecked(checked);
 }
 
-void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(ToQt(caption)); }
+void MainWindow::SetCaption(const std::string& caption) {
+  setWindowTitle(ToQt(caption));
+  // A project opened or saved in any way (a later start hands one over, too) joins the recent list.
+  if (recent_ && caption == p_.state.ProjectPath) NoteProject();
+}
 
 std::string MainWindow::BoxName(ControlId control) {
   // The caption of a box is the nearest label, name box or button before it in the form; the
@@ -456,6 +499,104 @@ void MainWindow::FocusControl(ControlId control) {
   if (QWidget* w = Control(control)) w->setFocus(Qt::OtherFocusReason);
 }
 
+void MainWindow::BuildAdditions() {
+  undo_ = std::make_unique<UndoHistory>(p_);
+  QMenu* file = menuBar()->actions().at(0)->menu();
+  QMenu* edit = menuBar()->actions().at(1)->menu();
+
+  // File > Recent projects, below Import listing.
+  auto* recentMenu = new QMenu(QStringLiteral("&Recent projects"), this);
+  recentMenu->setObjectName(QStringLiteral("recentProjects"));
+  const QList<QAction*> fileItems = file->actions();
+  const qsizetype importAt = fileItems.indexOf(MenuItem(ControlId::ImportListing));
+  file->insertMenu(fileItems.value(importAt + 1), recentMenu);
+  recent_ = new RecentProjects(shell_, recentMenu, shell_.ownSettingsFile, this);
+
+  // Edit: Arrange pictures… and Undo after the other additions.
+  arrange_ = edit->addAction(QStringLiteral("&Arrange pictures\u2026"));
+  arrange_->setObjectName(QStringLiteral("arrangePictures"));
+  connect(arrange_, &QAction::triggered, this,
+          [this] { undo_->Record(QStringLiteral("Arrange pictures"), [this] { ArrangePictures(p_, this); }); });
+  edit->addSeparator();
+  undoItem_ = edit->addAction(QStringLiteral("&Undo\tCtrl+Z"));
+  undoItem_->setObjectName(QStringLiteral("undo"));
+  QUndoStack& stack = undo_->Stack();
+  auto showUndo = [this, &stack] {
+    const QString what = stack.undoText();
+    undoItem_->setText(what.isEmpty() ? QStringLiteral("&Undo\tCtrl+Z") : QStringLiteral("&Undo %1\tCtrl+Z").arg(what));
+    undoItem_->setEnabled(stack.canUndo());
+  };
+  connect(&stack, &QUndoStack::indexChanged, this, showUndo);
+  connect(&stack, &QUndoStack::cleanChanged, this, showUndo);
+  showUndo();
+  connect(undoItem_, &QAction::triggered, &stack, &QUndoStack::undo);
+  // Ctrl+Z in the window: a box with the focus takes it first for its own undo.
+  auto* undoKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this);
+  undoKey->setObjectName(QStringLiteral("undoKey"));
+  undoKey->setContext(Qt::WindowShortcut);
+  connect(undoKey, &QShortcut::activated, &stack, &QUndoStack::undo);
+
+  // Drops: on a picture slot's box or button, and project files anywhere on the window.
+  drops_ = new DropHandler({[this](int slot, const QString& f) { DropPicture(slot, f); },
+                            [this](const QString& f) { DropProject(f); }},
+                           this);
+  std::map<QWidget*, int> slotControls;
+  for (const SlotButton& b : kSlotButtons) {
+    slotControls[Control(b.button)] = b.slot;
+    slotControls[Control(Info(kImageSlotFields[static_cast<size_t>(b.slot)]).control)] = b.slot;
+  }
+  drops_->Watch(this);
+  for (auto& [id, w] : controls_) {
+    if (auto slot = slotControls.find(w); slot != slotControls.end())
+      drops_->WatchSlot(w, slot->second);
+    else
+      drops_->Watch(w);
+  }
+  if (QWidget* form = centralWidget()) drops_->Watch(form);
+
+  if (!shell_.recoveryFolder.isEmpty()) {
+    recovery_ = new Recovery(p_, shell_.recoveryFolder, Recovery::kInterval, this);
+    recovery_->Start();
+  }
+}
+
+std::string MainWindow::SlotTitle(int slot) {
+  for (const SlotButton& b : kSlotButtons)
+    if (b.slot == slot) return b.title ? std::string(b.title) : "Load " + Trim(BoxText(b.labelBox));
+  return {};
+}
+
+void MainWindow::DropPicture(int slot, const QString& file) {
+  undo_->Record(QStringLiteral("picture change"), [&] { DropPictureOnSlot(p_, slot, SlotTitle(slot), file); });
+}
+
+void MainWindow::DropProject(const QString& file) {
+  const std::optional<std::string> path = FromQt(QDir::toNativeSeparators(file));
+  if (!path) {
+    p_.platform->ShowMessage("The project's name holds characters that Domicra cannot store:\r\n" +
+                                 file.toStdString() + "\r\nPlease rename it and drop it again.",
+                             "Error", MessageIcon::Error, MessageButtons::Ok);
+    return;
+  }
+  if (OpenNamedProject(p_, *path)) OpenedAnotherProject();
+}
+
+void MainWindow::OpenedAnotherProject() {
+  undo_->Stack().clear();
+  NoteProject();
+}
+
+void MainWindow::NoteProject() {
+  const std::string& path = p_.state.ProjectPath;
+  if (path.empty() || !QFileInfo(ToQt(path)).isFile()) return;
+  if (recovery_ && QFileInfo(ToQt(path)) == QFileInfo(recovery_->CopyPath())) return;
+  recent_->Add(path);
+}
+
+void MainWindow::OfferRecovery() {
+  if (recovery_ && recovery_->OfferRestore()) undo_->Stack().clear();
+}
+
 void BuildMainWindow(AppShell& shell) {
   MainWindow window(shell);
   shell.mainWindow = &window;
@@ -465,6 +606,7 @@ void BuildMainWindow(AppShell& shell) {
   QObject::connect(&window, &MainWindow::WindowEnded, &loop, &QEventLoop::quit);
   window.show();
   window.FocusControl(ControlId::Company);
+  window.OfferRecovery();
   if (!window.Ended()) loop.exec();
   shell.program.form = nullptr;
   if (auto* platform = dynamic_cast<QtPlatform*>(shell.program.platform)) platform->SetDialogOwner(nullptr);

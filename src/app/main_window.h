@@ -5,12 +5,18 @@
 #include <QAction>
 #include <QMainWindow>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/app_shell.h"
 #include "platform/form_window.h"
 
 namespace domicra {
+
+class DropHandler;
+class RecentProjects;
+class Recovery;
+class UndoHistory;
 
 // How a command arrived: a menu item or button, or an accelerator key.
 enum CommandSource : int { kFromMenuOrButton = 0, kFromAccelerator = 1 };
@@ -19,6 +25,7 @@ class MainWindow : public QMainWindow, public FormWindow {
   Q_OBJECT
  public:
   explicit MainWindow(AppShell& shell);
+  ~MainWindow() override;
 
   // The control of an id (boxes, labels, buttons, frames, toolbar buttons); null when none.
   QWidget* Control(ControlId id) const;
@@ -27,6 +34,20 @@ class MainWindow : public QMainWindow, public FormWindow {
 
   // Runs the command of a menu item, toolbar button or accelerator.
   void RunCommand(ControlId id, int source = kFromMenuOrButton);
+
+  // The additions of the daily flow: recent projects, undo of the wide commands, the recovery
+  // copy (null when the shell names no recovery folder).
+  RecentProjects& Recent() const { return *recent_; }
+  UndoHistory& Undo() const { return *undo_; }
+  Recovery* RecoveryCopy() const { return recovery_; }
+  // Edit > Arrange pictures…, the undo item and the recent projects' submenu.
+  QAction* ArrangeItem() const { return arrange_; }
+  QAction* UndoItem() const { return undoItem_; }
+  // A dropped picture fills the slot; a dropped project opens after the change check.
+  void DropPicture(int slot, const QString& file);
+  void DropProject(const QString& file);
+  // Offers a recovery copy left by a run that did not end normally.
+  void OfferRecovery();
 
   // True once the window has been ended through an exit path.
   bool Ended() const { return ended_; }
@@ -58,12 +79,22 @@ class MainWindow : public QMainWindow, public FormWindow {
   bool ConfirmExit();
   void ShowVirtualTourNotice();
   void EndWindow();
+  void BuildAdditions();
+  void NoteProject();
+  void OpenedAnotherProject();
+  std::string SlotTitle(int slot);
 
   AppShell& shell_;
   Program& p_;
   std::map<ControlId, QWidget*> controls_;
   std::map<ControlId, QAction*> items_;
   bool ended_ = false;
+  RecentProjects* recent_ = nullptr;
+  std::unique_ptr<UndoHistory> undo_;
+  Recovery* recovery_ = nullptr;
+  DropHandler* drops_ = nullptr;
+  QAction* arrange_ = nullptr;
+  QAction* undoItem_ = nullptr;
 };
 
 // Builds the main window and runs it until it has been ended.

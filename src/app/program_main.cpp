@@ -168,6 +168,12 @@ int ProgramMain(int argc, char** argv) {
   if (!guard.tryLock(0)) return project.isEmpty() ? 0 : HandProjectOver(project);
 
   AppShell shell;
+  // The program's own settings and the recovery copy live in the user's folders, never beside the
+  // program or a project.
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (!config.isEmpty()) shell.ownSettingsFile = QDir(config).filePath(QStringLiteral("domicra/domicra.conf"));
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (!data.isEmpty()) shell.recoveryFolder = QDir(data).filePath(QStringLiteral("domicra/recovery"));
   QtPlatform platform;
   shell.program.platform = &platform;
   shell.openImageSlot = DefaultImageSlotOpener();

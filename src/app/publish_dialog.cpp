@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include "address/address.h"
@@ -35,13 +36,16 @@ QString Lines(const std::vector<std::string>& paths) {
 
 QString Megabytes(std::uint64_t bytes) { return QString::number(static_cast<double>(bytes) / 1e6, 'f', 1); }
 
-// A line edit and a Browse button that fills it.
-QWidget* WithBrowse(QLineEdit* box, QWidget* parent, std::function<QString()> choose) {
+// A line edit and a Browse button that fills it; the button follows its box in the Tab order.
+QWidget* WithBrowse(QLineEdit* box, QWidget* parent, const QString& text, const QString& name,
+                    std::function<QString()> choose) {
   auto* row = new QWidget(parent);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(box, 1);
-  auto* browse = new QPushButton(QStringLiteral("Browse..."), row);
+  auto* browse = new QPushButton(text, row);
+  browse->setObjectName(name);
+  browse->setAutoDefault(false);
   QObject::connect(browse, &QPushButton::clicked, row, [box, choose] {
     QString chosen = choose();
     if (!chosen.isEmpty()) box->setText(chosen);
@@ -98,13 +102,15 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   status_->setTextFormat(Qt::PlainText);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   status_->setText(QStringLiteral("Only the files that changed since the last publish travel."));
-  publish_ = new QPushButton(QStringLiteral("Publish"), this);
+  publish_ = new QPushButton(QStringLiteral("&Publish"), this);
   publish_->setObjectName(QStringLiteral("publishButton"));
   publish_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("Close"), this);
+  cancel_ = new QPushButton(QStringLiteral("C&lose"), this);
   cancel_->setObjectName(QStringLiteral("cancelButton"));
-  check_ = new QPushButton(QStringLiteral("Check"), this);
+  cancel_->setAutoDefault(false);
+  check_ = new QPushButton(QStringLiteral("&Check"), this);
   check_->setObjectName(QStringLiteral("checkButton"));
+  check_->setAutoDefault(false);
   check_->setToolTip(QStringLiteral("Lists what a publish would upload and remove, and changes nothing"));
   details_ = new QPlainTextEdit(this);
   details_->setObjectName(QStringLiteral("details"));
@@ -127,16 +133,30 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
     destination_->setText(QString::fromStdString(address::ShownAddress(remembered)));
   }
 
+  // Every label and button has its own shortcut letter; a label's letter goes to its box.
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Site folder:"), WithBrowse(site_, this, [this] {
+  form->addRow(QStringLiteral("&Site folder:"),
+               WithBrowse(site_, this, QStringLiteral("&Browse..."), QStringLiteral("browseSite"), [this] {
                  return QFileDialog::getExistingDirectory(this, QStringLiteral("Site folder"), site_->text());
                }));
-  form->addRow(QStringLiteral("Destination:"), destination_);
-  form->addRow(QStringLiteral("User:"), user_);
-  form->addRow(QStringLiteral("Key file:"), WithBrowse(keyFile_, this, [this] {
+  form->addRow(QStringLiteral("&Destination:"), destination_);
+  form->addRow(QStringLiteral("&User:"), user_);
+  form->addRow(QStringLiteral("&Key file:"),
+               WithBrowse(keyFile_, this, QStringLiteral("B&rowse..."), QStringLiteral("browseKey"), [this] {
                  return QFileDialog::getOpenFileName(this, QStringLiteral("Private key"), QDir::homePath() + "/.ssh");
                }));
-  form->addRow(QStringLiteral("Password:"), password_);
+  form->addRow(QStringLiteral("Pass&word:"), password_);
+  for (int row = 0; row < form->rowCount(); ++row) {
+    auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+    QWidget* field = form->itemAt(row, QFormLayout::FieldRole)->widget();
+    if (auto* box = field->findChild<QLineEdit*>()) field = box;
+    if (label) label->setBuddy(field);
+  }
+  // Tab goes down the boxes, each Browse button right after its box, then the buttons.
+  auto* browseSite = findChild<QPushButton*>(QStringLiteral("browseSite"));
+  auto* browseKey = findChild<QPushButton*>(QStringLiteral("browseKey"));
+  QWidget* order[] = {site_, browseSite, destination_, user_, keyFile_, browseKey, password_, check_, publish_, cancel_};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(check_);
   buttons->addStretch(1);
@@ -189,6 +209,36 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   };
 }
 
+namespace {
+
+// The settings key of a listing: its project file's name, as hex (any byte is safe in a key).
+QString ListingKey(const Program& p) {
+  if (p.state.ProjectPath.empty()) return {};
+  return QStringLiteral("publish/") + QString::fromLatin1(QByteArray::fromStdString(p.state.ProjectPath).toHex());
+}
+
+}  // namespace
+
+void PublishDialog::RememberIn(const QString& settingsFile) {
+  settingsFile_ = settingsFile;
+  const QString key = ListingKey(p_);
+  if (settingsFile_.isEmpty() || key.isEmpty()) return;
+  QSettings settings(settingsFile_, QSettings::IniFormat);
+  const QStringList kept = settings.value(key).toStringList();
+  // A hand-edited file may hold anything: only short values are taken.
+  if (kept.size() != 2 || kept[0].size() > 4096 || kept[1].size() > 4096) return;
+  if (site_->text().isEmpty()) site_->setText(kept[0]);
+  if (keyFile_->text().isEmpty()) keyFile_->setText(kept[1]);
+}
+
+void PublishDialog::Remember() {
+  const QString key = ListingKey(p_);
+  if (settingsFile_.isEmpty() || key.isEmpty()) return;
+  QSettings settings(settingsFile_, QSettings::IniFormat);
+  settings.setValue(key, QStringList{site_->text().trimmed(), keyFile_->text().trimmed()});
+  settings.sync();
+}
+
 bool PublishDialog::RemovalsNeedQuestion(const std::vector<std::string>& removals) {
   if (removals.size() > 10) return true;
   for (const std::string& path : removals) {
@@ -228,8 +278,11 @@ void PublishDialog::reject() {
 void PublishDialog::SetRunning(bool running) {
   for (QWidget* w : std::initializer_list<QWidget*>{site_, destination_, user_, keyFile_, password_, publish_, check_})
     w->setEnabled(!running);
+  for (QPushButton* browse : {findChild<QPushButton*>(QStringLiteral("browseSite")),
+                              findChild<QPushButton*>(QStringLiteral("browseKey"))})
+    if (browse) browse->setEnabled(!running);
   cancel_->setEnabled(true);
-  cancel_->setText(running ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+  cancel_->setText(running ? QStringLiteral("C&ancel") : QStringLiteral("C&lose"));
 }
 
 bool PublishDialog::AskHostKeyOnWindowThread(const std::string& host, const std::string& fingerprint) {
@@ -298,6 +351,7 @@ void PublishDialog::StartRun(bool dryRun) {
     return;
   }
   p_.state.Extensions[static_cast<int>(Extension::PublishTo)] = *remembered;
+  Remember();
 
   std::unique_ptr<publish::Destination> target;
   if (chosen->kind == address::Destination::Kind::Sftp) {
@@ -362,6 +416,10 @@ void PublishDialog::Finish() {
   delete worker_;
   worker_ = nullptr;
   SetRunning(false);
+  // Enter after any run is Publish again (a retry after a failure), never Close: the focus that
+  // went to Close while Publish was disabled comes back.
+  publish_->setDefault(true);
+  if (!focusWidget() || focusWidget() == cancel_) publish_->setFocus(Qt::OtherFocusReason);
   const publish::PublishReport& r = report_;
   if (r.ok && dryRun_) {
     const publish::Plan& plan = r.plan;

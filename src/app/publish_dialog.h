@@ -58,6 +58,11 @@ class PublishDialog : public QDialog {
   // True when a publish that removes these files at the destination must be confirmed first.
   static bool RemovalsNeedQuestion(const std::vector<std::string>& removals);
 
+  // Remembers the site folder and the key file's path of this listing (by its project file) in
+  // the program's own settings file, and fills them in from there now: the key file always, the
+  // site folder when no F9 named one in this run. Never a password.
+  void RememberIn(const QString& settingsFile);
+
   // The destination text with the user put in (sftp://user@host/path), as remembered.
   QString DestinationText() const;
 
@@ -95,6 +100,8 @@ class PublishDialog : public QDialog {
   publish::PublishReport report_;
   bool dryRun_ = false;
   bool declined_ = false;  // the removals were not confirmed
+  QString settingsFile_;   // where the site folder and key file are remembered; empty: nowhere
+  void Remember();
 };
 
 }  // namespace domicra

@@ -37,11 +37,7 @@ std::string PictureTarget(const std::string& imageFolder, std::string_view stem,
 
 // The failure box: a short summary, and the files with their reasons in the details.
 void AddFailures(SiteRunResult& result) {
-  const size_t n = result.failures.size();
-  const std::string files = std::to_string(n) + (n == 1 ? " file" : " files");
-  std::string summary = result.nothingReplaced ? "The web site was not written: " + files +
-                                                     " could not be written, so no file of the site was replaced."
-                                               : "The web site is incomplete: " + files + " could not be written.";
+  std::string summary = FailureSummary(result.failures.size(), result.nothingReplaced);
   std::string details;
   for (const SiteFailure& f : result.failures) {
     if (!details.empty()) details += kCrLf;

@@ -39,6 +39,13 @@ struct SiteRunResult : RunReport {
   bool Complete() const { return !stopped && failures.empty(); }
 };
 
+// The summary both styles give when files could not be written: "The web site was not written:
+// ..." when nothing of the site was replaced, else "The web site is incomplete: ...".
+std::string FailureSummary(std::size_t failures, bool nothingReplaced);
+
+// What a cancelled run says it kept.
+inline constexpr char kCancelledRunText[] = "Cancelled: the previous site was left as it was.";
+
 // What a run needs to know of the data folder: whether it holds an ordinary file, and the first
 // of the fixed site images (kFixedSiteImages) that is missing, -1 when none is.
 struct DataFolderCheck {
@@ -62,7 +69,7 @@ using PictureRunner = std::function<std::vector<pictures::WebPicture>(const Pict
 
 // How a run is made: the listing's site settings and the caller's ways of running it.
 struct SiteOptions {
-  bool modern = false;       // the listing's style (ModernChosen)
+  bool modern = false;       // the listing's style (ModernStyle of its setting)
   int colourIndex = 0;       // page background colour, 0..6
   std::string siteAddress;   // modern: the site's public address
   bool unbranded = false;    // modern: the agent is left out

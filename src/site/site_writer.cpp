@@ -31,6 +31,13 @@ std::optional<FileDigest> DigestOfCopy(const std::string& temp, const std::strin
 
 }  // namespace
 
+std::string FailureSummary(std::size_t n, bool nothingReplaced) {
+  const std::string files = std::to_string(n) + (n == 1 ? " file" : " files");
+  return nothingReplaced ? "The web site was not written: " + files +
+                               " could not be written, so no file of the site was replaced."
+                         : "The web site is incomplete: " + files + " could not be written.";
+}
+
 void SiteWriter::Copy(const std::string& source, fs::SourceFile& file, const std::string& target) {
   std::string temp, head, reason;
   const std::string shown = target + " (from " + source + ")";

@@ -543,9 +543,12 @@ TEST(ModernSite, BmpPicturesWorkAndHugeOnesAreNamed) {
   ASSERT_EQ(result.failures.size(), 1u);
   EXPECT_EQ(result.failures[0].path, p.listing[AdditionalPicture(2)]);
   EXPECT_EQ(result.failures[0].reason, pictures::TooLargeText(p.listing[AdditionalPicture(2)], 60000, 60000));
+  // The Error sums up as the classic style does; the file and its reason are in its details.
   const bool named = std::any_of(result.problems.begin(), result.problems.end(), [&](const Problem& problem) {
-    return problem.severity == Severity::Error && problem.text.find("huge.gif") != std::string::npos &&
-           problem.text.find("60000 x 60000 pixels") != std::string::npos;
+    return problem.severity == Severity::Error &&
+           problem.text == "The web site is incomplete: 1 file could not be written." &&
+           problem.details.find("huge.gif") != std::string::npos &&
+           problem.details.find("60000 x 60000 pixels") != std::string::npos;
   });
   EXPECT_TRUE(named);
   EXPECT_NE(w.Page("index.html").find("width=\"700\" height=\"500\""), std::string::npos);

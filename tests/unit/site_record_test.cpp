@@ -369,6 +369,52 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
   }
 }
 
+// A cancelled run says what it kept; when nothing could be written both styles say it alike.
+TEST_F(SiteRecordTest, CancelledAndUnwrittenRunsSayWhatWasKept) {
+  ASSERT_TRUE(Run("modern").Complete());
+  const std::string page = ReadBytes(w.out + "/index.html");
+  pictureRunner = [](const site::PictureWork& work) {
+    static std::atomic<bool> cancel{true};
+    pictures::WebPictureOptions options;
+    options.cancel = &cancel;
+    return work(options);
+  };
+  site::SiteRunResult cancelled = Run("modern");
+  pictureRunner = {};
+  ASSERT_FALSE(cancelled.problems.empty());
+  EXPECT_EQ(cancelled.problems.back().text, site::kCancelledRunText);
+  EXPECT_EQ(ReadBytes(w.out + "/index.html"), page);
+
+  struct Case {
+    const char* style;
+    std::function<void()> breakIt;
+  };
+  const Case cases[] = {
+      {"classic",
+       [this] {
+         sfs::remove(w.out + "/_gallery.html");
+         sfs::create_directories(w.out + "/_gallery.html/x");
+       }},
+      {"modern",
+       [this] {
+         sfs::remove_all(w.out + "/images");
+         WriteBytes(w.out + "/images", "not a folder");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    ASSERT_TRUE(Run(c.style).Complete());
+    c.breakIt();
+    site::SiteRunResult result = Run(c.style);
+    ASSERT_FALSE(result.problems.empty());
+    EXPECT_TRUE(result.nothingReplaced);
+    EXPECT_EQ(result.problems.back().text, site::FailureSummary(result.failures.size(), true));
+    EXPECT_EQ(result.problems.back().text.rfind("The web site was not written: ", 0), 0u) << result.problems.back().text;
+  }
+}
+
 // A run killed after it set the record aside leaves the folder unpublishable; the next run still
 // knows from that record what the earlier run wrote, removes the other style's files and ends
 // with a complete record of its own.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "app/arrange_pictures_dialog.h"
 #include "app/help_links.h"
 #include "app/main_window.h"
 #include "app/publish_dialog.h"
@@ -125,6 +127,15 @@ int main(int argc, char** argv) {
     dialog.PickPicture(QStringLiteral("agent.jpg"));
     WaitForPreview(dialog);
     ok &= Save(&dialog, out, QStringLiteral("picture-dialog-photo"));
+  }
+
+  // Edit > Arrange pictures… with the sample's pictures, the second additional picture chosen.
+  {
+    ArrangePicturesDialog dialog(p, &window);
+    dialog.List()->setCurrentRow(2);
+    dialog.show();
+    QApplication::processEvents();
+    ok &= Save(&dialog, out, QStringLiteral("arrange-pictures"));
   }
 
   // File > Publish web site, filled in for a web host, and its question about an unknown server.

@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QProgressDialog>
+#include <algorithm>
 #include <thread>
-
 
 namespace domicra {
 
@@ -18,6 +19,10 @@ void RunWithProgress(QWidget* owner, const ProgressText& text, const ProgressWor
   dialog.setAutoClose(false);
   dialog.setAutoReset(false);
   dialog.setValue(0);
+  // Wide enough for its title (in the bold face window titles often use) beside the frame's buttons.
+  QFont titleFont = dialog.font();
+  titleFont.setBold(true);
+  dialog.setMinimumWidth(std::max(dialog.sizeHint().width(), QFontMetrics(titleFont).horizontalAdvance(text.title) + 160));
   QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel] { cancel = true; });
 
   // Progress arrives on the worker threads; the dialog is updated on its own thread, in order,

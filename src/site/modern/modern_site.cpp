@@ -62,10 +62,12 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   const bool unbranded = options.unbranded;
   const std::string folder = WithOneTrailingSeparator(target.folder);
   const std::string images = folder + kPictureFolder;
+  // The classic style's wording: a summary, the files with their reasons in the details.
   auto incomplete = [&] {
-    std::string text = "The web site is incomplete. These files could not be written:";
-    for (const SiteFailure& f : result.failures) text += kCrLf + f.path + ": " + f.reason;
-    AddError(result, std::move(text));
+    std::string details;
+    for (const SiteFailure& f : result.failures) details += (details.empty() ? "" : kCrLf) + f.path + ": " + f.reason;
+    result.problems.push_back(
+        {Severity::Error, FailureSummary(result.failures.size(), result.nothingReplaced), std::move(details)});
   };
 
   if (!PictureExists(l[RE_OBJECT_TITLEIMAGE])) {
@@ -76,7 +78,9 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   std::string reason;
   SiteRecorder recorder(target.folder, kModernStyle, target.mainPage);
   if (!fs::IsFolder(images) && !fs::CreateFolder(images, &reason)) {
+    // Nothing of the site was touched.
     result.failures.push_back({images, reason});
+    result.nothingReplaced = true;
     incomplete();
     return result;
   }
@@ -115,6 +119,8 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
     if (m.cancelled) {
       writer.Discard();
       result.stopped = result.cancelled = true;
+      // Nothing was replaced: the previous site stays whole.
+      result.Note(kCancelledRunText);
       return result;
     }
   }

@@ -290,13 +290,15 @@ TEST_F(MainWindowForm, MenuHoldsItsItemsShortcutTextsAndSeparators) {
   EXPECT_EQ(bar[1]->text(), QStringLiteral("Edit"));
   EXPECT_EQ(bar[2]->text(), QStringLiteral("Help"));
   EXPECT_EQ(MenuLines(bar[0]->menu()),
-            (std::vector<std::string>{"&New Project\tCtrl+N", "Open Project\tCtrl+O", "Import listing\u2026", "-",
-                                      "&Create Html Web Page\tF9",
-                                      "&Publish web site\u2026", "Create flyer (PDF)\u2026", "-",
-                                      "&Save Project\tCtrl+S", "Save Project As", "-", "Exit\tAlt+F4"}));
+            (std::vector<std::string>{"&New Project\tCtrl+N", "Open Project\tCtrl+O", "&Import listing\u2026",
+                                      "> &Recent projects", "-", "&Create Html Web Page\tF9",
+                                      "&Publish web site\u2026\tCtrl+Shift+P",
+                                      "Create &flyer (PDF)\u2026\tCtrl+Shift+F", "-", "&Save Project\tCtrl+S",
+                                      "Save Project As", "-", "Exit\tAlt+F4"}));
   EXPECT_EQ(MenuLines(bar[1]->menu()),
             (std::vector<std::string>{"Reset Domicra fields\tCtrl+R", "Reset names of Domicra fields", "-",
-                                      "> Html BgColor", "-", "Site style and address\u2026"}));
+                                      "> Html BgColor", "-", "&Site style and address\u2026",
+                                      "&Arrange pictures\u2026", "-", "&Undo\tCtrl+Z"}));
   QMenu* colours = bar[1]->menu()->actions().at(3)->menu();
   ASSERT_NE(colours, nullptr);
   EXPECT_EQ(MenuLines(colours), (std::vector<std::string>{"Standard", "-", "White", "Light Silver", "Light Orange",

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,7 +38,7 @@ void SaveShot(QWidget* w, const QString& name) {
 TEST_F(SiteStyle, TheEditMenuOpensTheDialogAndItsChoiceIsAnUnsavedChange) {
   QAction* item = window->MenuItem(ControlId::SiteStyle);
   ASSERT_NE(item, nullptr);
-  EXPECT_EQ(item->text(), QStringLiteral("Site style and address\u2026"));
+  EXPECT_EQ(item->text(), QStringLiteral("&Site style and address\u2026"));
   bool inEditMenu = false;
   for (QAction* top : window->menuBar()->actions())
     if (top->text() == QStringLiteral("Edit") && top->menu()->actions().contains(item)) inEditMenu = true;
@@ -173,6 +174,10 @@ TEST_F(SiteStyle, LongPictureWorkShowsProgressAndCancelStopsIt) {
     if (!dialog || !dialog->isVisible() || dialog->value() < 1) return false;
     seen = dialog;
     EXPECT_EQ(dialog->maximum(), 8);
+    // Wide enough for its title in a bold face beside a frame's buttons.
+    QFont bold = dialog->font();
+    bold.setBold(true);
+    EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + 150);
     SaveShot(dialog, QStringLiteral("picture-progress"));
     dialog->findChild<QPushButton*>()->click();  // the Cancel button
     return true;

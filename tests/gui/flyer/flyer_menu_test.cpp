@@ -29,7 +29,7 @@ std::string PdfText(const std::string& pdf) {
 
 QAction* FlyerItem(MainWindow& window) {
   for (QAction* a : window.menuBar()->actions().at(0)->menu()->actions())
-    if (a->text() == QStringLiteral("Create flyer (PDF)\u2026")) return a;
+    if (a->text() == QStringLiteral("Create &flyer (PDF)\u2026\tCtrl+Shift+F")) return a;
   return nullptr;
 }
 

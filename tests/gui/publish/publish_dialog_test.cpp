@@ -181,7 +181,7 @@ TEST_F(PublishDialogTest, CancelStopsTheUploadAndKeepsTheDialogOpen) {
   dialog.destinationBox()->setText(QString::fromStdString(out));
   QSignalSpy done(&dialog, &PublishDialog::finishedPublishing);
   QTest::mouseClick(dialog.publishButton(), Qt::LeftButton);
-  EXPECT_EQ(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
+  EXPECT_EQ(dialog.cancelButton()->text(), QStringLiteral("C&ancel"));
   QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
   ASSERT_TRUE(done.wait(60000));
   EXPECT_FALSE(done.first().first().toBool());

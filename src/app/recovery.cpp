@@ -1,0 +1,119 @@
+#include "app/recovery.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "commands/project_commands.h"
+#include "listing/text.h"
+#include "platform/fs.h"
+#include "platform/qt/qt_text.h"
+#include "project/form_sync.h"
+#include "project/project_file.h"
+
+namespace domicra {
+
+namespace {
+
+// A path as the program's text (what the file functions take); empty when it cannot be held.
+std::string Bytes(const QString& path) {
+  auto text = FromQt(QDir::toNativeSeparators(path));
+  return text ? *text : std::string();
+}
+
+// The window's values as Save would write them.
+Listing Captured(Program& p) {
+  Listing captured = p.listing;
+  if (p.form) CaptureWindow(p, captured);
+  for (int n = 1; n <= 5; ++n) captured[AdditionalComment(n)] = p.state.ImageComment[static_cast<std::size_t>(n - 1)];
+  return captured;
+}
+
+}  // namespace
+
+bool HasUnsavedChanges(Program& p) {
+  if (p.state.ListingUnsaved) return true;
+  Listing shown = Captured(p), kept = p.listing;
+  auto zeroWhenBlank = [](std::string& s) {
+    if (Trim(s).empty()) s = "0";
+  };
+  for (Listing* l : {&shown, &kept}) {
+    zeroWhenBlank((*l)[RE_VIRTUAL_TOUR]);
+    zeroWhenBlank((*l)[RE_HTML_COLOR]);
+  }
+  return !(shown == kept);
+}
+
+Recovery::Recovery(Program& p, const QString& folder, std::chrono::milliseconds interval, QObject* parent)
+    : QObject(parent), p_(p), folder_(folder) {
+  timer_.setInterval(interval);
+  connect(&timer_, &QTimer::timeout, this, [this] { Update(); });
+}
+
+QString Recovery::CopyPath() const { return QDir(folder_).filePath(QStringLiteral("recovery.qvt")); }
+QString Recovery::NotePath() const { return QDir(folder_).filePath(QStringLiteral("recovery-project.txt")); }
+
+bool Recovery::Pending() const { return QFileInfo(CopyPath()).isFile(); }
+
+std::string Recovery::PendingProject() const {
+  std::string bytes;
+  if (!fs::ReadFileHead(Bytes(NotePath()), 4096, bytes)) return {};
+  if (auto end = bytes.find_first_of("\r\n"); end != std::string::npos) bytes.resize(end);
+  return bytes;
+}
+
+bool Recovery::Update() {
+  if (!HasUnsavedChanges(p_)) {
+    Discard();
+    return true;
+  }
+  // Never over the project itself, wherever the user keeps it.
+  const QString copy = CopyPath();
+  if (!p_.state.ProjectPath.empty() &&
+      QFileInfo(ToQt(p_.state.ProjectPath)).absoluteFilePath() == QFileInfo(copy).absoluteFilePath())
+    return false;
+  if (Bytes(folder_).empty() || !fs::CreateFolders(Bytes(folder_))) return false;
+  QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const bool written = WriteProjectFile(Bytes(copy), Captured(p_), p_.platform->Today()) &&
+                       fs::SaveFileSafely(Bytes(NotePath()), p_.state.ProjectPath + "\n");
+  return written;
+}
+
+void Recovery::Discard() {
+  if (Bytes(folder_).empty()) return;
+  fs::RemoveFile(Bytes(CopyPath()));
+  fs::RemoveFile(Bytes(NotePath()));
+}
+
+bool Recovery::OfferRestore() {
+  if (!Pending()) return false;
+  const std::string project = PendingProject();
+  const QString when = QFileInfo(CopyPath()).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  const std::string text = "Domicra did not end normally last time. At " + when.toStdString() +
+                           " it kept a copy of the unsaved changes of " +
+                           (project.empty() ? std::string("a listing not yet saved") : project) +
+                           ".\r\nRestore them?";
+  if (p_.platform->ShowMessage(text, "Recovery", MessageIcon::Exclamation, MessageButtons::YesNo) !=
+      MessageAnswer::Yes) {
+    Discard();
+    return false;
+  }
+  return Restore();
+}
+
+bool Recovery::Restore() {
+  const std::string project = PendingProject();
+  const std::string openFolder = p_.state.OpenFolder;
+  if (!OpenProjectFile(p_, Bytes(CopyPath()))) return false;
+  p_.state.OpenFolder = openFolder;
+  // The restored values belong to their project but no file holds them: Save asks nothing and
+  // writes the project, the change check asks before they are dropped.
+  p_.state.ProjectPath = project;
+  p_.state.ProjectStamp.reset();
+  p_.state.ListingUnsaved = true;
+  if (p_.form) p_.form->SetCaption(project.empty() ? kMainWindowTitle : project);
+  return true;
+}
+
+}  // namespace domicra
