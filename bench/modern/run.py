@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
-"""Web pictures of the modern site style against vipsthumbnail making the same files.
+"""Web pictures of the modern site style against vipsthumbnail and sharp making the same files.
 
 Makes nine camera-like 6000x4000 JPEGs once (kept in the work folder), a project that uses them
 (title, five additional pictures, area, plan and the agent's photo), then runs, interleaved and
 repeated:
   A: domicra-site generate --style modern (every picture made anew: the images/ folder is removed)
   B: vipsthumbnail writing the same files (same widths, WebP and JPEG, stripped)
-and reports min and median wall time, the ratio A/B, CPU use (both cores: user+sys over wall), the
-peak memory of each, and a second run of A with unchanged photos (the cache).
+  C: sharp, each photo decoded once, every width made from it (sharp_decode_once.js; sharp brings
+     its own libvips: `npm ci` in bench/modern installs it from the lockfile, for this benchmark only)
+and reports min and median wall time, the ratios A/B and A/C, CPU use (both cores: user+sys over
+wall), the peak memory of each (and of A under /usr/bin/time -v), and a second run of A with
+unchanged photos (the cache).
 
 Usage: bench/modern/run.py BUILD_DIR [--reps N] [--work DIR]
 """
@@ -114,16 +117,36 @@ def main():
                 total[2] = max(total[2], mem)
         return tuple(total)
 
-    ours()  # warm the page cache for both
-    a_runs, b_runs = [], []
+    here = os.path.dirname(os.path.abspath(__file__))
+    script = os.path.join(here, "sharp_decode_once.js")
+    if not os.path.isdir(os.path.join(here, "node_modules", "sharp")):
+        sys.exit(f"sharp is missing: run `npm ci` in {here}")
+    shp = os.path.join(a.work, "sharp")
+
+    def sharp():
+        shutil.rmtree(shp, ignore_errors=True)
+        os.makedirs(shp)
+        return run(["node", script, shp] + [f"2400:{p}" for p in others] + [f"480:{agent}"])
+
+    ours()  # warm the page cache for all
+    sharp()
+    a_runs, b_runs, c_runs = [], [], []
     for r in range(a.reps):
         a_runs.append(ours())
         b_runs.append(reference())
-        print(f"rep {r + 1}: ours {a_runs[-1][0]:.2f} s, vipsthumbnail {b_runs[-1][0]:.2f} s", flush=True)
+        c_runs.append(sharp())
+        print(f"rep {r + 1}: ours {a_runs[-1][0]:.2f} s, vipsthumbnail {b_runs[-1][0]:.2f} s, "
+              f"sharp {c_runs[-1][0]:.2f} s", flush=True)
+    shutil.rmtree(site, ignore_errors=True)
+    timev = subprocess.run(["/usr/bin/time", "-v", tool, "generate", "--style", "modern", project,
+                            os.path.join(site, "index.html")], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           text=True).stderr
+    peak = [ln.split(":")[1].strip() for ln in timev.splitlines() if "Maximum resident set size" in ln]
+    print(f"ours under /usr/bin/time -v: peak {int(peak[0]) / 1024:.1f} MB" if peak else timev)
 
     made = sorted(f for f in os.listdir(os.path.join(site, "images")) if not f.endswith(".cache"))
     refmade = sorted(os.listdir(ref))
-    print(f"files: ours {len(made)}, vipsthumbnail {len(refmade)}")
+    print(f"files: ours {len(made)}, vipsthumbnail {len(refmade)}, sharp {len(os.listdir(shp))}")
 
     cached = []
     for _ in range(a.reps * 2):
@@ -140,6 +163,10 @@ def main():
     print(line("vipsthumbnail", b_runs))
     print(f"ratio ours/vipsthumbnail: min {min(x[0] for x in a_runs) / min(x[0] for x in b_runs):.2f}x  "
           f"median {statistics.median(x[0] for x in a_runs) / statistics.median(x[0] for x in b_runs):.2f}x")
+    print(line("sharp decode-once", c_runs))
+    print(f"ratio ours/sharp decode-once: min {min(x[0] for x in a_runs) / min(x[0] for x in c_runs):.2f}x  "
+          f"median {statistics.median(x[0] for x in a_runs) / statistics.median(x[0] for x in c_runs):.2f}x"
+          "   (goal <= 1.0x, peak memory <= 250 MB)")
     print(line("ours, unchanged photos", cached))
 
 

@@ -86,8 +86,8 @@ _domicra_site()
             show) options='--format' ;;
             set) options='--output --currency' ;;
             generate) options='--data-folder --open --style --site-address --unbranded --currency' ;;
-            batch) options='--data-folder --jobs --from --shard --pictures-dir --style --site-address --unbranded
-                --currency --out-dir' ;;
+            batch) options='--data-folder --jobs --from --shard --pictures-dir --copy-fixed-images --style
+                --site-address --unbranded --currency --out-dir' ;;
             import) options='--format --out-dir --pictures-dir' ;;
             export) options='--format --output' ;;
             flyer) options='--paper --site-address --unbranded' ;;

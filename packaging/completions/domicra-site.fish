@@ -37,6 +37,7 @@ complete -c domicra-site -n "__fish_seen_subcommand_from generate batch flyer" -
 complete -c domicra-site -n "__fish_seen_subcommand_from batch" -l jobs -x -d 'Listings written side by side'
 complete -c domicra-site -n "__fish_seen_subcommand_from batch" -l from -r -F -d 'File naming the projects, one a line'
 complete -c domicra-site -n "__fish_seen_subcommand_from batch" -l shard -x -d 'Write only part I of N'
+complete -c domicra-site -n "__fish_seen_subcommand_from batch" -l copy-fixed-images -d 'Copy the fixed site images instead of linking them'
 complete -c domicra-site -n "__fish_seen_subcommand_from batch" -l out-dir -r -a '(__fish_complete_directories)' -d 'Folder of the sites'
 complete -c domicra-site -n "__fish_seen_subcommand_from import" -l out-dir -r -a '(__fish_complete_directories)' -d 'Folder of the projects'
 complete -c domicra-site -n "__fish_seen_subcommand_from batch import" -l pictures-dir -r -a '(__fish_complete_directories)' -d 'Folder of the downloaded pictures'

@@ -150,6 +150,8 @@ struct BatchSettings {
   StyleChoice style;                // site style options that override each project's own
   site::DataFolderCheck dataCheck;  // the data folder, looked at once for the whole batch
   LocalDate today;                  // the date of imported listings' project text
+  // The fixed site images shared by hard links between the listings' sites; null: copied.
+  site::FixedImageLinks* fixedImages = nullptr;
 };
 
 struct ListingOutcome {
@@ -207,6 +209,7 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   options.reportSuccess = false;
   options.openMainPage = false;
   options.dataFolder = &settings.dataCheck;
+  options.fixedImages = settings.fixedImages;
   site::SiteRunResult result = WriteSite(p, options);
   outcome.ok = result.Complete();
   outcome.pages = result.pagesWritten;
@@ -247,6 +250,8 @@ int RunBatch(const Args& args, Console& io) {
       });
   std::optional<std::string> picturesDir;
   AddFolderOption(parser, "--pictures-dir", &picturesDir);
+  bool copyFixedImages = false;
+  parser.Flag("--copy-fixed-images", &copyFixedImages);
   std::vector<std::string> positional;
   if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
   // One RESO JSON or CSV file: its listings are imported in memory, one site each.
@@ -307,6 +312,9 @@ int RunBatch(const Args& args, Console& io) {
   }
   BatchSettings settings{out, dataFolder ? *dataFolder : site::DefaultDataFolder(), *startup, style, {}, SystemToday()};
   settings.dataCheck = site::CheckDataFolder(WithOneTrailingSeparator(settings.data));
+  // The sites share one copy of each fixed image (a link that cannot be made falls back to a copy).
+  site::FixedImageLinks fixedImages;
+  if (!copyFixedImages) settings.fixedImages = &fixedImages;
 
   // Names are settled first, in listing order: a later project of the same name is skipped.
   const size_t total = projects.size();

@@ -294,6 +294,11 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
     ImageRef smaller;
     if (vips_thumbnail_image(memory.image, &smaller.image, w, "height", VIPS_MAX_COORD, nullptr))
       return Fail(reason, "resizing");
+    // Held in memory, so the WebP and the JPEG are encoded from one resize instead of each
+    // running it again.
+    VipsImage* resized = vips_image_copy_memory(smaller.image);
+    if (!resized) return Fail(reason, "out of memory");
+    smaller.Take(resized);
     if (!SaveBoth(smaller.image, folder, job.stem, w, reason, options)) return false;
   }
   return true;

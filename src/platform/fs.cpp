@@ -1034,6 +1034,40 @@ bool CopyToTemporary(const SourceFile& source, std::string_view target, std::str
   return true;
 }
 
+bool LinkToTemporary(std::string_view source, std::string_view target, std::string& temp, ContentStamp* stamp,
+                     std::string* reason) {
+  static thread_local std::minstd_rand numbers(std::random_device{}());
+  if (int e = Injected(Op::OpenWrite, target)) {
+    SetReason(reason, e);
+    return false;
+  }
+  if (RefusedTarget(target, reason)) return false;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temp = TemporaryBeside(target, static_cast<unsigned>(numbers() % 1000000));
+    // Like O_EXCL, linkat refuses any existing name; without AT_SYMLINK_FOLLOW a link as the
+    // source is linked itself, and refused below.
+    if (::linkat(AT_FDCWD, NativePath(source).c_str(), AT_FDCWD, NativePath(temp).c_str(), 0) != 0) {
+      if (errno == EEXIST) continue;
+      int err = errno;
+      temp.clear();
+      SetReason(reason, err);
+      return false;
+    }
+    struct stat st {};
+    if (::lstat(NativePath(temp).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::unlink(NativePath(temp).c_str());
+      temp.clear();
+      SetReason(reason, EINVAL);
+      return false;
+    }
+    *stamp = ContentStampOf(st);
+    return true;
+  }
+  temp.clear();
+  SetReason(reason, EEXIST);
+  return false;
+}
+
 bool RenameOver(std::string_view temp, std::string_view target, std::string* reason) {
   if (int e = Injected(Op::Rename, target)) {
     RemoveFile(temp);

@@ -118,6 +118,14 @@ class SourceFile {
 bool CopyToTemporary(const SourceFile& source, std::string_view target, std::string& temp, std::size_t headBytes,
                      std::string* head, std::string* reason = nullptr);
 
+// Makes a new temporary name beside the target (as WriteTemporary) that is a hard link to the
+// regular file source, which is itself never followed when it is a link. *stamp gets the linked
+// file's stamp (its change time is that of the link). False with the reason when no link can be
+// made (another file system, too many links, a source that is no regular file).
+struct ContentStamp;
+bool LinkToTemporary(std::string_view source, std::string_view target, std::string& temp, ContentStamp* stamp,
+                     std::string* reason = nullptr);
+
 // Renames a temporary file over its target; a symbolic link at the target is itself replaced.
 bool RenameOver(std::string_view temp, std::string_view target, std::string* reason = nullptr);
 

@@ -22,6 +22,8 @@ class FileWriter {
   virtual bool Write(const char* data, std::size_t size, std::string* reason) = 0;
   // Flushes to the destination's disk where it can and closes.
   virtual bool Finish(std::string* reason) = 0;
+  // Closes without flushing, for a destination that flushes many files at once (SyncAll).
+  virtual bool Close(std::string* reason) { return Finish(reason); }
 };
 
 // One ordinary file being read.
@@ -66,6 +68,11 @@ class Destination {
   // Removes a file or a link itself. True when nothing is there afterwards (also when it was not
   // there, or a folder on the way is a link).
   virtual bool Remove(const std::string& path, std::string* reason) = 0;
+  // True when files written are better flushed all at once: the caller closes them unflushed
+  // (FileWriter::Close), then calls SyncAll once before it renames them into place.
+  virtual bool SyncsAtOnce() const { return false; }
+  // Makes everything written so far durable.
+  virtual bool SyncAll(std::string* /*reason*/) { return true; }
   // Bytes the destination can still take, when it can tell.
   virtual std::optional<std::uint64_t> FreeBytes() = 0;
 };

@@ -68,6 +68,9 @@ class LocalWriter : public FileWriter {
       *reason = Reason(errno);
       return false;
     }
+    return Close(reason);
+  }
+  bool Close(std::string* reason) override {
     if (::close(fd_.Release()) != 0) {
       *reason = Reason(errno);
       return false;
@@ -219,6 +222,17 @@ class LocalDestination : public Destination {
     }
     if (::unlinkat(parent.get(), leaf.c_str(), 0) != 0 && errno != ENOENT) {
       *reason = errno == EISDIR ? std::string("it is a folder") : Reason(errno);
+      return false;
+    }
+    return true;
+  }
+
+  // One syncfs costs about what one fsync does, where an fsync per file made a publish of many
+  // small files wait on the disk for each.
+  bool SyncsAtOnce() const override { return true; }
+  bool SyncAll(std::string* reason) override {
+    if (rootFd_.get() >= 0 && ::syncfs(rootFd_.get()) != 0) {
+      *reason = Reason(errno);
       return false;
     }
     return true;

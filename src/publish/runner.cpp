@@ -36,12 +36,16 @@ std::unique_ptr<FileWriter> CreateTemporary(Destination& destination, const std:
   return destination.CreateExclusive(temp, reason);
 }
 
-// Writes a small file under its temporary name and renames it into place.
+// Writes a small file under its temporary name and renames it into place; on a destination that
+// flushes at once, one sync before the rename also makes everything done before it durable (the
+// renames of the files the manifest names).
 bool PutBytes(Destination& destination, const std::string& path, const std::string& bytes, std::string* reason) {
   std::string temp = TemporaryNameFor(path);
   auto writer = CreateTemporary(destination, temp, reason);
   if (!writer) return false;
-  if (!writer->Write(bytes.data(), bytes.size(), reason) || !writer->Finish(reason)) {
+  const bool atOnce = destination.SyncsAtOnce();
+  if (!writer->Write(bytes.data(), bytes.size(), reason) ||
+      !(atOnce ? writer->Close(reason) && destination.SyncAll(reason) : writer->Finish(reason))) {
     writer.reset();
     std::string ignored;
     destination.Remove(temp, &ignored);
@@ -54,8 +58,10 @@ enum class Outcome { Done, Failed, Cancelled };
 
 // Sends one site file; on success *sent holds the size and SHA-256 of the bytes that travelled,
 // which the manifest records even when the file changed since the scan.
+// With staged, the file is closed unflushed under its temporary name, which goes to *staged; the
+// caller syncs and renames it.
 Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOptions& options, Progress& progress,
-                 FileEntry* sent, std::uint64_t* bytesSent, std::string* reason) {
+                 FileEntry* sent, std::uint64_t* bytesSent, std::string* reason, std::string* staged = nullptr) {
   int fd = ::open(file.native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     *reason = file.path + ": " + std::strerror(errno);
@@ -104,7 +110,7 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
   }
   ::close(fd);
   fd = -1;
-  if (!writer->Finish(&why)) {
+  if (!(staged ? writer->Close(&why) : writer->Finish(&why))) {
     writer.reset();
     std::string ignored;
     destination.Remove(temp, &ignored);
@@ -112,12 +118,16 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
     return Outcome::Failed;
   }
   writer.reset();
+  sent->size = total;
+  sent->sha256 = hash.FinishHex();
+  if (staged) {
+    *staged = temp;
+    return Outcome::Done;
+  }
   if (!destination.Rename(temp, file.path, &why)) {
     *reason = file.path + ": " + why;
     return Outcome::Failed;
   }
-  sent->size = total;
-  sent->sha256 = hash.FinishHex();
   return Outcome::Done;
 }
 
@@ -296,7 +306,8 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
       auto it = old.find(file.path);
       if (it != old.end()) freed += it->second.size;
     }
-    std::uint64_t needed = (grow > freed ? grow - freed : 0) + largest;
+    // Files flushed at once are all there under temporary names before any old one goes.
+    std::uint64_t needed = destination.SyncsAtOnce() ? grow : (grow > freed ? grow - freed : 0) + largest;
     if (*free < needed)
       return fail("the destination " + destination.Describe() + " has " + HumanBytes(*free) +
                       " free; the upload needs about " + HumanBytes(needed),
@@ -320,28 +331,16 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   progress.bytesTotal = plan.uploadBytes;
   if (options.progress) options.progress(progress);
 
-  std::set<std::string> folders;
-  for (std::size_t i = 0; i < plan.upload.size(); ++i) {
-    const SiteFile& file = plan.upload[i];
-    std::string parent = ParentOf(file.path);
-    if (!parent.empty() && !folders.count(parent)) {
-      if (!destination.MakeFolders(parent, &reason)) return fail(parent + ": " + reason, i, false);
-      folders.insert(parent);
-    }
-    progress.currentFile = file.path;
+  // A destination that flushes at once gets every file under its temporary name first, then one
+  // sync, then the renames: each file is still the old or the new one after a crash.
+  const bool atOnce = destination.SyncsAtOnce();
+  struct Staged {
+    std::string temp;
+    const SiteFile* file;
     FileEntry sent;
-    Outcome outcome = SendFile(destination, file, options, progress, &sent, &report.bytesSent, &reason);
-    if (outcome == Outcome::Failed && Cancelled(options)) outcome = Outcome::Cancelled;
-    switch (outcome) {
-      case Outcome::Done: break;
-      case Outcome::Failed: return fail(reason, i, false);
-      case Outcome::Cancelled: {
-        // Record what did arrive, so the next publish does not send it again.
-        std::string ignored;
-        report.manifestWritten = PutBytes(destination, kManifestName, ManifestToJson(current), &ignored);
-        return fail("cancelled", i, false);
-      }
-    }
+  };
+  std::vector<Staged> staged;
+  auto recordDone = [&](const SiteFile& file, const FileEntry& sent) {
     current[file.path] = sent;
     report.uploaded.push_back(file.path);
     // An earlier version's temporary copy of this file, left by a stop, goes too.
@@ -349,7 +348,66 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     destination.Remove(LegacyTemporaryNameFor(file.path), &ignored);
     ++progress.filesDone;
     if (options.progress) options.progress(progress);
+  };
+  // Syncs and renames the staged files into place; on a failure the rest are removed.
+  auto settle = [&](std::string* why) {
+    bool ok = staged.empty() || destination.SyncAll(why);
+    for (const Staged& s : staged) {
+      std::string ignored;
+      if (ok && !destination.Rename(s.temp, s.file->path, why)) {
+        *why = s.file->path + ": " + *why;
+        ok = false;
+      }
+      if (!ok) {
+        destination.Remove(s.temp, &ignored);
+        continue;
+      }
+      recordDone(*s.file, s.sent);
+    }
+    staged.clear();
+    return ok;
+  };
+
+  std::set<std::string> folders;
+  for (std::size_t i = 0; i < plan.upload.size(); ++i) {
+    const SiteFile& file = plan.upload[i];
+    std::string parent = ParentOf(file.path);
+    if (!parent.empty() && !folders.count(parent)) {
+      if (!destination.MakeFolders(parent, &reason)) {
+        std::string ignored;
+        settle(&ignored);
+        return fail(parent + ": " + reason, report.uploaded.size(), false);
+      }
+      folders.insert(parent);
+    }
+    progress.currentFile = file.path;
+    FileEntry sent;
+    std::string temp;
+    Outcome outcome =
+        SendFile(destination, file, options, progress, &sent, &report.bytesSent, &reason, atOnce ? &temp : nullptr);
+    if (outcome == Outcome::Failed && Cancelled(options)) outcome = Outcome::Cancelled;
+    switch (outcome) {
+      case Outcome::Done: break;
+      case Outcome::Failed: {
+        // What did arrive completely is kept, as it is when each file is renamed at once.
+        std::string ignored;
+        settle(&ignored);
+        return fail(reason, report.uploaded.size(), false);
+      }
+      case Outcome::Cancelled: {
+        // Record what did arrive, so the next publish does not send it again.
+        std::string ignored;
+        settle(&ignored);
+        report.manifestWritten = PutBytes(destination, kManifestName, ManifestToJson(current), &ignored);
+        return fail("cancelled", report.uploaded.size(), false);
+      }
+    }
+    if (atOnce)
+      staged.push_back({temp, &file, sent});
+    else
+      recordDone(file, sent);
   }
+  if (!settle(&reason)) return fail(reason, report.uploaded.size(), false);
 
   for (std::size_t i = 0; i < plan.remove.size(); ++i) {
     const std::string& path = plan.remove[i];

@@ -146,7 +146,8 @@ SiteRunResult RunClassicSite(const Listing& listing, const SiteTarget& target, c
       AddError(result, "File not found!" + std::string(kCrLf) + relative);
       return stop();
     }
-    copy(source, file, imageFolder + kPathSeparator + name);
+    if (haveImageFolder) run.LinkOrCopy(options.fixedImages, name, source, file, imageFolder + kPathSeparator + name);
+    file.Close();
   }
 
   // Each picture is looked for once, and a picture found stays open for its copy; the copies and

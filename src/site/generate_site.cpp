@@ -55,6 +55,7 @@ SiteOptions OptionsOf(const Program& p, const SiteRunOptions& run) {
   options.unbranded = Trim(Setting(p, Extension::Unbranded)) == "1";
   options.currency = Setting(p, Extension::Currency);
   options.dataFolder = run.dataFolder;
+  options.fixedImages = run.fixedImages;
   options.pictureRunner = run.pictureRunner;
   if (!options.pictureRunner && p.platform) {
     Platform* platform = p.platform;

@@ -16,6 +16,8 @@ struct SiteRunOptions {
   bool openMainPage = true;   // hand the main page to the shell at the end
   // The data folder as found once for many runs (a batch); null: the run looks itself.
   const DataFolderCheck* dataFolder = nullptr;
+  // The fixed images shared by links within a batch; null: copied.
+  FixedImageLinks* fixedImages = nullptr;
   // Runs a modern run's pictures; empty: through the program's platform (RunLongWork).
   PictureRunner pictureRunner;
 };

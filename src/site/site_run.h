@@ -5,13 +5,18 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "listing/listing.h"
 #include "pictures/web_pictures.h"
+#include "platform/fs.h"
 #include "platform/problem.h"
+#include "site/sha256.h"
 
 namespace domicra::site {
 
@@ -53,6 +58,24 @@ struct DataFolderCheck {
   int firstMissingImage = -1;
 };
 
+// The fixed site images a batch shares between its sites by hard links: the first run's copy of
+// each, once in place, with the stamp and digest it had then.
+class FixedImageLinks {
+ public:
+  struct Shared {
+    std::string path;
+    fs::ContentStamp stamp;
+    FileDigest digest;
+  };
+  std::optional<Shared> Find(const std::string& name) const;
+  // Kept unless one is known already; with replace (the known one can take no more links) always.
+  void Offer(const std::string& name, Shared shared, bool replace);
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<std::string, Shared> shared_;
+};
+
 // Where a run writes and reads: program paths (Windows-1252).
 struct SiteTarget {
   std::string mainPage;       // the main page, inside folder
@@ -77,6 +100,8 @@ struct SiteOptions {
   PictureRunner pictureRunner;
   // The data folder as found once for many runs (a batch); null: the run looks itself.
   const DataFolderCheck* dataFolder = nullptr;
+  // The fixed images shared by links within a batch; null: each run copies them.
+  FixedImageLinks* fixedImages = nullptr;
 };
 
 // Makes the site of listing in target, in the style options choose. Relative picture paths

@@ -31,6 +31,55 @@ std::optional<FileDigest> DigestOfCopy(const std::string& temp, const std::strin
 
 }  // namespace
 
+std::optional<FixedImageLinks::Shared> FixedImageLinks::Find(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = shared_.find(name);
+  if (it == shared_.end()) return std::nullopt;
+  return it->second;
+}
+
+void FixedImageLinks::Offer(const std::string& name, Shared shared, bool replace) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (replace || !shared_.count(name)) shared_[name] = std::move(shared);
+}
+
+void SiteWriter::LinkOrCopy(FixedImageLinks* links, const std::string& name, const std::string& source,
+                            fs::SourceFile& file, const std::string& target) {
+  if (!links) return Copy(source, file, target);
+  bool replace = false;
+  if (std::optional<FixedImageLinks::Shared> shared = links->Find(name)) {
+    std::string temp, reason;
+    fs::ContentStamp stamp;
+    if (fs::LinkToTemporary(shared->path, target, temp, &stamp, &reason)) {
+      // The change time moves with every link; the rest says it is the file offered.
+      stamp.changedNs = shared->stamp.changedNs;
+      if (stamp == shared->stamp) {
+        file.Close();
+        std::lock_guard<std::mutex> lock(mutex_);
+        staged_.push_back({std::move(temp), target, target + " (from " + source + ")", Kind::Picture, shared->digest,
+                           {}, {}, false});
+        return;
+      }
+      fs::RemoveFile(temp);
+    }
+    // Changed since, or it takes no more links: a copy of this run stands in for it from now on.
+    replace = true;
+  }
+  std::size_t before;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    before = staged_.size();
+  }
+  Copy(source, file, target);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (staged_.size() > before) {
+    staged_.back().shareAs = name;
+    staged_.back().source.clear();  // a linked copy has no source stamp: both are recorded alike
+    staged_.back().replaceShare = replace;
+    links_ = links;
+  }
+}
+
 std::string FailureSummary(std::size_t n, bool nothingReplaced) {
   const std::string files = std::to_string(n) + (n == 1 ? " file" : " files");
   return nothingReplaced ? "The web site was not written: " + files +
@@ -67,7 +116,7 @@ void SiteWriter::Copy(const std::string& source, fs::SourceFile& file, const std
     }
     digest = *copy;
   }
-  staged_.push_back({std::move(temp), target, shown, Kind::Picture, std::move(digest), stamp});
+  staged_.push_back({std::move(temp), target, shown, Kind::Picture, std::move(digest), stamp, {}, false});
 }
 
 bool SiteWriter::Stage(const std::string& path, std::string_view bytes, Kind kind, std::string* reason) {
@@ -82,7 +131,7 @@ bool SiteWriter::Stage(const std::string& path, std::string_view bytes, Kind kin
     if (reason) *reason = why;
     return false;
   }
-  staged_.push_back({std::move(temp), path, path, kind, std::move(digest), {}});
+  staged_.push_back({std::move(temp), path, path, kind, std::move(digest), {}, {}, false});
   return true;
 }
 
@@ -146,6 +195,9 @@ bool SiteWriter::Finish(bool completes) {
     }
     if (f.kind == Kind::Page || f.kind == Kind::MainPage) ++result_.pagesWritten;
     if (f.kind == Kind::MainPage) result_.mainPageWritten = true;
+    if (!f.shareAs.empty() && links_) {
+      if (auto stamp = fs::RegularFileStamp(f.target)) links_->Offer(f.shareAs, {f.target, *stamp, f.digest}, f.replaceShare);
+    }
   }
   staged_.clear();
   return true;

@@ -28,6 +28,10 @@ class SiteWriter {
   // copied must begin as a picture does. This is the one place a site file is made from another
   // file: making it a link instead of a copy belongs here.
   void Copy(const std::string& source, fs::SourceFile& file, const std::string& target);
+  // A fixed site image: a hard link to the copy another run of the batch made, when links has one
+  // that is still as it was offered; else a copy, offered to the runs after this one once in place.
+  void LinkOrCopy(FixedImageLinks* links, const std::string& name, const std::string& source, fs::SourceFile& file,
+                  const std::string& target);
 
   // A file of the run's own bytes; a page counts in pagesWritten, the main page also sets
   // mainPageWritten. Safe to call from several threads at once.
@@ -63,6 +67,8 @@ class SiteWriter {
     Kind kind;
     FileDigest digest;
     std::string source;  // the stamp of a copied picture's source
+    std::string shareAs;  // the fixed image this copy is offered as, once in place
+    bool replaceShare = false;
   };
 
   bool Stage(const std::string& path, std::string_view bytes, Kind kind, std::string* reason);
@@ -72,6 +78,7 @@ class SiteWriter {
   SiteRecorder* recorder_;
   mutable std::mutex mutex_;
   std::vector<Staged> staged_;
+  FixedImageLinks* links_ = nullptr;
   bool stagingFailed_ = false;
 };
 

@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
+#include <set>
 
 #include "publish/local_destination.h"
 #include "publish/manifest.h"
@@ -706,6 +706,106 @@ TEST_P(PublishTest, ApproveSeesThePlanAndCanStopIt) {
 
 INSTANTIATE_TEST_SUITE_P(Destinations, PublishTest, ::testing::Values(Kind::Local, Kind::Sftp),
                          [](const auto& info) { return info.param == Kind::Local ? "LocalFolder" : "Sftp"; });
+
+// A local folder gets every file under its temporary name, closed unflushed, then one sync, then
+// the renames and then the manifest: no file is renamed into place before its bytes are on disk,
+// and no file waits for a flush of its own.
+class CallLog : public Destination {
+ public:
+  explicit CallLog(std::unique_ptr<Destination> inner) : inner_(std::move(inner)) {}
+  std::vector<std::string> calls;
+
+  class Writer : public FileWriter {
+   public:
+    Writer(std::unique_ptr<FileWriter> inner, CallLog& log, std::string path)
+        : inner_(std::move(inner)), log_(log), path_(std::move(path)) {}
+    bool Write(const char* d, std::size_t n, std::string* r) override { return inner_->Write(d, n, r); }
+    bool Finish(std::string* r) override {
+      log_.calls.push_back("flush " + path_);
+      return inner_->Finish(r);
+    }
+    bool Close(std::string* r) override {
+      log_.calls.push_back("close " + path_);
+      return inner_->Close(r);
+    }
+
+   private:
+    std::unique_ptr<FileWriter> inner_;
+    CallLog& log_;
+    std::string path_;
+  };
+
+  std::string Describe() const override { return inner_->Describe(); }
+  bool Open(std::string* r) override { return inner_->Open(r); }
+  std::optional<Entry> Inspect(const std::string& p, std::string* r) override { return inner_->Inspect(p, r); }
+  ReadResult OpenRead(const std::string& p, std::unique_ptr<FileReader>* f, std::uint64_t* s, std::string* r) override {
+    return inner_->OpenRead(p, f, s, r);
+  }
+  bool MakeFolders(const std::string& p, std::string* r) override { return inner_->MakeFolders(p, r); }
+  std::unique_ptr<FileWriter> CreateExclusive(const std::string& p, std::string* r) override {
+    auto w = inner_->CreateExclusive(p, r);
+    return w ? std::make_unique<Writer>(std::move(w), *this, p) : nullptr;
+  }
+  bool Rename(const std::string& from, const std::string& to, std::string* r) override {
+    calls.push_back("rename " + from + " " + to);
+    return inner_->Rename(from, to, r);
+  }
+  bool Remove(const std::string& p, std::string* r) override { return inner_->Remove(p, r); }
+  bool SyncsAtOnce() const override { return inner_->SyncsAtOnce(); }
+  bool SyncAll(std::string* r) override {
+    calls.push_back("sync");
+    return inner_->SyncAll(r);
+  }
+  std::optional<std::uint64_t> FreeBytes() override { return inner_->FreeBytes(); }
+
+ private:
+  std::unique_ptr<Destination> inner_;
+};
+
+TEST(LocalPublish, EveryFileIsSyncedOnceBeforeTheRenamesAndTheManifest) {
+  TempDir dir;
+  std::string site = GenerateSample(dir, "site");
+  for (bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "one changed picture" : "first publish");
+    if (changed) {
+      WriteBytes(site + "/ImagexOut/add_2.jpg", RandomBytes(70000, 3));
+      RecordAsItIs(site);
+    }
+    CallLog log(MakeLocalDestination(dir / "www"));
+    auto report = Publish(site, log, {});
+    ASSERT_TRUE(report.ok) << report.error;
+    ASSERT_FALSE(report.uploaded.empty());
+    EXPECT_EQ(Tree(dir / "www"), Tree(site));
+    // Each rename comes after a sync that came after its file was closed; nothing is flushed alone.
+    std::map<std::string, int> closedAt;
+    int syncs = 0, siteRenames = 0, lastSiteRename = -1, manifestRenames = 0;
+    for (int k = 0; k < static_cast<int>(log.calls.size()); ++k) {
+      const std::string& call = log.calls[k];
+      SCOPED_TRACE(call);
+      EXPECT_NE(call.rfind("flush ", 0), 0u) << "a file flushed on its own";
+      if (call.rfind("close ", 0) == 0) closedAt[call.substr(6)] = k;
+      if (call == "sync") ++syncs;
+      if (call.rfind("rename ", 0) != 0) continue;
+      const std::string from = call.substr(7, call.find(' ', 7) - 7);
+      const std::string to = call.substr(call.find(' ', 7) + 1);
+      ASSERT_TRUE(closedAt.count(from)) << "renamed before it was written";
+      auto sync = std::find(log.calls.begin() + closedAt[from], log.calls.begin() + k, "sync");
+      EXPECT_NE(sync, log.calls.begin() + k) << "renamed before the sync of its bytes";
+      if (to == kManifestName) {
+        ++manifestRenames;
+        // The last manifest is synced together with the renames of the files it names.
+        if (lastSiteRename >= 0) {
+          EXPECT_GT(sync - log.calls.begin(), lastSiteRename);
+        }
+      } else {
+        ++siteRenames;
+        lastSiteRename = k;
+      }
+    }
+    EXPECT_LE(syncs, manifestRenames + 1) << "one sync for all the files, one for each manifest";
+    EXPECT_EQ(siteRenames, static_cast<int>(report.uploaded.size()));
+  }
+}
 
 // The server side of SFTP: host keys, log-in and a dropped connection.
 class SftpTest : public ::testing::Test {

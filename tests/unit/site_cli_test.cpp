@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "site/generate_site.h"
 #include "site/site_record.h"
 #include "site_test_support.h"
 #include "support/run_process.h"
@@ -415,6 +416,78 @@ TEST(SiteCli, BatchShardsAreDisjointAndTogetherTheWholeBatch) {
     EXPECT_EQ(r.err.rfind("domicra-site: --shard takes I/N with 1 <= I <= N <= 999999, not '" + b.shard + "'", 0), 0u)
         << r.err;
   }
+}
+
+// Within one batch the fixed site images are hard links to one copy; each site is byte for byte
+// the site of a batch that copies them, publishes the same, and a later run of one site replaces
+// its links by renaming, so the other sites keep their images.
+TEST(SiteCli, BatchLinksTheFixedImagesAndALaterRunReplacesOnlyItsOwn) {
+  TempDir dir;
+  auto sets = Pictures(dir);
+  std::filesystem::create_directories(dir / "data/Domicra_Images");
+  WriteBytes(dir / "data/readme.txt", "a data folder holds a file of its own");
+  std::filesystem::copy(std::string(DOMICRA_STAGE) + "/Domicra_Images", dir / "data/Domicra_Images",
+                        std::filesystem::copy_options::recursive);
+  std::vector<std::string> projects;
+  for (int i = 0; i < 4; ++i) {
+    auto mine = sets;
+    mine.push_back("RE_OBJECT_NAME=Lot " + std::to_string(i));
+    WriteProject(dir, "lot" + std::to_string(i) + ".qvt", mine);
+    projects.push_back("lot" + std::to_string(i) + ".qvt");
+  }
+  // One job, so the first site's copy is in place before the next site starts (jobs side by side
+  // each copy until one copy is offered); the linked sites of two jobs are compared too.
+  for (const char* out : {"linked", "copied", "linked2"}) {
+    std::vector<std::string> argv = {kTool, "batch", "--data-folder", "data", "--out-dir", out, "--jobs", "1"};
+    if (std::string(out) == "copied") argv.push_back("--copy-fixed-images");
+    if (std::string(out) == "linked2") argv.back() = "2";
+    argv.insert(argv.end(), projects.begin(), projects.end());
+    ProcessResult r = RunProcess(argv, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_TRUE(TreeOf(dir / "linked") == TreeOf(dir / "copied"));
+  EXPECT_TRUE(TreeOf(dir / "linked2") == TreeOf(dir / "copied"));
+  auto stat = [](const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+  };
+  for (const char* name : site::kFixedSiteImages) {
+    SCOPED_TRACE(name);
+    const auto first = stat(dir / "linked/lot0/ImagexOut/" + name);
+    EXPECT_EQ(first.st_nlink, 4u);
+    for (int i = 1; i < 4; ++i)
+      EXPECT_EQ(stat(dir / ("linked/lot" + std::to_string(i) + "/ImagexOut/") + name).st_ino, first.st_ino);
+    EXPECT_EQ(stat(dir / "copied/lot0/ImagexOut/" + name).st_nlink, 1u);
+  }
+
+  // Published, a linked site is the copied one, and the copies made there are files of their own.
+  for (const char* out : {"linked", "copied"}) {
+    ProcessResult r = RunProcess({kTool, "publish", std::string(out) + "/lot1", std::string("www-") + out}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_TRUE(TreeOf(dir / "www-linked") == TreeOf(dir / "www-copied"));
+  EXPECT_EQ(stat(dir / "www-linked/ImagexOut/qv_logo.gif").st_nlink, 1u);
+
+  // A changed fixed image: one site made again gets it; the sites linked to its old copy do not.
+  const std::string logo = dir / "data/Domicra_Images/qv_logo.gif";
+  const std::string oldLogo = ReadBytes(logo);
+  const std::string newLogo = oldLogo + "another logo";
+  WriteBytes(logo, newLogo);
+  ProcessResult again =
+      RunProcess({kTool, "generate", "--data-folder", "data", "lot0.qvt", "linked/lot0/index.html"}, dir.path());
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(ReadBytes(dir / "linked/lot0/ImagexOut/qv_logo.gif"), newLogo);
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    const std::string site = dir / ("linked/lot" + std::to_string(i));
+    EXPECT_EQ(ReadBytes(site + "/ImagexOut/qv_logo.gif"), oldLogo);
+    EXPECT_EQ(stat(site + "/ImagexOut/qv_logo.gif").st_nlink, 3u);
+  }
+  // The sites left alone still publish, unchanged.
+  ProcessResult republish = RunProcess({kTool, "publish", "linked/lot1", "www-linked"}, dir.path());
+  EXPECT_EQ(republish.status, 0) << republish.err;
+  EXPECT_TRUE(TreeOf(dir / "www-linked") == TreeOf(dir / "www-copied"));
 }
 
 }  // namespace
