@@ -2,7 +2,8 @@
 # Debian package:
 #   bin/            domicra, domicra-site, and domicra-launch, which starts domicra in the user's
 #                   own folder (the desktop entry runs it)
-#   share/domicra/  Domicra_Images/, QV_Domicra.PDF and examples/, copied into each user's folder
+#   share/domicra/  Domicra_Images/, QV_Domicra.PDF and examples/, copied into each user's folder;
+#                   translations/ (the window's German and Spanish)
 #   share/applications/domicra.desktop, share/icons/hicolor/{SIZExSIZE,scalable}/apps/domicra.*
 #   share/mime/packages/domicra.xml (the .qvt type), share/metainfo/ (AppStream)
 #   share/man/man1/, the shell completions, share/doc/domicra/copyright
@@ -41,9 +42,12 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/domicra-launch.in ${CMAKE_BINARY_DI
 
 # Both programs; the desktop program only when the build makes it.
 install(TARGETS domicra-site RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS domicra-media LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/domicra)
+install(TARGETS domicra_core domicra-media LIBRARY DESTINATION ${DOMICRA_LIBRARY_INSTALL_DIR})
 if(DOMICRA_BUILD_GUI)
   install(TARGETS domicra RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The window's translations, found from the program as ../share/domicra/translations.
+  install(FILES ${DOMICRA_STAGE_DIR}/translations/domicra_de.qm ${DOMICRA_STAGE_DIR}/translations/domicra_es.qm
+          DESTINATION ${DOMICRA_DATA_INSTALL_DIR}/translations)
 endif()
 install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/domicra-launch DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/Domicra_Images DESTINATION ${DOMICRA_DATA_INSTALL_DIR}
@@ -96,8 +100,9 @@ add_custom_target(domicra_man_pages ALL DEPENDS ${DOMICRA_MAN_PAGES})
 install(FILES ${DOMICRA_MAN_PAGES} ${DOMICRA_MAN_DIR}/domicra-launch.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The Debian package: cpack -G DEB in the build folder makes domicra_VERSION_ARCH.deb, installing
-# under /usr. dpkg-shlibdeps finds the libraries the programs and the media module link; the
-# Depends below are what they load at run time without linking it.
+# under /usr. dpkg-shlibdeps finds the libraries the programs and the media module link (our own
+# libdomicra-core.so in the package's private folder); the Depends below are what they load at run
+# time without linking it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME domicra)
 set(CPACK_PACKAGE_VENDOR Quorvella)
@@ -115,6 +120,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://quorvella.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_BINARY_DIR}/stage")
 # The window's display plugins and the flyer's font are loaded, not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, xdg-utils")

@@ -9,7 +9,7 @@ table for the README.
 
 Usage: bench/modern/lighthouse_figures.py [BUILD_DIR] [ROUNDS]
   BUILD_DIR defaults to build (build domicra-site first; scripts/npm-deps.sh installs Lighthouse).
-  ROUNDS defaults to 3. The sites and reports stay in BUILD_DIR/bench/modern/, the photos are the
+  ROUNDS defaults to 3; --gzip serves the text files compressed, as a web host does. The sites and reports stay in BUILD_DIR/bench/modern/, the photos are the
   browser tests' (BUILD_DIR/tests/browser/modern/photos/, made when missing).
 """
 import argparse
@@ -43,6 +43,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", nargs="?", default=os.path.join(ROOT, "build"))
     parser.add_argument("rounds", nargs="?", type=int, default=3)
+    parser.add_argument("--gzip", action="store_true", help="serve text gzipped, as a web host does")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     work = os.path.join(build, "bench", "modern")
@@ -57,7 +58,7 @@ def main():
         return 1
     pages = {style: style + "/index.html" for style in styles}
     results = {name: [] for name in pages}
-    with modern_test.serve(work) as base:
+    with modern_test.serve(work, gzip=args.gzip) as base:
         for round_ in range(args.rounds):
             for name, page in pages.items():
                 report = modern_test.run_lighthouse(base + page, os.path.join(work, f"lighthouse-{name}-{round_ + 1}.json"))
@@ -65,8 +66,8 @@ def main():
                 results[name].append(fig)
                 print(f"round {round_ + 1} {name}: {modern_test.format_figures(fig)}", flush=True)
     print()
-    print(f"Lighthouse 12.2.3, mobile, the sample with nine 6000x4000 photos; median of {args.rounds} runs "
-          "(range in brackets)")
+    print(f"Lighthouse 12.2.3, mobile, the sample with nine 6000x4000 photos, served "
+          f"{'with gzip' if args.gzip else 'plain'}; median of {args.rounds} runs (range in brackets)")
     print()
     header = "| Figure | " + " | ".join(n.capitalize() + " main page" for n in pages)
     header += " | Modern / classic |" if "modern" in pages else " |"

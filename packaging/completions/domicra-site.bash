@@ -12,11 +12,13 @@ _domicra_site()
     local with_value='--format --output --currency --data-folder --jobs --from --shard --pictures-dir --style --site-address
         --out-dir --paper --identity --password-file --known-hosts --timeout'
 
-    # The command is the first word after the program's name.
-    local command=${words[1]-}
-    if ((cword == 1)); then
+    # The command is the first word after the program's name and any --quiet.
+    local base=1
+    while [[ ${words[base]-} == --quiet ]] && ((base < cword)); do ((base++)); done
+    local command=${words[base]-}
+    if ((cword == base)); then
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W '--help --version' -- "$cur"))
+            COMPREPLY=($(compgen -W '--help --quiet --version' -- "$cur"))
         else
             COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         fi
@@ -68,7 +70,7 @@ _domicra_site()
     # Which positional argument is being typed: options and their values do not count, and
     # everything after "--" is positional.
     local i word position=0 ended=false first=
-    for ((i = 2; i < cword; i++)); do
+    for ((i = base + 1; i < cword; i++)); do
         word=${words[i]}
         if ! $ended && [[ $word == -- ]]; then
             ended=true
@@ -95,7 +97,7 @@ _domicra_site()
                 --timeout --replace-foreign' ;;
             *) return ;;
         esac
-        COMPREPLY=($(compgen -W "$options --help" -- "$cur"))
+        COMPREPLY=($(compgen -W "$options --help --quiet" -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace
         return
     fi

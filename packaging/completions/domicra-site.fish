@@ -4,7 +4,8 @@
 set -l commands show set generate batch import export flyer publish
 
 complete -c domicra-site -f
-complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -l help -d 'Print the usage text'
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -s h -l help -d 'Print the usage text'
+complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -l quiet -d 'Leave out the lines that only say what went well'
 complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -l version -d 'Print the version'
 complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -a show -d "Print a project's fields as JSON"
 complete -c domicra-site -n "not __fish_seen_subcommand_from $commands" -a set -d 'Set fields of a project'
@@ -23,7 +24,8 @@ complete -c domicra-site -n "__fish_seen_subcommand_from generate" -a '(__fish_c
 complete -c domicra-site -n "__fish_seen_subcommand_from flyer" -a '(__fish_complete_suffix .pdf)'
 complete -c domicra-site -n "__fish_seen_subcommand_from publish" -a '(__fish_complete_directories)'
 
-complete -c domicra-site -n "__fish_seen_subcommand_from $commands" -l help -d 'Print the usage text'
+complete -c domicra-site -n "__fish_seen_subcommand_from $commands" -s h -l help -d "Print the command's help"
+complete -c domicra-site -n "__fish_seen_subcommand_from $commands" -l quiet -d 'Leave out the lines that only say what went well'
 complete -c domicra-site -n "__fish_seen_subcommand_from set" -l output -r -F -d 'Write the project to this file'
 complete -c domicra-site -n "__fish_seen_subcommand_from export" -l output -r -F -d 'Write the listings to this file'
 complete -c domicra-site -n "__fish_seen_subcommand_from show" -l format -x -a 'reso' -d 'Print the listing as RESO JSON'

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -230,7 +231,7 @@ void MainWindow::BuildMenu() {
         menu->addSeparator();
         continue;
       }
-      QAction* action = menu->addAction(QString::fromUtf8(item.text));
+      QAction* action = menu->addAction(QCoreApplication::translate("domicra::Menu", item.text));
       action->setObjectName(QStringLiteral("item%1").arg(ToInt(item.id)));
       action->setProperty("commandId", ToInt(item.id));
       items_[item.id] = action;
@@ -238,11 +239,11 @@ void MainWindow::BuildMenu() {
       connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
   };
-  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  QMenu* file = bar->addMenu(QCoreApplication::translate("domicra::Menu", "File"));
   addItems(file, kFileMenu);
-  QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+  QMenu* edit = bar->addMenu(QCoreApplication::translate("domicra::Menu", "Edit"));
   addItems(edit, kEditMenu);
-  QMenu* colours = edit->addMenu(QStringLiteral("Html BgColor"));
+  QMenu* colours = edit->addMenu(QCoreApplication::translate("domicra::Menu", "Html BgColor"));
   addItems(colours, kColourMenu);
   for (ControlId id : kColourItems) {
     QAction* item = items_[id];
@@ -250,11 +251,11 @@ void MainWindow::BuildMenu() {
     item->setChecked(id == ControlId::ColourStandard);
   }
   edit->addSeparator();
-  QAction* style = edit->addAction(QStringLiteral("&Site style and address\u2026"));
+  QAction* style = edit->addAction(QCoreApplication::translate("domicra::Menu", "&Site style and address…"));
   style->setObjectName(QStringLiteral("item%1").arg(ToInt(ControlId::SiteStyle)));
   items_[ControlId::SiteStyle] = style;
   connect(style, &QAction::triggered, this, [this] { RunCommand(ControlId::SiteStyle); });
-  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  QMenu* help = bar->addMenu(QCoreApplication::translate("domicra::Menu", "Help"));
   addItems(help, kHelpMenu);
 }
 
@@ -336,12 +337,12 @@ void MainWindow::RunCommand(ControlId id, int source) {
   for (const SlotButton& b : kSlotButtons) {
     if (b.button != id) continue;
     std::string title = b.title ? std::string(b.title) : "Load " + Trim(BoxText(b.labelBox));
-    undo_->Record(QStringLiteral("picture change"), [&] { OpenSlot(b.slot, title); });
+    undo_->Record(QCoreApplication::translate("domicra::Menu", "picture change"), [&] { OpenSlot(b.slot, title); });
     return;
   }
   switch (id) {
     case ControlId::NewProject:
-      undo_->Record(QStringLiteral("New Project"), [&] { NewProject(p_); });
+      undo_->Record(QCoreApplication::translate("domicra::Menu", "New Project"), [&] { NewProject(p_); });
       break;
     case ControlId::OpenProject: {
       const std::string pathBefore = p_.state.ProjectPath;
@@ -375,7 +376,14 @@ void MainWindow::RunCommand(ControlId id, int source) {
         QStringList names;
         for (const std::string& item : items) names << ToQt(item);
         bool ok = false;
-        const QString chosen = QInputDialog::getItem(this, ToQt(title), ToQt(prompt), names, 0, false, &ok);
+        // The prompt is the command's, made again here so that it can be translated.
+        (void)title;
+        (void)prompt;
+        const QString chosen = QInputDialog::getItem(
+            this, QCoreApplication::translate("domicra::Menu", "Import listing"),
+            QCoreApplication::translate("domicra::MainWindow", "The file holds %1 listings. Choose the one to open:")
+                .arg(items.size()),
+            names, 0, false, &ok);
         const auto index = names.indexOf(chosen);
         if (!ok || index < 0) return std::nullopt;
         return static_cast<std::size_t>(index);
@@ -383,10 +391,10 @@ void MainWindow::RunCommand(ControlId id, int source) {
       break;
     case ControlId::Exit: ExitCommand(); break;
     case ControlId::ClearFields:
-      undo_->Record(QStringLiteral("Reset Domicra fields"), [&] { ClearFields(p_); });
+      undo_->Record(QCoreApplication::translate("domicra::Menu", "Reset Domicra fields"), [&] { ClearFields(p_); });
       break;
     case ControlId::ResetFieldNames:
-      undo_->Record(QStringLiteral("Reset names of Domicra fields"), [&] { ResetFieldNames(p_); });
+      undo_->Record(QCoreApplication::translate("domicra::Menu", "Reset names of Domicra fields"), [&] { ResetFieldNames(p_); });
       break;
     case ControlId::Help:
       if (source == kFromMenuOrButton || source == kFromAccelerator) OpenManual(p_);
@@ -473,7 +481,7 @@ void MainWindow::SetMenuChecked(ControlId item, bool checked) {
 }
 
 void MainWindow::SetCaption(const std::string& caption) {
-  setWindowTitle(ToQt(caption));
+  setWindowTitle(PathToQt(caption));
   // A project opened or saved in any way (a later start hands one over, too) joins the recent list.
   if (recent_ && caption == p_.state.ProjectPath) NoteProject();
 }
@@ -505,7 +513,7 @@ void MainWindow::BuildAdditions() {
   QMenu* edit = menuBar()->actions().at(1)->menu();
 
   // File > Recent projects, below Import listing.
-  auto* recentMenu = new QMenu(QStringLiteral("&Recent projects"), this);
+  auto* recentMenu = new QMenu(QCoreApplication::translate("domicra::Menu", "&Recent projects"), this);
   recentMenu->setObjectName(QStringLiteral("recentProjects"));
   const QList<QAction*> fileItems = file->actions();
   const qsizetype importAt = fileItems.indexOf(MenuItem(ControlId::ImportListing));
@@ -513,17 +521,21 @@ void MainWindow::BuildAdditions() {
   recent_ = new RecentProjects(shell_, recentMenu, shell_.ownSettingsFile, this);
 
   // Edit: Arrange pictures… and Undo after the other additions.
-  arrange_ = edit->addAction(QStringLiteral("&Arrange pictures\u2026"));
+  arrange_ = edit->addAction(QCoreApplication::translate("domicra::Menu", "&Arrange pictures…"));
   arrange_->setObjectName(QStringLiteral("arrangePictures"));
-  connect(arrange_, &QAction::triggered, this,
-          [this] { undo_->Record(QStringLiteral("Arrange pictures"), [this] { ArrangePictures(p_, this); }); });
+  connect(arrange_, &QAction::triggered, this, [this] {
+    undo_->Record(QCoreApplication::translate("domicra::Menu", "Arrange pictures"),
+                  [this] { ArrangePictures(p_, this); });
+  });
   edit->addSeparator();
-  undoItem_ = edit->addAction(QStringLiteral("&Undo\tCtrl+Z"));
+  undoItem_ = edit->addAction(QCoreApplication::translate("domicra::Menu", "&Undo\tCtrl+Z"));
   undoItem_->setObjectName(QStringLiteral("undo"));
   QUndoStack& stack = undo_->Stack();
   auto showUndo = [this, &stack] {
     const QString what = stack.undoText();
-    undoItem_->setText(what.isEmpty() ? QStringLiteral("&Undo\tCtrl+Z") : QStringLiteral("&Undo %1\tCtrl+Z").arg(what));
+    undoItem_->setText(what.isEmpty()
+                           ? QCoreApplication::translate("domicra::Menu", "&Undo\tCtrl+Z")
+                           : QCoreApplication::translate("domicra::Menu", "&Undo %1\tCtrl+Z").arg(what));
     undoItem_->setEnabled(stack.canUndo());
   };
   connect(&stack, &QUndoStack::indexChanged, this, showUndo);
@@ -567,18 +579,12 @@ std::string MainWindow::SlotTitle(int slot) {
 }
 
 void MainWindow::DropPicture(int slot, const QString& file) {
-  undo_->Record(QStringLiteral("picture change"), [&] { DropPictureOnSlot(p_, slot, SlotTitle(slot), file); });
+  undo_->Record(QCoreApplication::translate("domicra::Menu", "picture change"), [&] { DropPictureOnSlot(p_, slot, SlotTitle(slot), file); });
 }
 
 void MainWindow::DropProject(const QString& file) {
-  const std::optional<std::string> path = FromQt(QDir::toNativeSeparators(file));
-  if (!path) {
-    p_.platform->ShowMessage("The project's name holds characters that Domicra cannot store:\r\n" +
-                                 file.toStdString() + "\r\nPlease rename it and drop it again.",
-                             "Error", MessageIcon::Error, MessageButtons::Ok);
-    return;
-  }
-  if (OpenNamedProject(p_, *path)) OpenedAnotherProject();
+  // A project's path is the file system's, in any letters.
+  if (OpenNamedProject(p_, PathFromQt(QDir::toNativeSeparators(file)))) OpenedAnotherProject();
 }
 
 void MainWindow::OpenedAnotherProject() {
@@ -588,8 +594,8 @@ void MainWindow::OpenedAnotherProject() {
 
 void MainWindow::NoteProject() {
   const std::string& path = p_.state.ProjectPath;
-  if (path.empty() || !QFileInfo(ToQt(path)).isFile()) return;
-  if (recovery_ && QFileInfo(ToQt(path)) == QFileInfo(recovery_->CopyPath())) return;
+  if (path.empty() || !QFileInfo(PathToQt(path)).isFile()) return;
+  if (recovery_ && QFileInfo(PathToQt(path)) == QFileInfo(recovery_->CopyPath())) return;
   recent_->Add(path);
 }
 

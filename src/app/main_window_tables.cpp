@@ -1,5 +1,7 @@
 #include "app/main_window_tables.h"
 
+#include <QCoreApplication>
+
 namespace domicra::window_tables {
 
 namespace {
@@ -147,44 +149,44 @@ constexpr SlotButton kSlotButtonsTable[] = {
 };
 
 constexpr MenuSpec kFileMenuTable[] = {
-    {ControlId::NewProject, "&New Project\tCtrl+N"},
-    {ControlId::OpenProject, "Open Project\tCtrl+O"},
-    {ControlId::ImportListing, "&Import listing\u2026"},
+    {ControlId::NewProject, QT_TRANSLATE_NOOP("domicra::Menu", "&New Project\tCtrl+N")},
+    {ControlId::OpenProject, QT_TRANSLATE_NOOP("domicra::Menu", "Open Project\tCtrl+O")},
+    {ControlId::ImportListing, QT_TRANSLATE_NOOP("domicra::Menu", "&Import listing…")},
     {ControlId::None, "-"},
-    {ControlId::CreateSite, "&Create Html Web Page\tF9"},
-    {ControlId::PublishSite, "&Publish web site\u2026\tCtrl+Shift+P"},
-    {ControlId::CreateFlyer, "Create &flyer (PDF)\u2026\tCtrl+Shift+F"},
+    {ControlId::CreateSite, QT_TRANSLATE_NOOP("domicra::Menu", "&Create Html Web Page\tF9")},
+    {ControlId::PublishSite, QT_TRANSLATE_NOOP("domicra::Menu", "&Publish web site…\tCtrl+Shift+P")},
+    {ControlId::CreateFlyer, QT_TRANSLATE_NOOP("domicra::Menu", "Create &flyer (PDF)…\tCtrl+Shift+F")},
     {ControlId::None, "-"},
-    {ControlId::SaveProject, "&Save Project\tCtrl+S"},
-    {ControlId::SaveProjectAs, "Save Project As"},
+    {ControlId::SaveProject, QT_TRANSLATE_NOOP("domicra::Menu", "&Save Project\tCtrl+S")},
+    {ControlId::SaveProjectAs, QT_TRANSLATE_NOOP("domicra::Menu", "Save Project As")},
     {ControlId::None, "-"},
-    {ControlId::Exit, "Exit\tAlt+F4"},
+    {ControlId::Exit, QT_TRANSLATE_NOOP("domicra::Menu", "Exit\tAlt+F4")},
 };
 
 constexpr MenuSpec kEditMenuTable[] = {
-    {ControlId::ClearFields, "Reset Domicra fields\tCtrl+R"},
-    {ControlId::ResetFieldNames, "Reset names of Domicra fields"},
+    {ControlId::ClearFields, QT_TRANSLATE_NOOP("domicra::Menu", "Reset Domicra fields\tCtrl+R")},
+    {ControlId::ResetFieldNames, QT_TRANSLATE_NOOP("domicra::Menu", "Reset names of Domicra fields")},
     {ControlId::None, "-"},
     // the colour popup "Html BgColor" follows
 };
 
 constexpr MenuSpec kColourMenuTable[] = {
-    {ControlId::ColourStandard, "Standard"},
+    {ControlId::ColourStandard, QT_TRANSLATE_NOOP("domicra::Menu", "Standard")},
     {ControlId::None, "-"},
-    {ControlId::ColourWhite, "White"},
-    {ControlId::ColourLightSilver, "Light Silver"},
-    {ControlId::ColourLightOrange, "Light Orange"},
-    {ControlId::ColourLightGreen, "Light Green"},
+    {ControlId::ColourWhite, QT_TRANSLATE_NOOP("domicra::Menu", "White")},
+    {ControlId::ColourLightSilver, QT_TRANSLATE_NOOP("domicra::Menu", "Light Silver")},
+    {ControlId::ColourLightOrange, QT_TRANSLATE_NOOP("domicra::Menu", "Light Orange")},
+    {ControlId::ColourLightGreen, QT_TRANSLATE_NOOP("domicra::Menu", "Light Green")},
     {ControlId::None, "-"},
-    {ControlId::ColourLightBlue, "Light Blue"},
-    {ControlId::ColourLightGray, "Light Gray"},
+    {ControlId::ColourLightBlue, QT_TRANSLATE_NOOP("domicra::Menu", "Light Blue")},
+    {ControlId::ColourLightGray, QT_TRANSLATE_NOOP("domicra::Menu", "Light Gray")},
 };
 
 constexpr MenuSpec kHelpMenuTable[] = {
-    {ControlId::Help, "Help\tF1"},
-    {ControlId::WebSite, "Quorvella on the Net"},
+    {ControlId::Help, QT_TRANSLATE_NOOP("domicra::Menu", "Help\tF1")},
+    {ControlId::WebSite, QT_TRANSLATE_NOOP("domicra::Menu", "Quorvella on the Net")},
     {ControlId::None, "-"},
-    {ControlId::About, "About QV_Domicra"},
+    {ControlId::About, QT_TRANSLATE_NOOP("domicra::Menu", "About QV_Domicra")},
 };
 // clang-format on
 

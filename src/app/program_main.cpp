@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/project_handoff.h"
 #include "app/resources.h"
+#include "app/translations.h"
 #include "domicra_config.h"
 #include "listing/text.h"
 #include "platform/paths.h"
@@ -157,6 +158,7 @@ int ProgramMain(int argc, char** argv) {
   }
   const QString project = line.project.isEmpty() ? QString() : QFileInfo(line.project).absoluteFilePath();
 
+  InstallTranslations(app, ChosenLanguage());
   UseProgramStyle();
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setFont(DialogFont());

@@ -265,17 +265,7 @@ void ProjectQueue::OpenWhenFree() {
   QString path = paths_.front();
   paths_.pop_front();
   opening_ = true;
-  if (auto text = FromQt(QDir::toNativeSeparators(path))) {
-    OpenNamedProject(shell_.program, *text);
-  } else {
-    // Stored changed, the name would point at another file.
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                    QStringLiteral("The name holds the character \u201c%1\u201d, which Domicra cannot store:\n%2\n\n"
-                                   "Please rename it or choose another one.")
-                        .arg(FirstUnencodable(path), path),
-                    QMessageBox::Ok, shell_.mainWindow);
-    box.exec();
-  }
+  OpenNamedProject(shell_.program, PathFromQt(QDir::toNativeSeparators(path)));
   opening_ = false;
 }
 

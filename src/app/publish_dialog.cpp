@@ -15,6 +15,7 @@
 
 #include "address/address.h"
 #include "listing/cp1252.h"
+#include "platform/qt/qt_text.h"
 #include "publish/local_destination.h"
 #include "publish/printable.h"
 #include "publish/sftp_destination.h"
@@ -22,8 +23,6 @@
 namespace domicra {
 
 namespace {
-
-QString FromCp1252(const std::string& text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 // Text from the server or its manifest (paths, reasons): escaped and never read as markup.
 QString Shown(const std::string& text) { return QString::fromStdString(publish::PrintableText(text)); }
@@ -76,21 +75,21 @@ std::string UsedText(const address::Destination& d, address::TextFor use = addre
 
 PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(p) {
   setObjectName(QStringLiteral("PublishDialog"));
-  setWindowTitle(QStringLiteral("Publish web site"));
+  setWindowTitle(tr("Publish web site"));
   site_ = new QLineEdit(this);
   site_->setObjectName(QStringLiteral("siteFolder"));
   destination_ = new QLineEdit(this);
   destination_->setObjectName(QStringLiteral("destination"));
-  destination_->setPlaceholderText(QStringLiteral("sftp://host.example/var/www/house  or a folder"));
+  destination_->setPlaceholderText(tr("sftp://host.example/var/www/house  or a folder"));
   user_ = new QLineEdit(this);
   user_->setObjectName(QStringLiteral("user"));
   keyFile_ = new QLineEdit(this);
   keyFile_->setObjectName(QStringLiteral("keyFile"));
-  keyFile_->setPlaceholderText(QStringLiteral("none: the ssh agent and the keys in ~/.ssh"));
+  keyFile_->setPlaceholderText(tr("none: the ssh agent and the keys in ~/.ssh"));
   password_ = new QLineEdit(this);
   password_->setObjectName(QStringLiteral("password"));
   password_->setEchoMode(QLineEdit::Password);
-  password_->setPlaceholderText(QStringLiteral("only when the server asks; never stored"));
+  password_->setPlaceholderText(tr("only when the server asks; never stored"));
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("progress"));
   progress_->setRange(0, 1000);
@@ -101,17 +100,17 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   status_->setWordWrap(true);
   status_->setTextFormat(Qt::PlainText);
   status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  status_->setText(QStringLiteral("Only the files that changed since the last publish travel."));
-  publish_ = new QPushButton(QStringLiteral("&Publish"), this);
+  status_->setText(tr("Only the files that changed since the last publish travel."));
+  publish_ = new QPushButton(tr("&Publish"), this);
   publish_->setObjectName(QStringLiteral("publishButton"));
   publish_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("C&lose"), this);
+  cancel_ = new QPushButton(tr("C&lose"), this);
   cancel_->setObjectName(QStringLiteral("cancelButton"));
   cancel_->setAutoDefault(false);
-  check_ = new QPushButton(QStringLiteral("&Check"), this);
+  check_ = new QPushButton(tr("&Check"), this);
   check_->setObjectName(QStringLiteral("checkButton"));
   check_->setAutoDefault(false);
-  check_->setToolTip(QStringLiteral("Lists what a publish would upload and remove, and changes nothing"));
+  check_->setToolTip(tr("Lists what a publish would upload and remove, and changes nothing"));
   details_ = new QPlainTextEdit(this);
   details_->setObjectName(QStringLiteral("details"));
   details_->setReadOnly(true);
@@ -120,7 +119,7 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   // The site of the last F9, and the destination remembered with the listing.
   std::string folder = p_.state.HtmlOutputFolder;
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  site_->setText(FromCp1252(folder));
+  site_->setText(PathToQt(folder));
   // A remembered address the parser refuses is shown without any password it may hold.
   const std::string remembered = Cp1252ToUtf8(p_.state.Extensions[static_cast<int>(Extension::PublishTo)]);
   std::string why;
@@ -135,17 +134,17 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
 
   // Every label and button has its own shortcut letter; a label's letter goes to its box.
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("&Site folder:"),
-               WithBrowse(site_, this, QStringLiteral("&Browse..."), QStringLiteral("browseSite"), [this] {
-                 return QFileDialog::getExistingDirectory(this, QStringLiteral("Site folder"), site_->text());
+  form->addRow(tr("&Site folder:"),
+               WithBrowse(site_, this, tr("&Browse..."), QStringLiteral("browseSite"), [this] {
+                 return QFileDialog::getExistingDirectory(this, tr("Site folder"), site_->text());
                }));
-  form->addRow(QStringLiteral("&Destination:"), destination_);
-  form->addRow(QStringLiteral("&User:"), user_);
-  form->addRow(QStringLiteral("&Key file:"),
-               WithBrowse(keyFile_, this, QStringLiteral("B&rowse..."), QStringLiteral("browseKey"), [this] {
-                 return QFileDialog::getOpenFileName(this, QStringLiteral("Private key"), QDir::homePath() + "/.ssh");
+  form->addRow(tr("&Destination:"), destination_);
+  form->addRow(tr("&User:"), user_);
+  form->addRow(tr("&Key file:"),
+               WithBrowse(keyFile_, this, tr("B&rowse..."), QStringLiteral("browseKey"), [this] {
+                 return QFileDialog::getOpenFileName(this, tr("Private key"), QDir::homePath() + "/.ssh");
                }));
-  form->addRow(QStringLiteral("Pass&word:"), password_);
+  form->addRow(tr("Pass&word:"), password_);
   for (int row = 0; row < form->rowCount(); ++row) {
     auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
     QWidget* field = form->itemAt(row, QFormLayout::FieldRole)->widget();
@@ -174,8 +173,8 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   connect(check_, &QPushButton::clicked, this, &PublishDialog::StartCheck);
   connect(cancel_, &QPushButton::clicked, this, &PublishDialog::reject);
   askHostKey = [this](const QString& host, const QString& fingerprint) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Unknown server"),
-                    QStringLiteral("The server %1 is not known yet. Its key has the fingerprint\n\n%2\n\n"
+    QMessageBox box(QMessageBox::Question, tr("Unknown server"),
+                    tr("The server %1 is not known yet. Its key has the fingerprint\n\n%2\n\n"
                                    "Check it with your web host. Trust this server and remember its key?")
                         .arg(host, fingerprint),
                     QMessageBox::Yes | QMessageBox::No, this);
@@ -185,10 +184,10 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
     return box.exec() == QMessageBox::Yes;
   };
   askReplaceForeign = [this](const QStringList& paths) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Files of someone else"),
-                    QStringLiteral("The destination has %1 with the names of site files that no publish put "
+    QMessageBox box(QMessageBox::Question, tr("Files of someone else"),
+                    tr("The destination has %1 with the names of site files that no publish put "
                                    "there. Replace them with the site's files?")
-                        .arg(paths.size() == 1 ? QStringLiteral("a file") : QStringLiteral("%1 files").arg(paths.size())),
+                        .arg(paths.size() == 1 ? tr("a file") : tr("%1 files").arg(paths.size())),
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setObjectName(QStringLiteral("replaceForeignQuestion"));
     box.setTextFormat(Qt::PlainText);
@@ -197,8 +196,8 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
     return box.exec() == QMessageBox::Yes;
   };
   confirmRemovals = [this](const std::vector<std::string>& removals) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Publish web site"),
-                    QStringLiteral("This publish removes %1 files from the destination:\n\n%2\nPublish and remove them?")
+    QMessageBox box(QMessageBox::Question, tr("Publish web site"),
+                    tr("This publish removes %1 files from the destination:\n\n%2\nPublish and remove them?")
                         .arg(removals.size())
                         .arg(Lines(removals)),
                     QMessageBox::Yes | QMessageBox::No, this);
@@ -269,7 +268,7 @@ void PublishDialog::reject() {
     // Stops at the next piece; the dialog closes once the worker has finished.
     cancelFlag_ = true;
     cancel_->setEnabled(false);
-    status_->setText(QStringLiteral("Cancelling..."));
+    status_->setText(tr("Cancelling..."));
     return;
   }
   QDialog::reject();
@@ -282,7 +281,7 @@ void PublishDialog::SetRunning(bool running) {
                               findChild<QPushButton*>(QStringLiteral("browseKey"))})
     if (browse) browse->setEnabled(!running);
   cancel_->setEnabled(true);
-  cancel_->setText(running ? QStringLiteral("C&ancel") : QStringLiteral("C&lose"));
+  cancel_->setText(running ? tr("C&ancel") : tr("C&lose"));
 }
 
 bool PublishDialog::AskHostKeyOnWindowThread(const std::string& host, const std::string& fingerprint) {
@@ -308,7 +307,7 @@ bool PublishDialog::ConfirmOnWindowThread(const publish::Plan& plan) {
   QMetaObject::invokeMethod(
       this,
       [&] {
-        details_->setPlainText(QStringLiteral("To remove:\n") + Lines(plan.remove));
+        details_->setPlainText(tr("To remove:\n") + Lines(plan.remove));
         details_->setVisible(true);
         yes = confirmRemovals && confirmRemovals(plan.remove);
         declined_ = !yes;
@@ -321,7 +320,7 @@ void PublishDialog::StartRun(bool dryRun) {
   if (worker_) return;
   QString site = site_->text().trimmed();
   if (site.isEmpty() || destination_->text().trimmed().isEmpty()) {
-    status_->setText(QStringLiteral("Name the site folder (F9 writes one) and the destination."));
+    status_->setText(tr("Name the site folder (F9 writes one) and the destination."));
     return;
   }
   // One reading of the address, the same as the command line's; a refused one is neither used nor
@@ -329,7 +328,7 @@ void PublishDialog::StartRun(bool dryRun) {
   std::string why;
   auto chosen = ReadDestination(destination_->text(), user_->text(), &why);
   if (!chosen) {
-    status_->setText(QStringLiteral("The destination %1 cannot be used: %2.")
+    status_->setText(tr("The destination %1 cannot be used: %2.")
                          .arg(QString::fromStdString(address::ShownAddress(destination_->text().trimmed().toStdString())),
                               QString::fromStdString(why)));
     return;
@@ -346,11 +345,8 @@ void PublishDialog::StartRun(bool dryRun) {
   auto remembered = Utf8ToCp1252(UsedText(*chosen));
   if (!remembered && chosen->kind == address::Destination::Kind::Sftp)
     remembered = UsedText(*chosen, address::TextFor::Ascii);
-  if (!remembered) {
-    status_->setText(QStringLiteral("The destination holds a character that the project file cannot hold."));
-    return;
-  }
-  p_.state.Extensions[static_cast<int>(Extension::PublishTo)] = *remembered;
+  // A folder the project file cannot hold is used all the same, only not remembered.
+  if (remembered) p_.state.Extensions[static_cast<int>(Extension::PublishTo)] = *remembered;
   Remember();
 
   std::unique_ptr<publish::Destination> target;
@@ -375,11 +371,11 @@ void PublishDialog::StartRun(bool dryRun) {
   dryRun_ = dryRun;
   declined_ = false;
   progress_->setValue(0);
-  status_->setText(QStringLiteral("Connecting..."));
+  status_->setText(tr("Connecting..."));
   details_->clear();
   details_->setVisible(false);
   SetRunning(true);
-  std::string siteFolder = site.toStdString();
+  std::string siteFolder = PathFromQt(site);
   worker_ = QThread::create([this, dryRun, siteFolder, target = std::shared_ptr<publish::Destination>(std::move(target))] {
     publish::PublishOptions options;
     options.dryRun = dryRun;
@@ -404,7 +400,7 @@ void PublishDialog::ShowProgress(const publish::Progress& progress) {
   if (!worker_) return;
   std::uint64_t total = progress.bytesTotal ? progress.bytesTotal : 1;
   progress_->setValue(static_cast<int>(progress.bytesDone * 1000 / total));
-  status_->setText(QStringLiteral("%1 of %2 files, %3 of %4 MB  %5")
+  status_->setText(tr("%1 of %2 files, %3 of %4 MB  %5")
                        .arg(progress.filesDone)
                        .arg(progress.filesTotal)
                        .arg(Megabytes(progress.bytesDone), Megabytes(progress.bytesTotal),
@@ -423,36 +419,36 @@ void PublishDialog::Finish() {
   const publish::PublishReport& r = report_;
   if (r.ok && dryRun_) {
     const publish::Plan& plan = r.plan;
-    status_->setText(QStringLiteral("Check: %1 to upload (%2 MB), %3 to remove, %4 unchanged. Nothing was changed.")
+    status_->setText(tr("Check: %1 to upload (%2 MB), %3 to remove, %4 unchanged. Nothing was changed.")
                          .arg(plan.upload.size())
                          .arg(Megabytes(plan.uploadBytes))
                          .arg(plan.remove.size())
                          .arg(plan.unchanged.size()));
     std::vector<std::string> uploads;
     for (const publish::SiteFile& f : plan.upload) uploads.push_back(f.path);
-    QString text = QStringLiteral("To upload:\n") + Lines(uploads) + QStringLiteral("To remove:\n") + Lines(plan.remove);
+    QString text = tr("To upload:\n") + Lines(uploads) + tr("To remove:\n") + Lines(plan.remove);
     if (!r.foreign.empty())
-      text += QStringLiteral("To replace, though no publish put them there (Publish asks first):\n") + Lines(r.foreign);
-    for (const std::string& skipped : r.skipped) text += QStringLiteral("Not published: ") + Shown(skipped) + QLatin1Char('\n');
+      text += tr("To replace, though no publish put them there (Publish asks first):\n") + Lines(r.foreign);
+    for (const std::string& skipped : r.skipped) text += tr("Not published: ") + Shown(skipped) + QLatin1Char('\n');
     details_->setPlainText(text);
     details_->setVisible(true);
   } else if (r.ok) {
     progress_->setValue(1000);
-    status_->setText(QStringLiteral("Published: %1 uploaded (%2 MB), %3 removed, %4 unchanged.")
+    status_->setText(tr("Published: %1 uploaded (%2 MB), %3 removed, %4 unchanged.")
                          .arg(r.uploaded.size())
                          .arg(Megabytes(r.bytesSent))
                          .arg(r.removed.size())
                          .arg(r.plan.unchanged.size()) +
                      (r.kept.empty() ? QString()
-                                     : QStringLiteral(" %1 kept: changed at the destination since published.")
+                                     : tr(" %1 kept: changed at the destination since published.")
                                            .arg(r.kept.size())));
   } else if (declined_) {
-    status_->setText(QStringLiteral("Not published: the removals were not confirmed; nothing was changed."));
+    status_->setText(tr("Not published: the removals were not confirmed; nothing was changed."));
   } else if (r.cancelled) {
     status_->setText(
-        QStringLiteral("Cancelled after %1 files; the next Publish finishes the job.").arg(r.uploaded.size()));
+        tr("Cancelled after %1 files; the next Publish finishes the job.").arg(r.uploaded.size()));
   } else {
-    status_->setText((dryRun_ ? QStringLiteral("Cannot be published: %1") : QStringLiteral("Not published: %1"))
+    status_->setText((dryRun_ ? tr("Cannot be published: %1") : tr("Not published: %1"))
                          .arg(Shown(r.ErrorText())));
   }
   emit finishedPublishing(r.ok);

@@ -6,6 +6,7 @@
 
 #include "commands/project_commands.h"
 #include "listing/text.h"
+#include "platform/fs.h"
 #include "platform/qt/qt_text.h"
 
 namespace domicra {
@@ -30,7 +31,7 @@ RecentProjects::RecentProjects(AppShell& shell, QMenu* menu, const QString& sett
 
 void RecentProjects::Add(const std::string& path) {
   if (Trim(path).empty()) return;
-  const QString shown = ToQt(path);
+  const QString shown = PathToQt(path);
   paths_.removeAll(shown);
   paths_.prepend(shown);
   while (paths_.size() > kMaxProjects) paths_.removeLast();
@@ -46,9 +47,9 @@ void RecentProjects::Remove(const QString& path) {
 
 void RecentProjects::Open(const QString& path) {
   Program& p = shell_.program;
-  const std::optional<std::string> text = FromQt(path);
-  if (!text || !QFileInfo(path).isFile()) {
-    p.platform->ShowMessage("The project is no longer there:\r\n" + (text ? *text : std::string(path.toStdString())) +
+  const std::optional<std::string> text = PathFromQt(path);
+  if (!QFileInfo(path).isFile()) {
+    p.platform->ShowMessage("The project is no longer there:\r\n" + fs::PathForMessage(*text) +
                                 "\r\nIt has been taken off the list of recent projects.",
                             "Recent projects", MessageIcon::Exclamation, MessageButtons::Ok);
     Remove(path);

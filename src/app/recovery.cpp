@@ -16,11 +16,8 @@ namespace domicra {
 
 namespace {
 
-// A path as the program's text (what the file functions take); empty when it cannot be held.
-std::string Bytes(const QString& path) {
-  auto text = FromQt(QDir::toNativeSeparators(path));
-  return text ? *text : std::string();
-}
+// A path as the file functions take it: the file system's bytes.
+std::string Bytes(const QString& path) { return PathFromQt(QDir::toNativeSeparators(path)); }
 
 // The window's values as Save would write them.
 Listing Captured(Program& p) {
@@ -71,7 +68,7 @@ bool Recovery::Update() {
   // Never over the project itself, wherever the user keeps it.
   const QString copy = CopyPath();
   if (!p_.state.ProjectPath.empty() &&
-      QFileInfo(ToQt(p_.state.ProjectPath)).absoluteFilePath() == QFileInfo(copy).absoluteFilePath())
+      QFileInfo(PathToQt(p_.state.ProjectPath)).absoluteFilePath() == QFileInfo(copy).absoluteFilePath())
     return false;
   if (Bytes(folder_).empty() || !fs::CreateFolders(Bytes(folder_))) return false;
   QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -2,6 +2,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QTimeEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,6 +19,7 @@
 #include "address/address.h"
 #include "listing/cp1252.h"
 #include "listing/text.h"
+#include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
 #include "site/site_run.h"
@@ -30,13 +35,13 @@ const std::string& Setting(const AppState& s, Extension e) { return s.Extensions
 
 SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("siteStyleDialog"));
-  setWindowTitle(QStringLiteral("Site style and address"));
+  setWindowTitle(tr("Site style and address"));
   auto* layout = new QVBoxLayout(this);
 
-  auto* styles = new QGroupBox(QStringLiteral("Style of the web site"), this);
+  auto* styles = new QGroupBox(tr("Style of the web site"), this);
   auto* styleLayout = new QVBoxLayout(styles);
-  classic_ = new QRadioButton(QStringLiteral("&Classic: the main page with its sub-pages, as always"), styles);
-  modern_ = new QRadioButton(QStringLiteral("&Modern: one page for phones and desktops, light and shareable"), styles);
+  classic_ = new QRadioButton(tr("&Classic: the main page with its sub-pages, as always"), styles);
+  modern_ = new QRadioButton(tr("&Modern: one page for phones and desktops, light and shareable"), styles);
   classic_->setObjectName(QStringLiteral("classicStyle"));
   modern_->setObjectName(QStringLiteral("modernStyle"));
   styleLayout->addWidget(classic_);
@@ -49,10 +54,10 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   address_->setObjectName(QStringLiteral("siteAddress"));
   address_->setPlaceholderText(QStringLiteral("https://www.example.com/listings/maple-grove/"));
   address_->setMinimumWidth(360);
-  form->addRow(QStringLiteral("Site &address:"), address_);
+  form->addRow(tr("Site &address:"), address_);
   layout->addLayout(form);
   auto* hint = new QLabel(
-      QStringLiteral("Where the site will be published. The modern page uses it for links that are shared and "
+      tr("Where the site will be published. The modern page uses it for links that are shared and "
                      "found by search engines; leave it empty when you do not know it yet."),
       this);
   hint->setWordWrap(true);
@@ -64,7 +69,7 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   currency_ = new QComboBox(this);
   currency_->setObjectName(QStringLiteral("currency"));
   currency_->addItem(
-      QStringLiteral("From the system (%1)").arg(QString::fromStdString(site::modern::DefaultCurrency())), QString());
+      tr("From the system (%1)").arg(QString::fromStdString(site::modern::DefaultCurrency())), QString());
   for (const std::string_view* code = site::modern::CurrencyCodes(); !code->empty(); ++code) {
     const QString text = QString::fromUtf8(code->data(), static_cast<qsizetype>(code->size()));
     currency_->addItem(text, text);
@@ -73,13 +78,76 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
       Cp1252ToUtf8(site::modern::CurrencyCode(Setting(state, Extension::Currency))));
   if (!chosen.isEmpty() && currency_->findData(chosen) < 0) currency_->addItem(chosen, chosen);
   currency_->setCurrentIndex(std::max(0, currency_->findData(chosen)));
-  money->addRow(QStringLiteral("&Currency of the price:"), currency_);
+  money->addRow(tr("&Currency of the price:"), currency_);
   layout->addLayout(money);
 
-  unbranded_ = new QCheckBox(QStringLiteral("&Unbranded: leave out the agent's details"), this);
+  unbranded_ = new QCheckBox(tr("&Unbranded: leave out the agent's details"), this);
   unbranded_->setObjectName(QStringLiteral("unbranded"));
   unbranded_->setChecked(Trim(Setting(state, Extension::Unbranded)) == "1");
   layout->addWidget(unbranded_);
+
+  // The modern page's extras; each is written to the project only when set.
+  auto* extras = new QGroupBox(QStringLiteral("Modern page"), this);
+  auto* extrasLayout = new QFormLayout(extras);
+  language_ = new QComboBox(extras);
+  language_->setObjectName(QStringLiteral("siteLanguage"));
+  language_->addItem(QStringLiteral("English"), QString());
+  language_->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
+  language_->addItem(QStringLiteral("Espa\u00f1ol"), QStringLiteral("es"));
+  language_->addItem(QStringLiteral("Fran\u00e7ais"), QStringLiteral("fr"));
+  if (auto lang = site::modern::ParseLanguage(Setting(state, Extension::SiteLanguage));
+      lang && *lang != site::modern::Language::En)
+    language_->setCurrentIndex(language_->findData(QString::fromUtf8(site::modern::LanguageCode(*lang).data(), 2)));
+  extrasLayout->addRow(QStringLiteral("Page &language:"), language_);
+
+  auto* houses = new QGridLayout;
+  const auto known = site::modern::ParseOpenHouses(Setting(state, Extension::OpenHouse), nullptr)
+                         .value_or(std::vector<site::modern::OpenHouse>{});
+  for (int i = 0; i < 4; ++i) {
+    OpenHouseRow& row = openHouses_[static_cast<size_t>(i)];
+    row.on = new QCheckBox(QStringLiteral("Open house &%1").arg(i + 1), extras);
+    row.day = new QDateEdit(QDate::currentDate().addDays(7 + i), extras);
+    row.day->setCalendarPopup(true);
+    row.day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    row.start = new QTimeEdit(QTime(13, 0), extras);
+    row.end = new QTimeEdit(QTime(16, 0), extras);
+    for (QTimeEdit* t : {row.start, row.end}) t->setDisplayFormat(QStringLiteral("HH:mm"));
+    row.on->setObjectName(QStringLiteral("openHouse%1").arg(i + 1));
+    row.day->setObjectName(QStringLiteral("openHouseDay%1").arg(i + 1));
+    row.start->setObjectName(QStringLiteral("openHouseStart%1").arg(i + 1));
+    row.end->setObjectName(QStringLiteral("openHouseEnd%1").arg(i + 1));
+    row.day->setAccessibleName(QStringLiteral("Day of open house %1").arg(i + 1));
+    row.start->setAccessibleName(QStringLiteral("Start of open house %1").arg(i + 1));
+    row.end->setAccessibleName(QStringLiteral("End of open house %1").arg(i + 1));
+    if (static_cast<size_t>(i) < known.size()) {
+      const auto& h = known[static_cast<size_t>(i)];
+      row.on->setChecked(true);
+      row.day->setDate(QDate(h.year, h.month, h.day));
+      row.start->setTime(QTime(h.startHour, h.startMinute));
+      row.end->setTime(QTime(h.endHour, h.endMinute));
+    }
+    // A row's day and times take part only when it is ticked.
+    for (QWidget* part : std::initializer_list<QWidget*>{row.day, row.start, row.end}) {
+      part->setEnabled(row.on->isChecked());
+      connect(row.on, &QCheckBox::toggled, part, &QWidget::setEnabled);
+    }
+    houses->addWidget(row.on, i, 0);
+    houses->addWidget(row.day, i, 1);
+    houses->addWidget(row.start, i, 2);
+    houses->addWidget(new QLabel(QStringLiteral("to"), extras), i, 3);
+    houses->addWidget(row.end, i, 4);
+  }
+  extrasLayout->addRow(houses);
+
+  tour_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(Setting(state, Extension::TourUrl))), extras);
+  tour_->setObjectName(QStringLiteral("tourUrl"));
+  tour_->setPlaceholderText(QStringLiteral("https://my.matterport.com/show/... or https://youtu.be/..."));
+  extrasLayout->addRow(QStringLiteral("&Tour or video:"), tour_);
+  geo_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(Setting(state, Extension::Geo))), extras);
+  geo_->setObjectName(QStringLiteral("geo"));
+  geo_->setPlaceholderText(QStringLiteral("latitude,longitude, e.g. 39.7817,-89.6501 (empty: the address)"));
+  extrasLayout->addRow(QStringLiteral("&Map point:"), geo_);
+  layout->addWidget(extras);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -103,7 +171,30 @@ std::array<std::string, kExtensionCount> SiteStyleDialog::Settings(
   const std::string currency = currency_->currentData().toString().toStdString();
   if (currency != site::modern::CurrencyCode(settings[static_cast<size_t>(Extension::Currency)]))
     set(Extension::Currency, currency);
+  // The extras: a value that reads as the one kept keeps its spelling.
+  auto extra = [&](Extension e, const std::string& utf8) {
+    const std::string typed = Utf8ToCp1252(utf8).value_or(std::string());
+    const std::string value = site::modern::ExtraSetting(e, typed, nullptr).value_or(std::string());
+    const std::string& kept = settings[static_cast<size_t>(e)];
+    if (site::modern::ExtraSetting(e, kept, nullptr).value_or(kept) != value) set(e, value);
+  };
+  extra(Extension::SiteLanguage, language_->currentData().toString().toStdString());
+  extra(Extension::OpenHouse, OpenHouseText());
+  extra(Extension::TourUrl, tour_->text().toStdString());
+  extra(Extension::Geo, geo_->text().toStdString());
   return settings;
+}
+
+std::string SiteStyleDialog::OpenHouseText() const {
+  std::string text;
+  for (const OpenHouseRow& row : openHouses_) {
+    if (!row.on->isChecked()) continue;
+    if (!text.empty()) text += "; ";
+    text += row.day->date().toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "T" +
+            row.start->time().toString(QStringLiteral("HH:mm")).toStdString() + "/" +
+            row.end->time().toString(QStringLiteral("HH:mm")).toStdString();
+  }
+  return text;
 }
 
 void SiteStyleDialog::accept() {
@@ -111,11 +202,31 @@ void SiteStyleDialog::accept() {
   std::string why;
   if (!typed.isEmpty() && !site::modern::SiteAddressSetting(typed.toStdString(), &why)) {
     QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("The site address must begin with https:// or http:// and hold no spaces.\n\n"
+                         tr("The site address must begin with https:// or http:// and hold no spaces.\n\n"
                                         "%1: %2.")
                              .arg(QString::fromStdString(address::ShownAddress(typed.toStdString())),
                                   QString::fromStdString(why)));
     address_->setFocus();
+    return;
+  }
+  struct Check {
+    Extension extension;
+    std::string text;
+    QWidget* focus;
+    const char* what;
+  };
+  const Check checks[] = {
+      {Extension::OpenHouse, OpenHouseText(), openHouses_[0].end, "An open house"},
+      {Extension::TourUrl, tour_->text().toStdString(), tour_, "The tour or video address"},
+      {Extension::Geo, geo_->text().toStdString(), geo_, "The map point"},
+  };
+  for (const Check& c : checks) {
+    const auto typed = Utf8ToCp1252(c.text);
+    std::string reason = "it holds a character that Windows-1252 cannot hold";
+    if (typed && site::modern::ExtraSetting(c.extension, *typed, &reason)) continue;
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("%1 cannot be used: %2.").arg(QLatin1String(c.what), QString::fromStdString(reason)));
+    c.focus->setFocus();
     return;
   }
   QDialog::accept();

@@ -1,4 +1,5 @@
-// Edit > Site style and address: the listing's site style, public address, currency and unbranded switch.
+// Edit > Site style and address: the listing's site style, public address, currency, unbranded switch
+// and the modern page's extras (language, open houses, tour, map point).
 #pragma once
 
 #include <QDialog>
@@ -9,12 +10,16 @@
 
 class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLineEdit;
 class QRadioButton;
+class QTimeEdit;
 
 namespace domicra {
 
 class SiteStyleDialog : public QDialog {
+  Q_OBJECT
+
  public:
   SiteStyleDialog(const AppState& state, QWidget* parent);
 
@@ -29,6 +34,18 @@ class SiteStyleDialog : public QDialog {
   QLineEdit* address_;
   QCheckBox* unbranded_;
   QComboBox* currency_;
+  // The modern page's extras.
+  QComboBox* language_;
+  struct OpenHouseRow {
+    QCheckBox* on;
+    QDateEdit* day;
+    QTimeEdit* start;
+    QTimeEdit* end;
+  };
+  std::array<OpenHouseRow, 4> openHouses_{};
+  QLineEdit* tour_;
+  QLineEdit* geo_;
+  std::string OpenHouseText() const;
 };
 
 // Opens the dialog and puts what the user accepts into AppState::Extensions, where the change check

@@ -1,46 +1,26 @@
 #include "cli/arg_parser.h"
 
-#include <CLI/CLI.hpp>
-#include <map>
+#include <algorithm>
 #include <optional>
 
 namespace domicra::cli {
 
-namespace {
+CommandParser::CommandParser(std::string command) : command_(std::move(command)) {}
 
-enum class Kind { Value, Flag, Refused };
-
-struct OptionRule {
-  Kind kind = Kind::Value;
-  std::string message;  // the missing value's usage error, or the refused option's
-  CommandParser::Check check;
-};
-
-}  // namespace
-
-// CLI11 stores the values; the walk in Parse comes first because the command line's usage errors
-// keep their own wording and their order (the first fault of the line is the one reported), an
-// empty "--name=" value stays empty, and a flag never takes a value.
-struct CommandParser::Parts {
-  std::string command;
-  CLI::App app;
-  std::map<std::string, OptionRule> rules;
-  std::vector<std::string> positional;
-};
-
-CommandParser::CommandParser(std::string command) : parts_(std::make_unique<Parts>()) {
-  parts_->command = std::move(command);
-  parts_->app.name(parts_->command);
-  parts_->app.set_help_flag();
-  parts_->app.add_option("arguments", parts_->positional);
+const CommandParser::Option* CommandParser::Find(const std::string& name) const {
+  for (const Option& o : options_)
+    if (o.name == name) return &o;
+  return nullptr;
 }
 
-CommandParser::~CommandParser() = default;
-
 CommandParser& CommandParser::Value(const std::string& name, std::string missing, Take take, Check check) {
-  parts_->rules[name] = {Kind::Value, std::move(missing), std::move(check)};
-  parts_->app.add_option_function<std::string>(name, std::move(take))
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  Option o;
+  o.name = name;
+  o.kind = Kind::Value;
+  o.message = std::move(missing);
+  o.check = std::move(check);
+  o.take = std::move(take);
+  options_.push_back(std::move(o));
   return *this;
 }
 
@@ -50,21 +30,37 @@ CommandParser& CommandParser::Value(const std::string& name, std::string missing
 }
 
 CommandParser& CommandParser::Flag(const std::string& name, bool* into) {
-  parts_->rules[name] = {Kind::Flag, {}, nullptr};
-  parts_->app.add_flag(name, *into)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  Option o;
+  o.name = name;
+  o.kind = Kind::Flag;
+  o.flag = into;
+  options_.push_back(std::move(o));
   return *this;
 }
 
 CommandParser& CommandParser::Refuse(const std::string& name, std::string message) {
-  parts_->rules[name] = {Kind::Refused, std::move(message), nullptr};
+  Option o;
+  o.name = name;
+  o.kind = Kind::Refused;
+  o.message = std::move(message);
+  options_.push_back(std::move(o));
+  return *this;
+}
+
+CommandParser& CommandParser::Help(std::string valueName, std::string text) {
+  if (!options_.empty()) {
+    options_.back().valueName = std::move(valueName);
+    options_.back().help = std::move(text);
+  }
   return *this;
 }
 
 bool CommandParser::Parse(const std::vector<std::string>& args, std::vector<std::string>* positional,
                           std::string* error) {
-  // The options in CLI11's spelling, each value apart from its name, then "--" and the positional
-  // arguments, so that none of these is taken for an option.
-  std::vector<std::string> options, rest;
+  // The whole line is checked before anything is taken, so a refused line leaves every target as
+  // it was; then each option takes its last value, once.
+  std::vector<std::pair<const Option*, std::optional<std::string>>> taken;
+  std::vector<std::string> rest;
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -82,46 +78,125 @@ bool CommandParser::Parse(const std::vector<std::string>& args, std::vector<std:
       name = arg.substr(0, eq);
       value = arg.substr(eq + 1);
     }
-    auto rule = parts_->rules.find(name);
+    const Option* option = Find(name);
     // A flag given a value is no option this command knows.
-    if (rule == parts_->rules.end() || (rule->second.kind == Kind::Flag && value)) {
-      *error = parts_->command + ": unknown option '" + arg + "'";
+    if (!option || (option->kind == Kind::Flag && value)) {
+      *error = command_ + ": unknown option '" + arg + "'";
       return false;
     }
-    if (rule->second.kind == Kind::Refused) {
-      *error = rule->second.message;
+    if (option->kind == Kind::Refused) {
+      *error = option->message;
       return false;
     }
-    options.push_back(name);
-    if (rule->second.kind == Kind::Flag) continue;
-    if (!value) {
+    if (option->kind == Kind::Value && !value) {
       if (i + 1 >= args.size()) {
-        *error = rule->second.message;
+        *error = option->message;
         return false;
       }
       value = args[++i];
     }
-    if (rule->second.check) {
-      if (std::string problem = rule->second.check(*value); !problem.empty()) {
+    if (option->check) {
+      if (std::string problem = option->check(*value); !problem.empty()) {
         *error = problem;
         return false;
       }
     }
-    options.push_back(*value);
+    taken.emplace_back(option, std::move(value));
   }
-  options.push_back("--");
-  options.insert(options.end(), rest.begin(), rest.end());
-  // CLI11 takes its arguments last first.
-  std::vector<std::string> reversed(options.rbegin(), options.rend());
-  try {
-    parts_->positional.clear();
-    parts_->app.parse(reversed);
-  } catch (const CLI::ParseError& e) {
-    *error = parts_->command + ": " + e.what();
-    return false;
+  for (size_t k = 0; k < taken.size(); ++k) {
+    const auto& [option, value] = taken[k];
+    const Option* self = option;
+    if (std::any_of(taken.begin() + static_cast<std::ptrdiff_t>(k) + 1, taken.end(),
+                    [self](const auto& later) { return later.first == self; }))
+      continue;
+    if (option->kind == Kind::Flag)
+      *option->flag = true;
+    else
+      option->take(*value);
   }
-  *positional = parts_->positional;
+  *positional = std::move(rest);
   return true;
+}
+
+std::string CommandParser::OptionsHelp() const {
+  constexpr size_t kColumn = 26;
+  std::string out;
+  // Every option the command reads is listed, described or not; refused ones are not options.
+  for (const Option& o : options_) {
+    if (o.kind == Kind::Refused) continue;
+    std::string head = "  " + o.name + (o.valueName.empty() ? "" : " " + o.valueName);
+    if (o.help.empty()) {
+      out += head + "\n";
+    } else if (head.size() + 2 > kColumn) {
+      out += head + "\n" + Wrap(o.help, kColumn);
+    } else {
+      head.resize(kColumn, ' ');
+      out += head + Wrap(o.help, kColumn, 80, false);
+    }
+  }
+  return out;
+}
+
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--") return false;
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+std::string Wrap(const std::string& text, std::size_t indent, std::size_t width, bool indentFirst) {
+  std::string out;
+  size_t start = 0;
+  bool first = true;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string paragraph = text.substr(start, end - start);
+    std::string line = (first && !indentFirst) ? std::string() : std::string(indent, ' ');
+    size_t used = first && !indentFirst ? indent : line.size();
+    bool empty = true;
+    size_t pos = 0;
+    while (pos < paragraph.size()) {
+      size_t space = paragraph.find(' ', pos);
+      if (space == std::string::npos) space = paragraph.size();
+      const std::string word = paragraph.substr(pos, space - pos);
+      pos = space + 1;
+      if (word.empty()) continue;
+      if (!empty && used + 1 + word.size() > width) {
+        out += line + "\n";
+        line = std::string(indent, ' ');
+        used = indent;
+        empty = true;
+      }
+      if (!empty) {
+        line += ' ';
+        ++used;
+      }
+      line += word;
+      used += word.size();
+      empty = false;
+    }
+    out += (empty ? std::string() : line) + "\n";
+    first = false;
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return out;
+}
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  // Damerau-Levenshtein in its restricted form (optimal string alignment).
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i)
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
 }
 
 }  // namespace domicra::cli

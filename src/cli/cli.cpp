@@ -1,159 +1,187 @@
-// domicra-site's command line: the usage text, the choice of command and the usage errors.
+// domicra-site's command line: the commands and their help, the choice of command and the usage
+// errors.
 #include "cli/cli.h"
 
 #include <unistd.h>
 
 #include <iostream>
+#include <streambuf>
 
 #include "cli/commands.h"
 #include "domicra_config.h"
 
 namespace domicra::cli {
 
+namespace {
+
+struct Command {
+  const char* name;
+  int (*run)(const Args&, Console&);
+  const char* summary;   // one line of the overview
+  const char* synopsis;  // after "domicra-site NAME "
+  const char* about;     // what it does; an empty line between paragraphs
+  const char* example;   // one command line after "domicra-site "
+};
+
+const Command kCommands[] = {
+    {"show", RunShow, "print a project's fields as JSON", "[OPTIONS] PROJECT.qvt",
+     "Read a project file as the program's Open Project does and print its 64 fields as one JSON "
+     "object, in file order, texts in UTF-8.",
+     "show house.qvt"},
+    {"set", RunSet, "set fields of a project", "PROJECT.qvt KEY=VALUE... [OPTIONS]",
+     "Read the project (a missing file starts from an empty listing), set each field and write "
+     "the project to FILE, or back in place. KEY is a field key such as RE_COMPANY; a line feed "
+     "in VALUE becomes CR LF. A value that would not read back (a line break in a one-line "
+     "field, a character outside Windows-1252, a picture path a project cannot hold) is refused. "
+     "A first argument that looks like KEY=VALUE is a usage error; write ./NAME for a file of "
+     "such a name. Settings of a newer version (##DOMICRA_... lines) are kept as they are.",
+     "set house.qvt RE_OBJECT_PRICE=450000 'RE_COMPANY=Acme Homes'"},
+    {"generate", RunGenerate, "write the web site of a project", "[OPTIONS] PROJECT.qvt MAIN_PAGE.html",
+     "Write the web site of a project: MAIN_PAGE.html, its sub-pages and ImagexOut/ in "
+     "MAIN_PAGE's folder (created when missing). The project is not saved. Relative picture "
+     "paths are taken from the current folder. Messages go to standard error as \"TITLE: TEXT\". "
+     "Fails (1) when the run stops or a file cannot be written; a missing area or plan picture "
+     "is reported but does not fail.",
+     "generate --style modern house.qvt site/index.html"},
+    {"batch", RunBatch, "write one site per project", "--out-dir DIR [OPTIONS] [PROJECT.qvt... | LISTINGS.json | LISTINGS.csv]",
+     "Write one site per project into DIR/NAME/index.html, NAME being the project file's name "
+     "without its extension, in one process: a progress line per listing and a summary on "
+     "standard output, messages on standard error as \"NAME: TITLE: TEXT\". Goes on past failed "
+     "listings and fails (1) when any failed.\n\n"
+     "A single .json or .csv file is imported in memory as import does and each of its listings "
+     "gets its site, named as import names its project.",
+     "batch --out-dir sites --jobs 2 *.qvt"},
+    {"import", RunImport, "make projects from a RESO JSON or CSV file", "[OPTIONS] FILE",
+     "Write one project per listing of FILE, named by its ListingId made safe as a file name "
+     "(listing-N without one; -2, -3... after a name taken). FILE is RESO Data Dictionary JSON "
+     "(the Web API's {\"value\": [...]}, an array or one Property) or CSV with a header row of "
+     "RESO names or of project keys. A picture at an http(s) address is downloaded, at most "
+     "50 MB in 60 s. A value a project cannot hold is reported as \"ID: FIELD: REASON\" and its "
+     "listing not written. Fails (1) when any listing failed or any picture was left out.",
+     "import --out-dir projects listings.json"},
+    {"export", RunExport, "write projects as RESO JSON or CSV", "--format reso|csv [OPTIONS] PROJECT.qvt...",
+     "Write the projects as RESO JSON ({\"value\": [...]}) or as CSV (a header of the project "
+     "keys, one row per project), to FILE or standard output. Importing the export gives back "
+     "the same projects.",
+     "export --format csv --output listings.csv *.qvt"},
+    {"flyer", RunFlyer, "write the open-house flyer as PDF", "PROJECT.qvt OUT.pdf [OPTIONS]",
+     "Write the listing's open-house flyer: one PDF page with the title picture, price, facts, "
+     "up to four more pictures, the first lines of the comments, the agent's card and a QR code "
+     "of the site address. Relative picture paths are taken from the current folder; a missing "
+     "picture is reported and its place left out. Fails (1) when the project cannot be read, the "
+     "address is not a web address or the PDF cannot be written (no file is left then).",
+     "flyer house.qvt flyer.pdf --paper a4"},
+    {"publish", RunPublish, "upload a generated site", "[OPTIONS] SITE_FOLDER DESTINATION",
+     "Upload a generated site, only the files that changed. DESTINATION is a folder (a mounted "
+     "share) or sftp://[USER@]HOST[:PORT]/PATH (PATH from the server's root; /~/PATH from the "
+     "log-in folder; no password in it). A manifest, .domicra-publish.json, at the destination "
+     "records each file; files an earlier publish put there that the site no longer has are "
+     "removed, others never touched. Each file is uploaded under a temporary name and renamed, "
+     "the manifest last. The log-in uses --identity's key, else the ssh agent and the keys in "
+     "~/.ssh, then a password from --password-file, DOMICRA_SFTP_PASSWORD or a prompt. Ctrl+C "
+     "stops like Cancel.",
+     "publish site sftp://me@example.com/~/www/house"},
+};
+
+const Command* FindCommand(const std::string& name) {
+  for (const Command& c : kCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+// The command nearest to a mistyped one, when it is near enough to be meant.
+const Command* NearestCommand(const std::string& typed) {
+  const Command* best = nullptr;
+  std::size_t bestDistance = 0;
+  for (const Command& c : kCommands) {
+    std::size_t d = EditDistance(typed, c.name);
+    if (!best || d < bestDistance) {
+      best = &c;
+      bestDistance = d;
+    }
+  }
+  // At most two edits, and fewer than half the letters: "nonsense" suggests nothing.
+  return best && bestDistance <= 2 && bestDistance * 2 < typed.size() ? best : nullptr;
+}
+
+class NullBuffer : public std::streambuf {
+ protected:
+  int overflow(int c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+}  // namespace
+
 const char kUsage[] =
-    "Usage: domicra-site COMMAND [ARGUMENTS]\n"
+    "Usage: domicra-site [--quiet] COMMAND [OPTIONS] [ARGUMENTS]\n"
+    "       domicra-site COMMAND --help\n"
     "       domicra-site --version\n"
     "\n"
+    "Read and edit Domicra projects (.qvt) and make their web sites and flyers.\n"
+    "\n"
     "Commands:\n"
-    "  show [--format reso] PROJECT.qvt\n"
-    "      Read a project file as the program's Open Project does and print its 64 fields\n"
-    "      as one JSON object, in file order, texts in UTF-8. --format reso prints the\n"
-    "      listing as export --format reso does.\n"
+    "  show      print a project's fields as JSON\n"
+    "  set       set fields of a project\n"
+    "  generate  write the web site of a project\n"
+    "  batch     write one site per project\n"
+    "  import    make projects from a RESO JSON or CSV file\n"
+    "  export    write projects as RESO JSON or CSV\n"
+    "  flyer     write the open-house flyer as PDF\n"
+    "  publish   upload a generated site\n"
     "\n"
-    "  set PROJECT.qvt KEY=VALUE... [--output FILE] [--currency CODE]\n"
-    "      Read the project (a missing file starts from an empty listing), set each field\n"
-    "      (KEY is a field key such as RE_COMPANY; a line feed in VALUE becomes CR LF) and\n"
-    "      write the project to FILE, or back in place. A value that would not read back\n"
-    "      (a line break in a one-line field) is refused. A first argument that looks like\n"
-    "      KEY=VALUE is a usage error; write ./NAME for a file of such a name.\n"
-    "      --currency sets the listing's currency (DOMICRA_CURRENCY), an ISO 4217 code.\n"
-    "      Settings of a newer version (##DOMICRA_... lines) are kept as they are.\n"
+    "Options:\n"
+    "  -h, --help  show this help, or a command's help after its name\n"
+    "  --version   show the version\n"
+    "  --quiet     leave out the lines that only say what went well\n"
     "\n"
-    "  generate [--data-folder DIR] [--open] [STYLE OPTIONS] PROJECT.qvt MAIN_PAGE.html\n"
-    "      Write the web site of a project: MAIN_PAGE.html, its sub-pages and ImagexOut/\n"
-    "      in MAIN_PAGE's folder (created when missing). The project is not saved.\n"
-    "      Relative picture paths are taken from the current folder. DIR holds\n"
-    "      Domicra_Images/ and at least one file; by default the folder of this\n"
-    "      program when Domicra_Images/ lies beside it, else the installed data\n"
-    "      folder. --open shows the main page in the default browser. Messages go to\n"
-    "      stderr as \"TITLE: TEXT\". Fails (1) when the run stops or a file cannot be\n"
-    "      written; a missing area or plan picture is reported but does not fail.\n"
-    "\n"
-    "  batch [--data-folder DIR] [--jobs N] [--from FILE] [--shard I/N] [STYLE OPTIONS]\n"
-    "        [--copy-fixed-images] --out-dir DIR [PROJECT.qvt... | LISTINGS.json | LISTINGS.csv]\n"
-    "      Write one site per project into DIR/NAME/index.html, NAME being the project\n"
-    "      file's name without its extension, in one process: a progress line per\n"
-    "      listing and a summary on stdout, messages on stderr as \"NAME: TITLE: TEXT\".\n"
-    "      N listings are written side by side (default: the number of cores); the\n"
-    "      lines still come in the order of the projects. Goes on past failed\n"
-    "      listings and fails (1) when any failed. --from FILE adds the projects named\n"
-    "      in FILE, one path a line (- reads standard input), for more projects than a\n"
-    "      command line holds. --shard I/N writes only the I-th of N disjoint parts of\n"
-    "      the listings, chosen by listing name, so N machines can share a batch.\n"
-    "      The fixed site images of the sites are hard links to one copy where the\n"
-    "      file system allows; --copy-fixed-images gives each site copies of its own.\n"
-    "      A single .json or .csv file is imported in memory as import does (its\n"
-    "      pictures into --pictures-dir DIR, default OUT/pictures) and each of its\n"
-    "      listings gets its site, named as import names its project.\n"
-    "\n"
-    "  import [--format reso|csv] [--out-dir DIR] [--pictures-dir DIR] FILE\n"
-    "      Write one project per listing of FILE into DIR (default: the current folder),\n"
-    "      named by its ListingId made safe as a file name (letters, digits, - _ . kept,\n"
-    "      others become _; listing-N without one; -2, -3... after a name taken). FILE is\n"
-    "      RESO Data Dictionary JSON (the Web API's {\"value\": [Property...]}, an array\n"
-    "      or one Property, with Media and OpenHouse expanded in each) or CSV with a header\n"
-    "      row of RESO names or of project keys (RFC 4180 quoting, UTF-8 with or without\n"
-    "      BOM, or Windows-1252); by default the format follows the name (.json, .csv),\n"
-    "      else the first character. RESO fields: ListPrice (CurrencyCode to\n"
-    "      DOMICRA_CURRENCY), UnparsedAddress (or StreetNumber StreetName, City,\n"
-    "      StateOrProvince PostalCode), ListingId (MLS number), BedroomsTotal,\n"
-    "      BathroomsTotalInteger (or BathroomsFull + BathroomsHalf), LivingArea (\" m\xC2\xB2\"\n"
-    "      added for LivingAreaUnits in meters), LotSizeArea LotSizeUnits or\n"
-    "      LotSizeSquareFeet, YearBuilt, PropertyType, PropertySubType, PublicRemarks,\n"
-    "      Stories, Heating, Roof, GarageSpaces, FireplacesTotal, TaxAnnualAmount,\n"
-    "      ListAgentFullName, ListOfficeName, ListAgentEmail, ListAgentDirectPhone,\n"
-    "      ListAgentOfficePhone, ListAgentFax, ListAgentURL. Media photos by Order: the\n"
-    "      first is the title picture, the next five additional pictures 1 to 5 (their\n"
-    "      ShortDescription the comment); the first Floor Plan is the plan. OpenHouse\n"
-    "      times become DOMICRA_OPEN_HOUSE (the first four). A field named by a project\n"
-    "      key (RE_..., DOMICRA_...) is taken exactly and wins. A picture at an http(s)\n"
-    "      address is downloaded into the pictures folder (default DIR/pictures) as\n"
-    "      NAME-SLOT.EXT, at most 50 MB in 60 s, and on a later import only when it\n"
-    "      changed; a file:// address or a path is used as it is. A value a project\n"
-    "      cannot hold (a character outside Windows-1252, more than 32767 characters, a\n"
-    "      line break in a one-line field) is reported as \"ID: FIELD: REASON\" and its\n"
-    "      listing not written; a picture that cannot be fetched is reported and left\n"
-    "      out. Fails (1) when any listing failed or any picture was left out.\n"
-    "\n"
-    "  export --format reso|csv [--output FILE] PROJECT.qvt...\n"
-    "      Write the projects as RESO JSON ({\"value\": [...]}: the RESO fields above, Media,\n"
-    "      OpenHouse and every value under its project key) or as CSV (a header of the\n"
-    "      project keys, one row per project), to FILE or standard output. Importing the\n"
-    "      export gives back the same projects.\n"
-    "\n"
-    "  flyer PROJECT.qvt OUT.pdf [--paper letter|a4] [--site-address URL] [--unbranded]\n"
-    "      Write the listing's open-house flyer: one PDF page (letter by default) with the\n"
-    "      title picture, price, facts, up to four more pictures, the first lines of the\n"
-    "      comments, the agent's card and a QR code of the site address. URL replaces the\n"
-    "      project's site address; without one the flyer has no QR code. --unbranded leaves\n"
-    "      out the agent. Relative picture paths are taken from the current folder; a\n"
-    "      missing picture is reported and its place left out. Fails (1) when the project\n"
-    "      cannot be read, the address is not a web address or the PDF cannot be written\n"
-    "      (no file is left then).\n"
-    "\n"
-    "  publish [OPTIONS] SITE_FOLDER DESTINATION\n"
-    "      Upload a generated site, only the files that changed. DESTINATION is a folder\n"
-    "      (a mounted share) or sftp://[USER@]HOST[:PORT]/PATH (PATH from the server's\n"
-    "      root; /~/PATH from the log-in folder; %XX escapes decoded once; no password\n"
-    "      in it). Other addresses (ftp://, file://, ...) are refused. A manifest,\n"
-    "      .domicra-publish.json, at the destination records each file's size and\n"
-    "      SHA-256; files this program put there earlier that the site no longer has\n"
-    "      are removed, others never touched.\n"
-    "      Each file is uploaded under a temporary name and renamed; the manifest goes\n"
-    "      last, so an interrupted publish leaves every file old or new and the next one\n"
-    "      finishes the job. The log-in uses --identity's key, else the ssh agent and\n"
-    "      the keys in ~/.ssh, then a password from --password-file,\n"
-    "      DOMICRA_SFTP_PASSWORD or a prompt on the terminal (never from the command\n"
-    "      line). Ctrl+C stops like Cancel.\n"
-    "        --identity KEYFILE       private key to log in with\n"
-    "        --password-file FILE     the password in a small file (one trailing line\n"
-    "                                 end is dropped); never printed\n"
-    "        --known-hosts FILE       known server keys (default ~/.ssh/known_hosts)\n"
-    "        --accept-new-host-key    record an unknown server key (a changed one is\n"
-    "                                 always refused)\n"
-    "        --dry-run                list what would be uploaded and removed\n"
-    "        --json                   print a summary as JSON on stdout\n"
-    "        --timeout SECONDS        give up on a server that does not answer for\n"
-    "                                 that long (default 30)\n"
-    "        --replace-foreign        replace files at the destination that have a site\n"
-    "                                 file's name but that no publish put there\n"
-    "                                 (otherwise they are named and nothing is\n"
-    "                                 published)\n"
-    "\n"
-    "Style options (they override the project's own settings):\n"
-    "  --style classic|modern\n"
-    "      classic writes the pages above; modern writes one page for phones and\n"
-    "      desktops (MAIN_PAGE.html, style.css, script.js and images/ with the\n"
-    "      pictures in several widths, WebP and JPEG).\n"
-    "  --site-address URL\n"
-    "      The public https:// address of the site's folder, for absolute links\n"
-    "      in the modern page's sharing and search data.\n"
-    "  --unbranded\n"
-    "      Leave out the agent's details.\n"
-    "  --currency CODE\n"
-    "      The ISO 4217 code of the price's currency (USD, EUR, CHF, BRL...): the\n"
-    "      modern page reads the price with its marks and names it. By default the\n"
-    "      project's, else that of the system's locale, else USD.\n"
-    "\n"
-    "Texts in project files are Windows-1252; a character it cannot hold is refused.\n"
+    "Options may stand anywhere among a command's arguments; --name VALUE and\n"
+    "--name=VALUE are the same, the last of a repeated option counts, and -- ends the\n"
+    "options. Paths are taken as the file system names them; texts stored in project\n"
+    "files (picture paths included) are Windows-1252, and a character it cannot hold\n"
+    "is refused.\n"
     "\n"
     "Exit status: 0 success, 1 the operation failed (also when standard output cannot\n"
-    "be written), 2 usage error.\n";
+    "be written), 2 usage error.\n"
+    "\n"
+    "Run 'domicra-site COMMAND --help' for a command's options and an example.\n";
+
+const char kShortUsage[] =
+    "Usage: domicra-site [--quiet] COMMAND [OPTIONS] [ARGUMENTS]\n"
+    "Commands: show set generate batch import export flyer publish\n"
+    "Try 'domicra-site --help' for more information.\n";
+
+std::ostream& Console::Progress() {
+  static NullBuffer nothing;
+  static std::ostream dropped(&nothing);
+  return quiet ? dropped : out;
+}
 
 int UsageError(Console& io, const std::string& message) {
   io.err << "domicra-site: " << message << "\n"
          << "Try 'domicra-site --help' for more information.\n";
   return kExitUsage;
+}
+
+std::string CommandHelpText(const CommandParser& parser) {
+  const Command* c = FindCommand(parser.command());
+  std::string text = "Usage: domicra-site " + parser.command() + " " + (c ? c->synopsis : "[OPTIONS]") + "\n";
+  if (text.size() > 81) text = "Usage: domicra-site " + parser.command() + "\n" + Wrap(c->synopsis, 7);
+  if (c) text += "\n" + Wrap(c->about, 0);
+  text += "\nOptions:\n" + parser.OptionsHelp();
+  text += "  -h, --help              show this help\n";
+  if (c) text += "\nExample:\n  domicra-site " + std::string(c->example) + "\n";
+  return text;
+}
+
+std::optional<int> ParseCommandLine(CommandParser& parser, const Args& args, std::vector<std::string>* positional,
+                                    Console& io) {
+  parser.Flag("--quiet", &io.quiet).Help("", "leave out the lines that only say what went well");
+  if (AsksForHelp(args)) {
+    io.out << CommandHelpText(parser);
+    return kExitOk;
+  }
+  if (std::string error; !parser.Parse(args, positional, &error)) return UsageError(io, error);
+  return std::nullopt;
 }
 
 bool IsTerminal(const std::ostream& stream) {
@@ -164,36 +192,39 @@ bool IsTerminal(const std::ostream& stream) {
 
 int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   Console io{out, err};
-  if (arguments.empty()) {
-    err << kUsage;
+  // --quiet before the command counts for it, as after it.
+  size_t first = 0;
+  while (first < arguments.size() && arguments[first] == "--quiet") {
+    io.quiet = true;
+    ++first;
+  }
+  if (first == arguments.size()) {
+    err << kShortUsage;
     return kExitUsage;
   }
-  const std::string& command = arguments[0];
-  Args args(arguments.begin() + 1, arguments.end());
-  if (command == "--help" || command == "-h" || command == "help") {
+  const std::string& command = arguments[first];
+  Args args(arguments.begin() + static_cast<std::ptrdiff_t>(first) + 1, arguments.end());
+  if (command == "--help" || command == "-h") {
     out << kUsage;
     return kExitOk;
+  }
+  if (command == "help") {
+    // "help COMMAND" is "COMMAND --help".
+    if (args.empty()) {
+      out << kUsage;
+      return kExitOk;
+    }
+    if (const Command* c = FindCommand(args[0])) return c->run({"--help"}, io);
+    return UsageError(io, "help: unknown command '" + args[0] + "'");
   }
   if (command == "--version") {
     out << "domicra-site " << DOMICRA_VERSION << "\n";
     return kExitOk;
   }
-  // Help asked anywhere among the options wins; after "--" it would be a file's name.
-  for (const auto& a : args) {
-    if (a == "--") break;
-    if (a == "--help" || a == "-h") {
-      out << kUsage;
-      return kExitOk;
-    }
-  }
-  if (command == "show") return RunShow(args, io);
-  if (command == "set") return RunSet(args, io);
-  if (command == "generate") return RunGenerate(args, io);
-  if (command == "batch") return RunBatch(args, io);
-  if (command == "publish") return RunPublish(args, io);
-  if (command == "flyer") return RunFlyer(args, io);
-  if (command == "import") return RunImport(args, io);
-  if (command == "export") return RunExport(args, io);
+  if (const Command* c = FindCommand(command)) return c->run(args, io);
+  if (!command.empty() && command[0] == '-') return UsageError(io, "unknown option '" + command + "'");
+  if (const Command* near = NearestCommand(command))
+    return UsageError(io, "unknown command '" + command + "'; did you mean '" + near->name + "'?");
   return UsageError(io, "unknown command '" + command + "'");
 }
 

@@ -48,7 +48,7 @@ class ListingPlatform : public ConsolePlatform {
   MessageAnswer ShowMessage(const std::string& text, const std::string& title, MessageIcon,
                             MessageButtons buttons) override {
     ++messagesShown;
-    messages += Cp1252ToUtf8(listingName) + ": " + ConsoleMessageLine(text, title) + "\n";
+    messages += listingName + ": " + ConsoleMessageLine(text, title) + "\n";
     return (buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel) ? MessageAnswer::Yes
                                                                                         : MessageAnswer::Ok;
   }
@@ -226,8 +226,8 @@ int RunBatch(const Args& args, Console& io) {
   StyleChoice style;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   CommandParser parser("batch");
-  AddFolderOption(parser, "--data-folder", &dataFolder);
-  AddFolderOption(parser, "--out-dir", &outDir);
+  AddFolderOption(parser, "--out-dir", &outDir).Help("DIR", "the folder of the sites (required)");
+  AddFolderOption(parser, "--data-folder", &dataFolder).Help("DIR", "the folder that holds Domicra_Images/, as for generate");
   AddStyleOptions(parser, style);
   parser.Value(
       "--jobs", "--jobs needs a number",
@@ -239,21 +239,28 @@ int RunBatch(const Args& args, Console& io) {
         if (value.empty() || *end != '\0' || errno != 0 || n < 1 || n > 1024)
           return "--jobs needs a number from 1 to 1024, not '" + value + "'";
         return std::string();
-      });
+      })
+      .Help("N", "write N listings side by side (default: the number of cores); the lines still come "
+                 "in the order of the projects");
   parser.Value(
-      "--from", "--from needs a file (- for standard input)", [&from](const std::string& value) { from = value; });
+      "--from", "--from needs a file (- for standard input)", [&from](const std::string& value) { from = value; })
+      .Help("FILE", "add the projects named in FILE, one path a line (- reads standard input)");
   parser.Value(
       "--shard", "--shard needs I/N", [&shard](const std::string& value) { shard = ParseShard(value); },
       [](const std::string& value) {
         return ParseShard(value) ? std::string()
                                  : "--shard takes I/N with 1 <= I <= N <= 999999, not '" + value + "'";
-      });
+      })
+      .Help("I/N", "write only the I-th of N disjoint parts of the listings, chosen by listing name");
   std::optional<std::string> picturesDir;
-  AddFolderOption(parser, "--pictures-dir", &picturesDir);
+  AddFolderOption(parser, "--pictures-dir", &picturesDir)
+      .Help("DIR", "for a file of listings: where downloaded pictures go (default OUT/pictures)");
   bool copyFixedImages = false;
-  parser.Flag("--copy-fixed-images", &copyFixedImages);
+  parser.Flag("--copy-fixed-images", &copyFixedImages)
+      .Help("", "give each site copies of its own of the fixed site images (by default they are hard "
+                "links to one copy where the file system allows)");
   std::vector<std::string> positional;
-  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   // One RESO JSON or CSV file: its listings are imported in memory, one site each.
   std::vector<exchange::ImportedListing> imported;
   const bool listingsFile = positional.size() == 1 && !from && exchange::IsListingsFileName(positional[0]);
@@ -267,11 +274,8 @@ int RunBatch(const Args& args, Console& io) {
     }
     positional.insert(positional.end(), listed.begin(), listed.end());
   }
-  for (const std::string& a : positional) {
-    auto project = Utf8ToCp1252(a);
-    if (!project) return UsageError(io, "the path " + a + " holds a character that Windows-1252 cannot hold");
-    projects.push_back(*project);
-  }
+  // Paths are the file system's bytes, whatever letters they hold.
+  projects.insert(projects.end(), positional.begin(), positional.end());
   if (!outDir) return UsageError(io, "batch needs --out-dir DIR");
   if (projects.empty() && !from) return UsageError(io, "batch needs at least one project file");
   if (listingsFile && shard) return UsageError(io, "--shard takes project files, not a file of listings");
@@ -284,7 +288,7 @@ int RunBatch(const Args& args, Console& io) {
 
   auto startup = fs::CurrentFolder();
   if (!startup) {
-    io.err << "Error: the current folder's name cannot be held in Windows-1252\n";
+    io.err << "Error: the current folder cannot be read\n";
     return kExitFailed;
   }
   std::string out = *outDir;
@@ -292,11 +296,11 @@ int RunBatch(const Args& args, Console& io) {
   out = WithOneTrailingSeparator(out);
   std::string reason;
   if (std::string problem = fs::OutputFolderProblem(out); !problem.empty()) {
-    io.err << ConsoleMessageLine("The folder " + out + " cannot be used: " + problem, "Error") << '\n';
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(out) + " cannot be used: " + problem, "Error") << '\n';
     return kExitFailed;
   }
   if (!fs::IsFolder(out) && !fs::CreateFolders(out, &reason)) {
-    io.err << ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error") << '\n';
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(out) + " cannot be created: " + reason, "Error") << '\n';
     return kExitFailed;
   }
   if (listingsFile) {
@@ -386,12 +390,14 @@ int RunBatch(const Args& args, Console& io) {
     }
     pages += pagesOfListing;
     ok ? ++written : ++failed;
-    std::string nameUtf8 = Cp1252ToUtf8(item.name);
-    io.out << '[' << k + 1 << '/' << total << "] " << nameUtf8 << ": ";
+    const std::string& nameUtf8 = item.name;  // a file name: the file system's bytes
+    // --quiet keeps only the lines of failed listings.
+    std::ostream& line = ok ? io.Progress() : io.out;
+    line << '[' << k + 1 << '/' << total << "] " << nameUtf8 << ": ";
     if (ok)
-      io.out << pagesOfListing << " pages\n";
+      line << pagesOfListing << " pages\n";
     else
-      io.out << "FAILED\n";
+      line << "FAILED\n";
   }
   for (std::thread& t : threads) t.join();
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -401,7 +407,7 @@ int RunBatch(const Args& args, Console& io) {
                 "%zu listings: %d written, %d failed; %ld pages in %.3f s (%.0f listings/s, %.0f pages/s)\n", total,
                 written, failed, pages, seconds, static_cast<double>(total) / seconds,
                 static_cast<double>(pages) / seconds);
-  io.out << summary;
+  (failed > 0 ? io.out : io.Progress()) << summary;
   io.out.flush();
   return failed == 0 ? kExitOk : kExitFailed;
 }

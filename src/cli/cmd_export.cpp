@@ -14,16 +14,11 @@
 
 namespace domicra::cli {
 
-bool LoadListingForExport(const std::string& utf8Path, Listing& listing, Console& io) {
-  auto path = Utf8ToCp1252(utf8Path);
-  if (!path) {
-    io.err << "Error: the project path " << utf8Path << " holds a character that Windows-1252 cannot hold\n";
-    return false;
-  }
+bool LoadListingForExport(const std::string& path, Listing& listing, Console& io) {
   SetDefaultLabels(listing);
   std::string reason;
-  if (!LoadProjectFile(*path, listing, &reason)) {
-    io.err << ConsoleMessageLine(BadProjectFileText(*path, reason), "Error") << '\n';
+  if (!LoadProjectFile(path, listing, &reason)) {
+    io.err << ConsoleMessageLine(BadProjectFileText(path, reason), "Error") << '\n';
     return false;
   }
   return true;
@@ -33,15 +28,12 @@ int RunExport(const Args& args, Console& io) {
   std::optional<exchange::Format> format;
   std::optional<std::string> output;
   CommandParser parser("export");
-  AddFormatOption(parser, &format);
+  AddFormatOption(parser, &format).Help("reso|csv", "the format to write (required)");
   parser.Value(
-      "--output", "--output needs a file", [&output](const std::string& value) { output = Utf8ToCp1252(value); },
-      [](const std::string& value) {
-        return Utf8ToCp1252(value) ? std::string()
-                                   : "the file " + value + " holds a character that Windows-1252 cannot hold";
-      });
+      "--output", "--output needs a file", [&output](const std::string& value) { output = value; })
+      .Help("FILE", "write to FILE instead of standard output");
   std::vector<std::string> positional;
-  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (!format) return UsageError(io, "export needs --format reso or --format csv");
   if (positional.empty()) return UsageError(io, "export needs at least one project file");
   std::vector<Listing> listings(positional.size());

@@ -22,7 +22,8 @@ int RunFlyer(const Args& args, Console& io) {
       [&](const std::string& v) { options.paper = v == "letter" ? flyer::Paper::Letter : flyer::Paper::A4; },
       [](const std::string& v) {
         return v == "letter" || v == "a4" || v == "A4" ? std::string() : "--paper takes letter or a4, not '" + v + "'";
-      });
+      })
+      .Help("letter|a4", "the page size (default letter)");
   parser.Value(
       "--site-address", "--site-address needs an address",
       // What the project cannot hold (an international host) is kept in its ASCII form; the flyer
@@ -37,22 +38,22 @@ int RunFlyer(const Args& args, Console& io) {
                    ? std::string()
                    : "--site-address takes an http:// or https:// address without spaces, not '" +
                          address::ShownAddress(v) + "': " + why;
-      });
-  parser.Flag("--unbranded", &options.unbranded);
-  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+      })
+      .Help("URL", "replaces the project's site address; without one the flyer has no QR code");
+  parser.Flag("--unbranded", &options.unbranded).Help("", "leave out the agent");
+  if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 2) return UsageError(io, "flyer takes a project file and a PDF file");
-  auto project = Utf8ToCp1252(positional[0]);
-  auto out = Utf8ToCp1252(positional[1]);
-  if (!project || !out) return UsageError(io, "a path holds a character that Windows-1252 cannot hold");
+  // Paths are the file system's bytes, whatever letters they hold.
+  const std::optional<std::string> project = positional[0], out = positional[1];
 
   // Only a file is replaced: a device, FIFO, socket or folder at the target is left alone.
   if (std::string problem = fs::OutputTargetProblem(*out); !problem.empty()) {
-    io.err << ConsoleMessageLine("The flyer " + *out + " cannot be written: " + problem, "Error") << '\n';
+    io.err << ConsoleMessageLine("The flyer " + fs::PathForMessage(*out) + " cannot be written: " + problem, "Error") << '\n';
     return kExitFailed;
   }
   Program p;
   if (!LoadProjectForSite(*project, p)) {
-    io.err << ConsoleMessageLine("The project " + *project + " cannot be read.", "Error") << '\n';
+    io.err << ConsoleMessageLine("The project " + fs::PathForMessage(*project) + " cannot be read.", "Error") << '\n';
     return kExitFailed;
   }
   // Relative picture paths count from the current folder, as for generate.
@@ -63,7 +64,7 @@ int RunFlyer(const Args& args, Console& io) {
     io.err << ConsoleMessageLine(result.ErrorText(), "Error") << '\n';
     return kExitFailed;
   }
-  io.out << Cp1252ToUtf8("Flyer written: " + *out) << '\n';
+  io.Progress() << "Flyer written: " << *out << '\n';
   return kExitOk;
 }
 

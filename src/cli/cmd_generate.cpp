@@ -42,13 +42,9 @@ void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& d
   p.state.ProgramFolder = WithOneTrailingSeparator(dataFolder);
 }
 
-void AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into) {
-  parser.Value(
-      name, name + " needs a folder", [into](const std::string& value) { *into = Utf8ToCp1252(value); },
-      [](const std::string& value) {
-        return Utf8ToCp1252(value) ? std::string()
-                                   : "the folder " + value + " holds a character that Windows-1252 cannot hold";
-      });
+CommandParser& AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into) {
+  return parser.Value(
+      name, name + " needs a folder", [into](const std::string& value) { *into = value; });
 }
 
 int RunGenerate(const Args& args, Console& io) {
@@ -57,14 +53,15 @@ int RunGenerate(const Args& args, Console& io) {
   std::vector<std::string> positional;
   StyleChoice style;
   CommandParser parser("generate");
-  AddFolderOption(parser, "--data-folder", &dataFolder);
-  parser.Flag("--open", &open);
+  AddFolderOption(parser, "--data-folder", &dataFolder)
+      .Help("DIR", "the folder that holds Domicra_Images/; by default this program's folder when "
+                   "Domicra_Images/ lies beside it, else the installed data folder");
+  parser.Flag("--open", &open).Help("", "show the main page in the default browser");
   AddStyleOptions(parser, style);
-  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 2) return UsageError(io, "generate takes a project file and a main page file");
-  auto project = Utf8ToCp1252(positional[0]);
-  auto mainPage = Utf8ToCp1252(positional[1]);
-  if (!project || !mainPage) return UsageError(io, "a path holds a character that Windows-1252 cannot hold");
+  // Paths are the file system's bytes, whatever letters they hold.
+  const std::optional<std::string> project = positional[0], mainPage = positional[1];
   // A blank main page is no choice at all, as a cancelled chooser in the window.
   if (Trim(*mainPage).empty()) return UsageError(io, "generate: the main page file is blank");
 
@@ -73,7 +70,7 @@ int RunGenerate(const Args& args, Console& io) {
   p.platform = &platform;
   auto startup = fs::CurrentFolder();
   if (!startup) {
-    io.err << "Error: the current folder's name cannot be held in Windows-1252\n";
+    io.err << "Error: the current folder cannot be read\n";
     return kExitFailed;
   }
   p.state.StartupFolder = *startup;
@@ -84,19 +81,19 @@ int RunGenerate(const Args& args, Console& io) {
   ApplyStyleChoice(style, p);
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
   if (std::string problem = MainPageTargetProblem(p, p.state.HtmlOutputPath, *project); !problem.empty()) {
-    io.err << ConsoleMessageLine("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem,
+    io.err << ConsoleMessageLine("The main page cannot be written to " + fs::PathForMessage(p.state.HtmlOutputPath) + ": " + problem,
                                  "Error")
            << '\n';
     return kExitFailed;
   }
   std::string reason;
   if (std::string problem = fs::OutputFolderProblem(p.state.HtmlOutputFolder); !problem.empty()) {
-    io.err << ConsoleMessageLine("The folder " + p.state.HtmlOutputFolder + " cannot be used: " + problem, "Error")
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(p.state.HtmlOutputFolder) + " cannot be used: " + problem, "Error")
            << '\n';
     return kExitFailed;
   }
   if (!fs::IsFolder(p.state.HtmlOutputFolder) && !fs::CreateFolders(p.state.HtmlOutputFolder, &reason)) {
-    io.err << ConsoleMessageLine("The folder " + p.state.HtmlOutputFolder + " cannot be created: " + reason, "Error")
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(p.state.HtmlOutputFolder) + " cannot be created: " + reason, "Error")
            << '\n';
     return kExitFailed;
   }

@@ -19,8 +19,8 @@ std::string AbsoluteFolder(const std::string& folder, const std::string& startup
   return WithOneTrailingSeparator(path);
 }
 
-void AddFormatOption(CommandParser& parser, std::optional<exchange::Format>* into) {
-  parser.Value(
+CommandParser& AddFormatOption(CommandParser& parser, std::optional<exchange::Format>* into) {
+  return parser.Value(
       "--format", "--format needs reso or csv", [into](const std::string& value) { *into = exchange::FormatByName(value); },
       [](const std::string& value) {
         return exchange::FormatByName(value) ? std::string() : "--format takes reso or csv, not '" + value + "'";
@@ -42,17 +42,19 @@ int RunImport(const Args& args, Console& io) {
   std::optional<exchange::Format> format;
   std::optional<std::string> outDir, picturesDir;
   CommandParser parser("import");
-  AddFormatOption(parser, &format);
-  AddFolderOption(parser, "--out-dir", &outDir);
-  AddFolderOption(parser, "--pictures-dir", &picturesDir);
+  AddFormatOption(parser, &format)
+      .Help("reso|csv", "the format of FILE; by default it follows the name (.json, .csv), else the "
+                        "first character");
+  AddFolderOption(parser, "--out-dir", &outDir).Help("DIR", "the folder of the projects (default: the current folder)");
+  AddFolderOption(parser, "--pictures-dir", &picturesDir)
+      .Help("DIR", "the folder of the downloaded pictures (default DIR/pictures)");
   std::vector<std::string> positional;
-  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 1) return UsageError(io, "import takes exactly one file of listings");
-  auto file = Utf8ToCp1252(positional[0]);
-  if (!file) return UsageError(io, "the path " + positional[0] + " holds a character that Windows-1252 cannot hold");
+  const std::optional<std::string> file = positional[0];  // the file system's bytes
   auto startup = fs::CurrentFolder();
   if (!startup) {
-    io.err << "Error: the current folder's name cannot be held in Windows-1252\n";
+    io.err << "Error: the current folder cannot be read\n";
     return kExitFailed;
   }
   const std::string out = AbsoluteFolder(outDir ? *outDir : *startup, *startup);
@@ -66,7 +68,7 @@ int RunImport(const Args& args, Console& io) {
     return kExitFailed;
   }
   if (!fs::IsFolder(out) && !fs::CreateFolders(out, &reason)) {
-    io.err << ConsoleMessageLine("The folder " + out + " cannot be created: " + reason, "Error") << '\n';
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(out) + " cannot be created: " + reason, "Error") << '\n';
     return kExitFailed;
   }
   std::vector<exchange::ImportedListing> listings = exchange::ImportRecords(records, pictures);
@@ -81,16 +83,18 @@ int RunImport(const Args& args, Console& io) {
       item.problems.push_back({item.fileName + ".qvt", "cannot be written: " + Cp1252ToUtf8(reason)});
     PrintListingProblems(item, io.err);
     missingPictures += item.pictureProblems.size();
-    io.out << '[' << k + 1 << '/' << listings.size() << "] " << ListingLabel(item) << ": ";
+    // --quiet keeps only the lines of failed listings, and the summary when anything failed.
+    std::ostream& line = item.problems.empty() ? io.Progress() : io.out;
+    line << '[' << k + 1 << '/' << listings.size() << "] " << ListingLabel(item) << ": ";
     if (item.problems.empty()) {
       ++written;
-      io.out << item.fileName << ".qvt\n";
+      line << item.fileName << ".qvt\n";
     } else {
       ++failed;
-      io.out << "FAILED\n";
+      line << "FAILED\n";
     }
   }
-  io.out << listings.size() << " listings: " << written << " written, " << failed << " failed; " << missingPictures
+  (failed > 0 || missingPictures > 0 ? io.out : io.Progress()) << listings.size() << " listings: " << written << " written, " << failed << " failed; " << missingPictures
          << " pictures left out\n";
   io.out.flush();
   return failed == 0 && missingPictures == 0 ? kExitOk : kExitFailed;

@@ -59,13 +59,8 @@ std::optional<std::string> PromptPassword(const std::string& prompt) {
 constexpr std::uint64_t kMaxPasswordFile = 4096;
 
 std::optional<std::string> ReadPasswordFile(const std::string& path, std::string* reason) {
-  auto native = Utf8ToCp1252(path);
-  if (!native) {
-    *reason = "its name holds a character that Windows-1252 cannot hold";
-    return std::nullopt;
-  }
   std::string bytes, why;
-  switch (fs::ReadRegularFile(*native, kMaxPasswordFile, bytes, &why)) {
+  switch (fs::ReadRegularFile(path, kMaxPasswordFile, bytes, &why)) {
     case fs::ReadOutcome::Read:
       break;
     case fs::ReadOutcome::NotRegular:
@@ -115,20 +110,27 @@ int RunPublish(const Args& args, Console& io) {
   bool acceptNew = false, dryRun = false, json = false, replaceForeign = false;
   std::vector<std::string> positional;
   CommandParser parser("publish");
-  parser.Value("--identity", "publish: --identity needs a file", &identity);
-  parser.Value("--known-hosts", "publish: --known-hosts needs a file", &knownHosts);
-  parser.Value("--password-file", "publish: --password-file needs a file", &passwordFile);
-  parser.Flag("--accept-new-host-key", &acceptNew);
-  parser.Flag("--dry-run", &dryRun);
-  parser.Flag("--json", &json);
-  parser.Flag("--replace-foreign", &replaceForeign);
+  parser.Value("--identity", "publish: --identity needs a file", &identity)
+      .Help("KEYFILE", "private key to log in with");
+  parser.Value("--password-file", "publish: --password-file needs a file", &passwordFile)
+      .Help("FILE", "the password in a small file (one trailing line end is dropped); never printed");
+  parser.Value("--known-hosts", "publish: --known-hosts needs a file", &knownHosts)
+      .Help("FILE", "known server keys (default ~/.ssh/known_hosts)");
+  parser.Flag("--accept-new-host-key", &acceptNew)
+      .Help("", "record an unknown server key (a changed one is always refused)");
+  parser.Flag("--dry-run", &dryRun).Help("", "list what would be uploaded and removed");
+  parser.Flag("--json", &json).Help("", "print a summary as JSON on standard output");
   parser.Value(
-      "--timeout", "publish: --timeout needs a number of seconds",
-      [&timeout](const std::string& value) { timeout = Seconds(value).value_or(timeout); }, CheckSeconds);
+            "--timeout", "publish: --timeout needs a number of seconds",
+            [&timeout](const std::string& value) { timeout = Seconds(value).value_or(timeout); }, CheckSeconds)
+      .Help("SECONDS", "give up on a server that does not answer for that long (default 30)");
+  parser.Flag("--replace-foreign", &replaceForeign)
+      .Help("", "replace files at the destination that have a site file's name but that no publish "
+                "put there (otherwise they are named and nothing is published)");
   parser.Refuse("--password",
                 "publish: a password is never taken from the command line; use --password-file FILE, set "
                 "DOMICRA_SFTP_PASSWORD or answer the prompt");
-  if (std::string error; !parser.Parse(args, &positional, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 2) return UsageError(io, "publish needs SITE_FOLDER and DESTINATION");
   const std::string& site = positional[0];
   const std::string& target = positional[1];
@@ -235,7 +237,7 @@ int RunPublish(const Args& args, Console& io) {
     } else if (report.ok) {
       for (const auto& path : report.kept)
         io.err << "Kept " << Shown(path) << ": it changed at the destination since it was published\n";
-      io.out << "Published to " << Shown(destination->Describe()) << ": " << report.uploaded.size() << " uploaded ("
+      io.Progress() << "Published to " << Shown(destination->Describe()) << ": " << report.uploaded.size() << " uploaded ("
              << Bytes(report.bytesSent) << "), " << report.removed.size() << " removed, " << plan.unchanged.size()
              << " unchanged\n";
     } else {

@@ -1,4 +1,5 @@
 // set: editing a project file's fields from the command line.
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -11,6 +12,7 @@
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "project/project_file.h"
+#include "site/modern/extras.h"
 #include "site/modern/numbers.h"
 
 namespace domicra::cli {
@@ -51,10 +53,12 @@ int RunSet(const Args& arguments, Console& io) {
   std::vector<std::pair<FieldId, std::string>> changes;
   std::vector<std::pair<Extension, std::string>> extensionChanges;
   CommandParser parser("set");
-  parser.Value("--output", "--output needs a file name", &output);
-  AddCurrencyOption(parser, &currency);
+  parser.Value("--output", "--output needs a file name", &output).Help("FILE", "write the project to FILE instead of back in place");
+  AddCurrencyOption(parser, &currency).Help("CODE", "set the listing's currency (DOMICRA_CURRENCY), an ISO 4217 code");
+  StyleChoice extras;
+  AddExtrasOptions(parser, extras);
   Args args;
-  if (std::string error; !parser.Parse(arguments, &args, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, arguments, &args, io)) return *done;
   for (const std::string& a : args) {
     if (project.empty()) {
       if (LooksLikeKeyValue(a))
@@ -74,12 +78,24 @@ int RunSet(const Args& arguments, Console& io) {
       if (!value) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(bad));
+        // A picture's path is stored in the project: the file must be named so that it can hold it.
+        if (field && std::find(kImageSlotFields.begin(), kImageSlotFields.end(), *field) != kImageSlotFields.end())
+          return UsageError(io, "the picture path of " + key +
+                                    " cannot be stored in a project file, which holds only Windows-1252 (" + buf +
+                                    "); rename the picture or its folder to letters Windows-1252 holds, or copy "
+                                    "it to such a place");
         return UsageError(io, "the value of " + key + " holds a character that Windows-1252 cannot hold (" + buf + ")");
       }
       if (extension == Extension::Currency && !value->empty()) {
         auto code = site::modern::ChosenCurrency(*value);
         if (!code) return UsageError(io, site::modern::CurrencyOptionError(key, a.substr(eq + 1)));
         *value = *code;
+      }
+      if (extension) {
+        std::string why;
+        auto setting = site::modern::ExtraSetting(*extension, *value, &why);
+        if (!setting) return UsageError(io, key + " does not take '" + a.substr(eq + 1) + "': " + why);
+        *value = *setting;
       }
       if (extension)
         extensionChanges.emplace_back(*extension, std::move(*value));
@@ -88,11 +104,8 @@ int RunSet(const Args& arguments, Console& io) {
     }
   }
   if (project.empty()) return UsageError(io, "set needs a project file");
-  auto projectPath = Utf8ToCp1252(project);
-  auto outputPath = Utf8ToCp1252(output.empty() ? project : output);
-  if (!projectPath || !outputPath)
-    return UsageError(
-        io, "the path " + (projectPath ? output : project) + " holds a character that Windows-1252 cannot hold");
+  // Paths are the file system's bytes, whatever letters they hold.
+  const std::optional<std::string> projectPath = project, outputPath = output.empty() ? project : output;
 
   // Reading, changing and writing back take the folder's lock, so two saves of the same file
   // take turns instead of one silently undoing the other.
@@ -116,6 +129,7 @@ int RunSet(const Args& arguments, Console& io) {
   for (auto& [field, value] : changes) listing[field] = std::move(value);
   for (auto& [extension, value] : extensionChanges) listing[extension] = std::move(value);
   if (currency) listing[Extension::Currency] = *currency;
+  ApplyExtras(extras, listing);
   for (FieldId flag : {RE_VIRTUAL_TOUR, RE_HTML_COLOR})
     if (Trim(listing[flag]).empty()) listing[flag].assign(1, '0');
 
@@ -130,7 +144,7 @@ int RunSet(const Args& arguments, Console& io) {
   const bool inPlace = read && (*outputPath == *projectPath || fs::StampOf(*outputPath) == readStamp);
   std::string reason;
   if (!WriteProjectFile(*outputPath, listing, SystemToday(), &reason, inPlace ? &readStamp : nullptr)) {
-    io.err << "Error: cannot write " << Cp1252ToUtf8(*outputPath) << ": " << Cp1252ToUtf8(reason) << "\n";
+    io.err << "Error: cannot write " << *outputPath << ": " << Cp1252ToUtf8(reason) << "\n";
     return kExitFailed;
   }
   return kExitOk;

@@ -48,12 +48,13 @@ int RunShow(const Args& arguments, Console& io) {
       "--format", "--format needs reso", [&reso](const std::string& value) { reso = value == "reso"; },
       [](const std::string& value) {
         return value == "reso" ? std::string() : "show's --format takes reso, not '" + value + "'";
-      });
+      })
+      .Help("reso", "print the listing as RESO JSON, as export --format reso does");
   Args args;
-  if (std::string error; !parser.Parse(arguments, &args, &error)) return UsageError(io, error);
+  if (auto done = ParseCommandLine(parser, arguments, &args, io)) return *done;
   if (args.size() != 1) return UsageError(io, "show takes exactly one project file");
-  auto path = Utf8ToCp1252(args[0]);
-  if (!path) return UsageError(io, "the project path " + args[0] + " holds a character that Windows-1252 cannot hold");
+  // The path is the file system's bytes, whatever letters it holds.
+  const std::optional<std::string> path = args[0];
   Listing listing;
   SetDefaultLabels(listing);
   std::string reason;

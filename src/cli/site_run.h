@@ -23,8 +23,8 @@ void PrepareListingForSite(Program& p);
 void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& dataFolder);
 
 // Adds an option naming a folder (--data-folder, --out-dir) to a command's options; a missing value
-// or one that is not Windows-1252 is a usage error.
-void AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into);
+// is a usage error. The folder is the file system's bytes, whatever letters it holds.
+CommandParser& AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into);
 
 // The folder made absolute against the current folder, with one trailing separator.
 std::string AbsoluteFolder(const std::string& folder, const std::string& startup);
@@ -39,7 +39,7 @@ struct ImportedListing;
 namespace domicra::cli {
 
 // --format reso|csv of import and export.
-void AddFormatOption(CommandParser& parser, std::optional<exchange::Format>* into);
+CommandParser& AddFormatOption(CommandParser& parser, std::optional<exchange::Format>* into);
 
 // How an imported listing is named in messages: its ListingId, else where it stood in the file.
 std::string ListingLabel(const exchange::ImportedListing& item);

@@ -71,7 +71,17 @@ bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
   }
   exchange::PictureOptions pictures;
   pictures.folder = WithOneTrailingSeparator(FolderOf(path)) + "pictures";
-  std::vector<exchange::ImportedListing> imported = exchange::ImportRecords({records[index]}, pictures);
+  std::vector<exchange::ImportedListing> imported;
+  bool cancelled = false;
+  // The window keeps painting and shows the downloads' progress with Cancel.
+  p.platform->RunLongWork({kImportChooserTitle, "Downloading the pictures\u2026", "importProgress", "downloads"},
+                          [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
+                            pictures.limits.cancel = &cancel;
+                            pictures.progress = progress;
+                            imported = exchange::ImportRecords({records[index]}, pictures);
+                            cancelled = cancel.load();
+                          });
+  if (cancelled || imported.empty()) return false;
   exchange::ImportedListing& item = imported.front();
   if (!item.problems.empty()) {
     p.platform->ShowMessageWithDetails("The listing cannot be opened: these values cannot be held by a project.",

@@ -2,6 +2,7 @@
 // window, as a new project that no file holds yet.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -23,7 +24,8 @@ using ListChooser = std::function<std::optional<std::size_t>(const std::string& 
 // After the change check, asks for the file, and when it holds several listings, which one. A
 // listing with values a project cannot hold is not opened; the values are listed. Pictures at
 // http(s) addresses are downloaded into the folder "pictures" beside the file; those that cannot
-// be are listed after the listing is shown. True when a listing was opened.
+// be are listed after the listing is shown. A cancelled download leaves the window's listing as it
+// was (pictures downloaded whole by then stay in the folder). True when a listing was opened.
 // The window passes its list dialog as chooseListing; texts are Windows-1252.
 bool ImportListingCommand(Program& p, const ListChooser& chooseListing);
 

@@ -10,10 +10,12 @@
 namespace domicra {
 
 std::string BadProjectFileText(const std::string& path, const std::string& reason) {
-  return "Bad file mode\r\n" + path + "\r\n" + reason;
+  return "Bad file mode\r\n" + fs::PathForMessage(path) + "\r\n" + reason;
 }
 
-std::string SaveFailedText(const std::string& path) { return "The project could not be saved to\r\n" + path; }
+std::string SaveFailedText(const std::string& path) {
+  return "The project could not be saved to\r\n" + fs::PathForMessage(path);
+}
 
 bool CheckUnsavedChanges(Program& p) {
   FormSnapshot& snap = p.snapshot;

@@ -23,7 +23,7 @@ site::SiteRunResult WriteSite(Program& p, const site::SiteRunOptions& options) {
   site::SiteRunResult result = site::RunSite(p, options);
   ShowProblems(*p.platform, result.problems);
   if (result.ranToEnd && result.failures.empty() && options.reportSuccess)
-    p.platform->ShowMessage("See the full package at:\r\n" + p.state.HtmlOutputFolder,
+    p.platform->ShowMessage("See the full package at:\r\n" + fs::PathForMessage(p.state.HtmlOutputFolder),
                             "Web cite is created successfully !", MessageIcon::Information, MessageButtons::Ok);
   if (options.openMainPage && result.mainPageToOpen) p.platform->OpenWithShell(p.state.HtmlOutputPath);
   return result;

@@ -66,12 +66,21 @@ std::string PictureEnding(const std::string& url) {
   return ending;
 }
 
-void PlacePictures(ImportedListing& item, const PictureOptions& options) {
+bool Cancelled(const PictureOptions& options) { return options.limits.cancel && options.limits.cancel->load(); }
+
+// Downloads done and in all, for the progress.
+struct DownloadCount {
+  int done = 0;
+  int total = 0;
+};
+
+void PlacePictures(ImportedListing& item, const PictureOptions& options, DownloadCount& count) {
   for (std::size_t slot = 0; slot < item.pictures.size(); ++slot) {
     const std::string& source = item.pictures[slot];
     if (source.empty()) continue;
     if (IsWebAddress(source)) {
       if (!item.problems.empty()) continue;  // the listing is not written: nothing to fetch for it
+      if (Cancelled(options)) return;
       std::string reason;
       if (!fs::IsFolder(options.folder) && !fs::CreateFolders(options.folder, &reason)) {
         item.pictureProblems.push_back(
@@ -81,7 +90,11 @@ void PlacePictures(ImportedListing& item, const PictureOptions& options) {
       // fileName is made of safe ASCII only, so the target is the folder's text and ASCII.
       const std::string target = WithOneTrailingSeparator(options.folder) + item.fileName + "-" +
                                  std::to_string(slot + 1) + "." + PictureEnding(source);
-      if (FetchPicture(source, target, options.limits, &reason) == FetchResult::Failed) {
+      const FetchResult fetched = FetchPicture(source, target, options.limits, &reason);
+      ++count.done;
+      if (options.progress) options.progress(count.done, count.total);
+      if (fetched == FetchResult::Cancelled) return;
+      if (fetched == FetchResult::Failed) {
         item.pictureProblems.push_back({item.pictureFields[slot], source + ": " + reason});
         continue;
       }
@@ -104,8 +117,13 @@ std::vector<ImportedListing> ImportRecords(const std::vector<Record>& records, c
   listings.reserve(records.size());
   for (const Record& r : records) listings.push_back(MapRecord(r));
   NameListings(listings);
+  DownloadCount count;
+  for (const ImportedListing& item : listings)
+    if (item.problems.empty())
+      for (const std::string& source : item.pictures) count.total += IsWebAddress(source) ? 1 : 0;
+  if (options.progress) options.progress(0, count.total);
   for (ImportedListing& item : listings) {
-    PlacePictures(item, options);
+    PlacePictures(item, options, count);
     CheckValues(item);
   }
   return listings;

@@ -1,6 +1,7 @@
 // An import as a whole: a file of listings read, each mapped to a Listing with its pictures in place.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,11 +35,14 @@ bool ReadListings(std::string_view bytes, Format format, std::vector<Record>& re
 
 struct PictureOptions {
   std::string folder;  // where downloaded pictures go (Windows-1252); made when missing
-  FetchLimits limits;
+  FetchLimits limits;  // its cancel flag stops the downloads: the pictures not fetched by then are left out
+  // Called after each download with (downloads done, downloads in all), from the calling thread.
+  std::function<void(int, int)> progress;
 };
 
 // Every record mapped and named, the pictures placed (downloads into options.folder as
 // NAME-SLOT.EXT; none for a listing that already has a problem) and the project's checks run.
+// After a cancel the caller should drop the result: its later pictures were not fetched.
 std::vector<ImportedListing> ImportRecords(const std::vector<Record>& records, const PictureOptions& options);
 
 }  // namespace domicra::exchange

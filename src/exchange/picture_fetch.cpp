@@ -33,6 +33,12 @@ std::size_t OnData(char* data, std::size_t size, std::size_t count, void* user) 
   return n;
 }
 
+// libcurl calls this about once a second and while data flows; a true result aborts the transfer.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel && cancel->load() ? 1 : 0;
+}
+
 }  // namespace
 
 bool IsWebAddress(const std::string& source) {
@@ -88,6 +94,11 @@ FetchResult FetchPicture(const std::string& url, const std::string& target, cons
   lib.easySetopt(curl, CURLOPT_ERRORBUFFER, error);
   lib.easySetopt(curl, CURLOPT_FILETIME, 1L);
   lib.easySetopt(curl, CURLOPT_USERAGENT, "domicra-site");
+  if (limits.cancel) {
+    lib.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib.easySetopt(curl, CURLOPT_XFERINFODATA, static_cast<const void*>(limits.cancel));
+    lib.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
   if (auto stamp = fs::RegularFileStamp(target)) {
     lib.easySetopt(curl, CURLOPT_TIMECONDITION, static_cast<long>(CURL_TIMECOND_IFMODSINCE));
     lib.easySetopt(curl, CURLOPT_TIMEVALUE_LARGE, static_cast<curl_off_t>(stamp->modifiedNs / 1000000000));
@@ -99,8 +110,14 @@ FetchResult FetchPicture(const std::string& url, const std::string& target, cons
   lib.easyGetinfo(curl, CURLINFO_CONDITION_UNMET, &unmet);
   lib.easyGetinfo(curl, CURLINFO_FILETIME_T, &fileTime);
   lib.easyCleanup(curl);
+  if (code == CURLE_ABORTED_BY_CALLBACK || (limits.cancel && limits.cancel->load())) {
+    if (reason) *reason = "cancelled";
+    return FetchResult::Cancelled;
+  }
   if (d.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-    return fail("the picture is larger than " + std::to_string(limits.maxBytes >> 20) + " MB");
+    return fail("the picture is larger than " + (limits.maxBytes >= (std::uint64_t{1} << 20)
+                                                      ? std::to_string(limits.maxBytes >> 20) + " MB"
+                                                      : std::to_string(limits.maxBytes) + " bytes"));
   if (code != CURLE_OK) return fail(error[0] ? error : lib.easyStrerror(code));
   if (status == 304 || unmet) return FetchResult::Unchanged;
   if (status < 200 || status >= 300) return fail("the server answered HTTP " + std::to_string(status));

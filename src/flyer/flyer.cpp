@@ -1,4 +1,5 @@
 #include "flyer/flyer.h"
+#include "media/media_table.h"
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -19,6 +20,8 @@
 #include "listing/text.h"
 #include "pictures/print_photo.h"
 #include "platform/fs.h"
+#include "site/modern/extras.h"
+#include "site/modern/page_words.h"
 
 namespace domicra::flyer {
 
@@ -136,6 +139,10 @@ std::vector<Fact> OtherFacts(const Listing& l) {
     std::string v = LineText(l[value]);
     if (!v.empty()) facts.push_back({std::move(label), std::move(v)});
   };
+  // The open houses first: the flyer is what visitors take home from one.
+  const site::modern::Words& words = site::modern::WordsFor(site::modern::Language::En);
+  for (const site::modern::OpenHouse& h : site::modern::OpenHousesOf(l))
+    facts.push_back({"Open house", site::modern::DayText(words, h) + ", " + site::modern::TimeText(words, h)});
   add(RE_OBJECT_TYPE, "Type");
   add(RE_OBJECT_MLS, LabelText(l, RE_OBJECT_MLS_NAME));
   add(RE_OBJECT_FLOORS, LabelText(l, RE_OBJECT_FLOORS_NAME));
@@ -342,7 +349,7 @@ cairo_status_t AppendToString(void* closure, const unsigned char* data, unsigned
 
 }  // namespace
 
-FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
+FlyerResult RenderFlyer(const Listing& listing, const FlyerOptions& options) {
   FlyerResult result;
 
   // The QR code first: a bad address stops the run before any work.
@@ -394,8 +401,9 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
   // A file that is not there is known before any decoding.
   auto present = [&](const PhotoSlot& s) {
     if (!named(s)) return false;
-    if (fs::IsOrdinaryFile(listing[s.field])) return true;
-    report(s, fs::Exists(listing[s.field]) ? "not an ordinary file" : "missing");
+    const std::string path = fs::PathOfProjectText(listing[s.field]);
+    if (fs::IsOrdinaryFile(path)) return true;
+    report(s, fs::Exists(path) ? "not an ordinary file" : "missing");
     return false;
   };
   bool wantTitle = present(title);
@@ -487,7 +495,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
       for (size_t i = next++; i < jobs.size(); i = next++) {
         if (cancelled()) return;
         loads[i].first =
-            pictures::MakePrintPhoto(listing[jobs[i].slot->field], jobs[i].box.w, jobs[i].box.h, &loads[i].second);
+            pictures::MakePrintPhoto(fs::PathOfProjectText(listing[jobs[i].slot->field]), jobs[i].box.w, jobs[i].box.h, &loads[i].second);
         if (options.progress) {
           std::lock_guard<std::mutex> guard(progressLock);
           options.progress(++done, total);

@@ -161,10 +161,12 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   // An empty slot shows the picture folder; a slot with a path shows it and, when the file
   // is there, its picture.
   if (start.empty()) {
-    SetShown({p_.state.PictureFolder, true, ToQt(p_.state.PictureFolder), fs::ToNative(p_.state.PictureFolder)});
+    SetShown(FolderShown(p_.state.PictureFolder));
   } else {
-    SetShown({start, true, ToQt(start), fs::ToNative(start)});
-    if (fs::IsOrdinaryFile(start)) ShowPreview();
+    // The slot's path is the project's text (Windows-1252).
+    const std::string path = fs::PathOfProjectText(start);
+    SetShown({start, true, ToQt(start), fs::ToNative(path)});
+    if (fs::IsOrdinaryFile(path)) ShowPreview();
   }
   // The list always shows the picture folder, not the folder of the slot's picture.
   FillList();
@@ -189,6 +191,12 @@ void ImageSlotDialog::FillList() {
     item->setData(Qt::UserRole, static_cast<qulonglong>(i));
     list_->addItem(item);
   }
+}
+
+ImageSlotDialog::Shown ImageSlotDialog::FolderShown(const std::string& folder) {
+  const QString display = PathToQt(folder);
+  if (auto stored = fs::ProjectTextOfPath(folder)) return {*stored, true, display, fs::ToNative(folder)};
+  return {WithPlaceholders(display), false, display, fs::ToNative(folder)};
 }
 
 void ImageSlotDialog::SetShown(Shown shown) {
@@ -267,10 +275,11 @@ void ImageSlotDialog::OnSelectionChanged() {
   // The path names the real file, whose name may differ in case from the listed one.
   const std::string& folder = p_.state.PictureFolder;
   const std::string nativeName = entry.native.filename().native();
-  const QString display =
-      ToQt(folder) + QString::fromUtf8(nativeName.data(), static_cast<qsizetype>(nativeName.size()));
-  if (entry.representable) {
-    SetShown({folder + entry.name, true, display, entry.native});
+  const QString display = PathToQt(folder + nativeName);
+  // The project keeps the path in Windows-1252: a folder or a name it cannot hold is refused when
+  // the picture is taken (SlotPictureStorable), with the reason and what to do.
+  if (auto stored = fs::ProjectTextOfPath(folder + nativeName)) {
+    SetShown({*stored, true, display, entry.native});
   } else {
     SetShown({WithPlaceholders(display), false, display, entry.native});
   }
@@ -281,7 +290,7 @@ void ImageSlotDialog::OnBrowse() {
   p_.state.PictureFolder = ChooseFolder(p_, p_.state.PictureFolder);
   FillList();
   const std::string& folder = p_.state.PictureFolder;
-  SetShown({folder, true, ToQt(folder), fs::ToNative(folder)});
+  SetShown(FolderShown(folder));
 }
 
 SlotPicture ImageSlotDialog::Picture() const { return {shown_.text, shown_.encodable}; }

@@ -91,6 +91,8 @@ class ImageSlotDialog : public QDialog {
   void OnPreviewDecoded();
   void EndWait();
   void SetShown(Shown shown);
+  // The picture folder (the file system's bytes) as the path shown before a picture is picked.
+  static Shown FolderShown(const std::string& folder);
   void ShowPreview();
   void OnSelectionChanged();
   void OnBrowse();

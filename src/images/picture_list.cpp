@@ -17,7 +17,9 @@ std::vector<PictureEntry> FillPictureList(const std::string& folder) {
     const std::string native = file.native.filename().native();
     QString shown = QString::fromUtf8(native.data(), static_cast<qsizetype>(native.size())).toLower();
     if (!HasListedEnding(shown)) continue;
-    list.push_back(PictureEntry{std::move(shown), std::move(file.name), file.representable, std::move(file.native)});
+    // The name as a project file would store it (the folder list holds the file system's bytes).
+    std::string name = fs::ProjectTextOfPath(file.name).value_or(std::string());
+    list.push_back(PictureEntry{std::move(shown), std::move(name), file.representable, std::move(file.native)});
   }
   // Names that differ only in case keep a fixed order among themselves.
   std::sort(list.begin(), list.end(), [](const PictureEntry& a, const PictureEntry& b) {

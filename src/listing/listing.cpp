@@ -93,6 +93,9 @@ const std::array<const char*, kExtensionCount> kExtensionKeys = {
     "DOMICRA_PUBLISH_TO",
     "DOMICRA_CURRENCY",
     "DOMICRA_OPEN_HOUSE",
+    "DOMICRA_TOUR_URL",
+    "DOMICRA_GEO",
+    "DOMICRA_SITE_LANGUAGE",
 };
 
 std::optional<Extension> ExtensionByKey(std::string_view key) {

@@ -110,9 +110,12 @@ enum class Extension : int {
   PublishTo,    // where Publish uploads the site, without secrets
   Currency,     // ISO 4217 code of the price ("EUR"); unset: the system's, else USD
   OpenHouse,    // up to four "YYYY-MM-DDTHH:MM/HH:MM" local intervals separated by "; "
+  TourUrl,      // an https:// tour or video the modern page embeds on request
+  Geo,          // "lat,lon" in decimal degrees, for the map link and the search data
+  SiteLanguage, // language of the modern page's own texts: "en", "de", "es" or "fr"
 };
 
-inline constexpr int kExtensionCount = 6;
+inline constexpr int kExtensionCount = 9;
 
 // Project-file keys of the extensions (without "##"), in the order they are written.
 extern const std::array<const char*, kExtensionCount> kExtensionKeys;

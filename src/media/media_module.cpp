@@ -1,13 +1,13 @@
-// The module's entry: the table of the real functions.
-#include "media/media_functions.h"
+// The module's entry: the table of the work it does.
+#include "media/media_table.h"
 
 namespace {
 
 const domicra::media::MediaFunctions kFunctions = {
-    domicra::media::kMediaFunctionsVersion,
-    &domicra::pictures::MakeWebPictures,
-    &domicra::flyer::MakeFlyer,
-    &domicra::publish::MakeSftpDestination,
+    domicra::media::kMediaLayout,
+    &domicra::pictures::RenderWebPictures,
+    &domicra::flyer::RenderFlyer,
+    &domicra::publish::ConnectSftpDestination,
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "pictures/web_pictures.h"
+#include "media/media_table.h"
 
 #include <fcntl.h>
 #include <glib.h>
@@ -306,8 +307,8 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
 
 }  // namespace
 
-std::vector<WebPicture> MakeWebPictures(const std::vector<WebPictureJob>& jobs, const std::string& folder,
-                                        const WebPictureOptions& options) {
+std::vector<WebPicture> RenderWebPictures(const std::vector<WebPictureJob>& jobs, const std::string& folder,
+                                          const WebPictureOptions& options) {
   std::vector<WebPicture> results(jobs.size());
   std::string startFailure;
   if (!StartVips(&startFailure)) {

@@ -28,6 +28,7 @@ class FormWindow {
   // Check mark of a menu item.
   virtual void SetMenuChecked(ControlId item, bool checked) = 0;
 
+  // The window's title: the project's path (the file system's bytes) or the program's name.
   virtual void SetCaption(const std::string& caption) = 0;
   // How the user knows a box: the caption beside it (a name box's current text); empty when none.
   virtual std::string BoxName(ControlId /*control*/) { return {}; }

@@ -1,5 +1,8 @@
-// Files and folders for the program's logic. Paths are Windows-1252 texts; they reach the file
-// system in its native encoding (UTF-8 names on Linux). Failures hand back the system's reason.
+// Files and folders for the program's logic: files and folders (fs.cpp), saves (saves.cpp), the
+// site's staged replacement (staged.cpp), all writing through one temporary-name scheme
+// (temporary.h). Paths are the file system's bytes (UTF-8 names on Linux), whatever letters they
+// hold; only a path stored in a project file is Windows-1252, and PathOfProjectText makes it a
+// path. Failures hand back the system's reason.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +14,19 @@
 
 namespace domicra::fs {
 
-// The file system's form of a program path, and back (nullopt when Windows-1252 cannot hold it).
+// The file system's form of a program path, and back (always a value: any bytes are a path).
 std::filesystem::path ToNative(std::string_view path);
 std::optional<std::string> FromNative(const std::filesystem::path& path);
+
+// A path as a project file holds it (a picture's, Windows-1252) made a path of the file system,
+// and back: nullopt when a project cannot hold the path (a letter outside Windows-1252, or bytes
+// that are not UTF-8).
+std::string PathOfProjectText(std::string_view projectText);
+std::optional<std::string> ProjectTextOfPath(std::string_view path);
+
+// A path shown inside a message, which is a Windows-1252 text: a letter the code page lacks, or
+// a byte that is not UTF-8, shows as '?'.
+std::string PathForMessage(std::string_view path);
 
 // True when the path names an existing ordinary file that is not hidden
 // (hidden: the name begins with a full stop). An empty path is missing.
@@ -42,8 +55,9 @@ bool ReadFileHead(std::string_view path, std::size_t maxBytes, std::string& byte
 // Creates the file or empties an existing one, and writes the bytes.
 bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* reason = nullptr);
 
-// Replaces a file safely: writes a temporary file in the same folder, flushes it to disk and
-// renames it over the target only when complete, so the old file stays whole on any failure.
+// Replaces a file safely: writes a temporary file in the same folder (temporary.h), flushes it to
+// disk and renames it over the target only when complete, so the old file stays whole on any
+// failure. Temporaries of the same target left by killed saves are removed.
 bool ReplaceFileSafely(std::string_view path, std::string_view bytes, std::string* reason = nullptr);
 
 // Writes bytes at offset 0 without cutting the file (its bytes beyond stay); creates it when absent.
@@ -60,9 +74,9 @@ bool CreateFolder(std::string_view path, std::string* reason = nullptr);
 bool CreateFolders(std::string_view path, std::string* reason = nullptr);
 
 struct FolderEntry {
-  std::string name;  // Windows-1252; empty when the name cannot be held
+  std::string name;  // the file system's bytes
   std::filesystem::path native;
-  bool representable = true;  // false when Windows-1252 cannot hold the name
+  bool representable = true;  // false when a project file (Windows-1252) cannot hold the name
 };
 
 // Ordinary, non-hidden files of a folder (no sub-folders), in no particular order.
@@ -74,8 +88,7 @@ bool HasOrdinaryFile(std::string_view folder);
 // The system's text for an error number.
 std::string ReasonText(int errorNumber);
 
-// The process's current folder as a Windows-1252 text; nullopt when it cannot be read or its name
-// does not fit Windows-1252.
+// The process's current folder; nullopt when it cannot be read.
 std::optional<std::string> CurrentFolder();
 bool SetCurrentFolder(std::string_view folder);
 
@@ -83,9 +96,8 @@ bool SetCurrentFolder(std::string_view folder);
 // temporary name beside its target and renamed into place afterwards. No fsync: a rename after a
 // complete write already gives the old or the new file, and a site run writes thousands of them.
 
-// Writes the bytes to a new hidden temporary file beside the target (".NAME.~siteNNNNNN"); its path
-// goes into temp. The file is created exclusively, so nothing planted under any name is written
-// through.
+// Writes the bytes to a new temporary file beside the target (temporary.h); its path goes into
+// temp. The file is created exclusively, so nothing planted under any name is written through.
 bool WriteTemporary(std::string_view target, std::string_view bytes, std::string& temp, std::string* reason = nullptr);
 
 // A regular file opened for reading, with its first bytes already read, so that a test of those

@@ -44,16 +44,20 @@ void ReadSettingsFrom(std::string_view bytes, bool present, AppState& state) {
         Trim(std::string_view(state.SettingsRecord.data() + kSettingsFolderOffset[i], kSettingsFolderSize));
     // A blank field or one holding zero bytes (a short or damaged file) falls back to the default,
     // so a damaged file cannot leave the program without its data folder.
+    // The file keeps Windows-1252 texts; the program's folders are the file system's bytes.
     if (field.empty() || field.find('\0') != std::string::npos)
       *folder = defaultFolder;
     else
-      *folder = field;
+      *folder = fs::PathOfProjectText(field);
   }
 }
 
 bool WriteSettings(AppState& state) {
   for (int i = 0; i < 4; ++i) {
-    const std::string& folder = *FolderField(state, i);
+    // A folder the file's Windows-1252 cannot hold is not remembered: its field keeps what it had.
+    const std::optional<std::string> stored = fs::ProjectTextOfPath(*FolderField(state, i));
+    if (!stored) continue;
+    const std::string& folder = *stored;
     char* dest = state.SettingsRecord.data() + kSettingsFolderOffset[i];
     size_t n = std::min(folder.size(), kSettingsFolderSize);
     std::memcpy(dest, folder.data(), n);

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/temporary.h"
 #include "publish/manifest.h"
 
 namespace domicra::publish {
@@ -189,9 +190,10 @@ class LocalDestination : public Destination {
     Walk walk = OpenParent(path, false, &parent, &leaf, reason);
     if (walk == Walk::NotThere) *reason = "its folder is missing";
     if (walk != Walk::Ok) return nullptr;
-    int fd = ::openat(parent.get(), leaf.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int error = 0;
+    int fd = fs::CreateExclusiveAt(parent.get(), leaf.c_str(), O_WRONLY, 0644, error);
     if (fd < 0) {
-      *reason = Reason(errno);
+      *reason = Reason(error);
       return nullptr;
     }
     return std::make_unique<LocalWriter>(fd);

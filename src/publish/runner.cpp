@@ -10,6 +10,8 @@
 #include <set>
 #include <vector>
 
+#include "platform/temporary.h"
+
 namespace domicra::publish {
 
 namespace {
@@ -202,9 +204,10 @@ std::string NameList(const std::vector<std::string>& paths) {
 }  // namespace
 
 std::string TemporaryNameFor(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, start) + ".dp-" + Sha256Hex(path.data(), path.size()).substr(0, 12);
+  // The file layer's scheme with a salt from the path, so the leftover of a stopped upload is
+  // known by name on the next run.
+  const std::string hash = Sha256Hex(path.data(), path.size());
+  return fs::TemporaryPathFor(path, static_cast<std::uint32_t>(std::stoul(hash.substr(0, 6), nullptr, 16)));
 }
 
 std::string LegacyTemporaryNameFor(const std::string& path) {

@@ -58,8 +58,8 @@ struct PublishReport : RunReport {
 
 PublishReport Publish(const std::string& siteFolder, Destination& destination, const PublishOptions& options);
 
-// The temporary name a file is uploaded under, in the same folder: short, so a file name at the
-// file system's limit still has room.
+// The temporary name a file is uploaded under, in the same folder: the file layer's scheme
+// (platform/temporary.h), short, so a file name at the file system's limit still has room.
 std::string TemporaryNameFor(const std::string& path);
 // The temporary name that earlier versions used (".NAME.domicra-part"), still cleaned up.
 std::string LegacyTemporaryNameFor(const std::string& path);

@@ -1,4 +1,5 @@
 #include "publish/sftp_destination.h"
+#include "media/media_table.h"
 
 #include <fcntl.h>
 #include <libssh/libssh.h>
@@ -775,7 +776,7 @@ long long SftpReader::Read(char* data, std::size_t size, std::string* reason) {
 
 }  // namespace
 
-std::unique_ptr<Destination> MakeSftpDestination(const SftpAddress& address, SftpOptions options) {
+std::unique_ptr<Destination> ConnectSftpDestination(const SftpAddress& address, SftpOptions options) {
   return std::make_unique<SftpDestination>(address, std::move(options));
 }
 

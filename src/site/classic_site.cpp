@@ -63,13 +63,36 @@ DataFolderCheck CheckDataFolder(const std::string& programFolder) {
   return check;
 }
 
+namespace {
+
+// The main page's name as the pages link it.
+std::string PageLinkOfName(std::string_view name) {
+  if (auto text = fs::ProjectTextOfPath(name)) return *text;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string link;
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80 && byte != '%') {
+      link += c;
+    } else {
+      link += '%';
+      link += kHex[byte >> 4];
+      link += kHex[byte & 15];
+    }
+  }
+  return link;
+}
+
+}  // namespace
+
 void StageClassicPages(Listing& l, const SiteTarget& target, const SiteOptions& options, SiteWriter& writer,
                        const std::array<bool, 9>* present) {
   // Every page asks about the area and plan pictures, the gallery about the others too: each is
   // looked for once per run.
   std::array<bool, 9> found{};
   if (!present) {
-    for (size_t i = 0; i < kImageSlotFields.size(); ++i) found[i] = PictureExists(l[kImageSlotFields[i]]);
+    for (size_t i = 0; i < kImageSlotFields.size(); ++i)
+      found[i] = PictureExists(fs::PathOfProjectText(l[kImageSlotFields[i]]));
     present = &found;
   }
   // One buffer serves every page of every run on this thread.
@@ -77,7 +100,11 @@ void StageClassicPages(Listing& l, const SiteTarget& target, const SiteOptions& 
   page.clear();
   PageValues values;
   values.pageBgColor = PageBgColor(options.colourIndex);
-  values.mainPageName = MainPageName(target.mainPage);
+  // The pages are Windows-1252: the main page's name as it reads there, or, when the code page
+  // cannot hold it, its UTF-8 bytes escaped as a browser takes them.
+  static thread_local std::string mainPageLink;
+  mainPageLink = PageLinkOfName(MainPageName(target.mainPage));
+  values.mainPageName = mainPageLink;
   values.picturesPresent = present;
   MainPageText(page, l, values);
   writer.WritePage(target.mainPage, page, true);
@@ -154,7 +181,8 @@ SiteRunResult RunClassicSite(const Listing& listing, const SiteTarget& target, c
   // the pages go by what was found.
   std::array<bool, 9> present{};
   std::array<fs::SourceFile, 9> pictures;
-  for (size_t i = 0; i < kImageSlotFields.size(); ++i) present[i] = OpenPicture(l[kImageSlotFields[i]], pictures[i]);
+  for (size_t i = 0; i < kImageSlotFields.size(); ++i)
+    present[i] = OpenPicture(fs::PathOfProjectText(l[kImageSlotFields[i]]), pictures[i]);
   auto slot = [&](FieldId field) {
     size_t i = 0;
     while (i + 1 < kImageSlotFields.size() && kImageSlotFields[i] != field) ++i;
@@ -162,13 +190,13 @@ SiteRunResult RunClassicSite(const Listing& listing, const SiteTarget& target, c
   };
   auto exists = [&](FieldId field) { return present[slot(field)]; };
   auto copyPicture = [&](FieldId field, std::string_view stem) {
-    const std::string& path = l[field];
+    const std::string path = fs::PathOfProjectText(l[field]);
     copy(path, pictures[slot(field)], PictureTarget(imageFolder, stem, path));
   };
 
   const std::string& photo = l[RE_AGENT_PHOTO];
   if (!exists(RE_AGENT_PHOTO)) {
-    result.problems.push_back({Severity::Note, photo + "\r" + target.currentFolder, {}});
+    result.problems.push_back({Severity::Note, photo + "\r" + fs::PathForMessage(target.currentFolder), {}});
     AddError(result, "File not found!\r\nRealtor image");
     return stop();
   }

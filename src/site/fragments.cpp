@@ -1,6 +1,7 @@
 #include "site/fragments.h"
 
 #include "listing/text.h"
+#include "platform/fs.h"
 #include "site/site_rules.h"
 
 namespace domicra::site {
@@ -192,7 +193,7 @@ bool PicturePresent(const PageWriter& w, FieldId field) {
     for (size_t i = 0; i < kImageSlotFields.size(); ++i)
       if (kImageSlotFields[i] == field) return (*w.values.picturesPresent)[i];
   }
-  return PictureExists(w.listing[field]);
+  return PictureExists(fs::PathOfProjectText(w.listing[field]));
 }
 
 void WriteSubPageNavRow(PageWriter& w, SubPage page) {

@@ -75,7 +75,16 @@ SiteOptions OptionsOf(const Program& p, const SiteRunOptions& run) {
 }
 
 SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
-  SiteRunResult result = Generate(p.listing, TargetOf(p), OptionsOf(p, options));
+  const SiteOptions siteOptions = OptionsOf(p, options);
+  SiteRunResult result;
+  if (siteOptions.modern && p.listing.extensions != p.state.Extensions) {
+    // The modern page reads its extras from the listing: the window keeps the settings beside the boxes.
+    Listing withSettings = p.listing;
+    withSettings.extensions = p.state.Extensions;
+    result = Generate(withSettings, TargetOf(p), siteOptions);
+  } else {
+    result = Generate(p.listing, TargetOf(p), siteOptions);
+  }
   for (auto& [field, value] : result.listingChanges) p.listing[field] = value;
   return result;
 }
@@ -117,7 +126,7 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   };
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
-    if (same(p.listing[slot])) return "it is the picture " + p.listing[slot];
+    if (same(fs::PathOfProjectText(p.listing[slot]))) return "it is the picture " + p.listing[slot];
   const std::string images =
       StripTrailingSeparators(p.state.ProgramFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
   for (const char* fixed : kFixedSiteImages)

@@ -98,7 +98,7 @@ bool IsPrivateSitePath(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   if (name.empty() || name[0] == '.') return true;
-  // A save's temporary: NAME.~tmp, six digits, '-', eight hex digits.
+  // An earlier version's save temporary: NAME.~tmp, six digits, '-', eight hex digits.
   constexpr std::string_view kTmp = ".~tmp";
   constexpr std::size_t kTail = 5 + 6 + 1 + 8;
   if (name.size() <= kTail) return false;

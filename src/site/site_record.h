@@ -80,8 +80,9 @@ bool IsSourceStamp(std::string_view stamp);
 bool IsSafeRecordPath(std::string_view path);
 
 // True for a file of a site folder that is never published: hidden names (the record, temporary
-// files of a run or a publish), the temporary names of saves ("NAME.~tmpNNNNNN-XXXXXXXX") and
-// the picture cache. A record's private entries are left out by the caller.
+// files of a run, a save or a publish), the save temporaries of earlier versions
+// ("NAME.~tmpNNNNNN-XXXXXXXX") and the picture cache. A record's private entries are left out by
+// the caller.
 bool IsPrivateSitePath(std::string_view path);
 
 std::string SiteRecordToJson(const SiteRecord& record);

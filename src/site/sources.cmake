@@ -29,4 +29,24 @@ add_custom_command(
   COMMENT "Embedding presenting.gif")
 target_sources(domicra_core PRIVATE ${DOMICRA_PRESENTING_CPP})
 
+# Where an installed program finds Domicra_Images/, relative to the installation prefix. A program
+# run from the build's stage/ finds it beside itself instead.
+set(DOMICRA_DATA_INSTALL_DIR "${CMAKE_INSTALL_DATADIR}/domicra" CACHE STRING
+    "Folder of the installed site images, relative to the prefix")
+if(IS_ABSOLUTE "${DOMICRA_DATA_INSTALL_DIR}")
+  set(DOMICRA_INSTALLED_DATA_FOLDER "${DOMICRA_DATA_INSTALL_DIR}")
+  set(DOMICRA_DATA_RELATIVE_FOLDER "${CMAKE_INSTALL_DATADIR}/domicra")
+else()
+  set(DOMICRA_INSTALLED_DATA_FOLDER "${CMAKE_INSTALL_PREFIX}/${DOMICRA_DATA_INSTALL_DIR}")
+  set(DOMICRA_DATA_RELATIVE_FOLDER "${DOMICRA_DATA_INSTALL_DIR}")
+endif()
+
+# The version and these folders reach the code through one generated header.
+if(PROJECT_VERSION_MINOR LESS 10)
+  set(DOMICRA_VERSION_MINOR_2 "${PROJECT_VERSION_MINOR}0")
+else()
+  set(DOMICRA_VERSION_MINOR_2 "${PROJECT_VERSION_MINOR}")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/src/domicra_config.h.in ${CMAKE_BINARY_DIR}/generated/domicra_config.h @ONLY)
+target_include_directories(domicra_core PUBLIC ${CMAKE_BINARY_DIR}/generated)
 include(${CMAKE_CURRENT_LIST_DIR}/modern/sources.cmake)

@@ -11,6 +11,11 @@
               Graph and Twitter tags, absolute under the site address where one is set
   layout      no horizontal scrolling at 320, 390, 768, 1280 and 1920 CSS px, screenshots at 390x844
               and 1280x800 into --screenshots
+  extras      the listing extras in the browser: the calendar files read by a calendar library, the
+              events and place in the JSON-LD, no request before share, tour or map is clicked (and
+              one after), the contact bar on phones, the viewer's zoom, axe-core in light and dark,
+              printing to PDF on A4 and Letter (at most two pages, the title on the first), a
+              Spanish page and screenshots
   selftest    the checks above on small pages with known faults, so each is seen to catch them (needs
               no modern style)
 
@@ -51,12 +56,20 @@ PICTURES = ["RE_AGENT_PHOTO", "RE_OBJECT_AREA", "RE_OBJECT_TITLEIMAGE", "RE_OBJE
 PHOTO_WIDTH, PHOTO_HEIGHT = 6000, 4000
 
 # Goals for the modern page in Lighthouse's mobile run.
-GOALS = {"performance": 95, "accessibility": 100, "best-practices": 100, "seo": 100}
-MAX_TRANSFER = 1_000_000  # bytes of the first view
-MAX_LCP = 2500  # ms
+GOALS = {"performance": 98, "accessibility": 100, "best-practices": 100, "seo": 100}
+# Bytes of the first view, served as a web host does (text compressed with gzip) and plain.
+MAX_TRANSFER = {"gzip": 300_000, "plain": 600_000}
+MAX_LCP = 2000  # ms
+SERVING = ["gzip", "plain"]
 WIDTHS = [320, 390, 768, 1280, 1920]
 SITE_ADDRESS = "https://homes.example.com/maple-grove/"
 SCREENSHOTS = [(390, 844), (1280, 800)]
+# The listing extras the sample is measured with: everything the page can show, as a buyer sees it.
+OPEN_HOUSES = [("2026-12-19T13:00", "2026-12-19T16:00"), ("2026-12-20T11:00", "2026-12-20T14:00")]
+TOUR_URL = "https://www.youtube.com/embed/dQw4w9WgXcQ"
+GEO = (39.7817, -89.6501)
+EXTRAS = ["--open-house", "; ".join(f"{a}/{b[11:]}" for a, b in OPEN_HOUSES), "--tour-url", TOUR_URL,
+          "--geo", f"{GEO[0]},{GEO[1]}"]
 
 CHROME_FLAGS = ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--no-first-run"]
@@ -197,7 +210,7 @@ def write_sites(styles):
     photos = make_photos(ARGS.sample, getattr(ARGS, "photos", None) or os.path.join(work, "photos"))
     project = os.path.join(work, "listing.qvt")
     subprocess.run([ARGS.tool, "set", ARGS.sample] + [f"{k}={v}" for k, v in photos.items()]
-                   + ["--output", project], check=True)
+                   + ["--output", project] + EXTRAS, check=True)
     tour = os.path.join(os.path.dirname(os.path.abspath(ARGS.sample)), "Sample", "_virtual_tour.html")
     failed = False
     for style in styles:
@@ -271,6 +284,30 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class GzipHandler(QuietHandler):
+    """Text files compressed with gzip when the browser asks for it, as a web host serves them."""
+    COMPRESSED = (".html", ".css", ".js", ".json", ".svg", ".ics", ".txt")
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        if (not path.endswith(self.COMPRESSED) or "gzip" not in self.headers.get("Accept-Encoding", "")
+                or not os.path.isfile(path)):
+            return super().send_head()
+        import gzip
+        import io
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), compresslevel=6)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Vary", "Accept-Encoding")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
+
 class QuietServer(http.server.ThreadingHTTPServer):
     def handle_error(self, request, client_address):
         # A browser that drops a connection it no longer needs is no fault of the page.
@@ -279,9 +316,9 @@ class QuietServer(http.server.ThreadingHTTPServer):
 
 
 @contextlib.contextmanager
-def serve(folder):
-    """Serves folder on an unused port of 127.0.0.1; yields the base URL."""
-    handler = functools.partial(QuietHandler, directory=folder)
+def serve(folder, gzip=False):
+    """Serves folder on an unused port of 127.0.0.1 (text gzipped when asked); yields the base URL."""
+    handler = functools.partial(GzipHandler if gzip else QuietHandler, directory=folder)
     server = QuietServer(("127.0.0.1", 0), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -355,13 +392,14 @@ def describe_failures(report, limit=5):
     return lines
 
 
-def check_figures(fig):
+def check_figures(fig, serving="gzip"):
     problems = []
     for name, goal in GOALS.items():
         if fig.get(name) is None or fig[name] < goal:
             problems.append(f"{name} {fig.get(name)} < {goal}")
-    if fig["total-byte-weight"] > MAX_TRANSFER:
-        problems.append(f"first-view transfer {fig['total-byte-weight'] / 1e3:.0f} kB > {MAX_TRANSFER / 1e3:.0f} kB")
+    limit = MAX_TRANSFER[serving]
+    if fig["total-byte-weight"] > limit:
+        problems.append(f"first-view transfer ({serving}) {fig['total-byte-weight'] / 1e3:.0f} kB > {limit / 1e3:.0f} kB")
     if fig["largest-contentful-paint"] > MAX_LCP:
         problems.append(f"largest contentful paint {fig['largest-contentful-paint']:.0f} ms > {MAX_LCP} ms")
     return problems
@@ -379,32 +417,43 @@ def lighthouse():
     status = prepared()
     if status is not None:
         return status
-    with serve(ARGS.work) as base:
+    failed = 0
+    for serving in SERVING:
+        failed += lighthouse_serving(serving)
+    if failed:
+        return 1
+    log("ok: every Lighthouse goal met, served with gzip and plain")
+    return 0
+
+
+def lighthouse_serving(serving):
+    """Lighthouse runs on the modern page served one way; 1 when a goal is missed."""
+    with serve(ARGS.work, gzip=serving == "gzip") as base:
         runs = []
         # The timing figures move with the load on the machine: while the median of the runs so far
         # misses a timing goal, one more run is made, up to --runs; the median of the runs decides.
         for attempt in range(ARGS.runs):
-            report_path = os.path.join(ARGS.work, f"lighthouse-modern-{attempt + 1}.json")
+            report_path = os.path.join(ARGS.work, f"lighthouse-modern-{serving}-{attempt + 1}.json")
             report = run_lighthouse(base + "modern/index.html", report_path)
             fig = figures(report)
             runs.append(fig)
-            log(f"run {attempt + 1}: {format_figures(fig)}")
+            log(f"{serving} run {attempt + 1}: {format_figures(fig)}")
             median = {key: statistics.median(r[key] for r in runs) for key in runs[0]}
-            problems = check_figures(median)
+            problems = check_figures(median, serving)
             # Only the timings are worth a second look; the other scores do not move.
             if not problems or not all(p.startswith(("performance", "largest")) for p in problems):
                 break
     median = {key: statistics.median(r[key] for r in runs) for key in runs[0]}
-    problems = check_figures(median)
+    problems = check_figures(median, serving)
     if len(runs) > 1:
-        log(f"median of {len(runs)} runs: {format_figures(median)}")
+        log(f"{serving}: median of {len(runs)} runs: {format_figures(median)}")
     if problems:
-        log("FAILED: " + "; ".join(problems))
+        log(f"FAILED ({serving}): " + "; ".join(problems))
         for line in describe_failures(report):
             log(line)
-        log(f"reports: {ARGS.work}/lighthouse-modern-*.json")
+        log(f"reports: {ARGS.work}/lighthouse-modern-{serving}-*.json")
         return 1
-    log("ok: every Lighthouse goal met")
+    log(f"ok ({serving}): every Lighthouse goal met")
     return 0
 
 
@@ -515,6 +564,13 @@ SCHEMA = {
         "numberOfRooms occupancy"),
     "Apartment": (('Accommodation',),
         "numberOfRooms occupancy"),
+    "Event": (('Thing',),
+        "about actor aggregateRating attendee attendees audience composer contributor director doorTime "
+        "duration endDate eventAttendanceMode eventSchedule eventStatus funder funding inLanguage "
+        "isAccessibleForFree keywords location maximumAttendeeCapacity maximumPhysicalAttendeeCapacity "
+        "maximumVirtualAttendeeCapacity offers organizer performer performers previousStartDate recordedIn "
+        "remainingAttendeeCapacity review sponsor startDate subEvent subEvents superEvent translator "
+        "typicalAgeRange workFeatured workPerformed"),
     "GeoCoordinates": (('Thing',),
         "address addressCountry elevation latitude longitude postalCode"),
     "Person": (('Thing',),
@@ -971,6 +1027,260 @@ def layout():
 
 
 # ---------------------------------------------------------------------------------------------------
+# The listing extras in the browser
+
+# Reads one calendar file with the icalendar library (Debian's python3-icalendar, for /usr/bin/python3).
+ICS_READER = r"""
+import json, sys, icalendar
+cal = icalendar.Calendar.from_ical(open(sys.argv[1], "rb").read())
+events = [c for c in cal.walk() if c.name == "VEVENT"]
+print(json.dumps({"version": str(cal.get("version")), "prodid": str(cal.get("prodid")),
+                  "events": [{"start": e.decoded("dtstart").isoformat(), "end": e.decoded("dtend").isoformat(),
+                              "summary": str(e.get("summary")), "location": str(e.get("location", "")),
+                              "uid": str(e.get("uid")), "url": str(e.get("url", ""))} for e in events]}))
+"""
+
+NETWORK_LOG = """(function () {
+  return JSON.stringify(performance.getEntriesByType("resource").map(function (e) { return e.name; }));
+})()"""
+
+BAR_MEASURE = """(function () {
+  var bar = document.querySelector(".callbar");
+  window.scrollTo({top: document.documentElement.scrollHeight, behavior: "instant"});
+  var style = bar ? getComputedStyle(bar) : null;
+  var last = document.querySelector("footer");
+  return JSON.stringify({shown: !!bar && style.display !== "none", position: style && style.position,
+    barTop: bar ? bar.getBoundingClientRect().top : null, lastBottom: last.getBoundingClientRect().bottom,
+    links: bar ? Array.prototype.map.call(bar.querySelectorAll("a"), function (a) { return a.getAttribute("href"); }) : [],
+    innerHeight: innerHeight});
+})()"""
+
+
+def other_hosts(browser):
+    """Addresses the page asked for from anywhere but 127.0.0.1, as the browser's network saw them."""
+    urls = [e["params"]["request"]["url"] for e in browser.events if e.get("method") == "Network.requestWillBeSent"]
+    return [u for u in urls if not u.startswith(("http://127.0.0.1", "data:", "about:"))]
+
+
+def drain(browser, seconds=1.0):
+    """Lets events arrive for a while (they are kept in browser.events)."""
+    deadline = time.monotonic() + seconds
+    with contextlib.suppress(TimeoutError):
+        while True:
+            message = browser.receive(deadline)
+            if "method" in message:
+                browser.events.append(message)
+
+
+def run_axe(browser, dark):
+    axe = os.path.join(node_modules(), "axe-core", "axe.min.js")
+    with open(axe) as f:
+        browser.evaluate(f.read())
+    browser.call("Emulation.setEmulatedMedia", {"features": [
+        {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]}, session=True)
+    result = evaluate_async(browser, "axe.run(document, {resultTypes: ['violations']})"
+                                     ".then(function (r) { return JSON.stringify(r.violations.map(function (v) {"
+                                     " return v.id + ': ' + v.nodes.map(function (n) { return n.target.join(' '); })"
+                                     ".slice(0, 4).join(', '); })); })")
+    return json.loads(result)
+
+
+def pdf_pages(browser, paper, path):
+    width, height = {"A4": (8.27, 11.69), "Letter": (8.5, 11.0)}[paper]
+    data = browser.call("Page.printToPDF", {"paperWidth": width, "paperHeight": height, "printBackground": False,
+                                            "preferCSSPageSize": True}, session=True)["data"]
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(data))
+    info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+    pages = int([line.split()[-1] for line in info.splitlines() if line.startswith("Pages:")][0])
+    first = subprocess.run(["pdftotext", "-f", "1", "-l", "1", path, "-"], capture_output=True, text=True,
+                           check=True).stdout
+    return pages, first
+
+
+def extras():
+    status = prepared()
+    if status is not None:
+        return status
+    problems = []
+
+    def check(ok, what):
+        log(f"{'ok' if ok else 'FAILED'}: {what}")
+        if not ok:
+            problems.append(what)
+
+    site = os.path.join(ARGS.work, "modern-address")
+    page_path = os.path.join(site, "index.html")
+    with open(page_path, encoding="utf-8") as f:
+        page = f.read()
+
+    # Calendar files, read by a calendar library.
+    for n, (start, end) in enumerate(OPEN_HOUSES, 1):
+        ics = os.path.join(site, f"open-house-{n}.ics")
+        run = subprocess.run(["/usr/bin/python3", "-c", ICS_READER, ics], capture_output=True, text=True)
+        if run.returncode != 0:
+            check(False, f"icalendar reads open-house-{n}.ics: {run.stderr.strip()[-300:]}")
+            continue
+        cal = json.loads(run.stdout)
+        ev = cal["events"]
+        check(cal["version"] == "2.0" and len(ev) == 1 and ev[0]["start"] == start + ":00" and
+              ev[0]["end"] == end + ":00" and ev[0]["summary"].startswith("Open house") and
+              ev[0]["url"] == SITE_ADDRESS,
+              f"open-house-{n}.ics is one event {start} to {end} with the page's address: {ev}")
+        check(f'href="open-house-{n}.ics"' in page, f"the page links open-house-{n}.ics")
+
+    # Events and the map point in the JSON-LD.
+    place = json.loads(parse_head(page_path).blocks[0])["mainEntity"]
+    events = place.get("event", [])
+    check([(e["startDate"], e["endDate"]) for e in events] == OPEN_HOUSES and
+          all(e["@type"] == "Event" and e["location"]["@type"] == "Place" for e in events),
+          f"the JSON-LD names the open houses as events: {events}")
+    geo = place.get("geo", {})
+    check(geo.get("@type") == "GeoCoordinates" and (geo.get("latitude"), geo.get("longitude")) == GEO,
+          f"the JSON-LD places the listing at {GEO}: {geo}")
+
+    shots = ARGS.screenshots or os.path.join(ARGS.work, "screenshots")
+    os.makedirs(shots, exist_ok=True)
+    with serve(ARGS.work) as base, tempfile.TemporaryDirectory(prefix="domicra-extras-") as profile:
+        browser = Browser(ARGS.chromium, profile)
+        try:
+            browser.call("Network.enable", session=True)
+            # Nothing leaves this machine: requests elsewhere are refused, yet counted.
+            browser.call("Network.setBlockedURLs", {"urls": ["*openstreetmap*", "*youtube*", "*facebook*", "*wa.me*",
+                                                             "*x.com*"]}, session=True)
+            url = base + "modern-address/index.html"
+            set_viewport(browser, 390, 844)
+            browser.open(url, [])
+            evaluate_async(browser, SCROLL_THROUGH)
+            drain(browser)
+            check(other_hosts(browser) == [], f"no request beyond the site before a click: {other_hosts(browser)}")
+            state = json.loads(browser.evaluate("""JSON.stringify({
+              copy: !document.getElementById('share-copy').hidden,
+              native: !!navigator.share,
+              links: Array.prototype.map.call(document.querySelectorAll('#share-links a'), function (a) { return a.href; }),
+              linksShown: !document.getElementById('share-more').hidden,
+              frames: document.querySelectorAll('iframe').length})"""))
+            check(state["frames"] == 0, "no tour frame before the poster is clicked")
+            check(state["native"] or (state["copy"] and state["linksShown"]),
+                  f"sharing offers the system's sheet or copy-link and links: {state}")
+            check(all("homes.example.com" in href for href in state["links"]) and len(state["links"]) == 4,
+                  f"the share links carry the page's address: {state['links']}")
+            browser.evaluate("document.getElementById('share-copy').click()")
+            drain(browser, 0.5)
+            copied = browser.evaluate("document.getElementById('share-status').textContent")
+            check(bool(copied), f"copy-link says what it did: {copied!r}")
+            check(other_hosts(browser) == [], "sharing asks nothing of anyone")
+
+            # The contact bar on a phone: fixed at the bottom, below the last of the page.
+            bar = json.loads(browser.evaluate(BAR_MEASURE))
+            check(bar["shown"] and bar["position"] == "fixed" and bar["lastBottom"] <= bar["barTop"] + 0.5 and
+                  [h.split(":")[0] for h in bar["links"]] == ["tel", "sms", "mailto"],
+                  f"on a phone the contact bar (call, text, e-mail) covers nothing: {bar}")
+            screenshot(browser, os.path.join(shots, "modern-extras-390x844.png"))
+
+            # The tour: one click makes its frame, which is the first request to the tour's site.
+            browser.evaluate("document.getElementById('tour').scrollIntoView(); "
+                             "document.getElementById('tour-poster').click()")
+            drain(browser)
+            frames = browser.evaluate("document.querySelector('#tour iframe') ? "
+                                      "document.querySelector('#tour iframe').src : ''")
+            check("youtube" in frames and any("youtube" in u for u in other_hosts(browser)),
+                  f"the poster click makes the tour's frame ({frames}) and its request")
+
+            # The viewer: buttons name their pictures; + zooms.
+            labels = json.loads(browser.evaluate("JSON.stringify(Array.prototype.map.call("
+                                                 "document.querySelectorAll('.thumb'), function (b) {"
+                                                 " return b.getAttribute('aria-label'); }))"))
+            check(len(labels) == len(set(labels)) and all(l and l.startswith("Enlarge") for l in labels),
+                  f"every enlarge button names its picture: {labels}")
+            zoom = browser.evaluate("""(function () {
+              document.querySelector('#area .thumb').click();
+              document.querySelector('#viewer [data-zoom="1"]').click();
+              document.querySelector('#viewer [data-zoom="1"]').click();
+              var t = document.querySelector('#viewer-figure img').style.transform;
+              document.querySelector('#viewer [data-zoom="-1"]').click();
+              document.querySelector('#viewer [data-zoom="-1"]').click();
+              var back = document.querySelector('#viewer-figure img').style.transform;
+              document.getElementById('viewer-close').click();
+              return t + '|' + back;
+            })()""")
+            check(zoom.startswith("translate(0px, 0px) scale(2.25)") and zoom.endswith("|"),
+                  f"+ and - zoom the enlarged plan: {zoom!r}")
+
+            # The map: a link to OpenStreetMap at the coordinates; its click is the first request there.
+            href = browser.evaluate("document.getElementById('map-link').href")
+            check(href.startswith("https://www.openstreetmap.org/?mlat=39.7817&mlon=-89.6501"),
+                  f"the map link opens OpenStreetMap at the coordinates: {href}")
+            check(not any("openstreetmap" in u for u in other_hosts(browser)), "no map request before the click")
+            browser.evaluate("document.getElementById('map-link').click()")
+            drain(browser)
+            check(any("openstreetmap" in u for u in other_hosts(browser)), "the map click asks OpenStreetMap")
+
+            # axe-core in light and dark, at a phone's width and a desktop's.
+            for width, height in ((390, 844), (1280, 800)):
+                set_viewport(browser, width, height)
+                for dark in (False, True):
+                    browser.open(url, [])
+                    browser.call("Emulation.setEmulatedMedia", {"features": [
+                        {"name": "prefers-color-scheme", "value": "dark" if dark else "light"}]}, session=True)
+                    screenshot(browser, os.path.join(shots, f"modern-{'dark' if dark else 'light'}-{width}x{height}.png"))
+                    violations = run_axe(browser, dark)
+                    check(violations == [], f"axe-core at {width} px, {'dark' if dark else 'light'}: {violations}")
+                    if width == 1280:
+                        bar = json.loads(browser.evaluate(BAR_MEASURE))
+                        if not dark:
+                            check(not bar["shown"], "no contact bar on a desktop")
+            browser.call("Emulation.setEmulatedMedia", {"features": []}, session=True)
+
+            # Print: at most two pages on A4 and Letter, the listing's name on the first.
+            set_viewport(browser, 1280, 800)
+            browser.open(url, [])
+            evaluate_async(browser, SCROLL_THROUGH)
+            name = browser.evaluate("document.querySelector('h1').textContent")
+            for paper in ("A4", "Letter"):
+                pdf = os.path.join(shots, f"modern-print-{paper}.pdf")
+                pages, first = pdf_pages(browser, paper, pdf)
+                whole = " ".join(subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True).stdout.split())
+                check(1 <= pages <= 2 and " ".join(name.split()) in " ".join(first.split()) and
+                      "Scan for the web page" in whole,
+                      f"printed on {paper}: {pages} pages, the name and the QR code's line on them ({pdf})")
+            browser.call("Emulation.setEmulatedMedia", {"media": "print"}, session=True)
+            faint = browser.evaluate("Array.prototype.filter.call(document.querySelectorAll('main a, footer a'),"
+                                     " function (a) { var c = getComputedStyle(a).color;"
+                                     " return a.offsetParent && c !== 'rgb(0, 0, 0)'; }).length")
+            check(faint == 0, f"no faint links in print ({faint})")
+            browser.call("Emulation.setEmulatedMedia", {"media": ""}, session=True)
+        finally:
+            browser.close()
+
+    # A Spanish page: its own texts and lang, the listing's as they are.
+    spanish = os.path.join(ARGS.work, "modern-es")
+    shutil.rmtree(spanish, ignore_errors=True)
+    shutil.copytree(os.path.join(ARGS.work, "modern"), spanish)
+    run, _ = generate(os.path.join(ARGS.work, "listing.qvt"), spanish, "modern",
+                      ["--language", "es", "--site-address", SITE_ADDRESS], fresh=False)
+    with open(os.path.join(spanish, "index.html"), encoding="utf-8") as f:
+        es = f.read()
+    check(run.returncode == 0 and '<html lang="es">' in es and "Calculadora de hipoteca" in es and
+          "A\u00f1adir al calendario" in es, "a Spanish page in Spanish")
+    with serve(ARGS.work) as base, tempfile.TemporaryDirectory(prefix="domicra-es-") as profile:
+        browser = Browser(ARGS.chromium, profile)
+        try:
+            set_viewport(browser, 390, 844)
+            browser.open(base + "modern-es/index.html", [])
+            evaluate_async(browser, SCROLL_THROUGH)
+            result = browser.evaluate("document.getElementById('result').textContent")
+            check(result.startswith("Cuota mensual:"), f"the Spanish calculator speaks Spanish: {result!r}")
+            browser.evaluate("window.scrollTo({top: 0, behavior: 'instant'})")
+            screenshot(browser, os.path.join(shots, "modern-es-390x844.png"))
+            check(run_axe(browser, False) == [], "axe-core on the Spanish page")
+        finally:
+            browser.close()
+    log(f"{'FAILED: ' + str(len(problems)) + ' checks' if problems else 'ok: every extras check passed'}")
+    return 1 if problems else 0
+
+
+# ---------------------------------------------------------------------------------------------------
 # The checks themselves, on small pages with known faults (runs without the modern style too)
 
 PAGE = """<!doctype html>
@@ -1169,7 +1479,7 @@ def selftest():
 def main():
     global ARGS
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("command", choices=["prepare", "lighthouse", "html", "layout", "selftest"])
+    parser.add_argument("command", choices=["prepare", "lighthouse", "html", "layout", "extras", "selftest"])
     parser.add_argument("--tool", required=True, help="the built domicra-site")
     parser.add_argument("--work", required=True, help="folder for the photos, the sites and the reports")
     parser.add_argument("--sample", default=os.path.join(HERE, "..", "..", "examples", "Sample.qvt"))
@@ -1188,7 +1498,7 @@ def main():
         log(f"FAILED: no Chromium at {ARGS.chromium}; ./test installs Debian's chromium")
         return 1
     return {"prepare": prepare, "lighthouse": lighthouse, "html": html_check, "layout": layout,
-            "selftest": selftest}[ARGS.command]()
+            "extras": extras, "selftest": selftest}[ARGS.command]()
 
 
 ARGS = None

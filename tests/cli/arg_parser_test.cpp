@@ -94,5 +94,38 @@ TEST(CommandParser, TakeSeesTheLastValueOnce) {
   EXPECT_EQ(positional, std::vector<std::string>{"p"});
 }
 
+// The help lists every option the parser reads (described or not, never a refused one), wrapped
+// within 80 columns with the descriptions in one column.
+TEST(CommandParser, HelpListsEveryOptionItReads) {
+  std::string value;
+  bool flag = false;
+  CommandParser parser("cmd");
+  parser.Value("--name", "missing", &value).Help("VALUE", std::string(25, 'w') + " " + std::string(25, 'w') + " end");
+  parser.Flag("--flag", &flag);
+  parser.Refuse("--secret", "never");
+  parser.Value("--a-rather-long-option-name", "missing", &value).Help("NAME", "short");
+  EXPECT_EQ(parser.OptionsHelp(),
+            "  --name VALUE            " + std::string(25, 'w') + " " + std::string(25, 'w') +
+                "\n"
+                "                          end\n"
+                "  --flag\n"
+                "  --a-rather-long-option-name NAME\n"
+                "                          short\n");
+}
+
+TEST(Wrap, BreaksAtWordsWithinTheWidth) {
+  EXPECT_EQ(Wrap("one two three", 2, 9), "  one two\n  three\n");
+  EXPECT_EQ(Wrap("one\n\ntwo", 0), "one\n\ntwo\n");
+  EXPECT_EQ(Wrap("averyveryverylongword x", 2, 10), "  averyveryverylongword\n  x\n");
+}
+
+TEST(EditDistance, CountsEditsAndSwaps) {
+  EXPECT_EQ(EditDistance("generate", "generate"), 0u);
+  EXPECT_EQ(EditDistance("genrate", "generate"), 1u);
+  EXPECT_EQ(EditDistance("shwo", "show"), 1u);
+  EXPECT_EQ(EditDistance("", "set"), 3u);
+  EXPECT_EQ(EditDistance("flyer", "fryer"), 1u);
+}
+
 }  // namespace
 }  // namespace domicra::cli

@@ -52,14 +52,35 @@ const std::string kBatchFailed = "[1/1] missing: FAILED\n1 listings: 0 written, 
 const CliCase kCliCases[] = {
     {"Version", {"--version"}, 0, std::string("domicra-site ") + DOMICRA_VERSION + "\n", ""},
     {"Help", {"--help"}, 0, cli::kUsage, ""},
-    {"HelpAmongACommandsOptions", {"generate", "--style", "--help"}, 0, cli::kUsage, ""},
+    {"ShortHelp", {"-h"}, 0, cli::kUsage, ""},
+    {"HelpAmongACommandsOptions", {"generate", "--style", "--help"}, 0, "Usage: domicra-site generate [OPTIONS]", "", false},
+    {"ShortHelpAmongACommandsOptions", {"show", "--format=x", "-h"}, 0, "Usage: domicra-site show [OPTIONS]", "", false},
+    {"HelpWord", {"help", "flyer"}, 0, "Usage: domicra-site flyer PROJECT.qvt OUT.pdf", "", false},
+    {"HelpWordUnknown", {"help", "fly"}, 2, "", Usage("help: unknown command 'fly'")},
     {"HelpAfterDoubleDashIsAFile",
      {"show", "--", "--help"},
      1,
      "",
      "Error: Bad file mode / --help / No such file or directory\n"},
-    {"NoCommand", {}, 2, "", cli::kUsage},
+    {"NoCommand", {}, 2, "", cli::kShortUsage},
+    {"QuietAlone", {"--quiet"}, 2, "", cli::kShortUsage},
     {"UnknownCommand", {"nonsense"}, 2, "", Usage("unknown command 'nonsense'")},
+    {"UnknownCommandOneLetterOff", {"genrate", "a.qvt"}, 2, "", Usage("unknown command 'genrate'; did you mean 'generate'?")},
+    {"UnknownCommandSwappedLetters", {"shwo"}, 2, "", Usage("unknown command 'shwo'; did you mean 'show'?")},
+    {"UnknownCommandCapital", {"Publish"}, 2, "", Usage("unknown command 'Publish'; did you mean 'publish'?")},
+    {"UnknownCommandTooShortToGuess", {"st"}, 2, "", Usage("unknown command 'st'")},
+    {"UnknownGlobalOption", {"--verbose", "show"}, 2, "", Usage("unknown option '--verbose'")},
+
+    {"PublishSaysDone", {"publish", "site", "dest"}, 0, "Published to dest", "", false, {{"dest/index.html", "abc"}}},
+    {"PublishQuiet", {"--quiet", "publish", "site", "dest"}, 0, "", "", true, {{"dest/index.html", "abc"}}},
+    {"PublishQuietAfterCommand", {"publish", "site", "dest", "--quiet"}, 0, "", "", true, {{"dest/index.html", "abc"}}},
+    {"PublishQuietKeepsTheResult",
+     {"publish", "--quiet", "site", "--dry-run", "dest"},
+     0,
+     "upload index.html (3 bytes)\n1 to upload (3 bytes), 0 to remove, 0 unchanged\n",
+     ""},
+    {"QuietTakesNoValue", {"show", "--quiet=1", "ok.qvt"}, 2, "", Usage("show: unknown option '--quiet=1'")},
+    {"BatchQuietKeepsFailures", {"batch", "--quiet", "--out-dir", "o", "missing.qvt"}, 1, kBatchFailed, kBatchMissing, false},
 
     {"ShowDoubleDashBeforeDashFile", {"show", "--", "-dash.qvt"}, 0, "{\n  \"RE_COMPANY\": \"Acme\",\n", "", false},
     {"ShowDashFileIsAnOption", {"show", "-dash.qvt"}, 2, "", Usage("show: unknown option '-dash.qvt'")},
@@ -332,6 +353,68 @@ TEST_P(RunCliTable, StatusOutputAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, RunCliTable, ::testing::ValuesIn(kCliCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every line of a text fits 80 columns (the texts are ASCII).
+void ExpectFitsEighty(const std::string& text) {
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+}
+
+// The options a help text lists under "Options:", in its spelling "--name".
+std::vector<std::string> ListedOptions(const std::string& help) {
+  std::vector<std::string> options;
+  std::istringstream lines(help.substr(help.find("\nOptions:\n")));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("  --", 0) != 0 && line.rfind("  -h, --", 0) != 0) continue;
+    size_t start = line.find("--");
+    options.push_back(line.substr(start, line.find(' ', start) - start));
+  }
+  return options;
+}
+
+// The overview names each command once, and each command's help has its synopsis, what it does,
+// its options and an example, fits 80 columns and is the same for -h; every option it lists is
+// one the command reads (a lone option is then at most short of its value or of the arguments).
+class CommandHelp : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CommandHelp, SynopsisOptionsExample) {
+  const std::string command = GetParam();
+  std::ostringstream out, err, shortOut, shortErr;
+  ASSERT_EQ(cli::RunCli({command, "--help"}, out, err), cli::kExitOk);
+  ASSERT_EQ(cli::RunCli({command, "-h"}, shortOut, shortErr), cli::kExitOk);
+  const std::string help = out.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(shortOut.str(), help);
+  EXPECT_EQ(help.rfind("Usage: domicra-site " + command, 0), 0u) << help;
+  EXPECT_NE(help.find("\nOptions:\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("\nExample:\n  domicra-site " + command + " "), std::string::npos) << help;
+  ExpectFitsEighty(help);
+  EXPECT_NE(std::string(cli::kUsage).find("\n  " + command + " "), std::string::npos);
+  const std::vector<std::string> options = ListedOptions(help);
+  EXPECT_GE(options.size(), 3u) << help;  // its own, --quiet and --help
+  for (const std::string& option : options) {
+    if (option == "--help") continue;
+    SCOPED_TRACE(option);
+    TempDir dir;
+    const auto start = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::ostringstream o, e;
+    const int status = cli::RunCli({command, option}, o, e);
+    std::filesystem::current_path(start);
+    EXPECT_EQ(e.str().find("unknown option"), std::string::npos) << e.str();
+    EXPECT_EQ(status, cli::kExitUsage) << e.str();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandHelp,
+                         ::testing::Values("show", "set", "generate", "batch", "import", "export", "flyer", "publish"));
+
+TEST(CliHelp, OverviewFitsAndPointsToCommandHelp) {
+  ExpectFitsEighty(cli::kUsage);
+  ExpectFitsEighty(cli::kShortUsage);
+  EXPECT_NE(std::string(cli::kUsage).find("domicra-site COMMAND --help"), std::string::npos);
+  EXPECT_NE(std::string(cli::kShortUsage).find("--help"), std::string::npos);
+}
 
 }  // namespace
 }  // namespace domicra::testing

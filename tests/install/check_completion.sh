@@ -39,9 +39,10 @@ step "commands and options, as the help names them"
 commands=$(bash "$here/help_options.sh" "$site" | words)
 [ -n "$commands" ] || fail "no commands in domicra-site --help"
 check "domicra-site " "$commands"
-check "domicra-site -" "--help --version"
+check "domicra-site -" "--help --quiet --version"
+check "domicra-site --quiet gen" "generate"
 for command in $commands; do
-  check "domicra-site $command --" "$({ bash "$here/help_options.sh" "$site" "$command"; echo --help; } | words)"
+  check "domicra-site $command --" "$({ bash "$here/help_options.sh" "$site" "$command"; echo --help; echo --quiet; } | words)"
   check "domicra-site ${command:0:3}" "$command"
 done
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs a build into a staging prefix and checks, as a user would meet it:
-#   1. the layout: programs, data folder, manual, sample, desktop entry and icons;
+#   1. the layout: programs, data folder, manual, sample, translations, desktop entry and icons;
 #   2. the launcher, with a stand-in program that records where it was started: the per-user
 #      folder is made and filled on first start, a later start keeps the user's own files and
 #      brings back missing ones, XDG_DATA_HOME is honoured, a moved or linked install still works;
@@ -50,6 +50,14 @@ pictures=$(tr -d '\r' <"$data/examples/Sample.qvt" | sed -n 's/^##RE_[A-Z_0-9]* 
 for pic in $pictures; do
   same "$src/$pic" "$data/$pic"
 done
+if [ "$gui" = 1 ]; then
+  # The window's translations, as lrelease made them at build.
+  for lang in de es; do
+    same "$build/stage/translations/domicra_$lang.qm" "$data/translations/domicra_$lang.qm"
+    [ "$(head -c 4 "$data/translations/domicra_$lang.qm" | od -An -tx1 | tr -d ' ')" = 3cb86418 ] ||
+      fail "domicra_$lang.qm is not a Qt translation file"
+  done
+fi
 desktop="$prefix/share/applications/domicra.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
 for size in 16 24 32 48 64 128 256; do
@@ -199,6 +207,9 @@ module="$prefix/lib/domicra/libdomicra-media.so"
 [ -n "$module" ] && [ -f "$module" ] || fail "the media module was not installed"
 for p in "${programs[@]}"; do
   [ "$p" = domicra-launch ] && continue
+  # The one core, found relative to the program (lib/domicra/), as the module finds it.
+  ldd "$prefix/bin/$p" | grep -q "libdomicra-core.so => .*/lib/domicra/libdomicra-core.so" ||
+    fail "bin/$p does not find lib/domicra/libdomicra-core.so: $(ldd "$prefix/bin/$p" | grep domicra)"
   if ldd "$prefix/bin/$p" | grep -E -q 'libvips|libcairo|libpango|libssh|libcurl'; then
     fail "bin/$p loads the picture, PDF, SSH or URL libraries at start: $(ldd "$prefix/bin/$p" | grep -E -o 'lib(vips|cairo|pango|ssh|curl)[^ ]*' | tr '\n' ' ')"
   fi
@@ -210,10 +221,11 @@ folder="$xdg/Domicra"
 (cd "$folder" && "$prefix/bin/domicra-site" generate --style modern examples/Sample.qvt "$work/modern/index.html" \
   >"$work/modern.out" 2>&1) || { cat "$work/modern.out"; fail "modern site"; }
 [ -s "$work/modern/images/title-480.webp" ] || fail "the modern site has no web pictures"
-# A program copied away from its module says which file is missing and writes nothing.
-mkdir -p -- "$work/alone"
-cp -- "$prefix/bin/domicra-site" "$work/alone/"
-if (cd "$folder" && "$work/alone/domicra-site" flyer examples/Sample.qvt "$work/alone/flyer.pdf" \
+# A program and its core copied away from the module say which file is missing and write nothing.
+mkdir -p -- "$work/alone/bin" "$work/alone/lib/domicra"
+cp -- "$prefix/bin/domicra-site" "$work/alone/bin/"
+cp -- "$(dirname "$module")/libdomicra-core.so" "$work/alone/lib/domicra/"
+if (cd "$folder" && "$work/alone/bin/domicra-site" flyer examples/Sample.qvt "$work/alone/flyer.pdf" \
       >"$work/alone.out" 2>&1); then
   fail "a flyer was reported made without the media module"
 fi

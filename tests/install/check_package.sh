@@ -73,7 +73,7 @@ echo "Depends: $(field Depends)"
 dpkg-deb --fsys-tarfile "$deb" | tar -t >"$work/files.txt"
 outside=$(grep -v -E '^\./(usr/.*)?$' "$work/files.txt" | grep -v -E '^\./usr/?$' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-for f in usr/bin/domicra-site usr/bin/domicra-launch usr/lib/domicra/libdomicra-media.so \
+for f in usr/bin/domicra-site usr/bin/domicra-launch usr/lib/domicra/libdomicra-media.so usr/lib/domicra/libdomicra-core.so \
          usr/share/applications/domicra.desktop usr/share/mime/packages/domicra.xml \
          usr/share/man/man1/domicra-site.1 usr/share/bash-completion/completions/domicra-site \
          usr/share/doc/domicra/copyright usr/share/domicra/examples/Sample.qvt; do
@@ -99,6 +99,11 @@ ldconfig -p >"$work/ldconfig.txt"
 checked=0
 while IFS= read -r elf; do
   for soname in $(objdump -p "$elf" | awk '$1 == "NEEDED" { print $2 }'); do
+    # The package's own core library, in its private folder.
+    if [ "$soname" = libdomicra-core.so ]; then
+      [ -f "$work/unpacked/usr/lib/domicra/$soname" ] || fail "$(basename "$elf") needs $soname, which the package lacks"
+      continue
+    fi
     path=$(awk -v s="$soname" '$1 == s { print $NF; exit }' "$work/ldconfig.txt")
     [ -n "$path" ] || fail "$soname, needed by $(basename "$elf"), is not on this machine"
     owner=$(owner_of "$path") || fail "no package owns $path ($soname)"

@@ -773,7 +773,7 @@ TEST(LocalPublish, EveryFileIsSyncedOnceBeforeTheRenamesAndTheManifest) {
     }
     CallLog log(MakeLocalDestination(dir / "www"));
     auto report = Publish(site, log, {});
-    ASSERT_TRUE(report.ok) << report.error;
+    ASSERT_TRUE(report.ok) << report.ErrorText();
     ASSERT_FALSE(report.uploaded.empty());
     EXPECT_EQ(Tree(dir / "www"), Tree(site));
     // Each rename comes after a sync that came after its file was closed; nothing is flushed alone.

@@ -280,7 +280,8 @@ TEST(ModernPage, UnbrandedLeavesOutTheAgent) {
   in.agent.reset();
   const std::string page = PageText(HostileListing(), in);
   for (const char* gone :
-       {"Jane Doe", "jane@acme.example", "Acme", "tel:", "mailto:", "id=\"agent\"", "RealEstateAgent"}) {
+       {"Jane Doe", "jane@acme.example", "Acme", "tel:", "mailto:jane", "sms:", "callbar", "id=\"agent\"",
+        "RealEstateAgent"}) {
     SCOPED_TRACE(gone);
     EXPECT_EQ(page.find(gone), std::string::npos);
   }

@@ -13,6 +13,7 @@
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
+#include "platform/temporary.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
@@ -222,18 +223,20 @@ TEST(SaveProject, RemovesTemporariesOfInterruptedSavesOnly) {
   std::vector<std::string> left;
   for (auto& e : std::filesystem::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
   ASSERT_EQ(left.size(), 1u);
-  ASSERT_EQ(left[0].rfind("house.qvt.~tmp", 0), 0u) << left[0];
-  // Files of the user that merely look like temporaries stay.
-  const char* users[] = {"house.qvt.~tmp123456", "house.qvt.~tmpnotours", "other.qvt.~tmp42",
-                         "house.qvt.~tmp123456-00000000"};
-  for (const char* name : users) WriteBytes(dir / name, "keep");
+  ASSERT_TRUE(fs::IsTemporaryOf(left[0], "house.qvt")) << left[0];
+  // Files of the user that merely look like temporaries, and another file's temporary, stay.
+  std::string wrongCheck = fs::TemporaryName("house.qvt", 0x123456);
+  wrongCheck.back() = wrongCheck.back() == '0' ? '1' : '0';
+  const std::string users[] = {".~123456", wrongCheck, fs::TemporaryName("other.qvt", 0x123456),
+                               "house.qvt.~tmp123456-00000000", ".~12345600000G"};
+  for (const std::string& name : users) WriteBytes(dir / name, "keep");
   TestProgram t;
   t.p.state.ProjectPath = target;
   SaveProject(t.p, false);
   EXPECT_TRUE(t.platform.messages.empty());
   EXPECT_TRUE(fs::IsOrdinaryFile(target));
   EXPECT_FALSE(std::filesystem::exists(dir / left[0]));
-  for (const char* name : users) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+  for (const std::string& name : users) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
 }
 
 TEST(LoadProject, ReadsShowsAndUpdatesState) {

@@ -10,12 +10,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "commands/form_commands.h"
 #include "commands/project_commands.h"
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
+#include "platform/temporary.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
@@ -56,7 +58,7 @@ struct Window : FakeProgram {
 int Temporaries(const std::string& folder) {
   int n = 0;
   for (auto& e : std::filesystem::directory_iterator(folder))
-    n += e.path().filename().string().find(".~tmp") != std::string::npos;
+    n += fs::IsTemporaryName(e.path().filename().string());
   return n;
 }
 
@@ -405,9 +407,11 @@ TEST(SafeSave, OverwriteInPlaceFailingKeepsTheNewContentInTheTemporary) {
   std::string reason;
   EXPECT_FALSE(fs::SaveFileSafely(a, ProjectText("New"), &reason));
   fs::faults::SetHook({});
-  EXPECT_NE(reason.find("No space left on device; the complete new content is in " + a + ".~tmp"), std::string::npos)
-      << reason;
-  std::string temp = reason.substr(reason.find(a + ".~tmp"));
+  const std::string said = "No space left on device; the complete new content is in ";
+  ASSERT_NE(reason.find(said), std::string::npos) << reason;
+  std::string temp = reason.substr(reason.find(said) + said.size());
+  EXPECT_EQ(std::filesystem::path(temp).parent_path(), std::filesystem::path(d.path()));
+  EXPECT_TRUE(fs::IsTemporaryOf(std::filesystem::path(temp).filename().string(), "a.qvt")) << temp;
   EXPECT_EQ(ReadBytes(temp), ProjectText("New"));
 }
 
@@ -697,14 +701,17 @@ TEST(SafeCli, ForgottenProjectPathAndOutputErrors) {
        {"show", "gone.qvt"},
        1,
        "Error: Bad file mode / gone.qvt / No such file or directory\n"},
+      // Paths are the file system's bytes: a name beyond Windows-1252 is read and written (the
+      // message, a Windows-1252 text, shows such a letter as '?').
       {"project path beyond Windows-1252",
        {"show", "\xE2\x86\x92.qvt"},
-       2,
-       "domicra-site: the project path \xE2\x86\x92.qvt holds a character that Windows-1252 cannot hold\n"},
+       1,
+       "Error: Bad file mode / ?.qvt / No such file or directory\n"},
       {"output path beyond Windows-1252",
        {"set", "p.qvt", "RE_COMPANY=x", "--output", "\xE2\x86\x92.qvt"},
-       2,
-       "domicra-site: the path \xE2\x86\x92.qvt holds a character that Windows-1252 cannot hold\n"},
+       0,
+       "",
+       "\xE2\x86\x92.qvt"},
       {"unwritable output",
        {"set", "p.qvt", "RE_COMPANY=x", "--output", "p.qvt/inner.qvt"},
        1,
@@ -759,3 +766,56 @@ TEST(SafeCli, WriteErrorOnStandardOutputFails) {
   EXPECT_EQ(RunProcess({kTool, "show", d / "p.qvt"}, "", fd).status, 0);
   ::close(fd);
 }
+
+namespace domicra {
+namespace {
+
+// The one temporary-name scheme: short whatever the name, hidden, and tied to its target.
+TEST(TemporaryNames, ShortHiddenAndTiedToTheirTarget) {
+  const std::string longName(255, 'n');
+  for (const std::string& name : {std::string("index.html"), std::string("a.qvt"), longName}) {
+    SCOPED_TRACE(name.substr(0, 20));
+    const std::string temp = fs::TemporaryName(name, 0x123456);
+    EXPECT_EQ(temp.size(), fs::kTemporaryNameLength);
+    EXPECT_EQ(temp.rfind(".~123456", 0), 0u) << temp;
+    EXPECT_TRUE(fs::IsTemporaryName(temp));
+    EXPECT_TRUE(fs::IsTemporaryOf(temp, name));
+    EXPECT_FALSE(fs::IsTemporaryOf(temp, name + "x"));
+    EXPECT_EQ(fs::TemporaryPathFor("some/folder/" + name, 0x123456), "some/folder/" + temp);
+    EXPECT_EQ(fs::TemporaryPathFor(name, 0x123456), temp);
+  }
+  // Only the low 24 bits of a salt count.
+  EXPECT_EQ(fs::TemporaryName("a", 0xff000001u), fs::TemporaryName("a", 1));
+  const struct {
+    const char* name;
+    bool temporary;
+  } shapes[] = {{".~0123456789ab", true},  {".~0123456789a", false},  {".~0123456789abc", false},
+                {".~0123456789aB", false}, {"..0123456789ab", false}, {"x~0123456789ab", false}};
+  for (const auto& s : shapes) EXPECT_EQ(fs::IsTemporaryName(s.name), s.temporary) << s.name;
+}
+
+TEST(TemporaryNames, CreatedExclusivelyBesideTheTarget) {
+  testing::TempDir d;
+  std::set<std::string> made;
+  for (int n = 0; n < 20; ++n) {
+    std::string temp;
+    int err = 0;
+    const int fd = fs::CreateTemporaryFile(d / "page.html", O_WRONLY, 0644, temp, err);
+    ASSERT_GE(fd, 0) << fs::ReasonText(err);
+    ::close(fd);
+    EXPECT_EQ(std::filesystem::path(temp).parent_path(), std::filesystem::path(d.path()));
+    EXPECT_TRUE(fs::IsTemporaryOf(std::filesystem::path(temp).filename().string(), "page.html")) << temp;
+    made.insert(temp);
+  }
+  EXPECT_EQ(made.size(), 20u);
+  // An existing name, a link to elsewhere included, is never opened.
+  const std::string planted = d / fs::TemporaryName("page.html", 7);
+  std::filesystem::create_symlink(d / "victim", planted);
+  int err = 0;
+  EXPECT_LT(fs::CreateExclusiveAt(AT_FDCWD, planted.c_str(), O_WRONLY, 0644, err), 0);
+  EXPECT_EQ(err, EEXIST);
+  EXPECT_FALSE(std::filesystem::exists(d / "victim"));
+}
+
+}  // namespace
+}  // namespace domicra

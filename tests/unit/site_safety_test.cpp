@@ -15,6 +15,7 @@
 #include "commands/site_commands.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
+#include "platform/temporary.h"
 #include "site/generate_site.h"
 #include "site/site_record.h"
 #include "site/site_rules.h"
@@ -424,7 +425,8 @@ TEST(SitePictures, ACopyHoldsTheBytesOfTheFileThatWasTested) {
       const bool copied = fs::CopyToTemporary(source, d / "copy.jpg", temp, site::kPictureHeadBytes, &head, &reason);
       ASSERT_EQ(copied, c.copied) << reason;
       if (copied) {
-        EXPECT_EQ(temp.rfind(d / ".copy.jpg.~site", 0), 0u) << temp;
+        EXPECT_EQ(std::filesystem::path(temp).parent_path(), std::filesystem::path(d.path())) << temp;
+        EXPECT_TRUE(fs::IsTemporaryOf(std::filesystem::path(temp).filename().string(), "copy.jpg")) << temp;
         EXPECT_EQ(ReadBytes(temp), c.expected);
         EXPECT_EQ(head, c.expected.substr(0, site::kPictureHeadBytes));
         EXPECT_EQ(site::IsPictureHead(head), c.expected == picture);

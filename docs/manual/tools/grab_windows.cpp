@@ -4,24 +4,32 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/arrange_pictures_dialog.h"
 #include "app/help_links.h"
 #include "app/main_window.h"
 #include "app/publish_dialog.h"
 #include "app/resources.h"
+#include "app/site_style_dialog.h"
+#include "app/translations.h"
+#include "commands/import_command.h"
 #include "images/image_slot_dialog.h"
 #include "listing/text.h"
 #include "platform/paths.h"
@@ -34,12 +42,21 @@ namespace {
 
 using namespace domicra;
 
-// The desktop platform, except that the open chooser answers with the sample at once.
+// The desktop platform, except that the open chooser answers at once: with the sample, or for
+// File > Import listing… with a file of listings.
 class SamplePlatform : public QtPlatform {
  public:
-  std::string sample;
-  std::optional<std::string> ChooseFileDialog(const FileDialogRequest&) override { return sample; }
+  std::string sample, listings;
+  std::optional<std::string> ChooseFileDialog(const FileDialogRequest& request) override {
+    return request.title == kImportChooserTitle ? listings : sample;
+  }
 };
+
+// Three listings as an MLS exports them, for the import's list.
+constexpr char kListings[] = R"({"value":[
+  {"ListingId":"MG-2041","UnparsedAddress":"14 Willow Lane, Brookfield","ListPrice":450000},
+  {"ListingId":"MG-2047","UnparsedAddress":"3 Cedar Hollow Road, Brookfield","ListPrice":615000},
+  {"ListingId":"MG-2052","UnparsedAddress":"88 Mill Street, Unit 4, Ashby","ListPrice":289000}]})";
 
 bool Save(QWidget* w, const QString& folder, const QString& name) {
   QPixmap shot = w->grab();
@@ -67,6 +84,9 @@ int main(int argc, char** argv) {
   QDir().mkpath(out);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QApplication::setFont(DialogFont());
+  // With DOMICRA_LANG=de or es only the pictures of that language are taken, named so.
+  QString language = InstallTranslations(app, ChosenLanguage(), {QDir::current().filePath(QStringLiteral("translations"))});
+  if (language == QLatin1String("en")) language.clear();
 
   AppShell shell;
   SamplePlatform platform;
@@ -83,19 +103,33 @@ int main(int argc, char** argv) {
   shell.handCursor = HandCursor();
   bool ok = true;
 
-  std::unique_ptr<QDialog> start(BuildStartWindow(shell));
-  start->show();
-  ok &= Save(start.get(), out, QStringLiteral("start-window"));
-  start.reset();
+  if (language.isEmpty()) {
+    std::unique_ptr<QDialog> start(BuildStartWindow(shell));
+    start->show();
+    ok &= Save(start.get(), out, QStringLiteral("start-window"));
+  }
 
   MainWindow window(shell);
   shell.mainWindow = &window;
   p.form = &window;
   platform.SetDialogOwner(&window);
   window.show();
-  ok &= Save(&window, out, QStringLiteral("main-window-empty"));
+  if (language.isEmpty()) ok &= Save(&window, out, QStringLiteral("main-window-empty"));
   window.RunCommand(ControlId::OpenProject);
   QApplication::processEvents();
+  if (!language.isEmpty()) {
+    // Another language: the window with the sample, its File menu and the Site style dialog.
+    ok &= Save(&window, out, QStringLiteral("main-window-") + language);
+    QMenu* file = window.menuBar()->actions().at(0)->menu();
+    file->adjustSize();
+    ok &= Save(file, out, QStringLiteral("menu-file-") + language);
+    SiteStyleDialog style(s, &window);
+    style.show();
+    QApplication::processEvents();
+    ok &= Save(&style, out, QStringLiteral("site-style-") + language);
+    p.form = nullptr;
+    return ok ? 0 : 1;
+  }
   ok &= Save(&window, out, QStringLiteral("main-window-sample"));
 
   for (QAction* top : window.menuBar()->actions()) {
@@ -158,6 +192,48 @@ int main(int argc, char** argv) {
     dialog.askHostKey(QStringLiteral("www.cedar-hollow.example"),
                       QStringLiteral("SHA256:q4Yc1mZ7oXW0vB3JtEN8Ls6cRkP2dHfGu9aTi5yVxwU"));
     s.Extensions[static_cast<int>(Extension::PublishTo)] = remembered;
+  }
+
+  // File > Import listing… with a file of three listings: the list to choose from, then the
+  // progress window of the pictures' downloads (here a stand-in download that waits for Cancel).
+  {
+    QTemporaryDir temp;
+    platform.listings = temp.filePath(QStringLiteral("mls-export.json")).toStdString();
+    QFile file(QString::fromStdString(platform.listings));
+    ok &= file.open(QIODevice::WriteOnly) && file.write(kListings) == qint64(sizeof kListings - 1);
+    file.close();
+    QTimer chooser;
+    chooser.setInterval(20);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+      if (auto* list = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
+        chooser.stop();
+        list->setTextValue(list->comboBoxItems().value(1));
+        QApplication::processEvents();
+        ok &= Save(list, out, QStringLiteral("import-choose-listing"));
+        list->reject();
+      }
+    });
+    chooser.start();
+    window.RunCommand(ControlId::ImportListing);
+    chooser.stop();
+    QTimer progress;
+    progress.setInterval(20);
+    QObject::connect(&progress, &QTimer::timeout, [&] {
+      auto* dialog = window.findChild<QProgressDialog*>(QStringLiteral("importProgress"));
+      if (dialog && dialog->isVisible() && dialog->value() == 2) {
+        progress.stop();
+        ok &= Save(dialog, out, QStringLiteral("import-progress"));
+        dialog->findChild<QPushButton*>()->click();
+      }
+    });
+    progress.start();
+    // The window's own long-work runner, with the import's texts.
+    p.platform->RunLongWork({kImportChooserTitle, "Downloading the pictures\u2026", "importProgress", "downloads"},
+                            [](const std::atomic<bool>& cancel, const std::function<void(int, int)>& report) {
+                              report(2, 5);
+                              while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                            });
+    progress.stop();
   }
 
   std::unique_ptr<QDialog> about(BuildAboutBox(shell));

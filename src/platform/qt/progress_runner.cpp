@@ -11,7 +11,7 @@ namespace domicra {
 
 void RunWithProgress(QWidget* owner, const ProgressText& text, const ProgressWork& work) {
   std::atomic<bool> cancel{false};
-  QProgressDialog dialog(text.label, QStringLiteral("Cancel"), 0, 1, owner);
+  QProgressDialog dialog(text.label, QProgressDialog::tr("Cancel"), 0, 1, owner);
   dialog.setObjectName(text.objectName);
   dialog.setWindowTitle(text.title);
   dialog.setWindowModality(Qt::WindowModal);

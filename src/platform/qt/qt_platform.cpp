@@ -2,6 +2,7 @@
 
 #include "platform/qt/progress_runner.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
@@ -18,26 +19,43 @@ namespace domicra {
 
 namespace {
 
-// Message texts carry CR LF line breaks; Qt wants plain line feeds.
+// The lines of messages and the titles that are shown translated in German and Spanish; any
+// other line (one naming a file, a reason from the system) is shown as it is.
+constexpr const char* kTranslatedLines[] = {
+    QT_TRANSLATE_NOOP("domicra::Messages", "Error"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Warning"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Exit"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Exit Domicra IDE"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Create flyer"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Are you sure?"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Do you will save current changes ?"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Save current changes?"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The project cannot be opened:"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The main page cannot be written to"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The listings cannot be read:"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The listing cannot be opened: these values cannot be held by a project."),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Some pictures of the listing could not be fetched and are left out."),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The flyer was made without these pictures:"),
+};
+
+// A line of the list in the window's language; without a translation (English) the same text.
+QString TranslatedLine(const QString& line) {
+  for (const char* known : kTranslatedLines)
+    if (line == QLatin1String(known)) return QCoreApplication::translate("domicra::Messages", known);
+  return line;
+}
+
+// Message texts carry CR LF line breaks; Qt wants plain line feeds. Known lines are translated.
 QString DisplayText(const std::string& text) {
   QString s = ToQt(text);
   s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return s;
+  QStringList lines = s.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = TranslatedLine(line);
+  return lines.join(QLatin1Char('\n'));
 }
 
-// A chosen path as the program's text; a name that Windows-1252 cannot hold is refused with a
-// message, since storing it changed would point at another file.
-std::optional<std::string> ProgramPath(QWidget* owner, const QString& chosen) {
-  QString path = QDir::toNativeSeparators(chosen);
-  if (auto text = FromQt(path)) return text;
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                  QStringLiteral("The name holds the character \u201c%1\u201d, which Domicra cannot store:\n%2\n\n"
-                                 "Please rename it or choose another one.")
-                      .arg(FirstUnencodable(path), path),
-                  QMessageBox::Ok, owner);
-  box.exec();
-  return std::nullopt;
-}
+// A chosen path as the file system names it, whatever its letters.
+std::string ProgramPath(const QString& chosen) { return PathFromQt(QDir::toNativeSeparators(chosen)); }
 
 }  // namespace
 
@@ -51,7 +69,7 @@ MessageAnswer QtPlatform::ShowMessage(const std::string& text, const std::string
 MessageAnswer QtPlatform::ShowMessageWithDetails(const std::string& text, const std::string& details,
                                                  const std::string& title, MessageIcon icon, MessageButtons buttons) {
   QMessageBox box;
-  box.setWindowTitle(ToQt(title));
+  box.setWindowTitle(TranslatedLine(ToQt(title)));
   box.setTextFormat(Qt::PlainText);
   box.setText(DisplayText(text));
   // A long list goes into the box's scrollable details area, so the box fits on the screen.
@@ -111,7 +129,7 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 std::optional<std::string> QtPlatform::ChooseFileDialog(const FileDialogRequest& request) {
-  QFileDialog dialog(owner_, ToQt(request.title), ToQt(request.startFolder));
+  QFileDialog dialog(owner_, ToQt(request.title), PathToQt(request.startFolder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   QStringList filters = QtNameFilters(request.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
@@ -127,21 +145,22 @@ std::optional<std::string> QtPlatform::ChooseFileDialog(const FileDialogRequest&
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return std::nullopt;
-  return ProgramPath(owner_, files.first());
+  return ProgramPath(files.first());
 }
 
 std::optional<std::string> QtPlatform::ChooseFolderDialog(const std::string& startFolder) {
-  QString chosen = QFileDialog::getExistingDirectory(owner_, QStringLiteral("Browse"), ToQt(startFolder),
+  QString chosen = QFileDialog::getExistingDirectory(owner_, QStringLiteral("Browse"), PathToQt(startFolder),
                                                      QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (chosen.isEmpty()) return std::nullopt;
-  return ProgramPath(owner_, chosen);
+  return ProgramPath(chosen);
 }
 
 QUrl ShellTarget(const std::string& target) {
+  // An address comes from the listing (Windows-1252); anything else is a path, the file system's bytes.
   QString t = ToQt(target);
   if (t.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive) || t.contains(QStringLiteral("://")))
     return QUrl(t, QUrl::TolerantMode);
-  return QUrl::fromLocalFile(t);
+  return QUrl::fromLocalFile(PathToQt(target));
 }
 
 bool QtPlatform::OpenWithShell(const std::string& target) { return QDesktopServices::openUrl(ShellTarget(target)); }
@@ -156,7 +175,11 @@ LocalDate QtPlatform::Today() {
 }
 
 void QtPlatform::RunLongWork(const LongWorkText& text, const LongWork& work) {
-  RunWithProgress(owner_, {QString::fromStdString(text.title), QString::fromStdString(text.label),
+  // The texts are the program's own English, shown in the window's language: the progress words,
+  // or a title that is a menu command's.
+  QString title = QCoreApplication::translate("domicra::Progress", text.title.c_str());
+  if (title == QString::fromStdString(text.title)) title = QCoreApplication::translate("domicra::Menu", text.title.c_str());
+  RunWithProgress(owner_, {title, QCoreApplication::translate("domicra::Progress", text.label.c_str()),
                            QString::fromStdString(text.name)},
                   work);
 }

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_text.h"
 
+#include <QFile>
+
 #include "listing/cp1252.h"
 
 namespace domicra {
@@ -40,6 +42,15 @@ qsizetype FittingPrefix(const QString& text, qsizetype room) {
     used += cost;
   }
   return keep;
+}
+
+QString PathToQt(const std::string& path) {
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string PathFromQt(const QString& path) {
+  const QByteArray bytes = QFile::encodeName(path);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace domicra

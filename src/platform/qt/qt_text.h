@@ -26,6 +26,10 @@ void ForEachCodePoint(const QString& text, Visit&& visit) {
 
 QString ToQt(const std::string& cp1252);
 
+// A path (the file system's bytes) as Qt shows it, and back; any bytes survive the round trip.
+QString PathToQt(const std::string& path);
+std::string PathFromQt(const QString& path);
+
 // nullopt when the text holds a character that Windows-1252 cannot hold.
 std::optional<std::string> FromQt(const QString& text);
 

@@ -8,10 +8,12 @@ namespace {
 // The page sets --accent (the listing's page colour), --text and --link (both dark enough on it).
 constexpr char kStyleSheet[] = R"css(*,*::before,*::after{box-sizing:border-box}
 html{-webkit-text-size-adjust:100%;scroll-behavior:smooth}
-body{margin:0;font:1rem/1.55 system-ui,-apple-system,"Segoe UI",Roboto,"Helvetica Neue",Arial,sans-serif;color:var(--text);background:#fff;overflow-wrap:anywhere}
+html{--bg:#fff;--line:#ccc;--muted:#555;--on-link:#fff}
+body{margin:0;font:1rem/1.55 system-ui,-apple-system,"Segoe UI",Roboto,"Helvetica Neue",Arial,sans-serif;color:var(--text);background:var(--bg);overflow-wrap:anywhere}
 img{max-width:100%;height:auto;display:block}
+[hidden]{display:none!important}
 a{color:var(--link)}
-.skip{position:absolute;left:-9999px;top:0;z-index:3;background:#fff;padding:12px}
+.skip{position:absolute;left:-9999px;top:0;z-index:3;background:var(--bg);padding:12px}
 .skip:focus{left:8px}
 .hero{background:var(--accent);max-width:1200px;margin:0 auto}
 .hero-img{width:100%;max-height:72vh;object-fit:cover}
@@ -19,12 +21,12 @@ a{color:var(--link)}
 h1{font-size:clamp(1.6rem,5vw,2.5rem);line-height:1.2;margin:0 0 .3em}
 .price{font-size:1.6rem;font-weight:700;margin:.2em 0}
 .address,.type{margin:.2em 0}
-nav{position:sticky;top:0;z-index:2;background:#fff;border-bottom:1px solid #ccc}
+nav{position:sticky;top:0;z-index:2;background:var(--bg);border-bottom:1px solid var(--line)}
 nav ul{display:flex;gap:4px;overflow-x:auto;list-style:none;margin:0 auto;padding:0 8px;max-width:1200px}
 nav a{display:flex;align-items:center;min-height:48px;padding:0 12px;white-space:nowrap;font-weight:600;text-decoration:none}
 nav a:hover,nav a:focus{text-decoration:underline}
 main{max-width:1200px;margin:0 auto;padding:0 16px}
-section{padding:24px 0;border-bottom:1px solid #ddd;scroll-margin-top:56px}
+section{padding:24px 0;border-bottom:1px solid var(--line);scroll-margin-top:56px}
 h2{font-size:1.5rem;margin:0 0 .6em}
 h3{font-size:1.2rem;margin:1em 0 .3em}
 .gallery{list-style:none;margin:0;padding:0;display:grid;gap:16px;grid-template-columns:repeat(auto-fill,minmax(min(100%,260px),1fr))}
@@ -43,8 +45,8 @@ dd{margin:0;font-size:1.1rem}
 .calc{display:grid;gap:12px;max-width:540px}
 .row{display:grid;gap:4px}
 label{font-weight:600}
-input{font:inherit;color:inherit;padding:10px;min-height:48px;border:1px solid #767676;border-radius:4px;width:100%}
-small{color:#555}
+input{font:inherit;color:inherit;background:var(--bg);padding:10px;min-height:48px;border:1px solid #767676;border-radius:4px;width:100%}
+small{color:var(--muted)}
 output{display:block;padding:14px;background:var(--accent);border-radius:6px;font-size:1.15rem;min-height:48px}
 .note{font-size:.9rem}
 .agent{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
@@ -53,7 +55,19 @@ output{display:block;padding:14px;background:var(--accent);border-radius:6px;fon
 .contact{list-style:none;padding:0;margin:8px 0}
 .contact li{min-height:48px;display:flex;align-items:center}
 .contact a{display:inline-flex;align-items:center;min-height:48px}
-.button{display:inline-flex;align-items:center;min-height:48px;padding:0 18px;background:var(--link);color:#fff;border-radius:6px;text-decoration:none;font-weight:600}
+.button{display:inline-flex;align-items:center;min-height:48px;padding:0 18px;background:var(--link);color:var(--on-link);border:0;border-radius:6px;text-decoration:none;font:inherit;font-weight:600;cursor:pointer}
+.actions,.share-links,.open-houses{list-style:none;margin:8px 0;padding:0;display:flex;flex-wrap:wrap;gap:8px}
+.chip{display:inline-flex;align-items:center;min-height:44px;padding:0 14px;border:1px solid var(--link);border-radius:22px;color:var(--link);background:var(--bg);font:inherit;font-weight:600;text-decoration:none;cursor:pointer}
+summary.chip{list-style:none}summary.chip::-webkit-details-marker{display:none}
+.share-box{margin-top:8px}
+.share-status{margin:4px 0}
+.open-houses{flex-direction:column}
+.open-houses li{display:flex;flex-wrap:wrap;align-items:center;gap:8px 16px;font-weight:600}
+.tour-frame{position:relative;aspect-ratio:16/9;max-width:800px;background:#1d2530;border-radius:6px;overflow:hidden}
+.tour-frame iframe{position:absolute;inset:0;width:100%;height:100%;border:0}
+.poster{position:absolute;inset:0;display:flex;flex-direction:column;align-items:center;justify-content:center;gap:8px;color:#fff;font-weight:600;text-decoration:none;padding:16px;text-align:center}
+.play{font-size:3rem;line-height:1}
+.callbar,.print-qr{display:none}
 footer{max-width:1200px;margin:0 auto;padding:16px;font-size:.9rem}
 :focus-visible{outline:3px solid #1a5fb4;outline-offset:2px}
 dialog{width:100%;max-width:100%;height:100%;max-height:100%;margin:0;padding:0;border:0;background:#111;color:#fff}
@@ -62,15 +76,30 @@ dialog::backdrop{background:rgba(0,0,0,.85)}
 .viewer-bar{display:flex;align-items:center;gap:8px;padding:4px}
 .viewer-bar button{min-width:48px;min-height:48px;font-size:1.6rem;background:#333;color:#fff;border:0;border-radius:6px;cursor:pointer}
 #viewer-count{flex:1;text-align:center}
-#viewer-figure{flex:1;margin:0;display:flex;flex-direction:column;align-items:center;justify-content:center;min-height:0;touch-action:pan-y}
-#viewer-figure img{max-height:calc(100vh - 130px);width:auto;object-fit:contain}
+#viewer-figure{flex:1;margin:0;display:flex;flex-direction:column;align-items:center;justify-content:center;min-height:0;touch-action:pan-y;overflow:hidden}
+#viewer-figure img{max-height:calc(100vh - 130px);width:auto;object-fit:contain;transform-origin:center;transition:transform .1s}
+#viewer-figure.zoomed{touch-action:none;cursor:grab}
 #viewer-figure figcaption{padding:8px;text-align:center}
 @media (min-width:900px){.hero{display:grid;grid-template-columns:minmax(0,2fr) minmax(0,1fr);align-items:center}
 .hero-img{max-height:70vh}.intro{padding:24px 32px}main{padding:0 32px}}
-@media (prefers-reduced-motion:reduce){html{scroll-behavior:auto}}
-@media print{nav,.skip,dialog,#calculator{display:none}body{color:#000}.hero{background:none}a{color:#000}
-a[href^="http"]::after{content:" (" attr(href) ")"}.gallery{grid-template-columns:repeat(3,1fr)}
-.facts div{background:none}section{break-inside:avoid-page}img{break-inside:avoid}}
+@media (max-width:599px){.gallery{grid-template-columns:repeat(2,minmax(0,1fr));gap:12px}
+.has-callbar{padding-bottom:64px}
+.has-callbar .callbar{display:flex;position:fixed;left:0;right:0;bottom:0;z-index:3;background:var(--bg);border-top:1px solid var(--line);padding:6px 8px calc(6px + env(safe-area-inset-bottom));gap:8px}
+.callbar a{flex:1;display:flex;align-items:center;justify-content:center;min-height:48px;border-radius:6px;background:var(--link);color:var(--on-link);font-weight:600;text-decoration:none}}
+@media (prefers-reduced-motion:reduce){html{scroll-behavior:auto}#viewer-figure img{transition:none}}
+@media (prefers-color-scheme:dark){html:root{--bg:#121417;--text:#e9ecef;--link:#9cc8ff;--accent:#1d2630;--line:#3a4048;--muted:#b9c0c8;--on-link:#0c1014}
+input{border-color:#8a929b}}
+@media print{@page{margin:14mm}
+html:root{--bg:#fff;--text:#000;--link:#000;--accent:#fff}
+nav,.skip,dialog,#calculator,.share,.actions,#tour,.callbar,#photos,#area,.agent-photo,.open-houses a{display:none!important}
+body{color:#000;background:#fff;font-size:11pt;padding:0!important}
+.hero{display:grid;grid-template-columns:1fr 1fr;gap:12px;align-items:start;background:none}.hero-open{display:block;cursor:auto}.hero-img{max-height:7cm}
+.intro{padding:0}h1{font-size:18pt}h2{font-size:13pt;margin:0 0 .3em;break-after:avoid}.price{font-size:15pt}
+main{padding:0}section{padding:6px 0;border:0}
+.facts{grid-template-columns:repeat(4,1fr);gap:2px 12px}.facts div{break-inside:avoid}.facts div{background:none;border-left:2px solid #000;padding:0 6px}
+dd{font-size:11pt}a{color:#000;text-decoration:none}.contact li,.contact a{min-height:0}
+.print-qr{display:flex;align-items:center;gap:12px;break-inside:avoid}.qr{width:3cm;height:3cm}
+footer{padding:8px 0}}
 )css";
 
 // The calculator follows the classic page's rule: the price kept to its whole units; a down
@@ -81,6 +110,9 @@ a[href^="http"]::after{content:" (" attr(href) ")"}.gallery{grid-template-column
 // or a multiplier ("1.5M") being no price.
 constexpr char kScript[] = R"js("use strict";
 (function () {
+  // Each part sets itself up in a task of its own, so none keeps the page busy for long.
+  var later = function (f) { setTimeout(f, 0); };
+  later(function () {
   var form = document.getElementById("calc");
   if (form) {
     var out = document.getElementById("result");
@@ -92,10 +124,13 @@ constexpr char kScript[] = R"js("use strict";
       minor: Number(form.getAttribute("data-minor") || "2"),
       lakh: form.hasAttribute("data-lakh")
     };
+    // The messages in the page's language, English where the page gives none.
+    var say = function (name, english) { return form.getAttribute("data-t-" + name) || english; };
+    var lang = document.documentElement.lang || "en";
     var fmt = null;
     try {
       if (code && window.Intl) {
-        fmt = new Intl.NumberFormat("en-US", { style: "currency", currency: code,
+        fmt = new Intl.NumberFormat(lang === "en" ? "en-US" : lang, { style: "currency", currency: code,
           minimumFractionDigits: 0, maximumFractionDigits: 0 });
       }
     } catch (e) { fmt = null; }
@@ -141,11 +176,11 @@ constexpr char kScript[] = R"js("use strict";
     var calc = function () {
       var pr = priceOf(form.elements.price.value), rate = num("rate"), down = num("down"), years = num("years");
       if (isNaN(pr) || isNaN(rate) || isNaN(down) || isNaN(years)) {
-        out.textContent = "Enter the price, the interest rate, the down payment and the term.";
+        out.textContent = say("enter", "Enter the price, the interest rate, the down payment and the term.");
         return;
       }
-      if (rate > 100) { out.textContent = "The interest rate must be at most 100 %."; return; }
-      if (years > 30 || years < 1) { out.textContent = "The term must be 1 to 30 years."; return; }
+      if (rate > 100) { out.textContent = say("rate", "The interest rate must be at most 100 %."); return; }
+      if (years > 30 || years < 1) { out.textContent = say("term", "The term must be 1 to 30 years."); return; }
       var amount;
       if (down > 100) {
         amount = down;
@@ -153,24 +188,90 @@ constexpr char kScript[] = R"js("use strict";
       } else {
         amount = Math.round(down * pr / 100);
       }
-      if (down > 100) { out.textContent = "The down payment is more than the price."; return; }
+      if (down > 100) { out.textContent = say("down", "The down payment is more than the price."); return; }
       var loan = pr - down / 100 * pr, n = years * 12, r = rate / 100 / 12;
       var pay = r === 0 ? Math.trunc(loan / n) : Math.trunc(loan / ((1 - 1 / Math.pow(1 + r, n)) / r));
-      out.textContent = "Monthly payment: " + money(pay) + " (down payment " + money(amount) +
-        ", loan " + money(loan) + ")";
+      var parts = [money(pay), money(amount), money(loan)], k = 0;
+      out.textContent = say("monthly", "Monthly payment: {} (down payment {}, loan {})")
+        .replace(/\{\}/g, function () { return parts[k++]; });
     };
     form.addEventListener("input", calc);
     form.addEventListener("submit", function (e) { e.preventDefault(); calc(); });
     calc();
   }
+  });
 
-  // The enlarged view: every photo button opens it; arrow keys, the buttons and a swipe move on.
+  later(function () {
+  // Sharing: the system's share sheet where the browser has one, else copying the address and the
+  // plain links, filled with this page's address when the run knew none.
+  var share = document.getElementById("share");
+  if (share) {
+    var pageUrl = share.getAttribute("data-url") || location.href.split("#")[0];
+    var text = share.getAttribute("data-text") || document.title;
+    var status = document.getElementById("share-status");
+    var links = document.getElementById("share-links");
+    var native = document.getElementById("share-native"), copy = document.getElementById("share-copy");
+    Array.prototype.forEach.call(links.querySelectorAll("a[data-share]"), function (a) {
+      a.href = a.getAttribute("data-share").replace("{u}", encodeURIComponent(pageUrl))
+        .replace("{t}", encodeURIComponent(text));
+    });
+    if (navigator.share) {
+      native.hidden = false;
+      document.getElementById("share-more").hidden = true;
+      native.addEventListener("click", function () {
+        navigator.share({ title: document.title, text: text, url: pageUrl }).catch(function () {});
+      });
+    } else {
+      document.getElementById("share-more").hidden = false;
+      copy.hidden = false;
+      copy.addEventListener("click", function () {
+        var done = function () { status.textContent = share.getAttribute("data-copied"); };
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+          navigator.clipboard.writeText(pageUrl).then(done, function () { status.textContent = pageUrl; });
+        } else {
+          status.textContent = pageUrl;
+        }
+      });
+    }
+  }
+
+  // The tour: its frame is made on the first click, so nothing of it loads before.
+  var poster = document.getElementById("tour-poster");
+  if (poster) {
+    poster.addEventListener("click", function (e) {
+      e.preventDefault();
+      var frame = document.createElement("iframe");
+      frame.src = poster.getAttribute("data-embed");
+      frame.title = poster.getAttribute("data-title");
+      frame.allow = "fullscreen; autoplay; xr-spatial-tracking; gyroscope; accelerometer";
+      frame.allowFullscreen = true;
+      frame.referrerPolicy = "strict-origin-when-cross-origin";
+      poster.parentNode.replaceChild(frame, poster);
+      frame.focus();
+    });
+  }
+
+  });
+
+  later(function () {
+  // The enlarged view: every photo button opens it; arrow keys, the buttons and a swipe move on;
+  // + and - (buttons and keys) and a pinch zoom, a drag moves a zoomed picture.
   var dialog = document.getElementById("viewer");
   var thumbs = Array.prototype.slice.call(document.querySelectorAll(".thumb"));
   if (!dialog || !dialog.showModal || !thumbs.length) return;
   var fig = document.getElementById("viewer-figure"), count = document.getElementById("viewer-count");
-  var at = 0, opener = null, startX = null;
+  var at = 0, opener = null, startX = null, scale = 1, panX = 0, panY = 0;
+  var pointers = {}, pinch = null, drag = null;
+  var apply = function () {
+    var img = fig.querySelector("img");
+    if (!img) return;
+    if (scale <= 1) { scale = 1; panX = 0; panY = 0; }
+    img.style.transform = scale === 1 ? "" : "translate(" + panX + "px," + panY + "px) scale(" + scale + ")";
+    fig.classList.toggle("zoomed", scale > 1);
+  };
+  var zoom = function (factor) { scale = Math.min(6, Math.max(1, scale * factor)); apply(); };
   var show = function (i) {
+    scale = 1;
     at = (i + thumbs.length) % thumbs.length;
     var t = thumbs[at], img = document.createElement("img"), cap = document.createElement("figcaption");
     img.sizes = "100vw";
@@ -184,21 +285,50 @@ constexpr char kScript[] = R"js("use strict";
     t.addEventListener("click", function () { opener = t; show(i); dialog.showModal(); });
   });
   dialog.addEventListener("click", function (e) {
-    var go = e.target.closest("[data-go]");
+    var go = e.target.closest("[data-go]"), z = e.target.closest("[data-zoom]");
     if (go) show(at + Number(go.getAttribute("data-go")));
+    if (z) zoom(Number(z.getAttribute("data-zoom")) > 0 ? 1.5 : 1 / 1.5);
   });
   document.getElementById("viewer-close").addEventListener("click", function () { dialog.close(); });
   dialog.addEventListener("close", function () { if (opener) opener.focus(); });
   dialog.addEventListener("keydown", function (e) {
     if (e.key === "ArrowRight") { show(at + 1); e.preventDefault(); }
     else if (e.key === "ArrowLeft") { show(at - 1); e.preventDefault(); }
+    else if (e.key === "+" || e.key === "=") { zoom(1.5); e.preventDefault(); }
+    else if (e.key === "-") { zoom(1 / 1.5); e.preventDefault(); }
   });
-  fig.addEventListener("pointerdown", function (e) { startX = e.clientX; });
-  fig.addEventListener("pointerup", function (e) {
+  var spread = function () {
+    var p = Object.keys(pointers).map(function (k) { return pointers[k]; });
+    return Math.hypot(p[0].x - p[1].x, p[0].y - p[1].y);
+  };
+  fig.addEventListener("pointerdown", function (e) {
+    pointers[e.pointerId] = { x: e.clientX, y: e.clientY };
+    var n = Object.keys(pointers).length;
+    if (n === 2) { pinch = { d: spread(), s: scale }; startX = null; drag = null; }
+    else if (n === 1) { startX = scale === 1 ? e.clientX : null; drag = scale > 1 ? { x: e.clientX - panX, y: e.clientY - panY } : null; }
+  });
+  fig.addEventListener("pointermove", function (e) {
+    if (!pointers[e.pointerId]) return;
+    pointers[e.pointerId] = { x: e.clientX, y: e.clientY };
+    if (pinch && Object.keys(pointers).length === 2) {
+      scale = Math.min(6, Math.max(1, pinch.s * spread() / Math.max(1, pinch.d)));
+      apply();
+    } else if (drag) {
+      panX = e.clientX - drag.x; panY = e.clientY - drag.y;
+      apply();
+    }
+  });
+  var lift = function (e) {
+    delete pointers[e.pointerId];
+    if (Object.keys(pointers).length < 2) pinch = null;
+    drag = null;
     if (startX === null) return;
     var dx = e.clientX - startX;
     startX = null;
     if (Math.abs(dx) > 40) show(at + (dx < 0 ? 1 : -1));
+  };
+  fig.addEventListener("pointerup", lift);
+  fig.addEventListener("pointercancel", lift);
   });
 })();
 )js";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "listing/listing.h"
+#include "site/modern/extras.h"
 #include "site/modern/numbers.h"
 
 namespace domicra::site::modern {
@@ -34,7 +35,10 @@ struct PageInput {
   std::string defaultCurrency = "USD";  // used when neither the listing nor its price names one
   std::optional<PagePicture> title, agent, area, plan;
   std::vector<std::pair<int, PagePicture>> additional;  // additional picture number 1..5 and picture
+  bool flyer = false;  // the run wrote flyer.pdf beside the page
 };
+
+inline constexpr char kFlyerName[] = "flyer.pdf";
 
 // The page, UTF-8.
 std::string PageText(const Listing& listing, const PageInput& input);
@@ -49,7 +53,8 @@ std::string HtmlText(std::string_view cp1252);
 
 // The alt text of a picture: its name and comment; "Photo N of OBJECT NAME" when both are empty.
 // Names still holding their default ("Add.1") count as empty. UTF-8.
-std::string AltText(std::string_view name, std::string_view comment, int number, std::string_view objectName);
+std::string AltText(std::string_view name, std::string_view comment, int number, std::string_view objectName,
+                    Language language = Language::En);
 
 // The page's accent colour from HtmlColorIndex ("#ffffe0" ...; a light default for other indexes),
 // and colours for text and links that reach a contrast of 4.5 on it and on white.

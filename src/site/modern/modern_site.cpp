@@ -1,14 +1,21 @@
 #include "site/modern/modern_site.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <set>
 
+#include "flyer/flyer.h"
+#include "listing/cp1252.h"
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
+#include "site/modern/page_words.h"
 #include "site/site_record.h"
 #include "site/site_rules.h"
 #include "site/site_writer.h"
@@ -16,6 +23,8 @@
 namespace domicra::site::modern {
 
 namespace {
+
+std::atomic<bool> flyerWithSite{false};
 
 constexpr char kCrLf[] = "\r\n";
 
@@ -55,7 +64,19 @@ void RemoveStalePictures(const std::string& images, const std::map<std::string, 
   }
 }
 
+// Now in UTC as a calendar's DTSTAMP.
+std::string CalendarStamp() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+  return buf;
+}
+
 }  // namespace
+
+void SetFlyerWithSite(bool on) { flyerWithSite = on; }
 
 SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const SiteOptions& options) {
   SiteRunResult result;
@@ -70,7 +91,7 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
         {Severity::Error, FailureSummary(result.failures.size(), result.nothingReplaced), std::move(details)});
   };
 
-  if (!PictureExists(l[RE_OBJECT_TITLEIMAGE])) {
+  if (!PictureExists(fs::PathOfProjectText(l[RE_OBJECT_TITLEIMAGE]))) {
     AddError(result, "File not found!\r\nTitle image");
     result.stopped = true;
     return result;
@@ -88,7 +109,8 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   // The pictures that exist, in page order; the agent's photo only when the agent is shown.
   std::vector<pictures::WebPictureJob> jobs;
   std::vector<int> additionalOf;  // additional picture number of each job, 0 for the others
-  auto add = [&](const std::string& path, std::string stem, int additional, int maxWidth) {
+  auto add = [&](const std::string& projectText, std::string stem, int additional, int maxWidth) {
+    const std::string path = fs::PathOfProjectText(projectText);
     if (!PictureExists(path)) return;
     jobs.push_back({path, std::move(stem), maxWidth});
     additionalOf.push_back(additional);
@@ -163,6 +185,33 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
     }
   }
 
+  // The flyer beside the page, when asked for: the page links it only when it was made.
+  if (flyerWithSite) {
+    flyer::FlyerOptions flyerOptions;
+    flyerOptions.unbranded = unbranded;
+    flyer::FlyerResult sheet = flyer::MakeFlyer(l, flyerOptions);
+    if (sheet.ok) {
+      input.flyer = writer.WriteFile(folder + kFlyerName, sheet.pdf, nullptr);
+    } else {
+      result.problems.push_back({Severity::Note, "No flyer was made: " + sheet.ErrorText(), {}});
+    }
+  }
+  // A calendar file per open house; those of dates taken out are removed once the site is in place.
+  const std::vector<OpenHouse> houses = OpenHousesOf(l);
+  const std::string pageAddress = SiteFolderAddress(input.siteAddress);
+  for (int n = 1; n <= std::min(kMaxOpenHouses, static_cast<int>(houses.size())); ++n) {
+    const OpenHouse& h = houses[static_cast<size_t>(n - 1)];
+    CalendarEvent event;
+    const std::string name = Cp1252ToUtf8(Trim(l[RE_OBJECT_NAME])), where = Cp1252ToUtf8(Trim(l[RE_OBJECT_ADDRESS]));
+    const Words& w = WordsFor(LanguageOf(l));
+    event.summary = std::string(w.openHouse) + ": " + (name.empty() ? (where.empty() ? std::string(w.propertyForSale) : where) : name);
+    event.location = where;
+    event.url = pageAddress.empty() ? std::string() : pageAddress + (input.mainPageName == "index.html" ? "" : input.mainPageName);
+    event.description = event.url;
+    event.uid = Sha256Hex(name + "\n" + where + "\n" + StartText(h)).substr(0, 32) + "@domicra";
+    event.stamp = CalendarStamp();
+    writer.Write(folder + CalendarFileName(n), CalendarText(h, event));
+  }
   writer.Write(folder + kStyleSheetName, StyleSheetText());
   writer.Write(folder + kScriptName, ScriptText());
   writer.WritePage(target.mainPage, PageText(l, input), true);
@@ -173,6 +222,13 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
     for (size_t k = 0; k < jobs.size(); ++k)
       if (made[k].ok) current[jobs[k].stem] = made[k].widths;
     RemoveStalePictures(images, current);
+    for (int n = static_cast<int>(houses.size()) + 1; n <= kMaxOpenHouses; ++n) {
+      const std::string path = folder + CalendarFileName(n);
+      if (fs::IsOrdinaryFile(path)) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+      }
+    }
   }
   // Last, the record: complete only when every file was written.
   writer.FinishRecord(result.failures.empty());

@@ -10,6 +10,9 @@ namespace domicra::site::modern {
 // a cancelled picture run replaces nothing.
 SiteRunResult RunModernSite(const Listing& listing, const SiteTarget& target, const SiteOptions& options);
 
+// Makes flyer.pdf beside the page in every modern run from now on (generate --with-flyer).
+void SetFlyerWithSite(bool on);
+
 // The note of a run without a site address: shared links need the picture's full address.
 inline constexpr char kNoSiteAddressNote[] =
     "The site has no address (Site style and address, or --site-address): links to it shared in messages "

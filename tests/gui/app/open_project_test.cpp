@@ -348,23 +348,21 @@ TEST_F(Queue, WaitsForTheMainWindowAndHoldsABoundedNumber) {
   EXPECT_EQ(Company(), "Cedar Realty");
 }
 
-TEST_F(Queue, ANameThatTheProgramCannotStoreIsRefusedInABox) {
-  ProjectQueue queue(shell);
-  QString shown;
-  WhenReady([&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return false;
-    shown = box->text();
-    box->close();
-    return true;
-  });
-  const QString name = QString::fromStdString(dir.path()) + QString::fromUtf8("/\xD0\x94\xD0\xBE\xD0\xBC.qvt");
-  queue.Add(name);
-  ASSERT_TRUE(SpinUntil([&] { return !shown.isEmpty(); }));
-  EXPECT_TRUE(shown.contains(QString::fromUtf8("\xD0\x94"))) << shown.toStdString();
-  EXPECT_TRUE(shown.contains(name));
-  EXPECT_TRUE(fake.messages.empty());
-  EXPECT_TRUE(program().state.ProjectPath.empty());
+// A project's path is the file system's, in any letters: the window opens it, names it in its
+// title and remembers its folder.
+TEST_F(Queue, ANameInAnyLettersOpens) {
+  for (const std::string relative : {"Łódź.qvt", "東京/Дом.qvt"}) {
+    SCOPED_TRACE(relative);
+    std::filesystem::create_directories(std::filesystem::path(dir / relative).parent_path());
+    const std::string path = WriteProject(dir / relative, "Far Realty " + std::to_string(relative.size()));
+    ProjectQueue queue(shell);
+    ASSERT_TRUE(queue.Add(QString::fromUtf8(path.c_str())));
+    ASSERT_TRUE(SpinUntil([&] { return Company() == "Far Realty " + std::to_string(relative.size()); }));
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8(path.c_str()));
+    EXPECT_EQ(program().state.ProjectPath, path);
+    EXPECT_EQ(program().state.OpenFolder, std::filesystem::path(path).parent_path().string() + "/");
+    EXPECT_TRUE(fake.messages.empty());
+  }
 }
 
 // ---- the whole program, with a later start as a real process ----

@@ -27,9 +27,11 @@ TEST(QtPlatformEdge, FiltersBecomeQtNameFilters) {
 TEST(QtPlatformEdge, ShellTargetsAreAddressesOrLocalFiles) {
   EXPECT_EQ(ShellTarget("mailto:info@quorvella.example").scheme(), QStringLiteral("mailto"));
   EXPECT_EQ(ShellTarget("https://quorvella.example").host(), QStringLiteral("quorvella.example"));
-  QUrl file = ShellTarget("/tmp/site/Caf\xE9 page.html");
+  // A path is the file system's bytes (UTF-8), in any letters.
+  QUrl file = ShellTarget("/tmp/site/Caf\xC3\xA9 page.html");
   EXPECT_TRUE(file.isLocalFile());
   EXPECT_EQ(file.toLocalFile(), QStringLiteral("/tmp/site/Caf\u00E9 page.html"));
+  EXPECT_EQ(ShellTarget("/tmp/東京/Łódź.html").toLocalFile(), QString::fromUtf8("/tmp/東京/Łódź.html"));
 }
 
 // Answers the next message box with the button of the given role.
@@ -154,6 +156,30 @@ TEST(QtPlatformEdge, SaveDialogTakesNewNamesAndReplacesWithoutAsking) {
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, dir / "old.qvt");
   EXPECT_EQ(title, QStringLiteral("Load Domicra project"));
+}
+
+// The choosers hand back the file system's bytes and start in a folder of any letters; the current
+// folder may have any letters too.
+TEST(QtPlatformEdge, ChoosersAndTheCurrentFolderTakeAnyLetters) {
+  TempDir dir;
+  const std::string far = dir / "東京";
+  std::filesystem::create_directories(far + "/łukasz");
+  QtPlatform platform;
+  Program p;
+  p.platform = &platform;
+  QString title, folder;
+  AnswerFileDialog(QString::fromUtf8((far + "/Łódź.qvt").c_str()), &title, &folder);
+  auto chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", far + "/", FileDialogKind::Save);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, far + "/Łódź.qvt");
+  EXPECT_EQ(folder, QString::fromUtf8(far.c_str()));
+  AnswerFileDialog(QString::fromUtf8((far + "/łukasz").c_str()), &title, &folder);
+  EXPECT_EQ(ChooseFolder(p, far + "/"), far + "/łukasz/");
+
+  const std::string before = platform.CurrentFolder();
+  ASSERT_TRUE(platform.SetCurrentFolder(far + "/łukasz"));
+  EXPECT_EQ(platform.CurrentFolder(), std::filesystem::canonical(far + "/łukasz").string());
+  ASSERT_TRUE(platform.SetCurrentFolder(before));
 }
 
 TEST(QtPlatformEdge, FolderChooserIsTitledBrowseAndEndsInOneSeparator) {

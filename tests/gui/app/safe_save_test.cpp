@@ -9,6 +9,7 @@
 #include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
+#include "platform/temporary.h"
 #include "platform/paths.h"
 #include "support/app_fixture.h"
 #include "support/picture_bytes.h"
@@ -99,8 +100,10 @@ TEST_F(SafeSave, F9MakesNoSiteWhenTheSaveBeforeItFails) {
        std::string(fs::kChangedOnDiskReason) + "\r\nSave Project As keeps your changes in another file."},
       {"full disk",
        [](const std::string& project) {
+         // The save writes the project's temporary (or the file itself, in place).
          fs::faults::SetHook([project](fs::faults::Op op, std::string_view path, std::size_t*) {
-           return op == fs::faults::Op::Write && path.find(FileNameOf(project)) != std::string_view::npos ? ENOSPC : 0;
+           const bool ours = path == project || fs::IsTemporaryOf(FileNameOf(path), FileNameOf(project));
+           return op == fs::faults::Op::Write && ours ? ENOSPC : 0;
          });
        },
        fs::ReasonText(ENOSPC)},

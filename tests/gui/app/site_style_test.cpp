@@ -1,6 +1,8 @@
 // Edit > Site style and address, and the progress dialog of the modern style's pictures.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -129,6 +131,63 @@ TEST_F(SiteStyle, TheCurrencyBoxStoresTheChosenCode) {
     }
     EXPECT_EQ(dialog.Settings(state.Extensions)[static_cast<size_t>(Extension::Currency)], c.result);
   }
+}
+
+// The modern page's extras: what the project holds shows in the boxes; left alone it is kept as
+// spelled, changed it is stored in one form, unset it stays out of the project.
+TEST_F(SiteStyle, TheModernPageExtrasEditTheirSettings) {
+  AppState state;
+  auto at = [](Extension e) { return static_cast<size_t>(e); };
+  state.Extensions[at(Extension::OpenHouse)] = "2026-12-20T11:00/14:00;2026-12-19T13:00/16:00";
+  state.Extensions[at(Extension::SiteLanguage)] = "DE";
+  {
+    SiteStyleDialog dialog(state, window.get());
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("openHouse1"))->isChecked());
+    EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("openHouse2"))->isChecked());
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>(QStringLiteral("openHouse3"))->isChecked());
+    EXPECT_EQ(dialog.findChild<QDateEdit*>(QStringLiteral("openHouseDay1"))->date(), QDate(2026, 12, 19));
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("siteLanguage"))->currentData().toString(),
+              QStringLiteral("de"));
+    EXPECT_EQ(dialog.Settings(state.Extensions), state.Extensions) << "left alone, kept as spelled";
+    SaveShot(&dialog, QStringLiteral("site-style-dialog-extras"));
+  }
+  SiteStyleDialog dialog(state, window.get());
+  dialog.findChild<QCheckBox*>(QStringLiteral("openHouse1"))->setChecked(false);
+  dialog.findChild<QCheckBox*>(QStringLiteral("openHouse3"))->setChecked(true);
+  dialog.findChild<QDateEdit*>(QStringLiteral("openHouseDay3"))->setDate(QDate(2027, 1, 2));
+  dialog.findChild<QTimeEdit*>(QStringLiteral("openHouseStart3"))->setTime(QTime(9, 30));
+  dialog.findChild<QTimeEdit*>(QStringLiteral("openHouseEnd3"))->setTime(QTime(11, 0));
+  auto* language = dialog.findChild<QComboBox*>(QStringLiteral("siteLanguage"));
+  language->setCurrentIndex(language->findData(QStringLiteral("es")));
+  dialog.findChild<QLineEdit*>(QStringLiteral("tourUrl"))->setText(QStringLiteral(" https://youtu.be/abc "));
+  dialog.findChild<QLineEdit*>(QStringLiteral("geo"))->setText(QStringLiteral("39.78, -89.65"));
+  const auto settings = dialog.Settings(state.Extensions);
+  EXPECT_EQ(settings[at(Extension::OpenHouse)], "2026-12-20T11:00/14:00; 2027-01-02T09:30/11:00");
+  EXPECT_EQ(settings[at(Extension::SiteLanguage)], "es");
+  EXPECT_EQ(settings[at(Extension::TourUrl)], "https://youtu.be/abc");
+  EXPECT_EQ(settings[at(Extension::Geo)], "39.78,-89.65");
+  // English and no dates leave nothing behind.
+  language->setCurrentIndex(0);
+  for (int i = 1; i <= 4; ++i) dialog.findChild<QCheckBox*>(QStringLiteral("openHouse%1").arg(i))->setChecked(false);
+  const auto cleared = dialog.Settings(state.Extensions);
+  EXPECT_EQ(cleared[at(Extension::SiteLanguage)], "");
+  EXPECT_EQ(cleared[at(Extension::OpenHouse)], "");
+  // An end before the start and a plain http tour are refused, the dialog stays open.
+  dialog.findChild<QCheckBox*>(QStringLiteral("openHouse3"))->setChecked(true);
+  dialog.findChild<QTimeEdit*>(QStringLiteral("openHouseEnd3"))->setTime(QTime(8, 0));
+  bool warned = false;
+  WhenReady([&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return false;
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("An open house cannot be used"))) << box->text().toStdString();
+    box->accept();
+    warned = true;
+    return true;
+  });
+  dialog.show();
+  dialog.accept();
+  EXPECT_TRUE(warned);
+  EXPECT_EQ(dialog.result(), 0);
 }
 
 // The address box keeps what the address parser takes, as the command line's --site-address does,

@@ -413,6 +413,27 @@ TEST_F(ImageSlotDialogTest, PictureNameWindows1252CannotHoldIsRefusedNotChanged)
   EXPECT_EQ(p.listing[RE_OBJECT_DOP1], folder + "A.JPG");
 }
 
+// The picture folder is the file system's, in any letters: its pictures are listed and shown, but
+// a project cannot store a path through a folder named outside Windows-1252, so Ok refuses it.
+TEST_F(ImageSlotDialogTest, PictureInAFolderAProjectCannotNameIsShownButRefused) {
+  const std::string far = dir / "東京";
+  std::filesystem::create_directories(far);
+  WriteBytes(far + "/c.jpg", testing::Encoded(testing::TwoHalves(40, 20, Qt::red, Qt::blue), "JPG"));
+  p.state.PictureFolder = far + "/";
+  p.listing[RE_OBJECT_DOP1] = "/before.jpg";
+  auto dialog = Open(4);
+  ASSERT_TRUE(Pick(*dialog, "c.jpg"));
+  EXPECT_EQ(preview.width, 40);
+  EXPECT_EQ(dialog->PathLabel()->text(), QString::fromUtf8((far + "/c.jpg").c_str()));
+  dialog->OkButton()->click();
+  EXPECT_TRUE(dialog->isVisible());
+  ASSERT_EQ(platform.messages.size(), 1u);
+  EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
+  EXPECT_NE(platform.messages[0].text.find(folder + "?\?/c.jpg"), std::string::npos) << platform.messages[0].text;
+  EXPECT_EQ(p.listing[RE_OBJECT_DOP1], "/before.jpg");
+  dialog->close();
+}
+
 TEST_F(ImageSlotDialogTest, TitleIsShownAsGiven) {
   const std::string title =
       "Load K\xFC"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/temporary.h"
 #include "project/project_file.h"
 #include "site/site_record.h"
 #include "workspace.h"
@@ -23,7 +24,10 @@ namespace {
 // The path the user must find in an Error for a failed write: the project's temporary file
 // stands for the project itself.
 std::string ShownPathOf(const SiteCase& c, const std::string& failedPath) {
-  if (failedPath.rfind(c.project + ".~tmp", 0) == 0) return c.project;
+  const stdfs::path failed(failedPath), project(c.project);
+  if (failed.parent_path() == project.parent_path() &&
+      fs::IsTemporaryOf(failed.filename().string(), project.filename().string()))
+    return c.project;
   return failedPath;
 }
 

@@ -1,13 +1,11 @@
-// The programs' side of the media module: the same functions as the libraries they stand for, each
-// loading the module on its first call and handing the work to it.
+// The core's side of the media module (media_table.h): pictures::MakeWebPictures, flyer::MakeFlyer
+// and publish::MakeSftpDestination load the module on their first call and hand the work to it.
 #include <dlfcn.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "domicra_config.h"
-#include "media/media_functions.h"
-#include "platform/fs.h"
+#include "media/media_table.h"
 
 namespace domicra::media {
 
@@ -18,41 +16,35 @@ struct Loaded {
   std::string reason;  // why not, when functions is null
 };
 
-std::vector<std::filesystem::path> Candidates() {
-  std::vector<std::filesystem::path> out;
-  for (const auto& folder : fs::ProgramFolders(DOMICRA_MODULE_RELATIVE_FOLDER))
-    out.push_back(folder / kMediaModuleName);
-  std::filesystem::path installed = std::filesystem::path(DOMICRA_INSTALLED_MODULE_FOLDER) / kMediaModuleName;
-  if (out.empty() || out.back() != installed) out.push_back(installed);
-  return out;
+// The module lies beside libdomicra-core.so: in stage/ of a build, in lib/domicra/ when installed.
+std::filesystem::path ModulePath() {
+  Dl_info info{};
+  if (::dladdr(reinterpret_cast<const void*>(&ModulePath), &info) == 0 || !info.dli_fname) return kMediaModuleName;
+  return std::filesystem::path(info.dli_fname).parent_path() / kMediaModuleName;
 }
 
 Loaded Load() {
   Loaded loaded;
-  std::string looked;
-  for (const auto& path : Candidates()) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-      looked += (looked.empty() ? "" : ", ") + path.string();
-      continue;
-    }
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-      const char* error = ::dlerror();
-      loaded.reason = "the module " + path.string() + " cannot be loaded: " + (error ? error : "unknown error");
-      return loaded;
-    }
-    auto entry = reinterpret_cast<MediaEntry>(::dlsym(handle, kMediaEntryName));
-    const MediaFunctions* functions = entry ? entry() : nullptr;
-    if (!functions || functions->version != kMediaFunctionsVersion) {
-      ::dlclose(handle);
-      loaded.reason = "the module " + path.string() + " belongs to another version of the program";
-      return loaded;
-    }
-    loaded.functions = functions;
+  const std::filesystem::path path = ModulePath();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    loaded.reason = "the module " + path.string() + " is missing";
     return loaded;
   }
-  loaded.reason = std::string("the module ") + kMediaModuleName + " is missing (looked for " + looked + ")";
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* error = ::dlerror();
+    loaded.reason = "the module " + path.string() + " cannot be loaded: " + (error ? error : "unknown error");
+    return loaded;
+  }
+  auto entry = reinterpret_cast<MediaEntry>(::dlsym(handle, kMediaEntryName));
+  const MediaFunctions* functions = entry ? entry() : nullptr;
+  if (!functions || functions->layout != kMediaLayout) {
+    ::dlclose(handle);
+    loaded.reason = "the module " + path.string() + " belongs to another version of the program";
+    return loaded;
+  }
+  loaded.functions = functions;
   return loaded;
 }
 
@@ -100,37 +92,29 @@ class UnavailableDestination : public Destination {
   UnavailableDestination(std::string address, std::string reason)
       : address_(std::move(address)), reason_(std::move(reason)) {}
   std::string Describe() const override { return address_; }
-  bool Open(std::string* reason) override {
-    *reason = reason_;
-    return false;
-  }
+  bool Open(std::string* reason) override { return Fail(reason); }
   std::optional<Entry> Inspect(const std::string&, std::string* reason) override {
-    *reason = reason_;
+    Fail(reason);
     return std::nullopt;
   }
   ReadResult OpenRead(const std::string&, std::unique_ptr<FileReader>*, std::uint64_t*, std::string* reason) override {
-    *reason = reason_;
+    Fail(reason);
     return ReadResult::Failed;
   }
-  bool MakeFolders(const std::string&, std::string* reason) override {
-    *reason = reason_;
-    return false;
-  }
+  bool MakeFolders(const std::string&, std::string* reason) override { return Fail(reason); }
   std::unique_ptr<FileWriter> CreateExclusive(const std::string&, std::string* reason) override {
-    *reason = reason_;
+    Fail(reason);
     return nullptr;
   }
-  bool Rename(const std::string&, const std::string&, std::string* reason) override {
-    *reason = reason_;
-    return false;
-  }
-  bool Remove(const std::string&, std::string* reason) override {
-    *reason = reason_;
-    return false;
-  }
+  bool Rename(const std::string&, const std::string&, std::string* reason) override { return Fail(reason); }
+  bool Remove(const std::string&, std::string* reason) override { return Fail(reason); }
   std::optional<std::uint64_t> FreeBytes() override { return std::nullopt; }
 
  private:
+  bool Fail(std::string* reason) const {
+    if (reason) *reason = reason_;
+    return false;
+  }
   std::string address_;
   std::string reason_;
 };

@@ -1,0 +1,172 @@
+// Paths in any letters: a project, main page, flyer and folders named outside Windows-1252 (and
+// with bytes that are not UTF-8), run from a current folder so named, through whole command lines;
+// only what a project file stores (picture paths) and the settings file keep Windows-1252.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+#include "project/app_state.h"
+#include "project/settings.h"
+#include "support/picture_bytes.h"
+#include "support/temp_dir.h"
+
+namespace domicra::testing {
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+CliRun Cli(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  int status = cli::RunCli(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// Runs in a fresh folder, in its sub-folder `here` (made) as the current folder.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& here) : start_(std::filesystem::current_path()) {
+    std::filesystem::create_directories(dir_ / here);
+    std::filesystem::current_path(dir_ / here);
+  }
+  ~InFolder() { std::filesystem::current_path(start_); }
+  std::string Path(const std::string& name) const { return std::filesystem::current_path() / name; }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path start_;
+};
+
+struct NameCase {
+  const char* name;
+  std::string here;      // the current folder's name ("" for the temporary folder itself)
+  std::string project;   // the project file, relative
+  std::string folder;    // the folder the outputs go to, relative
+  std::string mainPage;  // the main page's name in it
+};
+
+const NameCase kNameCases[] = {
+    {"PolishProject", "", "Łódź.qvt", "site", "index.html"},
+    {"JapaneseFolder", "", "house.qvt", "東京", "index.html"},
+    {"PolishCurrentFolder", "łukasz", "house.qvt", "site", "index.html"},
+    {"BytesThatAreNotUtf8", "", "\xff.qvt", "\xfe\xfd", "index.html"},
+    {"AllAtOnce", "łukasz", "Łódź.qvt", "東京", "Łódź.html"},
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class FileNames : public ::testing::TestWithParam<NameCase> {};
+
+// Every command takes the paths as they are: set writes the project, show reads it, generate writes
+// the site, flyer the PDF, batch a site per project, export and import their files.
+TEST_P(FileNames, EveryCommandTakesThePaths) {
+  const NameCase& c = GetParam();
+  InFolder in(c.here);
+  std::filesystem::create_directories("pics");
+  for (const char* name : {"agent.jpg", "house.jpg", "map.png", "plan.png"})
+    WriteBytes(in.Path(std::string("pics/") + name), PictureBytes(name, name));
+
+  CliRun set = Cli({"set", c.project, "RE_COMPANY=Acme", "RE_AGENT_PHOTO=pics/agent.jpg",
+                 "RE_OBJECT_TITLEIMAGE=pics/house.jpg", "RE_OBJECT_AREA=pics/map.png", "RE_OBJECT_PLAN=pics/plan.png"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  ASSERT_TRUE(std::filesystem::is_regular_file(c.project));
+
+  CliRun show = Cli({"show", c.project});
+  EXPECT_EQ(show.status, 0) << show.err;
+  EXPECT_NE(show.out.find("\"RE_COMPANY\": \"Acme\""), std::string::npos) << show.out;
+
+  const std::string page = c.folder + "/" + c.mainPage;
+  CliRun generate = Cli({"generate", "--quiet", "--data-folder", DOMICRA_STAGE, c.project, page});
+  EXPECT_EQ(generate.status, 0) << generate.err;
+  EXPECT_TRUE(std::filesystem::is_regular_file(page));
+  EXPECT_EQ(ReadBytes(in.Path(c.folder + "/ImagexOut/title.jpg")), PictureBytes("house.jpg", "house.jpg"));
+  // The sub-pages lead back to the main page by its name in the page's code page, or escaped.
+  const std::string calculator = ReadBytes(in.Path(c.folder + "/_calculator.html"));
+  const std::string link = c.mainPage == "index.html" ? "index.html" : "%C5%81%C3%B3d%C5%BA.html";
+  EXPECT_NE(calculator.find("<A href=\"" + link + "\">Return to Home</A>"), std::string::npos);
+
+  const std::string pdf = c.folder + "/flyer.pdf";
+  CliRun flyer = Cli({"flyer", c.project, pdf});
+  EXPECT_EQ(flyer.status, 0) << flyer.err;
+  EXPECT_EQ(flyer.out, "Flyer written: " + pdf + "\n");
+  EXPECT_EQ(ReadBytes(in.Path(pdf)).rfind("%PDF", 0), 0u);
+
+  CliRun batch = Cli({"batch", "--quiet", "--jobs", "1", "--data-folder", DOMICRA_STAGE, "--out-dir", c.folder + "/all",
+                   c.project});
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  const std::string stem = c.project.substr(0, c.project.size() - 4);
+  EXPECT_TRUE(std::filesystem::is_regular_file(c.folder + "/all/" + stem + "/index.html"));
+
+  const std::string csv = c.folder + "/listings.csv";
+  CliRun exported = Cli({"export", "--format", "csv", "--output", csv, c.project});
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  CliRun imported = Cli({"import", "--quiet", "--out-dir", c.folder + "/imported", csv});
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, "");
+  EXPECT_FALSE(std::filesystem::is_empty(c.folder + "/imported"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileNames, ::testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A picture path goes into the project file, which holds Windows-1252 only: set refuses one it
+// cannot hold with the reason and what to do; one it holds (ü) names the real UTF-8 file.
+TEST(PicturePaths, OnlyThoseTheProjectHolds) {
+  InFolder in("");
+  CliRun refused = Cli({"set", "p.qvt", "RE_OBJECT_TITLEIMAGE=東京/house.jpg"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "domicra-site: the picture path of RE_OBJECT_TITLEIMAGE cannot be stored in a project file, which "
+            "holds only Windows-1252 (U+6771); rename the picture or its folder to letters Windows-1252 holds, or "
+            "copy it to such a place\nTry 'domicra-site --help' for more information.\n");
+  EXPECT_FALSE(std::filesystem::exists("p.qvt"));
+  CliRun notUtf8 = Cli({"set", "p.qvt", "RE_OBJECT_PLAN=\xff.jpg"});
+  EXPECT_EQ(notUtf8.status, 2);
+  EXPECT_NE(notUtf8.err.find("picture path of RE_OBJECT_PLAN cannot be stored"), std::string::npos);
+
+  std::filesystem::create_directories("Küche");
+  WriteBytes(in.Path("Küche/Tür.jpg"), PictureBytes("t.jpg", "t"));
+  WriteBytes(in.Path("Küche/agent.jpg"), PictureBytes("a.jpg", "a"));
+  ASSERT_EQ(Cli({"set", "p.qvt", "RE_OBJECT_TITLEIMAGE=Küche/Tür.jpg", "RE_AGENT_PHOTO=Küche/agent.jpg"}).status, 0);
+  EXPECT_NE(ReadBytes(in.Path("p.qvt")).find(" = K\xfc" "che/T\xfcr.jpg\r\n"), std::string::npos);
+  CliRun flyer = Cli({"flyer", "p.qvt", "f.pdf"});
+  EXPECT_EQ(flyer.status, 0) << flyer.err;
+  EXPECT_EQ(flyer.err.find("missing"), std::string::npos) << flyer.err;
+  CliRun generate = Cli({"generate", "--data-folder", DOMICRA_STAGE, "p.qvt", "s/index.html"});
+  EXPECT_EQ(ReadBytes(in.Path("s/ImagexOut/title.jpg")), PictureBytes("t.jpg", "t")) << generate.err;
+}
+
+// The settings file keeps Windows-1252 texts: a folder it can hold is remembered (and read back as
+// the file system's bytes), one it cannot is not, and its field keeps what it had.
+TEST(SettingsFolders, RememberedOnlyWhenTheFileHoldsThem) {
+  InFolder in("łukasz");
+  AppState state;
+  state.StartupFolder = std::filesystem::current_path().string();
+  ReadSettings(state);  // no file: every folder is the current one
+  EXPECT_EQ(state.PictureFolder, state.StartupFolder + "/");
+  state.ProgramFolder = state.StartupFolder;
+  state.PictureFolder = "/srv/Küche/";
+  state.SaveFolder = "/srv/東京/";
+  state.OpenFolder = "/srv/plain/";
+  ASSERT_TRUE(WriteSettings(state));
+  const std::string bytes = ReadBytes(in.Path(kSettingsFileName));
+  EXPECT_EQ(bytes.substr(kSettingsFolderOffset[1], 11), "/srv/K\xfc" "che/");
+  EXPECT_EQ(bytes.substr(kSettingsFolderOffset[3], 11), "/srv/plain/");
+  EXPECT_EQ(bytes.find("東京"), std::string::npos);
+  AppState again;
+  again.StartupFolder = state.StartupFolder;
+  ReadSettings(again);
+  EXPECT_EQ(again.PictureFolder, "/srv/Küche/");
+  EXPECT_EQ(again.OpenFolder, "/srv/plain/");
+  // Not remembered: the field is as it was (blank before, so the current folder).
+  EXPECT_EQ(again.SaveFolder, state.StartupFolder + "/");
+}
+
+}  // namespace
+}  // namespace domicra::testing

@@ -1,0 +1,185 @@
+// The window's languages: DOMICRA_LANG or the locale picks German or Spanish, whose .qm files the
+// build makes with lrelease; English is the texts as written, without any translation.
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
+#include <filesystem>
+
+#include "app/main_window_tables.h"
+#include "app/site_style_dialog.h"
+#include "app/translations.h"
+#include "platform/qt/qt_platform.h"
+#include "support/app_fixture.h"
+
+namespace domicra::testing {
+namespace {
+
+using namespace window_tables;
+
+const QStringList kStageTranslations = {QStringLiteral(DOMICRA_STAGE "/translations")};
+
+// Takes out the translators InstallTranslations put into the application.
+void RemoveTranslations() {
+  for (QTranslator* t : qApp->findChildren<QTranslator*>()) {
+    QCoreApplication::removeTranslator(t);
+    delete t;
+  }
+}
+
+// The texts a user reads on the window's menus, in order.
+std::vector<std::string> MenuTexts(MainWindow& window) {
+  std::vector<std::string> texts;
+  for (QAction* top : window.menuBar()->actions()) {
+    texts.push_back(top->text().toStdString());
+    for (QAction* a : top->menu()->actions())
+      if (!a->isSeparator()) texts.push_back(a->text().toStdString());
+  }
+  return texts;
+}
+
+TEST(Language, ByNameOrLocale) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"de", "de"}, {"de_DE.UTF-8", "de"}, {"de-AT", "de"},      {"ES", "es"}, {"es_MX", "es"},
+      {"en_GB", "en"}, {"fr_FR", "en"},     {"C", "en"},         {"POSIX", "en"}, {"", "en"},
+      {"dea", "en"}, {"d", "en"},
+  };
+  for (auto [name, language] : cases) EXPECT_EQ(LanguageOf(QString::fromLatin1(name)).toStdString(), language) << name;
+  qputenv("DOMICRA_LANG", "es_ES.UTF-8");
+  EXPECT_EQ(ChosenLanguage(), QStringLiteral("es"));
+  qunsetenv("DOMICRA_LANG");
+  // Without DOMICRA_LANG the system's locale decides; the tests run in the C locale.
+  if (QLocale::system().name() == QLatin1String("C")) {
+    EXPECT_EQ(ChosenLanguage(), QStringLiteral("en"));
+  }
+}
+
+TEST(Language, TheBuildMadeTheTranslations) {
+  for (const char* lang : {"de", "es"}) {
+    const std::string qm = std::string(DOMICRA_STAGE) + "/translations/domicra_" + lang + ".qm";
+    ASSERT_TRUE(std::filesystem::is_regular_file(qm)) << qm;
+    QTranslator t;
+    EXPECT_TRUE(t.load(QString::fromStdString(qm))) << qm;
+    EXPECT_FALSE(t.isEmpty());
+  }
+}
+
+class Languages : public AppTest {
+ protected:
+  void TearDown() override {
+    RemoveTranslations();
+    AppTest::TearDown();
+  }
+  // The window built again after the translations are in place, as the program builds it.
+  void Rebuild() {
+    shell.program.form = nullptr;
+    window = std::make_unique<MainWindow>(shell);
+    shell.mainWindow = window.get();
+    shell.program.form = window.get();
+    window->show();
+  }
+};
+
+TEST_F(Languages, GermanWindowDialogsAndQtButtons) {
+  qputenv("DOMICRA_LANG", "de");
+  EXPECT_EQ(InstallTranslations(*qApp, ChosenLanguage(), kStageTranslations), QStringLiteral("de"));
+  qunsetenv("DOMICRA_LANG");
+  Rebuild();
+  const std::vector<std::string> menus = MenuTexts(*window);
+  EXPECT_EQ(menus.front(), "Datei");
+  EXPECT_NE(std::find(menus.begin(), menus.end(), "Angebot &importieren \u2026"), menus.end());
+  EXPECT_NE(std::find(menus.begin(), menus.end(), "Stil und &Adresse der Website \u2026"), menus.end());
+
+  SiteStyleDialog dialog(program().state, window.get());
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Stil und Adresse der Website"));
+  // Qt's own buttons follow the language.
+  QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Ja"));
+  EXPECT_EQ(box.button(QMessageBox::No)->text().remove(QLatin1Char('&')), QStringLiteral("Nein"));
+}
+
+TEST_F(Languages, SpanishMenus) {
+  EXPECT_EQ(InstallTranslations(*qApp, QStringLiteral("es"), kStageTranslations), QStringLiteral("es"));
+  Rebuild();
+  EXPECT_EQ(MenuTexts(*window).front(), "Archivo");
+  SiteStyleDialog dialog(program().state, window.get());
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Estilo y direcci\u00f3n del sitio"));
+}
+
+// A message box of the desktop platform: its known lines, its title and its buttons translated,
+// a line naming a file as it is; in English the texts as the command wrote them.
+TEST_F(Languages, MessagesInEachLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* text;
+    const char* buttons;
+  };
+  const Case cases[] = {
+      {"de", "Fehler", "Die Angebote k\u00f6nnen nicht gelesen werden:\n/tmp/Listen/mls.json\nnot a regular file",
+       "OK|Abbrechen"},
+      {"es", "Error", "No se pueden leer los inmuebles:\n/tmp/Listen/mls.json\nnot a regular file", "Aceptar|Cancelar"},
+      {"en", "Error", "The listings cannot be read:\n/tmp/Listen/mls.json\nnot a regular file", "OK|Cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    RemoveTranslations();
+    InstallTranslations(*qApp, QString::fromLatin1(c.language), kStageTranslations);
+    QtPlatform platform;
+    QString text, title, buttons;
+    WhenReady([&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return false;
+      text = box->text();
+      title = box->windowTitle();
+      buttons = box->button(QMessageBox::Ok)->text().remove(QLatin1Char('&')) + QLatin1Char('|') +
+                box->button(QMessageBox::Cancel)->text().remove(QLatin1Char('&'));
+      box->button(QMessageBox::Cancel)->click();
+      return true;
+    });
+    EXPECT_EQ(platform.ShowMessage("The listings cannot be read:\r\n/tmp/Listen/mls.json\r\nnot a regular file", "Error",
+                                   MessageIcon::Error, MessageButtons::OkCancel),
+              MessageAnswer::Cancel);
+    EXPECT_EQ(title, QString::fromUtf8(c.title));
+    EXPECT_EQ(text, QString::fromUtf8(c.text));
+    EXPECT_EQ(buttons, QString::fromUtf8(c.buttons));
+  }
+}
+
+// English: nothing is installed, and every menu text is the table's, byte for byte.
+TEST_F(Languages, EnglishIsTheTextsAsWritten) {
+  EXPECT_EQ(InstallTranslations(*qApp, QStringLiteral("en"), kStageTranslations), QStringLiteral("en"));
+  EXPECT_TRUE(qApp->findChildren<QTranslator*>().isEmpty());
+  // A language whose files are missing is English too.
+  EXPECT_EQ(InstallTranslations(*qApp, QStringLiteral("de"), {QStringLiteral("/nonexistent")}), QStringLiteral("en"));
+  EXPECT_TRUE(qApp->findChildren<QTranslator*>().isEmpty());
+  Rebuild();
+  std::vector<std::string> expected;
+  auto add = [&expected](const auto& table) {
+    for (const MenuSpec& item : table)
+      if (item.id != ControlId::None) expected.push_back(item.text);
+  };
+  expected.push_back("File");
+  add(kFileMenu);
+  // Recent projects follows Import listing.
+  const auto import = std::find(expected.begin(), expected.end(), "&Import listing\u2026");
+  ASSERT_NE(import, expected.end());
+  expected.insert(import + 1, "&Recent projects");
+  expected.push_back("Edit");
+  add(kEditMenu);
+  expected.push_back("Html BgColor");
+  expected.push_back("&Site style and address\u2026");
+  expected.push_back("&Arrange pictures\u2026");
+  expected.push_back("&Undo\tCtrl+Z");
+  expected.push_back("Help");
+  add(kHelpMenu);
+  EXPECT_EQ(MenuTexts(*window), expected);
+  SiteStyleDialog dialog(program().state, window.get());
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Site style and address"));
+  QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes);
+  EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Yes"));
+}
+
+}  // namespace
+}  // namespace domicra::testing

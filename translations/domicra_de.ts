@@ -1,0 +1,481 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>QProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::MainWindow</name>
+    <message>
+        <source>The file holds %1 listings. Choose the one to open:</source>
+        <translation>Die Datei enthält %1 Angebote. Wählen Sie das zu öffnende:</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::Menu</name>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Html BgColor</source>
+        <translation>HTML-Hintergrundfarbe</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Import listing</source>
+        <translation>Angebot importieren</translation>
+    </message>
+    <message>
+        <source>&amp;New Project	Ctrl+N</source>
+        <translation>&amp;Neues Projekt	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Open Project	Ctrl+O</source>
+        <translation>Projekt öffnen	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>&amp;Create Html Web Page	F9</source>
+        <translation>HTML-&amp;Webseite erstellen	F9</translation>
+    </message>
+    <message>
+        <source>&amp;Save Project	Ctrl+S</source>
+        <translation>Projekt &amp;speichern	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save Project As</source>
+        <translation>Projekt speichern unter</translation>
+    </message>
+    <message>
+        <source>Exit	Alt+F4</source>
+        <translation>Beenden	Alt+F4</translation>
+    </message>
+    <message>
+        <source>Reset Domicra fields	Ctrl+R</source>
+        <translation>Domicra-Felder leeren	Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Reset names of Domicra fields</source>
+        <translation>Namen der Domicra-Felder zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Light Silver</source>
+        <translation>Hellsilber</translation>
+    </message>
+    <message>
+        <source>Light Orange</source>
+        <translation>Hellorange</translation>
+    </message>
+    <message>
+        <source>Light Green</source>
+        <translation>Hellgrün</translation>
+    </message>
+    <message>
+        <source>Light Blue</source>
+        <translation>Hellblau</translation>
+    </message>
+    <message>
+        <source>Light Gray</source>
+        <translation>Hellgrau</translation>
+    </message>
+    <message>
+        <source>Help	F1</source>
+        <translation>Hilfe	F1</translation>
+    </message>
+    <message>
+        <source>Quorvella on the Net</source>
+        <translation>Quorvella im Netz</translation>
+    </message>
+    <message>
+        <source>About QV_Domicra</source>
+        <translation>Über QV_Domicra</translation>
+    </message>
+    <message>
+        <source>&amp;Site style and address…</source>
+        <translation>Stil und &amp;Adresse der Website …</translation>
+    </message>
+    <message>
+        <source>picture change</source>
+        <translation>Bildänderung</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Reset Domicra fields</source>
+        <translation>Domicra-Felder leeren</translation>
+    </message>
+    <message>
+        <source>&amp;Recent projects</source>
+        <translation>&amp;Zuletzt geöffnete Projekte</translation>
+    </message>
+    <message>
+        <source>&amp;Arrange pictures…</source>
+        <translation>Bilder &amp;anordnen …</translation>
+    </message>
+    <message>
+        <source>Arrange pictures</source>
+        <translation>Bilder anordnen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo	Ctrl+Z</source>
+        <translation>&amp;Rückgängig	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1	Ctrl+Z</source>
+        <translation>&amp;Rückgängig: %1	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>&amp;Import listing…</source>
+        <translation>Angebot &amp;importieren …</translation>
+    </message>
+    <message>
+        <source>&amp;Publish web site…	Ctrl+Shift+P</source>
+        <translation>Website &amp;veröffentlichen …	Ctrl+Shift+P</translation>
+    </message>
+    <message>
+        <source>Create &amp;flyer (PDF)…	Ctrl+Shift+F</source>
+        <translation>&amp;Exposé erstellen (PDF) …	Ctrl+Shift+F</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::Messages</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Exit Domicra IDE</source>
+        <translation>Domicra beenden</translation>
+    </message>
+    <message>
+        <source>Create flyer</source>
+        <translation>Exposé erstellen</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Sind Sie sicher?</translation>
+    </message>
+    <message>
+        <source>Do you will save current changes ?</source>
+        <translation>Möchten Sie die aktuellen Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>Save current changes?</source>
+        <translation>Aktuelle Änderungen speichern?</translation>
+    </message>
+    <message>
+        <source>The project cannot be opened:</source>
+        <translation>Das Projekt kann nicht geöffnet werden:</translation>
+    </message>
+    <message>
+        <source>The main page cannot be written to</source>
+        <translation>Die Hauptseite kann nicht geschrieben werden nach</translation>
+    </message>
+    <message>
+        <source>The listings cannot be read:</source>
+        <translation>Die Angebote können nicht gelesen werden:</translation>
+    </message>
+    <message>
+        <source>The listing cannot be opened: these values cannot be held by a project.</source>
+        <translation>Das Angebot kann nicht geöffnet werden: Ein Projekt kann diese Werte nicht speichern.</translation>
+    </message>
+    <message>
+        <source>Some pictures of the listing could not be fetched and are left out.</source>
+        <translation>Einige Bilder des Angebots konnten nicht geladen werden und fehlen.</translation>
+    </message>
+    <message>
+        <source>The flyer was made without these pictures:</source>
+        <translation>Das Exposé wurde ohne diese Bilder erstellt:</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::Progress</name>
+    <message>
+        <source>Modern web site</source>
+        <translation>Moderne Website</translation>
+    </message>
+    <message>
+        <source>Making the web pictures…</source>
+        <translation>Die Webbilder werden erstellt …</translation>
+    </message>
+    <message>
+        <source>Making the flyer…</source>
+        <translation>Das Exposé wird erstellt …</translation>
+    </message>
+    <message>
+        <source>Downloading the pictures…</source>
+        <translation>Die Bilder werden heruntergeladen …</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::PublishDialog</name>
+    <message>
+        <source>Publish web site</source>
+        <translation>Website veröffentlichen</translation>
+    </message>
+    <message>
+        <source>sftp://host.example/var/www/house  or a folder</source>
+        <translation>sftp://host.example/var/www/haus  oder ein Ordner</translation>
+    </message>
+    <message>
+        <source>none: the ssh agent and the keys in ~/.ssh</source>
+        <translation>keine: der SSH-Agent und die Schlüssel in ~/.ssh</translation>
+    </message>
+    <message>
+        <source>only when the server asks; never stored</source>
+        <translation>nur wenn der Server fragt; nie gespeichert</translation>
+    </message>
+    <message>
+        <source>Only the files that changed since the last publish travel.</source>
+        <translation>Nur die seit der letzten Veröffentlichung geänderten Dateien werden übertragen.</translation>
+    </message>
+    <message>
+        <source>Lists what a publish would upload and remove, and changes nothing</source>
+        <translation>Zeigt, was eine Veröffentlichung hochladen und entfernen würde, und ändert nichts</translation>
+    </message>
+    <message>
+        <source>Site folder</source>
+        <translation>Website-Ordner</translation>
+    </message>
+    <message>
+        <source>Private key</source>
+        <translation>Privater Schlüssel</translation>
+    </message>
+    <message>
+        <source>Unknown server</source>
+        <translation>Unbekannter Server</translation>
+    </message>
+    <message>
+        <source>The server %1 is not known yet. Its key has the fingerprint
+
+%2
+
+Check it with your web host. Trust this server and remember its key?</source>
+        <translation>Der Server %1 ist noch nicht bekannt. Sein Schlüssel hat den Fingerabdruck
+
+%2
+
+Prüfen Sie ihn bei Ihrem Webhoster. Diesem Server vertrauen und seinen Schlüssel merken?</translation>
+    </message>
+    <message>
+        <source>Files of someone else</source>
+        <translation>Fremde Dateien</translation>
+    </message>
+    <message>
+        <source>The destination has %1 with the names of site files that no publish put there. Replace them with the site&apos;s files?</source>
+        <translation>Das Ziel enthält %1 mit den Namen von Website-Dateien, die keine Veröffentlichung dort abgelegt hat. Durch die Dateien der Website ersetzen?</translation>
+    </message>
+    <message>
+        <source>a file</source>
+        <translation>eine Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>This publish removes %1 files from the destination:
+
+%2
+Publish and remove them?</source>
+        <translation>Diese Veröffentlichung entfernt %1 Dateien vom Ziel:
+
+%2
+Veröffentlichen und sie entfernen?</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen …</translation>
+    </message>
+    <message>
+        <source>To remove:
+</source>
+        <translation>Zu entfernen:
+</translation>
+    </message>
+    <message>
+        <source>Name the site folder (F9 writes one) and the destination.</source>
+        <translation>Geben Sie den Website-Ordner (F9 erstellt einen) und das Ziel an.</translation>
+    </message>
+    <message>
+        <source>The destination %1 cannot be used: %2.</source>
+        <translation>Das Ziel %1 kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>The destination holds a character that the project file cannot hold.</source>
+        <translation>Das Ziel enthält ein Zeichen, das die Projektdatei nicht speichern kann.</translation>
+    </message>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbindung wird aufgebaut …</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files, %3 of %4 MB  %5</source>
+        <translation>%1 von %2 Dateien, %3 von %4 MB  %5</translation>
+    </message>
+    <message>
+        <source>Check: %1 to upload (%2 MB), %3 to remove, %4 unchanged. Nothing was changed.</source>
+        <translation>Prüfung: %1 hochzuladen (%2 MB), %3 zu entfernen, %4 unverändert. Nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>To upload:
+</source>
+        <translation>Hochzuladen:
+</translation>
+    </message>
+    <message>
+        <source>To replace, though no publish put them there (Publish asks first):
+</source>
+        <translation>Zu ersetzen, obwohl keine Veröffentlichung sie dort abgelegt hat (Veröffentlichen fragt zuerst):
+</translation>
+    </message>
+    <message>
+        <source>Not published: </source>
+        <translation>Nicht veröffentlicht: </translation>
+    </message>
+    <message>
+        <source>Published: %1 uploaded (%2 MB), %3 removed, %4 unchanged.</source>
+        <translation>Veröffentlicht: %1 hochgeladen (%2 MB), %3 entfernt, %4 unverändert.</translation>
+    </message>
+    <message>
+        <source> %1 kept: changed at the destination since published.</source>
+        <translation> %1 behalten: seit der Veröffentlichung am Ziel geändert.</translation>
+    </message>
+    <message>
+        <source>Not published: the removals were not confirmed; nothing was changed.</source>
+        <translation>Nicht veröffentlicht: Das Entfernen wurde nicht bestätigt; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Cancelled after %1 files; the next Publish finishes the job.</source>
+        <translation>Nach %1 Dateien abgebrochen; die nächste Veröffentlichung schließt die Arbeit ab.</translation>
+    </message>
+    <message>
+        <source>Cannot be published: %1</source>
+        <translation>Kann nicht veröffentlicht werden: %1</translation>
+    </message>
+    <message>
+        <source>Not published: %1</source>
+        <translation>Nicht veröffentlicht: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Publish</source>
+        <translation>&amp;Veröffentlichen</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>Sch&amp;ließen</translation>
+    </message>
+    <message>
+        <source>&amp;Check</source>
+        <translation>&amp;Prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Site folder:</source>
+        <translation>Website-&amp;Ordner:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen …</translation>
+    </message>
+    <message>
+        <source>&amp;Destination:</source>
+        <translation>&amp;Ziel:</translation>
+    </message>
+    <message>
+        <source>&amp;User:</source>
+        <translation>&amp;Benutzer:</translation>
+    </message>
+    <message>
+        <source>&amp;Key file:</source>
+        <translation>&amp;Schlüsseldatei:</translation>
+    </message>
+    <message>
+        <source>B&amp;rowse...</source>
+        <translation>D&amp;urchsuchen …</translation>
+    </message>
+    <message>
+        <source>Pass&amp;word:</source>
+        <translation>Pass&amp;wort:</translation>
+    </message>
+    <message>
+        <source>C&amp;ancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::SiteStyleDialog</name>
+    <message>
+        <source>Site style and address</source>
+        <translation>Stil und Adresse der Website</translation>
+    </message>
+    <message>
+        <source>Style of the web site</source>
+        <translation>Stil der Website</translation>
+    </message>
+    <message>
+        <source>&amp;Classic: the main page with its sub-pages, as always</source>
+        <translation>&amp;Klassisch: die Hauptseite mit ihren Unterseiten, wie immer</translation>
+    </message>
+    <message>
+        <source>&amp;Modern: one page for phones and desktops, light and shareable</source>
+        <translation>&amp;Modern: eine Seite für Handy und Computer, leicht und teilbar</translation>
+    </message>
+    <message>
+        <source>Site &amp;address:</source>
+        <translation>&amp;Adresse der Website:</translation>
+    </message>
+    <message>
+        <source>Where the site will be published. The modern page uses it for links that are shared and found by search engines; leave it empty when you do not know it yet.</source>
+        <translation>Wo die Website veröffentlicht wird. Die moderne Seite nutzt sie für Links, die geteilt und von Suchmaschinen gefunden werden; lassen Sie das Feld leer, solange Sie sie nicht kennen.</translation>
+    </message>
+    <message>
+        <source>From the system (%1)</source>
+        <translation>Vom System (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Currency of the price:</source>
+        <translation>&amp;Währung des Preises:</translation>
+    </message>
+    <message>
+        <source>&amp;Unbranded: leave out the agent&apos;s details</source>
+        <translation>&amp;Neutral: ohne die Angaben des Maklers</translation>
+    </message>
+    <message>
+        <source>The site address must begin with https:// or http:// and hold no spaces.
+
+%1: %2.</source>
+        <translation>Die Adresse der Website muss mit https:// oder http:// beginnen und darf keine Leerzeichen enthalten.
+
+%1: %2.</translation>
+    </message>
+</context>
+</TS>
