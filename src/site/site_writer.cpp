@@ -45,7 +45,18 @@ void FixedImageLinks::Offer(const std::string& name, Shared shared, bool replace
 
 void SiteWriter::LinkOrCopy(FixedImageLinks* links, const std::string& name, const std::string& source,
                             fs::SourceFile& file, const std::string& target) {
-  if (!links) return Copy(source, file, target);
+  std::size_t before;
+  if (!links) {
+    // Recorded as a linked one is, without a source stamp: a site is the same either way.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      before = staged_.size();
+    }
+    Copy(source, file, target);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (staged_.size() > before) staged_.back().source.clear();
+    return;
+  }
   bool replace = false;
   if (std::optional<FixedImageLinks::Shared> shared = links->Find(name)) {
     std::string temp, reason;
@@ -65,7 +76,6 @@ void SiteWriter::LinkOrCopy(FixedImageLinks* links, const std::string& name, con
     // Changed since, or it takes no more links: a copy of this run stands in for it from now on.
     replace = true;
   }
-  std::size_t before;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     before = staged_.size();
