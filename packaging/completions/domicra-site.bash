@@ -86,10 +86,12 @@ _domicra_site()
         local options
         case $command in
             show) options='--format' ;;
-            set) options='--output --currency' ;;
-            generate) options='--data-folder --open --style --site-address --unbranded --currency' ;;
+            set) options='--output --currency --open-house --tour-url --geo --language' ;;
+            generate) options='--data-folder --open --style --site-address --unbranded --currency --open-house
+                --tour-url --geo --language --with-flyer' ;;
             batch) options='--data-folder --jobs --from --shard --pictures-dir --copy-fixed-images --style
-                --site-address --unbranded --currency --out-dir' ;;
+                --site-address --unbranded --currency --out-dir --open-house --tour-url --geo --language
+                --with-flyer' ;;
             import) options='--format --out-dir --pictures-dir' ;;
             export) options='--format --output' ;;
             flyer) options='--paper --site-address --unbranded' ;;

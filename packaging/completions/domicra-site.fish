@@ -52,3 +52,8 @@ complete -c domicra-site -n "__fish_seen_subcommand_from publish" -l dry-run -d 
 complete -c domicra-site -n "__fish_seen_subcommand_from publish" -l json -d 'Print a summary as JSON'
 complete -c domicra-site -n "__fish_seen_subcommand_from publish" -l timeout -x -d 'Seconds to wait for the server'
 complete -c domicra-site -n "__fish_seen_subcommand_from publish" -l replace-foreign -d 'Replace files no publish put there'
+complete -c domicra-site -n "__fish_seen_subcommand_from set generate batch" -l open-house -x -d 'Open houses of the modern page'
+complete -c domicra-site -n "__fish_seen_subcommand_from set generate batch" -l tour-url -x -d 'Tour or video address'
+complete -c domicra-site -n "__fish_seen_subcommand_from set generate batch" -l geo -x -d 'Map point as LAT,LON'
+complete -c domicra-site -n "__fish_seen_subcommand_from set generate batch" -l language -x -a 'en de es fr' -d 'Language of the modern page'
+complete -c domicra-site -n "__fish_seen_subcommand_from generate batch" -l with-flyer -d 'Also write flyer.pdf beside the modern page'

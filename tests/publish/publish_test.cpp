@@ -978,7 +978,7 @@ TEST_F(SftpTest, CommandLine) {
   EXPECT_EQ(summary["uploaded"].size(), Tree(site_).size());
   EXPECT_EQ(Tree(remote_.folder), Tree(site_));
 
-  EXPECT_NE(RunProcess({kCli, "--help"}).out.find("publish [OPTIONS] SITE_FOLDER DESTINATION"), std::string::npos);
+  EXPECT_NE(RunProcess({kCli, "publish", "--help"}).out.find("publish [OPTIONS] SITE_FOLDER DESTINATION"), std::string::npos);
   const std::vector<std::vector<std::string>> usage = {
       {kCli, "publish", site_},
       {kCli, "publish", site_, address, "--password", "x"},
