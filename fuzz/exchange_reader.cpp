@@ -11,7 +11,7 @@
 #include "exchange/import.h"
 #include "exchange/mapping.h"
 #include "exchange/reso_json.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 
 using namespace domicra;
 using namespace domicra::exchange;

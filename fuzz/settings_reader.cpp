@@ -7,10 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace domicra;
-  AppState state;
-  state.StartupFolder = "/start";
+  Session state;
+  state.startupFolder = "/start";
   ReadSettingsFrom(std::string_view(reinterpret_cast<const char*>(data), size), true, state);
-  for (const std::string* f : {&state.ProgramFolder, &state.PictureFolder, &state.SaveFolder, &state.OpenFolder}) {
+  for (const std::string* f : {&state.programFolder, &state.pictureFolder, &state.saveFolder, &state.openFolder}) {
     if (f->empty() || f->find('\0') != std::string::npos || f->size() > 260) __builtin_trap();
     if ((*f)[0] == ' ' || f->back() == ' ') __builtin_trap();
   }

@@ -18,6 +18,7 @@
 
 #include "commands/site_commands.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "site/generate_site.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
@@ -90,10 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform.currentFolder = g_root;
   Program p;
   p.platform = &platform;
-  p.state.StartupFolder = g_root;
-  p.state.ProgramFolder = DOMICRA_DATA_DIR;
-  p.state.ProjectPath = out + "/project.qvt";
-  p.state.HtmlColorIndex = in.ConsumeIntegralInRange<int>(-2, 8);
+  p.session.startupFolder = g_root;
+  p.session.programFolder = DOMICRA_DATA_DIR;
+  p.session.projectPath = out + "/project.qvt";
+  const int colour = in.ConsumeIntegralInRange<int>(-2, 8);
 
   std::string pageName = in.ConsumeRandomLengthString(40);
   for (char& c : pageName)
@@ -104,10 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
-    Info(id).kind == FieldKind::Picture ? p.listing[id] = PicturePath(in)
-                                        : p.listing[id] = in.ConsumeRandomLengthString(2000);
+    Info(id).kind == FieldKind::Picture ? p.document.listing[id] = PicturePath(in)
+                                        : p.document.listing[id] = in.ConsumeRandomLengthString(2000);
   }
-  for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
+  p.document.listing[RE_HTML_COLOR] = DecimalForm(colour);
 
   GenerateSite(p);
 
@@ -128,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (successes) {
     Check(platform.messages.back().title == kSuccessTitle);
     // A name that is a folder ("", ".", "..") stands for its index.html.
-    const std::string main = p.state.HtmlOutputPath;
+    const std::string main = p.session.htmlOutputPath;
     Check(main.rfind(out + "/", 0) == 0);
     for (const std::string& page : {main, out + "/_calculator.html", out + "/_realtor.html", out + "/_gallery.html"})
       Check(EndsWithLineEnd(page));

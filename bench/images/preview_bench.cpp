@@ -85,8 +85,8 @@ void BM_Preview(benchmark::State& state, const char* name) {
   BenchPlatform platform;
   Program p;
   p.platform = &platform;
-  p.state.PictureFolder = g_fixture->pictures;
-  p.state.CurrentImageSlot = 5;
+  p.session.pictureFolder = g_fixture->pictures;
+  p.session.currentImageSlot = 5;
   ImageSlotDialog dialog(p, nullptr, "Load Kitchen");
   dialog.show();
   QListWidget* list = dialog.PictureList();
@@ -137,7 +137,7 @@ void BM_BrowseTo5000(benchmark::State& state) {
   platform.folderChoice = g_fixture->many;
   Program p;
   p.platform = &platform;
-  p.state.PictureFolder = g_fixture->pictures;
+  p.session.pictureFolder = g_fixture->pictures;
   ImageSlotDialog dialog(p, nullptr, "Load Area Image");
   dialog.show();
   for (auto _ : state) dialog.BrowseButton()->click();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "site/generate_site.h"
 #include "site/pages.h"
 #include "site/site_rules.h"
@@ -34,18 +35,18 @@ struct Folder {
 // A listing with every field filled and the area and plan pictures present, so all six pages go out.
 Program MakeProgram(const Folder& f) {
   Program p;
-  for (int i = 0; i < kFieldCount; ++i) p.listing.values[i] = std::string("Value of field ") + kFields[i].key;
-  SetDefaultLabels(p.listing);
-  p.listing[RE_OBJECT_COMMENTS] = std::string(600, 'c');
-  p.listing[RE_AGENT_INFORMATION] = std::string(800, 'r');
+  for (int i = 0; i < kFieldCount; ++i) p.document.listing.values[i] = std::string("Value of field ") + kFields[i].key;
+  SetDefaultLabels(p.document.listing);
+  p.document.listing[RE_OBJECT_COMMENTS] = std::string(600, 'c');
+  p.document.listing[RE_AGENT_INFORMATION] = std::string(800, 'r');
   for (FieldId picture : kImageSlotFields) {
     std::string path = f.path + "/" + Info(picture).key + ".jpg";
     fs::WriteWholeFile(path, testing::PictureBytes(path, "jpeg"));
-    p.listing[picture] = path;
+    p.document.listing[picture] = path;
   }
-  p.state.HtmlColorIndex = 2;
-  p.state.HtmlOutputFolder = f.path + "/";
-  p.state.HtmlOutputPath = f.path + "/index.html";
+  p.document.listing[RE_HTML_COLOR] = "2";
+  p.session.htmlOutputFolder = f.path + "/";
+  p.session.htmlOutputPath = f.path + "/index.html";
   return p;
 }
 
@@ -83,13 +84,13 @@ void BM_WriteSitePages(benchmark::State& state) {
   std::int64_t bytes = 0;
   for (auto _ : state) {
     const std::string folder = folders.Next(state);
-    p.state.HtmlOutputFolder = folder;
-    p.state.HtmlOutputPath = folder + "index.html";
+    p.session.htmlOutputFolder = folder;
+    p.session.htmlOutputPath = folder + "index.html";
     site::SiteRunResult result;
     site::WriteSitePages(p, result);
     if (!result.failures.empty() || result.pagesWritten != 6) state.SkipWithError("pages not written");
   }
-  for (auto& e : std::filesystem::directory_iterator(p.state.HtmlOutputFolder))
+  for (auto& e : std::filesystem::directory_iterator(p.session.htmlOutputFolder))
     if (e.path().extension() == ".html") bytes += static_cast<std::int64_t>(e.file_size());
   state.SetBytesProcessed(bytes * state.iterations());
 }
@@ -130,17 +131,17 @@ void BM_PageTextOnly(benchmark::State& state) {
   Folder f;
   Program p = MakeProgram(f);
   site::PageValues values;
-  values.pageBgColor = site::PageBgColor(p.state.HtmlColorIndex);
+  values.pageBgColor = site::PageBgColor(PageColourIndex(p.document.listing));
   values.mainPageName = "index.html";
   std::string out;
   for (auto _ : state) {
     out.clear();
-    site::MainPageText(out, p.listing, values);
-    site::CalculatorPageText(out, p.listing, values);
-    site::RealtorPageText(out, p.listing, values);
-    site::GalleryPageText(out, p.listing, values);
-    site::AreaPageText(out, p.listing, values);
-    site::PlanPageText(out, p.listing, values);
+    site::MainPageText(out, p.document.listing, values);
+    site::CalculatorPageText(out, p.document.listing, values);
+    site::RealtorPageText(out, p.document.listing, values);
+    site::GalleryPageText(out, p.document.listing, values);
+    site::PicturePageText(out, p.document.listing, values, site::PicturePage::Area);
+    site::PicturePageText(out, p.document.listing, values, site::PicturePage::Plan);
     benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(out.size()) * state.iterations());

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 
@@ -17,7 +17,7 @@ struct AppShell {
   Program program;
   QPointer<QWidget> mainWindow;  // the start window while it is shown, then the main window
   QCursor handCursor;            // loaded when a window first needs it
-  // Opens the image slot dialog for program.state.CurrentImageSlot; empty while the program
+  // Opens the image slot dialog for program.session.currentImageSlot; empty while the program
   // has no picture dialog.
   std::function<void(Program&, QWidget*, const std::string&)> openImageSlot;
   // The program's own settings file (recent projects, the publish key file); empty: kept in

@@ -10,8 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "listing/text.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
+#include "project/form_sync.h"
 
 namespace domicra {
 
@@ -54,11 +55,11 @@ PictureArrangement PictureArrangement::FromWindow(Program& p) {
   PictureArrangement a;
   for (int row = 0; row < 6; ++row) {
     Entry& e = a.entries[static_cast<size_t>(row)];
-    e.path = p.form->BoxText(Info(PictureField(row)).control);
+    e.path = p.form->BoxText(BoxOf(PictureField(row)));
     if (row == 0) continue;
-    e.name = p.form->BoxText(Info(AdditionalName(row)).control);
+    e.name = p.form->BoxText(BoxOf(AdditionalName(row)));
     if (Trim(e.name) == Trim(DefaultName(row))) e.name.clear();
-    e.comment = p.state.ImageComment[static_cast<size_t>(row - 1)];
+    e.comment = p.document.listing[AdditionalComment(row)];
   }
   return a;
 }
@@ -66,10 +67,10 @@ PictureArrangement PictureArrangement::FromWindow(Program& p) {
 void PictureArrangement::Apply(Program& p) const {
   for (int row = 0; row < 6; ++row) {
     const Entry& e = entries[static_cast<size_t>(row)];
-    p.form->SetBoxText(Info(PictureField(row)).control, e.path);
+    p.form->SetBoxText(BoxOf(PictureField(row)), e.path);
     if (row == 0) continue;
-    p.form->SetBoxText(Info(AdditionalName(row)).control, e.name.empty() ? DefaultName(row) : e.name);
-    p.state.ImageComment[static_cast<size_t>(row - 1)] = e.comment;
+    p.form->SetBoxText(BoxOf(AdditionalName(row)), e.name.empty() ? DefaultName(row) : e.name);
+    p.document.listing[AdditionalComment(row)] = e.comment;
   }
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 class QLabel;
 class QListWidget;

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "commands/picture_slot_commands.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 
 namespace domicra {
@@ -89,8 +89,7 @@ bool DropPictureOnSlot(Program& p, int slot, const std::string& title, const QSt
     p.platform->ShowMessage(RefusedDropText(picture.path), title, MessageIcon::Error, MessageButtons::Ok);
     return false;
   }
-  const std::string comment =
-      SlotHasComment(slot) ? p.state.ImageComment[static_cast<std::size_t>(slot - 4)] : std::string();
+  const std::string comment = SlotHasComment(slot) ? p.document.listing[AdditionalComment(slot - 3)] : std::string();
   if (!ConfirmSlot(p, slot, title, picture, comment)) return false;
   ShowSlotInForm(p, slot);
   return true;

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 class QMimeData;
 class QWidget;

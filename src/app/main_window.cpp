@@ -37,12 +37,12 @@
 #include "commands/picture_slot_commands.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
-#include "listing/text.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/form_style.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/text_boxes.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 #include "site/generate_site.h"
@@ -309,8 +309,8 @@ void MainWindow::BuildAccelerators() {
     auto* shortcut = new QShortcut(a.key, this);
     shortcut->setContext(Qt::WindowShortcut);
     const ControlId id = a.command;
-    connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id, kFromAccelerator); });
-    connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, id] { RunCommand(id, kFromAccelerator); });
+    connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id); });
+    connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, id] { RunCommand(id); });
   }
 }
 
@@ -329,7 +329,7 @@ QAction* MainWindow::MenuItem(ControlId id) const {
   return it == items_.end() ? nullptr : it->second;
 }
 
-void MainWindow::RunCommand(ControlId id, int source) {
+void MainWindow::RunCommand(ControlId id) {
   if (IsColourItem(id)) {
     SetHtmlColor(p_, id);
     return;
@@ -345,10 +345,10 @@ void MainWindow::RunCommand(ControlId id, int source) {
       undo_->Record(QCoreApplication::translate("domicra::Menu", "New Project"), [&] { NewProject(p_); });
       break;
     case ControlId::OpenProject: {
-      const std::string pathBefore = p_.state.ProjectPath;
-      const std::optional<fs::FileStamp> stampBefore = p_.state.ProjectStamp;
+      const std::string pathBefore = p_.session.projectPath;
+      const std::optional<fs::FileStamp> stampBefore = p_.session.projectStamp;
       LoadProject(p_);
-      if (p_.state.ProjectPath != pathBefore || p_.state.ProjectStamp != stampBefore) OpenedAnotherProject();
+      if (p_.session.projectPath != pathBefore || p_.session.projectStamp != stampBefore) OpenedAnotherProject();
       break;
     }
     case ControlId::SaveProject:
@@ -396,9 +396,7 @@ void MainWindow::RunCommand(ControlId id, int source) {
     case ControlId::ResetFieldNames:
       undo_->Record(QCoreApplication::translate("domicra::Menu", "Reset names of Domicra fields"), [&] { ResetFieldNames(p_); });
       break;
-    case ControlId::Help:
-      if (source == kFromMenuOrButton || source == kFromAccelerator) OpenManual(p_);
-      break;
+    case ControlId::Help: OpenManual(p_); break;
     case ControlId::WebSite: OpenWebSite(p_); break;
     case ControlId::SiteStyle: EditSiteStyle(p_, this); break;
     case ControlId::About: ShowAboutBox(shell_); break;
@@ -408,7 +406,7 @@ void MainWindow::RunCommand(ControlId id, int source) {
 }
 
 void MainWindow::OpenSlot(int slot, const std::string& title) {
-  p_.state.CurrentImageSlot = slot;
+  p_.session.currentImageSlot = slot;
   if (shell_.openImageSlot) shell_.openImageSlot(p_, this, title);
 }
 
@@ -483,7 +481,7 @@ void MainWindow::SetMenuChecked(ControlId item, bool checked) {
 void MainWindow::SetCaption(const std::string& caption) {
   setWindowTitle(PathToQt(caption));
   // A project opened or saved in any way (a later start hands one over, too) joins the recent list.
-  if (recent_ && caption == p_.state.ProjectPath) NoteProject();
+  if (recent_ && caption == p_.session.projectPath) NoteProject();
 }
 
 std::string MainWindow::BoxName(ControlId control) {
@@ -555,7 +553,7 @@ void MainWindow::BuildAdditions() {
   std::map<QWidget*, int> slotControls;
   for (const SlotButton& b : kSlotButtons) {
     slotControls[Control(b.button)] = b.slot;
-    slotControls[Control(Info(kImageSlotFields[static_cast<size_t>(b.slot)]).control)] = b.slot;
+    slotControls[Control(BoxOf(kImageSlotFields[static_cast<size_t>(b.slot)]))] = b.slot;
   }
   drops_->Watch(this);
   for (auto& [id, w] : controls_) {
@@ -593,7 +591,7 @@ void MainWindow::OpenedAnotherProject() {
 }
 
 void MainWindow::NoteProject() {
-  const std::string& path = p_.state.ProjectPath;
+  const std::string& path = p_.session.projectPath;
   if (path.empty() || !QFileInfo(PathToQt(path)).isFile()) return;
   if (recovery_ && QFileInfo(PathToQt(path)) == QFileInfo(recovery_->CopyPath())) return;
   recent_->Add(path);

@@ -18,9 +18,6 @@ class RecentProjects;
 class Recovery;
 class UndoHistory;
 
-// How a command arrived: a menu item or button, or an accelerator key.
-enum CommandSource : int { kFromMenuOrButton = 0, kFromAccelerator = 1 };
-
 class MainWindow : public QMainWindow, public FormWindow {
   Q_OBJECT
  public:
@@ -33,7 +30,7 @@ class MainWindow : public QMainWindow, public FormWindow {
   QAction* MenuItem(ControlId id) const;
 
   // Runs the command of a menu item, toolbar button or accelerator.
-  void RunCommand(ControlId id, int source = kFromMenuOrButton);
+  void RunCommand(ControlId id);
 
   // The additions of the daily flow: recent projects, undo of the wide commands, the recovery
   // copy (null when the shell names no recovery folder).

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "listing/control_ids.h"
+#include "platform/control_ids.h"
 
 namespace domicra::window_tables {
 

@@ -16,10 +16,10 @@
 #include "app/resources.h"
 #include "app/translations.h"
 #include "domicra_config.h"
-#include "listing/text.h"
 #include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/text.h"
 #include "project/settings.h"
 
 namespace domicra {
@@ -35,11 +35,13 @@ QString InstanceLockPath() {
 
 void RunProgram(AppShell& shell) {
   Program& p = shell.program;
-  AppState& s = p.state;
-  s.StartupFolder = p.platform->CurrentFolder();
-  s.ManualFolder = StripTrailingSeparators(s.StartupFolder).substr(0, 255);
+  Session& s = p.session;
+  s.startupFolder = p.platform->CurrentFolder();
+  s.manualFolder = StripTrailingSeparators(s.startupFolder).substr(0, 255);
   ReadSettings(s);
-  SetDefaultLabels(p.listing);
+  Listing start;
+  SetDefaultLabels(start);
+  p.document.Reset(std::move(start));
   ShowStartWindow(shell);
   BuildMainWindow(shell);
   WriteSettings(s);

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "address/address.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 #include "publish/local_destination.h"
 #include "publish/printable.h"
@@ -117,11 +117,11 @@ PublishDialog::PublishDialog(Program& p, QWidget* parent) : QDialog(parent), p_(
   details_->setVisible(false);
 
   // The site of the last F9, and the destination remembered with the listing.
-  std::string folder = p_.state.HtmlOutputFolder;
+  std::string folder = p_.session.htmlOutputFolder;
   while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
   site_->setText(PathToQt(folder));
   // A remembered address the parser refuses is shown without any password it may hold.
-  const std::string remembered = Cp1252ToUtf8(p_.state.Extensions[static_cast<int>(Extension::PublishTo)]);
+  const std::string remembered = Cp1252ToUtf8(p_.document.listing[Extension::PublishTo]);
   std::string why;
   auto chosen = address::ParseDestination(remembered, &why);
   if (chosen && chosen->kind == address::Destination::Kind::Sftp) {
@@ -212,8 +212,8 @@ namespace {
 
 // The settings key of a listing: its project file's name, as hex (any byte is safe in a key).
 QString ListingKey(const Program& p) {
-  if (p.state.ProjectPath.empty()) return {};
-  return QStringLiteral("publish/") + QString::fromLatin1(QByteArray::fromStdString(p.state.ProjectPath).toHex());
+  if (p.session.projectPath.empty()) return {};
+  return QStringLiteral("publish/") + QString::fromLatin1(QByteArray::fromStdString(p.session.projectPath).toHex());
 }
 
 }  // namespace
@@ -346,7 +346,7 @@ void PublishDialog::StartRun(bool dryRun) {
   if (!remembered && chosen->kind == address::Destination::Kind::Sftp)
     remembered = UsedText(*chosen, address::TextFor::Ascii);
   // A folder the project file cannot hold is used all the same, only not remembered.
-  if (remembered) p_.state.Extensions[static_cast<int>(Extension::PublishTo)] = *remembered;
+  if (remembered) p_.document.listing[Extension::PublishTo] = *remembered;
   Remember();
 
   std::unique_ptr<publish::Destination> target;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "project/app_state.h"
+#include "project/program.h"
 #include "publish/runner.h"
 
 class QLabel;

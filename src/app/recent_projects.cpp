@@ -5,7 +5,7 @@
 #include <QSettings>
 
 #include "commands/project_commands.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "platform/fs.h"
 #include "platform/qt/qt_text.h"
 

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 
 #include "commands/project_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/qt/qt_text.h"
 #include "project/form_sync.h"
@@ -20,26 +19,16 @@ namespace {
 std::string Bytes(const QString& path) { return PathFromQt(QDir::toNativeSeparators(path)); }
 
 // The window's values as Save would write them.
-Listing Captured(Program& p) {
-  Listing captured = p.listing;
-  if (p.form) CaptureWindow(p, captured);
-  for (int n = 1; n <= 5; ++n) captured[AdditionalComment(n)] = p.state.ImageComment[static_cast<std::size_t>(n - 1)];
-  return captured;
+const Listing& Captured(Program& p) {
+  if (p.form) CaptureWindow(p);
+  return p.document.listing;
 }
 
 }  // namespace
 
 bool HasUnsavedChanges(Program& p) {
-  if (p.state.ListingUnsaved) return true;
-  Listing shown = Captured(p), kept = p.listing;
-  auto zeroWhenBlank = [](std::string& s) {
-    if (Trim(s).empty()) s = "0";
-  };
-  for (Listing* l : {&shown, &kept}) {
-    zeroWhenBlank((*l)[RE_VIRTUAL_TOUR]);
-    zeroWhenBlank((*l)[RE_HTML_COLOR]);
-  }
-  return !(shown == kept);
+  Captured(p);
+  return p.document.Changed();
 }
 
 Recovery::Recovery(Program& p, const QString& folder, std::chrono::milliseconds interval, QObject* parent)
@@ -67,13 +56,13 @@ bool Recovery::Update() {
   }
   // Never over the project itself, wherever the user keeps it.
   const QString copy = CopyPath();
-  if (!p_.state.ProjectPath.empty() &&
-      QFileInfo(PathToQt(p_.state.ProjectPath)).absoluteFilePath() == QFileInfo(copy).absoluteFilePath())
+  if (!p_.session.projectPath.empty() &&
+      QFileInfo(PathToQt(p_.session.projectPath)).absoluteFilePath() == QFileInfo(copy).absoluteFilePath())
     return false;
   if (Bytes(folder_).empty() || !fs::CreateFolders(Bytes(folder_))) return false;
   QFile::setPermissions(folder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const bool written = WriteProjectFile(Bytes(copy), Captured(p_), p_.platform->Today()) &&
-                       fs::SaveFileSafely(Bytes(NotePath()), p_.state.ProjectPath + "\n");
+                       fs::SaveFileSafely(Bytes(NotePath()), p_.session.projectPath + "\n");
   return written;
 }
 
@@ -101,14 +90,14 @@ bool Recovery::OfferRestore() {
 
 bool Recovery::Restore() {
   const std::string project = PendingProject();
-  const std::string openFolder = p_.state.OpenFolder;
+  const std::string openFolder = p_.session.openFolder;
   if (!OpenProjectFile(p_, Bytes(CopyPath()))) return false;
-  p_.state.OpenFolder = openFolder;
+  p_.session.openFolder = openFolder;
   // The restored values belong to their project but no file holds them: Save asks nothing and
   // writes the project, the change check asks before they are dropped.
-  p_.state.ProjectPath = project;
-  p_.state.ProjectStamp.reset();
-  p_.state.ListingUnsaved = true;
+  p_.session.projectPath = project;
+  p_.session.projectStamp.reset();
+  p_.document.unsaved = true;
   if (p_.form) p_.form->SetCaption(project.empty() ? kMainWindowTitle : project);
   return true;
 }

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 

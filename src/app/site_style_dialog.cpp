@@ -17,8 +17,8 @@
 #include <algorithm>
 
 #include "address/address.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
+#include "platform/text.h"
 #include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
@@ -27,13 +27,7 @@
 
 namespace domicra {
 
-namespace {
-
-const std::string& Setting(const AppState& s, Extension e) { return s.Extensions[static_cast<size_t>(e)]; }
-
-}  // namespace
-
-SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDialog(parent) {
+SiteStyleDialog::SiteStyleDialog(const Listing& listing, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("siteStyleDialog"));
   setWindowTitle(tr("Site style and address"));
   auto* layout = new QVBoxLayout(this);
@@ -46,11 +40,11 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   modern_->setObjectName(QStringLiteral("modernStyle"));
   styleLayout->addWidget(classic_);
   styleLayout->addWidget(modern_);
-  (site::ModernStyle(Setting(state, Extension::SiteStyle)) ? modern_ : classic_)->setChecked(true);
+  (ModernStyleChosen(listing) ? modern_ : classic_)->setChecked(true);
   layout->addWidget(styles);
 
   auto* form = new QFormLayout;
-  address_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(Setting(state, Extension::SiteAddress))), this);
+  address_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(listing[Extension::SiteAddress])), this);
   address_->setObjectName(QStringLiteral("siteAddress"));
   address_->setPlaceholderText(QStringLiteral("https://www.example.com/listings/maple-grove/"));
   address_->setMinimumWidth(360);
@@ -74,8 +68,7 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
     const QString text = QString::fromUtf8(code->data(), static_cast<qsizetype>(code->size()));
     currency_->addItem(text, text);
   }
-  const QString chosen = QString::fromStdString(
-      Cp1252ToUtf8(site::modern::CurrencyCode(Setting(state, Extension::Currency))));
+  const QString chosen = QString::fromStdString(Cp1252ToUtf8(site::modern::CurrencyCode(listing[Extension::Currency])));
   if (!chosen.isEmpty() && currency_->findData(chosen) < 0) currency_->addItem(chosen, chosen);
   currency_->setCurrentIndex(std::max(0, currency_->findData(chosen)));
   money->addRow(tr("&Currency of the price:"), currency_);
@@ -83,7 +76,7 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
 
   unbranded_ = new QCheckBox(tr("&Unbranded: leave out the agent's details"), this);
   unbranded_->setObjectName(QStringLiteral("unbranded"));
-  unbranded_->setChecked(Trim(Setting(state, Extension::Unbranded)) == "1");
+  unbranded_->setChecked(Unbranded(listing));
   layout->addWidget(unbranded_);
 
   // The modern page's extras; each is written to the project only when set.
@@ -95,13 +88,13 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   language_->addItem(QStringLiteral("Deutsch"), QStringLiteral("de"));
   language_->addItem(QStringLiteral("Espa\u00f1ol"), QStringLiteral("es"));
   language_->addItem(QStringLiteral("Fran\u00e7ais"), QStringLiteral("fr"));
-  if (auto lang = site::modern::ParseLanguage(Setting(state, Extension::SiteLanguage));
+  if (auto lang = site::modern::ParseLanguage(listing[Extension::SiteLanguage]);
       lang && *lang != site::modern::Language::En)
     language_->setCurrentIndex(language_->findData(QString::fromUtf8(site::modern::LanguageCode(*lang).data(), 2)));
   extrasLayout->addRow(QStringLiteral("Page &language:"), language_);
 
   auto* houses = new QGridLayout;
-  const auto known = site::modern::ParseOpenHouses(Setting(state, Extension::OpenHouse), nullptr)
+  const auto known = site::modern::ParseOpenHouses(listing[Extension::OpenHouse], nullptr)
                          .value_or(std::vector<site::modern::OpenHouse>{});
   for (int i = 0; i < 4; ++i) {
     OpenHouseRow& row = openHouses_[static_cast<size_t>(i)];
@@ -139,11 +132,11 @@ SiteStyleDialog::SiteStyleDialog(const AppState& state, QWidget* parent) : QDial
   }
   extrasLayout->addRow(houses);
 
-  tour_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(Setting(state, Extension::TourUrl))), extras);
+  tour_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(listing[Extension::TourUrl])), extras);
   tour_->setObjectName(QStringLiteral("tourUrl"));
   tour_->setPlaceholderText(QStringLiteral("https://my.matterport.com/show/... or https://youtu.be/..."));
   extrasLayout->addRow(QStringLiteral("&Tour or video:"), tour_);
-  geo_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(Setting(state, Extension::Geo))), extras);
+  geo_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(listing[Extension::Geo])), extras);
   geo_->setObjectName(QStringLiteral("geo"));
   geo_->setPlaceholderText(QStringLiteral("latitude,longitude, e.g. 39.7817,-89.6501 (empty: the address)"));
   extrasLayout->addRow(QStringLiteral("&Map point:"), geo_);
@@ -233,8 +226,9 @@ void SiteStyleDialog::accept() {
 }
 
 void EditSiteStyle(Program& p, QWidget* parent) {
-  SiteStyleDialog dialog(p.state, parent);
-  if (dialog.exec() == QDialog::Accepted) p.state.Extensions = dialog.Settings(p.state.Extensions);
+  SiteStyleDialog dialog(p.document.listing, parent);
+  if (dialog.exec() == QDialog::Accepted)
+    p.document.listing.extensions = dialog.Settings(p.document.listing.extensions);
 }
 
 }  // namespace domicra

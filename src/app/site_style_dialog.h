@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +21,7 @@ class SiteStyleDialog : public QDialog {
   Q_OBJECT
 
  public:
-  SiteStyleDialog(const AppState& state, QWidget* parent);
+  SiteStyleDialog(const Listing& listing, QWidget* parent);
 
   // The settings as the dialog shows them, over the given ones.
   std::array<std::string, kExtensionCount> Settings(std::array<std::string, kExtensionCount> settings) const;
@@ -48,8 +48,8 @@ class SiteStyleDialog : public QDialog {
   std::string OpenHouseText() const;
 };
 
-// Opens the dialog and puts what the user accepts into AppState::Extensions, where the change check
-// and the next save see it.
+// Opens the dialog and puts what the user accepts into the document's extension settings, where
+// the change check, the site run, the flyer and the next save see it.
 void EditSiteStyle(Program& p, QWidget* parent);
 
 }  // namespace domicra

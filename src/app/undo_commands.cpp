@@ -2,46 +2,23 @@
 
 #include <QUndoCommand>
 
-#include "listing/text.h"
 #include "project/form_sync.h"
 
 namespace domicra {
 
-namespace {
-
-// The change check writes "0" into a blank tick or colour; that is no change of the listing.
-void ZeroWhenBlank(Listing& l) {
-  for (FieldId id : {RE_VIRTUAL_TOUR, RE_HTML_COLOR})
-    if (Trim(l[id]).empty()) l[id].assign(1, '0');
-}
-
-}  // namespace
-
 ListingState CaptureListingState(Program& p) {
-  ListingState s;
-  s.listing = p.listing;
-  s.shown = p.listing;
-  if (p.form) CaptureWindow(p, s.shown);
-  s.projectPath = p.state.ProjectPath;
-  s.projectStamp = p.state.ProjectStamp;
-  s.listingUnsaved = p.state.ListingUnsaved;
-  s.imageComment = p.state.ImageComment;
-  s.extensions = p.state.Extensions;
-  return s;
+  if (p.form) CaptureWindow(p);
+  return {p.document, p.session.projectPath, p.session.projectStamp};
 }
 
 void RestoreListingState(Program& p, const ListingState& s) {
+  p.document = s.document;
+  p.session.projectPath = s.projectPath;
+  p.session.projectStamp = s.projectStamp;
   if (p.form) {
-    p.listing = s.shown;
     ShowListing(p);
     p.form->SetCaption(s.projectPath.empty() ? kMainWindowTitle : s.projectPath);
   }
-  p.listing = s.listing;
-  p.state.ProjectPath = s.projectPath;
-  p.state.ProjectStamp = s.projectStamp;
-  p.state.ListingUnsaved = s.listingUnsaved;
-  p.state.ImageComment = s.imageComment;
-  p.state.Extensions = s.extensions;
 }
 
 namespace {
@@ -72,12 +49,14 @@ void UndoHistory::Record(const QString& text, const std::function<void()>& chang
   ListingState before = CaptureListingState(p_);
   change();
   ListingState after = CaptureListingState(p_);
-  ListingState a = after, b = before;
-  for (ListingState* s : {&a, &b}) {
-    ZeroWhenBlank(s->listing);
-    ZeroWhenBlank(s->shown);
-  }
-  if (a == b) return;
+  // A blank tick or colour read as "0" is no change.
+  ListingDocument changed = after.document;
+  changed.saved = before.document.listing;
+  changed.unsaved = false;
+  if (!changed.Changed() && after.document.saved == before.document.saved &&
+      after.document.unsaved == before.document.unsaved && after.projectPath == before.projectPath &&
+      after.projectStamp == before.projectStamp)
+    return;
   stack_.push(new StateStep(p_, text, std::move(before), std::move(after)));
 }
 

@@ -10,21 +10,16 @@
 #include <optional>
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 
-// What a wide command may change: the listing, the window's boxes and the listing's state.
+// What a wide command may change: the document (with the window's boxes read into it) and the
+// attached file.
 struct ListingState {
-  Listing listing;  // the program's listing (pictures, comments, the change check's base)
-  Listing shown;    // the window's boxes, check box and colour
+  ListingDocument document;
   std::string projectPath;
   std::optional<fs::FileStamp> projectStamp;
-  bool listingUnsaved = false;
-  std::array<std::string, 5> imageComment;
-  std::array<std::string, kExtensionCount> extensions;
-
-  bool operator==(const ListingState&) const = default;
 };
 
 ListingState CaptureListingState(Program& p);

@@ -24,10 +24,10 @@
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
 #include "exchange/import.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 #include "site/data_folder.h"
 #include "site/generate_site.h"
@@ -178,14 +178,13 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   };
   Program p;
   p.platform = &platform;
-  p.state.StartupFolder = settings.startup;
+  p.session.startupFolder = settings.startup;
   std::string folder = settings.out + name;
   std::string reason;
   if (imported) {
     // Through the project file's text, so the site is the one of the imported project file.
-    SetDefaultLabels(p.listing);
-    ReadProjectFile(ProjectFileText(*imported, settings.today), p.listing);
-    PrepareListingForSite(p);
+    SetDefaultLabels(p.document.listing);
+    ReadProjectFile(ProjectFileText(*imported, settings.today), p.document.listing);
   } else {
     // A FIFO or a device could block or never end: only regular files are read.
     std::error_code ec;
@@ -203,8 +202,8 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason))
     return error("The folder " + folder + " cannot be created: " + reason);
   SetSiteTarget(p, folder + kPathSeparator + "index.html", settings.data);
-  if (std::string problem = MainPageTargetProblem(p, p.state.HtmlOutputPath, project); !problem.empty())
-    return error("The main page cannot be written to " + p.state.HtmlOutputPath + ": " + problem);
+  if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, project); !problem.empty())
+    return error("The main page cannot be written to " + p.session.htmlOutputPath + ": " + problem);
   site::SiteRunOptions options;
   options.reportSuccess = false;
   options.openMainPage = false;

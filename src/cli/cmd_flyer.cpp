@@ -7,7 +7,7 @@
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
 #include "flyer/flyer.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "site/modern/modern_page.h"
 
@@ -57,7 +57,7 @@ int RunFlyer(const Args& args, Console& io) {
     return kExitFailed;
   }
   // Relative picture paths count from the current folder, as for generate.
-  flyer::FlyerResult result = flyer::WriteFlyer(p.listing, options, *out);
+  flyer::FlyerResult result = flyer::WriteFlyer(p.document.listing, options, *out);
   for (const Problem& problem : result.problems)
     if (problem.severity != Severity::Error) io.err << ConsoleMessageLine(problem.text, "Flyer") << '\n';
   if (!result.ok) {

@@ -8,10 +8,10 @@
 #include "cli/site_style_options.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 #include "site/data_folder.h"
 #include "site/generate_site.h"
@@ -19,27 +19,18 @@
 namespace domicra::cli {
 
 bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string* reason) {
-  SetDefaultLabels(p.listing);
-  if (!LoadProjectFile(projectPath, p.listing, reason)) return false;
-  PrepareListingForSite(p);
+  SetDefaultLabels(p.document.listing);
+  if (!LoadProjectFile(projectPath, p.document.listing, reason)) return false;
   return true;
-}
-
-void PrepareListingForSite(Program& p) {
-  for (int n = 1; n <= 5; ++n) p.state.ImageComment[static_cast<std::size_t>(n - 1)] = p.listing[AdditionalComment(n)];
-  p.state.Extensions = p.listing.extensions;
-  std::int64_t colour = DecimalValue(p.listing[RE_HTML_COLOR]);
-  // Any index outside 0..6 gives an empty page colour; keep it outside when narrowing.
-  p.state.HtmlColorIndex = colour < 0 || colour > 6 ? -1 : static_cast<int>(colour);
 }
 
 void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& dataFolder) {
   std::string path = mainPage;
-  if (path.empty() || !IsPathSeparator(path[0])) path = WithOneTrailingSeparator(p.state.StartupFolder) + path;
+  if (path.empty() || !IsPathSeparator(path[0])) path = WithOneTrailingSeparator(p.session.startupFolder) + path;
   path = site::MainPageOfPath(path);
-  p.state.HtmlOutputPath = path;
-  p.state.HtmlOutputFolder = FolderOf(path);
-  p.state.ProgramFolder = WithOneTrailingSeparator(dataFolder);
+  p.session.htmlOutputPath = path;
+  p.session.htmlOutputFolder = FolderOf(path);
+  p.session.programFolder = WithOneTrailingSeparator(dataFolder);
 }
 
 CommandParser& AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into) {
@@ -73,27 +64,27 @@ int RunGenerate(const Args& args, Console& io) {
     io.err << "Error: the current folder cannot be read\n";
     return kExitFailed;
   }
-  p.state.StartupFolder = *startup;
+  p.session.startupFolder = *startup;
   if (std::string reason; !LoadProjectForSite(*project, p, &reason)) {
     io.err << ConsoleMessageLine(BadProjectFileText(*project, reason), "Error") << '\n';
     return kExitFailed;
   }
   ApplyStyleChoice(style, p);
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
-  if (std::string problem = MainPageTargetProblem(p, p.state.HtmlOutputPath, *project); !problem.empty()) {
-    io.err << ConsoleMessageLine("The main page cannot be written to " + fs::PathForMessage(p.state.HtmlOutputPath) + ": " + problem,
+  if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, *project); !problem.empty()) {
+    io.err << ConsoleMessageLine("The main page cannot be written to " + fs::PathForMessage(p.session.htmlOutputPath) + ": " + problem,
                                  "Error")
            << '\n';
     return kExitFailed;
   }
   std::string reason;
-  if (std::string problem = fs::OutputFolderProblem(p.state.HtmlOutputFolder); !problem.empty()) {
-    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(p.state.HtmlOutputFolder) + " cannot be used: " + problem, "Error")
+  if (std::string problem = fs::OutputFolderProblem(p.session.htmlOutputFolder); !problem.empty()) {
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(p.session.htmlOutputFolder) + " cannot be used: " + problem, "Error")
            << '\n';
     return kExitFailed;
   }
-  if (!fs::IsFolder(p.state.HtmlOutputFolder) && !fs::CreateFolders(p.state.HtmlOutputFolder, &reason)) {
-    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(p.state.HtmlOutputFolder) + " cannot be created: " + reason, "Error")
+  if (!fs::IsFolder(p.session.htmlOutputFolder) && !fs::CreateFolders(p.session.htmlOutputFolder, &reason)) {
+    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(p.session.htmlOutputFolder) + " cannot be created: " + reason, "Error")
            << '\n';
     return kExitFailed;
   }

@@ -6,7 +6,7 @@
 #include "cli/console_platform.h"
 #include "cli/site_run.h"
 #include "exchange/import.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "project/project_file.h"

@@ -16,7 +16,7 @@
 #include "address/address.h"
 #include "cli/arg_parser.h"
 #include "cli/commands.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "publish/local_destination.h"
 #include "publish/printable.h"

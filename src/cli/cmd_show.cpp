@@ -1,5 +1,6 @@
 // show: a project file as the program's Open Project reads it, printed as JSON.
-#include <cstdio>
+#include <nlohmann/json.hpp>
+
 #include <ostream>
 
 #include "cli/arg_parser.h"
@@ -7,39 +8,10 @@
 #include "cli/console_platform.h"
 #include "commands/project_commands.h"
 #include "exchange/mapping.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
-#include "platform/fs.h"
+#include "platform/cp1252.h"
 #include "project/project_file.h"
 
 namespace domicra::cli {
-
-namespace {
-
-std::string JsonString(const std::string& utf8) {
-  std::string out = "\"";
-  for (char byte : utf8) {
-    const auto c = static_cast<unsigned char>(byte);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
-  return out + "\"";
-}
-
-}  // namespace
 
 int RunShow(const Args& arguments, Console& io) {
   CommandParser parser("show");
@@ -66,26 +38,15 @@ int RunShow(const Args& arguments, Console& io) {
     io.out << exchange::ResoJsonText({listing});
     return kExitOk;
   }
-  std::string out = "{\n";
-  for (int i = 0; i < kFieldCount; ++i) {
-    out += "  ";
-    const auto field = static_cast<std::size_t>(i);
-    out += JsonString(kFields[field].key);
-    out += ": ";
-    out += JsonString(Cp1252ToUtf8(listing.values[field]));
-    out += i + 1 < kFieldCount ? ",\n" : "";
-  }
-  // Extension settings follow only when set, so the output of older projects is unchanged.
-  for (int i = 0; i < kExtensionCount; ++i) {
-    const std::string& value = listing.extensions[static_cast<size_t>(i)];
-    if (value.empty()) continue;
-    out += ",\n  ";
-    out += JsonString(kExtensionKeys[static_cast<size_t>(i)]);
-    out += ": ";
-    out += JsonString(Cp1252ToUtf8(value));
-  }
-  out += "\n";
-  out += "}\n";
+  // The fields in file order, then the extension settings only when set, so the output of older
+  // projects is unchanged.
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (int i = 0; i < kFieldCount; ++i)
+    json[kFields[static_cast<std::size_t>(i)].key] = Cp1252ToUtf8(listing.values[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kExtensionCount; ++i)
+    if (const std::string& value = listing.extensions[static_cast<size_t>(i)]; !value.empty())
+      json[kExtensionKeys[static_cast<size_t>(i)]] = Cp1252ToUtf8(value);
+  const std::string out = json.dump(2) + "\n";
   io.out << out;
   return kExitOk;
 }

@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "address/address.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "cli/commands.h"
 #include "cli/site_style_options.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
@@ -86,15 +86,14 @@ CommandParser& AddCurrencyOption(CommandParser& parser, std::optional<std::strin
 
 void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
   auto set = [&](Extension e, const std::string& value) {
-    p.state.Extensions[static_cast<size_t>(e)] = value;
-    p.listing[e] = value;
+    p.document.listing.extensions[static_cast<size_t>(e)] = value;
+    p.document.listing[e] = value;
   };
   if (choice.style) set(Extension::SiteStyle, *choice.style);
   if (choice.address) set(Extension::SiteAddress, *choice.address);
   if (choice.unbranded) set(Extension::Unbranded, "1");
   if (choice.currency) set(Extension::Currency, *choice.currency);
-  ApplyExtras(choice, p.listing);
-  p.state.Extensions = p.listing.extensions;
+  ApplyExtras(choice, p.document.listing);
   site::modern::SetFlyerWithSite(choice.withFlyer);
 }
 

@@ -11,7 +11,7 @@
 #include <ostream>
 
 #include "cli/commands.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 
 extern char** environ;

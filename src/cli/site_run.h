@@ -6,17 +6,13 @@
 #include <string>
 
 #include "cli/arg_parser.h"
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra::cli {
 
-// Reads the project as show does and sets HtmlColorIndex from RE_HTML_COLOR. False when the file
+// Reads the project into the document as show does, over the default labels. False when the file
 // cannot be read ("Bad file mode"), with the reason in *reason.
 bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string* reason = nullptr);
-
-// Makes a listing already in p.listing ready for the site run, as LoadProjectForSite does after
-// reading: the picture comments, the extension settings and HtmlColorIndex.
-void PrepareListingForSite(Program& p);
 
 // Points the run at a main page: an absolute path (relative ones are taken from the current
 // folder), its folder, and the data folder that holds Domicra_Images.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/arg_parser.h"
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra::cli {
 

@@ -1,8 +1,8 @@
 #include "commands/choosers.h"
 
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "site/generate_site.h"
 
 namespace domicra {
@@ -18,7 +18,7 @@ std::optional<std::string> ChooseFile(Program& p, const std::string& title, cons
 }
 
 std::string ChooseHtmlFile(Program& p) {
-  auto chosen = ChooseFile(p, "Save Domicra project", "Html Web Page (*.Html)| *.Html|", p.state.SaveFolder,
+  auto chosen = ChooseFile(p, "Save Domicra project", "Html Web Page (*.Html)| *.Html|", p.session.saveFolder,
                            FileDialogKind::Save);
   if (!chosen || Trim(*chosen).empty()) return {};
   std::string mainPage = site::MainPageOfPath(*chosen);
@@ -30,7 +30,7 @@ std::string ChooseHtmlFile(Program& p) {
         MessageIcon::Error, MessageButtons::Ok);
     return {};
   }
-  p.state.HtmlOutputFolder = folder;
+  p.session.htmlOutputFolder = folder;
   return mainPage;
 }
 

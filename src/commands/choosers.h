@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 

@@ -1,9 +1,9 @@
 #include "commands/flyer_command.h"
 
 #include "commands/choosers.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 
 namespace domicra::flyer {
@@ -18,11 +18,11 @@ std::string WithPdfEnding(std::string path) {
 
 // The file the flyer goes to, empty when the user gave none or it cannot be written.
 std::string ChooseFlyerFile(Program& p) {
-  std::string start = p.state.SaveFolder;
+  std::string start = p.session.saveFolder;
   for (;;) {
     auto chosen = ChooseFile(p, kFlyerChooserTitle, kFlyerChooserFilter, start, FileDialogKind::Save);
     // The chooser may have moved the current folder; relative picture paths count from the program's.
-    p.platform->SetCurrentFolder(p.state.StartupFolder);
+    p.platform->SetCurrentFolder(p.session.startupFolder);
     if (!chosen || Trim(*chosen).empty()) return {};
     std::string path = WithPdfEnding(*chosen);
     if (std::string problem = fs::OutputTargetProblem(path); !problem.empty()) {
@@ -49,8 +49,8 @@ std::string CreateFlyerCommand(Program& p) {
   if (path.empty()) return {};
 
   // What the window shows now, saved or not.
-  Listing listing = p.listing;
-  if (p.form) CaptureWindow(p, listing);
+  if (p.form) CaptureWindow(p);
+  const Listing listing = p.document.listing;
   // The window makes it under its progress window, which Cancel stops.
   FlyerResult result;
   p.platform->RunLongWork({kFlyerChooserTitle, "Making the flyer\u2026", "flyerProgress", "pictures"},

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "flyer/flyer.h"
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra::flyer {
 

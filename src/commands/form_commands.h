@@ -2,7 +2,7 @@
 // page colour.
 #pragma once
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 

@@ -5,7 +5,7 @@
 
 namespace domicra {
 
-void OpenManual(Program& p) { p.platform->OpenWithShell(p.state.ManualFolder + kPathSeparator + kManualFileName); }
+void OpenManual(Program& p) { p.platform->OpenWithShell(p.session.manualFolder + kPathSeparator + kManualFileName); }
 
 void OpenWebSite(Program& p) { p.platform->OpenWithShell(kMakerWebSite); }
 

@@ -1,7 +1,7 @@
 // The Help menu's commands: the manual and the maker's web site, handed to the desktop's shell.
 #pragma once
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 

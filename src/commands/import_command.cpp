@@ -3,9 +3,9 @@
 #include "commands/choosers.h"
 #include "commands/project_commands.h"
 #include "exchange/import.h"
-#include "listing/text.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 
 namespace domicra {
@@ -40,10 +40,10 @@ std::string ProblemLines(const std::vector<exchange::FieldProblem>& problems) {
 
 bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
   if (!CheckUnsavedChanges(p)) return false;
-  auto chosen = ChooseFile(p, kImportChooserTitle, kImportChooserFilter, p.state.OpenFolder, FileDialogKind::Open);
+  auto chosen = ChooseFile(p, kImportChooserTitle, kImportChooserFilter, p.session.openFolder, FileDialogKind::Open);
   if (!chosen || Trim(*chosen).empty()) return false;
   const std::string& path = *chosen;
-  p.state.OpenFolder = FolderOf(path);
+  p.session.openFolder = FolderOf(path);
   std::vector<exchange::Record> records;
   std::string reason;
   if (!exchange::ReadListingsFile(path, std::nullopt, records, &reason)) {
@@ -89,12 +89,10 @@ bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
     return false;
   }
   // A new project that no file holds yet: the next Save asks for a name, and the change check asks first.
-  p.listing = item.listing;
-  for (int n = 1; n <= 5; ++n) p.state.ImageComment[static_cast<std::size_t>(n - 1)] = p.listing[AdditionalComment(n)];
-  p.state.Extensions = p.listing.extensions;
-  p.state.ProjectPath.clear();
-  p.state.ProjectStamp.reset();
-  p.state.ListingUnsaved = true;
+  p.document.Reset(item.listing);
+  p.document.unsaved = true;
+  p.session.projectPath.clear();
+  p.session.projectStamp.reset();
   if (p.form) {
     p.form->SetCaption(kMainWindowTitle);
     ShowListing(p);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 

@@ -1,6 +1,7 @@
 #include "commands/picture_slot_commands.h"
 
-#include "listing/text.h"
+#include "platform/text.h"
+#include "project/form_sync.h"
 
 namespace domicra {
 
@@ -9,7 +10,7 @@ namespace {
 FieldId SlotField(int slot) { return kImageSlotFields[static_cast<size_t>(slot)]; }
 
 void KeepComment(Program& p, int slot, const std::string& comment) {
-  if (SlotHasComment(slot)) p.state.ImageComment[static_cast<size_t>(slot - 4)] = comment;
+  if (SlotHasComment(slot)) p.document.listing[AdditionalComment(slot - 3)] = comment;
 }
 
 }  // namespace
@@ -21,15 +22,11 @@ bool HasPictureEnding(const std::string& path) {
   return ending == ".jpg" || ending == ".gif" || ending == ".bmp" || ending == "jpeg";
 }
 
-void PrepareSlot(Program& p) {
-  for (int n = 1; n <= 5; ++n) p.listing[AdditionalComment(n)] = p.state.ImageComment[static_cast<size_t>(n - 1)];
-}
-
-const std::string& SlotPath(const Program& p, int slot) { return p.listing[SlotField(slot)]; }
+const std::string& SlotPath(const Program& p, int slot) { return p.document.listing[SlotField(slot)]; }
 
 const std::string& SlotComment(const Program& p, int slot) {
   static const std::string none;
-  return SlotHasComment(slot) ? p.listing[AdditionalComment(slot - 3)] : none;
+  return SlotHasComment(slot) ? p.document.listing[AdditionalComment(slot - 3)] : none;
 }
 
 bool SlotPictureStorable(Program& p, const std::string& title, const SlotPicture& picture) {
@@ -41,7 +38,7 @@ bool SlotPictureStorable(Program& p, const std::string& title, const SlotPicture
 }
 
 void KeepSlotPath(Program& p, int slot, const std::string& path) {
-  if (HasPictureEnding(path)) p.listing[SlotField(slot)] = path;
+  if (HasPictureEnding(path)) p.document.listing[SlotField(slot)] = path;
 }
 
 bool ConfirmSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture,
@@ -55,11 +52,7 @@ bool ConfirmSlot(Program& p, int slot, const std::string& title, const SlotPictu
 }
 
 bool CloseSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture, const std::string& comment) {
-  if (SlotHasComment(slot)) p.listing[AdditionalComment(slot - 3)] = comment;
-  bool unchanged = true;
-  for (int n = 1; n <= 5; ++n)
-    unchanged = unchanged && p.listing[AdditionalComment(n)] == p.state.ImageComment[static_cast<size_t>(n - 1)];
-  if (unchanged) return true;
+  if (!SlotHasComment(slot) || comment == SlotComment(p, slot)) return true;
   const MessageAnswer answer =
       p.platform->ShowMessage("Save current changes?", "Exit", MessageIcon::Exclamation, MessageButtons::YesNoCancel);
   if (answer == MessageAnswer::Cancel) return false;
@@ -73,7 +66,7 @@ bool CloseSlot(Program& p, int slot, const std::string& title, const SlotPicture
 
 void ShowSlotInForm(Program& p, int slot) {
   const FieldId field = SlotField(slot);
-  if (p.form) p.form->SetBoxText(Info(field).control, p.listing[field]);
+  if (p.form) p.form->SetBoxText(BoxOf(field), p.document.listing[field]);
 }
 
 }  // namespace domicra

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 
@@ -21,10 +21,6 @@ struct SlotPicture {
   std::string path;       // Windows-1252; a character it cannot hold shown as '?'
   bool encodable = true;  // false: the real file name has characters Windows-1252 lacks
 };
-
-// Puts every additional picture's kept comment into the listing before the dialog opens, so that
-// closing it asks only about an edit made in the dialog.
-void PrepareSlot(Program& p);
 
 // The slot's picture path and, for slots 4 to 8, its comment, as the listing holds them.
 const std::string& SlotPath(const Program& p, int slot);
@@ -42,10 +38,9 @@ void KeepSlotPath(Program& p, int slot, const std::string& path);
 bool ConfirmSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture,
                  const std::string& comment);
 
-// The close box: puts the comment into the listing and, when any comment differs from the kept
-// one, asks "Save current changes?". Yes keeps the comment and the picture path as Ok does but
-// with any path, No closes without them. False (the dialog stays open) on Cancel or when the
-// path cannot be kept.
+// The close box: when the dialog's comment differs from the slot's, asks "Save current changes?". Yes keeps the comment
+// and the picture path as Ok does but with any path, No closes without them. False (the dialog stays open) on Cancel or
+// when the path cannot be kept.
 bool CloseSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture, const std::string& comment);
 
 // After the dialog closed: the slot's path box in the main window shows the slot's field.

@@ -1,9 +1,9 @@
 #include "commands/project_commands.h"
 
 #include "commands/choosers.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 
@@ -18,23 +18,12 @@ std::string SaveFailedText(const std::string& path) {
 }
 
 bool CheckUnsavedChanges(Program& p) {
-  FormSnapshot& snap = p.snapshot;
-  CaptureWindow(p, snap);
-  for (int n = 1; n <= 5; ++n) snap[AdditionalComment(n)] = p.state.ImageComment[static_cast<std::size_t>(n - 1)];
-
-  auto zeroWhenBlank = [](std::string& s) {
-    if (Trim(s).empty()) s = "0";
-  };
-  zeroWhenBlank(snap[RE_VIRTUAL_TOUR]);
-  zeroWhenBlank(p.listing[RE_VIRTUAL_TOUR]);
-  zeroWhenBlank(snap[RE_HTML_COLOR]);
-  zeroWhenBlank(p.listing[RE_HTML_COLOR]);
-
-  if (snap == p.listing && !p.state.ListingUnsaved) return true;
+  if (p.form) CaptureWindow(p);
+  if (!p.document.Changed()) return true;
   MessageAnswer a = p.platform->ShowMessage("Do you will save current changes ?", "Warning", MessageIcon::Exclamation,
                                             MessageButtons::OkCancel);
   if (a == MessageAnswer::Ok) return false;
-  p.state.ListingUnsaved = false;  // the user chose to drop the unsaved values
+  p.document.unsaved = false;  // the user chose to drop the unsaved values
   return true;
 }
 
@@ -44,12 +33,12 @@ namespace {
 std::string BoxNameOf(Program& p, const ValueProblem& problem) {
   std::string caption;
   if (problem.field && p.form) {
-    if (ControlId control = Info(*problem.field).control; control != ControlId::None) {
+    if (ControlId control = BoxOf(*problem.field); control != ControlId::None) {
       caption = p.form->BoxName(control);
     } else {
       for (int n = 1; n <= 5; ++n)
         if (*problem.field == AdditionalComment(n))
-          caption = "Comment of " + Trim(p.form->BoxText(Info(AdditionalName(n)).control));
+          caption = "Comment of " + Trim(p.form->BoxText(BoxOf(AdditionalName(n))));
     }
   }
   return caption.empty() ? problem.key : "\"" + caption + "\" (" + problem.key + ")";
@@ -59,20 +48,18 @@ std::string BoxNameOf(Program& p, const ValueProblem& problem) {
 
 SaveOutcome SaveProjectFor(Program& p, bool saveAs) {
   std::string target;
-  const bool attached = !saveAs && !Trim(p.state.ProjectPath).empty();
+  const bool attached = !saveAs && !Trim(p.session.projectPath).empty();
   if (attached) {
-    target = p.state.ProjectPath;
+    target = p.session.projectPath;
   } else {
     auto chosen =
-        ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", p.state.SaveFolder, FileDialogKind::Save);
+        ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", p.session.saveFolder, FileDialogKind::Save);
     if (!chosen || Trim(*chosen).empty()) return SaveOutcome::Cancelled;
     target = *chosen;
   }
-  // Values the file would not give back are refused before anything changes.
-  Listing captured = p.listing;
-  if (p.form) CaptureWindow(p, captured);
-  for (int n = 1; n <= 5; ++n) captured[AdditionalComment(n)] = p.state.ImageComment[static_cast<std::size_t>(n - 1)];
-  if (auto problems = CheckProjectValues(captured); !problems.empty()) {
+  // Values the file would not give back are refused before anything is written.
+  if (p.form) CaptureWindow(p);
+  if (auto problems = CheckProjectValues(p.document.listing); !problems.empty()) {
     std::string text = SaveFailedText(target);
     for (const auto& problem : problems) text += "\r\n" + BoxNameOf(p, problem) + ": " + problem.reason;
     text += "\r\nNothing was written.";
@@ -80,13 +67,12 @@ SaveOutcome SaveProjectFor(Program& p, bool saveAs) {
     return SaveOutcome::Refused;
   }
 
-  p.state.SaveFolder = FolderOf(target);
-  p.state.ProjectPath = target;
-  if (p.form) p.form->SetCaption(p.state.ProjectPath);
-  p.listing = std::move(captured);
+  p.session.saveFolder = FolderOf(target);
+  p.session.projectPath = target;
+  if (p.form) p.form->SetCaption(p.session.projectPath);
 
   // The file as it was read or last saved here: another program's change to it is not overwritten.
-  std::optional<fs::FileStamp> expected = attached ? p.state.ProjectStamp : std::nullopt;
+  std::optional<fs::FileStamp> expected = attached ? p.session.projectStamp : std::nullopt;
   fs::FileStamp written;
   std::string reason;
   fs::SaveLock lock(target);
@@ -94,26 +80,26 @@ SaveOutcome SaveProjectFor(Program& p, bool saveAs) {
   if (lock.Busy())
     reason = "another program is saving in this folder";
   else
-    saved =
-        WriteProjectFile(target, p.listing, p.platform->Today(), &reason, expected ? &*expected : nullptr, &written);
+    saved = WriteProjectFile(target, p.document.listing, p.platform->Today(), &reason, expected ? &*expected : nullptr,
+                             &written);
   if (!saved) {
     // The window's values are not in any file: the change check asks before they are dropped.
-    p.state.ListingUnsaved = true;
-    if (!attached) p.state.ProjectStamp.reset();
+    p.document.unsaved = true;
+    if (!attached) p.session.projectStamp.reset();
     std::string text = SaveFailedText(target) + "\r\n" + reason;
     if (reason == fs::kChangedOnDiskReason) text += "\r\nSave Project As keeps your changes in another file.";
     p.platform->ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
     return SaveOutcome::WriteFailed;
   }
-  p.state.ListingUnsaved = false;
-  p.state.ProjectStamp = written;
+  p.document.MarkSaved();
+  p.session.projectStamp = written;
   return SaveOutcome::Saved;
 }
 
 bool SaveProject(Program& p, bool saveAs) { return SaveProjectFor(p, saveAs) == SaveOutcome::Saved; }
 
 bool OpenProjectFile(Program& p, const std::string& path) {
-  p.state.OpenFolder = FolderOf(path);
+  p.session.openFolder = FolderOf(path);
   auto refuse = [&](const std::string& why) {
     p.platform->ShowMessage("The project cannot be opened:\r\n" + path + "\r\n" + why, "Error", MessageIcon::Error,
                             MessageButtons::Ok);
@@ -123,7 +109,8 @@ bool OpenProjectFile(Program& p, const std::string& path) {
            std::to_string(kMaxProjectFileSize >> 20) + " MB.");
     return false;
   }
-  Listing loaded = p.listing;
+  // A key the file lacks keeps the value of the listing last read or saved.
+  Listing loaded = p.document.saved;
   std::string reason;
   fs::FileStamp stamp;
   if (!LoadProjectFile(path, loaded, &reason, &stamp)) {
@@ -140,14 +127,11 @@ bool OpenProjectFile(Program& p, const std::string& path) {
       return false;
     }
   }
-  p.listing = std::move(loaded);
-  for (int n = 1; n <= 5; ++n) p.state.ImageComment[static_cast<std::size_t>(n - 1)] = p.listing[AdditionalComment(n)];
-  p.state.Extensions = p.listing.extensions;
-  p.state.ProjectPath = path;
-  p.state.ProjectStamp = stamp;
-  p.state.ListingUnsaved = false;
+  p.document.Reset(std::move(loaded));
+  p.session.projectPath = path;
+  p.session.projectStamp = stamp;
   if (p.form) {
-    p.form->SetCaption(p.state.ProjectPath);
+    p.form->SetCaption(p.session.projectPath);
     ShowListing(p);
   }
   return true;
@@ -155,9 +139,9 @@ bool OpenProjectFile(Program& p, const std::string& path) {
 
 void LoadProject(Program& p) {
   if (!CheckUnsavedChanges(p)) return;
-  p.state.ProjectPath.clear();
+  p.session.projectPath.clear();
   auto chosen =
-      ChooseFile(p, "Load Domicra project", "QVT Files (*.QVT)| *.QVT|", p.state.OpenFolder, FileDialogKind::Open);
+      ChooseFile(p, "Load Domicra project", "QVT Files (*.QVT)| *.QVT|", p.session.openFolder, FileDialogKind::Open);
   if (!chosen || Trim(*chosen).empty()) return;
   OpenProjectFile(p, *chosen);
 }

@@ -2,8 +2,8 @@
 
 #include "commands/choosers.h"
 #include "commands/project_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace domicra {
 
@@ -23,9 +23,9 @@ site::SiteRunResult WriteSite(Program& p, const site::SiteRunOptions& options) {
   site::SiteRunResult result = site::RunSite(p, options);
   ShowProblems(*p.platform, result.problems);
   if (result.ranToEnd && result.failures.empty() && options.reportSuccess)
-    p.platform->ShowMessage("See the full package at:\r\n" + fs::PathForMessage(p.state.HtmlOutputFolder),
+    p.platform->ShowMessage("See the full package at:\r\n" + fs::PathForMessage(p.session.htmlOutputFolder),
                             "Web cite is created successfully !", MessageIcon::Information, MessageButtons::Ok);
-  if (options.openMainPage && result.mainPageToOpen) p.platform->OpenWithShell(p.state.HtmlOutputPath);
+  if (options.openMainPage && result.mainPageToOpen) p.platform->OpenWithShell(p.session.htmlOutputPath);
   return result;
 }
 
@@ -39,19 +39,19 @@ namespace {
 // Refuses a main page that would replace one of the run's inputs or another file of the site,
 // or that names something other than a file.
 bool MainPageAccepted(Program& p) {
-  std::string problem = MainPageTargetProblem(p, p.state.HtmlOutputPath, p.state.ProjectPath);
+  std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, p.session.projectPath);
   if (problem.empty()) return true;
-  p.platform->ShowMessage("The main page cannot be written to\r\n" + p.state.HtmlOutputPath + "\r\n" + problem, "Error",
-                          MessageIcon::Error, MessageButtons::Ok);
+  p.platform->ShowMessage("The main page cannot be written to\r\n" + p.session.htmlOutputPath + "\r\n" + problem,
+                          "Error", MessageIcon::Error, MessageButtons::Ok);
   return false;
 }
 
 }  // namespace
 
 void GenerateSite(Program& p) {
-  p.state.HtmlOutputPath = ChooseHtmlFile(p);
-  p.platform->SetCurrentFolder(p.state.StartupFolder);
-  if (Trim(p.state.HtmlOutputPath).empty()) return;
+  p.session.htmlOutputPath = ChooseHtmlFile(p);
+  p.platform->SetCurrentFolder(p.session.startupFolder);
+  if (Trim(p.session.htmlOutputPath).empty()) return;
   if (!MainPageAccepted(p)) return;
   // The site is made from the listing the file holds: after a refused value or a failed write
   // (read-only file, file changed on disk, full disk) the window's values are in no file, and a

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/problem.h"
-#include "project/app_state.h"
+#include "project/program.h"
 #include "site/generate_site.h"
 
 namespace domicra {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 
 namespace domicra::exchange {
 

@@ -2,10 +2,10 @@
 
 #include "exchange/csv_reader.h"
 #include "exchange/reso_json.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace domicra::exchange {
 

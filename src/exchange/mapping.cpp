@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "exchange/csv_reader.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 
 namespace domicra::exchange {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "address/curl_library.h"
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace domicra::exchange {
 

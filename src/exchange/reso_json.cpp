@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "listing/text.h"
+#include "platform/text.h"
 
 namespace domicra::exchange {
 

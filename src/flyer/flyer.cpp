@@ -16,10 +16,10 @@
 
 #include "address/address.h"
 #include "flyer/accent.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
 #include "pictures/print_photo.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "site/modern/extras.h"
 #include "site/modern/page_words.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "flyer/flyer.h"
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace domicra::flyer {
 
@@ -18,7 +18,7 @@ std::string FlyerSiteAddress(const Listing& listing, const FlyerOptions& options
 }
 
 bool FlyerUnbranded(const Listing& listing, const FlyerOptions& options) {
-  return options.unbranded || Trim(listing[Extension::Unbranded]) == "1";
+  return options.unbranded || Unbranded(listing);
 }
 
 FlyerResult WriteFlyer(const Listing& listing, const FlyerOptions& options, std::string_view path) {

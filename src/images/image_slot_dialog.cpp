@@ -15,7 +15,7 @@
 #include "commands/choosers.h"
 #include "commands/picture_slot_commands.h"
 #include "images/preview_pane.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_text.h"
@@ -66,7 +66,7 @@ QThreadPool& PreviewDecodePool() {
 }
 
 ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& title, PreviewImage& preview)
-    : QDialog(owner), p_(p), preview_(preview), title_(title), slot_(std::clamp(p.state.CurrentImageSlot, 0, 8)) {
+    : QDialog(owner), p_(p), preview_(preview), title_(title), slot_(std::clamp(p.session.currentImageSlot, 0, 8)) {
   setObjectName(QStringLiteral("ImageSlotDialog"));
   setWindowTitle(ToQt(title));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -91,7 +91,6 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   list_->setPalette(listPal);
   browse_ = MakeButton(this, ControlId::SlotBrowse, "Browse", DluRect(5, 20, 60, 15));
 
-  PrepareSlot(p_);
   const std::string start = SlotPath(p_, slot_);
   if (HasComment()) {
     commentLabel_ = new QLabel(QStringLiteral("Comment for the image"), this);
@@ -161,7 +160,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   // An empty slot shows the picture folder; a slot with a path shows it and, when the file
   // is there, its picture.
   if (start.empty()) {
-    SetShown(FolderShown(p_.state.PictureFolder));
+    SetShown(FolderShown(p_.session.pictureFolder));
   } else {
     // The slot's path is the project's text (Windows-1252).
     const std::string path = fs::PathOfProjectText(start);
@@ -183,7 +182,7 @@ ImageSlotDialog::~ImageSlotDialog() {
 }
 
 void ImageSlotDialog::FillList() {
-  entries_ = FillPictureList(p_.state.PictureFolder);
+  entries_ = FillPictureList(p_.session.pictureFolder);
   QSignalBlocker quiet(list_);
   list_->clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
@@ -273,7 +272,7 @@ void ImageSlotDialog::OnSelectionChanged() {
   if (index >= entries_.size()) return;
   const PictureEntry& entry = entries_[index];
   // The path names the real file, whose name may differ in case from the listed one.
-  const std::string& folder = p_.state.PictureFolder;
+  const std::string& folder = p_.session.pictureFolder;
   const std::string nativeName = entry.native.filename().native();
   const QString display = PathToQt(folder + nativeName);
   // The project keeps the path in Windows-1252: a folder or a name it cannot hold is refused when
@@ -287,9 +286,9 @@ void ImageSlotDialog::OnSelectionChanged() {
 }
 
 void ImageSlotDialog::OnBrowse() {
-  p_.state.PictureFolder = ChooseFolder(p_, p_.state.PictureFolder);
+  p_.session.pictureFolder = ChooseFolder(p_, p_.session.pictureFolder);
   FillList();
-  const std::string& folder = p_.state.PictureFolder;
+  const std::string& folder = p_.session.pictureFolder;
   SetShown(FolderShown(folder));
 }
 
@@ -318,7 +317,7 @@ void ImageSlotDialog::done(int result) {
 }
 
 void OpenImageSlotDialog(Program& p, QWidget* owner, const std::string& title) {
-  if (p.state.CurrentImageSlot < 0 || p.state.CurrentImageSlot > 8) return;
+  if (p.session.currentImageSlot < 0 || p.session.currentImageSlot > 8) return;
   ImageSlotDialog dialog(p, owner, title);
   dialog.exec();
 }

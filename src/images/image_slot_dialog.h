@@ -1,5 +1,5 @@
 // The image slot dialog: attaches a picture (and, for additional pictures, a comment) to the
-// slot p.state.CurrentImageSlot.
+// slot p.session.currentImageSlot.
 #pragma once
 
 #include <QDialog>
@@ -15,7 +15,7 @@
 #include "commands/picture_slot_commands.h"
 #include "images/picture_list.h"
 #include "images/preview_image.h"
-#include "project/app_state.h"
+#include "project/program.h"
 
 class QLabel;
 class QListWidget;

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "listing/control_ids.h"
-
 namespace domicra {
 
 enum class FieldKind { Text, MultiLine, Label, Picture, Comment, Flag, Colour };
@@ -86,7 +84,6 @@ inline constexpr int kFieldCount = 64;
 struct FieldInfo {
   const char* key;  // project-file key without "##"
   FieldKind kind;
-  ControlId control;         // main-window box, ControlId::None when the window has none
   const char* defaultLabel;  // label fields only, else nullptr
 };
 
@@ -97,9 +94,6 @@ inline const FieldInfo& Info(FieldId id) { return kFields[static_cast<size_t>(id
 
 // Field of a key ("RE_COMPANY", without "##"); case counts.
 std::optional<FieldId> FieldByKey(std::string_view key);
-
-// Field shown by a main-window box.
-std::optional<FieldId> FieldByControl(ControlId control);
 
 // Settings beyond the 64 fields. The project file stores each as a "##KEY = value" line after
 // RE_HTML_COLOR, written only when set, so files without them stay as they were.
@@ -167,5 +161,12 @@ inline constexpr FieldId AdditionalName(int n) { return static_cast<FieldId>(RE_
 
 // Puts the 16 default label texts into the listing; other fields stay.
 void SetDefaultLabels(Listing& listing);
+
+// The page colour RE_HTML_COLOR names, 0..6; -1 for any other value.
+int PageColourIndex(const Listing& listing);
+
+// The extension settings as every run reads them: the modern style chosen, the agent left out.
+bool ModernStyleChosen(const Listing& listing);
+bool Unbranded(const Listing& listing);
 
 }  // namespace domicra

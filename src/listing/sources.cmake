@@ -1,4 +1,2 @@
 target_sources(domicra_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/listing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/text.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/listing.cpp)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "pictures/gobject_ref.h"
 #include "pictures/vips_start.h"
 #include "platform/fs.h"
 
@@ -17,25 +18,7 @@ namespace domicra::pictures {
 
 namespace {
 
-// Owns one reference of a GObject (VipsImage, VipsSource).
-template <typename T>
-struct Ref {
-  T* p = nullptr;
-  Ref() = default;
-  explicit Ref(T* object) : p(object) {}
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  ~Ref() {
-    if (p) g_object_unref(p);
-  }
-  // Replaces the held object with the result of one libvips operation.
-  void Reset(T* object) {
-    if (p) g_object_unref(p);
-    p = object;
-  }
-};
-
-using Image = Ref<VipsImage>;
+using Image = GObjectRef<VipsImage>;
 
 void SetReason(std::string* reason, std::string text) {
   if (reason) *reason = std::move(text);
@@ -105,14 +88,14 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   // frame's proportions here.
   {
     const double aspect = static_cast<double>(wantW) / wantH;
-    int w = image.p->Xsize, h = image.p->Ysize;
+    int w = image->Xsize, h = image->Ysize;
     int cw = w, ch = h;
     if (static_cast<double>(w) / h > aspect + 1e-9)
       cw = std::max(1, static_cast<int>(std::lround(h * aspect)));
     else if (static_cast<double>(w) / h < aspect - 1e-9)
       ch = std::max(1, static_cast<int>(std::lround(w / aspect)));
     if (cw != w || ch != h) {
-      if (vips_extract_area(image.p, &out, (w - cw) / 2, (h - ch) / 2, cw, ch, nullptr) != 0) {
+      if (vips_extract_area(image.get(), &out, (w - cw) / 2, (h - ch) / 2, cw, ch, nullptr) != 0) {
         SetReason(reason, TakeVipsError());
         return std::nullopt;
       }
@@ -121,9 +104,9 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   }
 
   // Transparent parts print on white paper.
-  if (vips_image_hasalpha(image.p)) {
+  if (vips_image_hasalpha(image.get())) {
     VipsArrayDouble* white = vips_array_double_newv(1, 255.0);
-    int failed = vips_flatten(image.p, &out, "background", white, nullptr);
+    int failed = vips_flatten(image.get(), &out, "background", white, nullptr);
     vips_area_unref(VIPS_AREA(white));
     if (failed) {
       SetReason(reason, TakeVipsError());
@@ -131,20 +114,20 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
     }
     image.Reset(out);
   }
-  if (vips_colourspace(image.p, &out, VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
+  if (vips_colourspace(image.get(), &out, VIPS_INTERPRETATION_sRGB, nullptr) != 0) {
     SetReason(reason, TakeVipsError());
     return std::nullopt;
   }
   image.Reset(out);
-  if (image.p->BandFmt != VIPS_FORMAT_UCHAR) {
-    if (vips_cast_uchar(image.p, &out, nullptr) != 0) {
+  if (image->BandFmt != VIPS_FORMAT_UCHAR) {
+    if (vips_cast_uchar(image.get(), &out, nullptr) != 0) {
       SetReason(reason, TakeVipsError());
       return std::nullopt;
     }
     image.Reset(out);
   }
-  if (image.p->Bands != 3) {
-    if (vips_extract_band(image.p, &out, 0, "n", 3, nullptr) != 0) {
+  if (image->Bands != 3) {
+    if (vips_extract_band(image.get(), &out, 0, "n", 3, nullptr) != 0) {
       SetReason(reason, TakeVipsError());
       return std::nullopt;
     }
@@ -152,7 +135,7 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   }
 
   // Decode once into memory; the JPEG and the pixel copy both read from there.
-  out = vips_image_copy_memory(image.p);
+  out = vips_image_copy_memory(image.get());
   if (!out) {
     SetReason(reason, TakeVipsError());
     return std::nullopt;
@@ -160,12 +143,12 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   image.Reset(out);
 
   PrintPhoto photo;
-  photo.width = image.p->Xsize;
-  photo.height = image.p->Ysize;
+  photo.width = image->Xsize;
+  photo.height = image->Ysize;
   void* buffer = nullptr;
   size_t length = 0;
   // strip: no camera data, location or thumbnails in the printed file.
-  if (vips_jpegsave_buffer(image.p, &buffer, &length, "Q", 88, "strip", TRUE, "optimize_coding", TRUE, "interlace",
+  if (vips_jpegsave_buffer(image.get(), &buffer, &length, "Q", 88, "strip", TRUE, "optimize_coding", TRUE, "interlace",
                            FALSE, nullptr) != 0) {
     SetReason(reason, TakeVipsError());
     return std::nullopt;
@@ -176,11 +159,11 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
   const size_t rowBytes = static_cast<size_t>(photo.width) * 3;
   photo.rgb.resize(rowBytes * static_cast<size_t>(photo.height));
   // Rows of the image in memory lie lineBytes apart (VIPS_IMAGE_ADDR's rule, in unsigned sizes).
-  const size_t lineBytes = static_cast<size_t>(vips_format_sizeof_unsafe(image.p->BandFmt)) *
-                           static_cast<size_t>(image.p->Bands) * static_cast<size_t>(image.p->Xsize);
+  const size_t lineBytes = static_cast<size_t>(vips_format_sizeof_unsafe(image->BandFmt)) *
+                           static_cast<size_t>(image->Bands) * static_cast<size_t>(image->Xsize);
   for (int y = 0; y < photo.height; ++y)
-    std::memcpy(photo.rgb.data() + rowBytes * static_cast<size_t>(y),
-                image.p->data + lineBytes * static_cast<size_t>(y), rowBytes);
+    std::memcpy(photo.rgb.data() + rowBytes * static_cast<size_t>(y), image->data + lineBytes * static_cast<size_t>(y),
+                rowBytes);
   return photo;
 }
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "pictures/gobject_ref.h"
 #include "pictures/vips_start.h"
 #include "platform/fs.h"
 
@@ -160,21 +161,7 @@ bool OutputsPresent(const std::string& folder, const std::string& stem, const st
   return true;
 }
 
-// Holds a VipsImage reference and drops it at the end of its scope.
-struct ImageRef {
-  VipsImage* image = nullptr;
-  ImageRef() = default;
-  ImageRef(const ImageRef&) = delete;
-  ImageRef& operator=(const ImageRef&) = delete;
-  ~ImageRef() {
-    if (image) g_object_unref(image);
-  }
-  // Replaces the held image with the result of an operation.
-  void Take(VipsImage* next) {
-    if (image) g_object_unref(image);
-    image = next;
-  }
-};
+using ImageRef = GObjectRef<VipsImage>;
 
 bool Fail(std::string& reason, const char* what) {
   std::string text = TakeVipsError();
@@ -186,37 +173,36 @@ bool Fail(std::string& reason, const char* what) {
 bool DecodeUpright(const Source& s, int maxWidth, ImageRef& memory, std::string& reason) {
   ImageRef img;
   // Shrink-on-load to the largest width; the upright orientation comes from the EXIF tag.
-  int failed =
-      ThumbnailOfFile(s.fd, &img.image, maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN, nullptr);
+  int failed = ThumbnailOfFile(s.fd, img.Out(), maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN, nullptr);
   if (failed) return Fail(reason, "cannot decode the picture");
   // A picture with its own colour profile (Adobe RGB, Display P3, CMYK) is turned into sRGB through it;
   // one without is taken as sRGB already, so its pixels stay exactly as they are.
-  if (vips_image_get_typeof(img.image, VIPS_META_ICC_NAME)) {
+  if (vips_image_get_typeof(img.get(), VIPS_META_ICC_NAME)) {
     VipsImage* out = nullptr;
-    if (vips_icc_transform(img.image, &out, "srgb", "embedded", TRUE, "intent", VIPS_INTENT_PERCEPTUAL, nullptr))
+    if (vips_icc_transform(img.get(), &out, "srgb", "embedded", TRUE, "intent", VIPS_INTENT_PERCEPTUAL, nullptr))
       return Fail(reason, "colour conversion");
-    img.Take(out);
+    img.Reset(out);
   }
-  if (img.image->Type != VIPS_INTERPRETATION_sRGB || img.image->BandFmt != VIPS_FORMAT_UCHAR) {
+  if (img->Type != VIPS_INTERPRETATION_sRGB || img->BandFmt != VIPS_FORMAT_UCHAR) {
     VipsImage* out = nullptr;
-    if (vips_colourspace(img.image, &out, VIPS_INTERPRETATION_sRGB, nullptr)) return Fail(reason, "colour conversion");
-    img.Take(out);
-    if (img.image->BandFmt != VIPS_FORMAT_UCHAR) {
-      if (vips_cast_uchar(img.image, &out, nullptr)) return Fail(reason, "colour conversion");
-      img.Take(out);
+    if (vips_colourspace(img.get(), &out, VIPS_INTERPRETATION_sRGB, nullptr)) return Fail(reason, "colour conversion");
+    img.Reset(out);
+    if (img->BandFmt != VIPS_FORMAT_UCHAR) {
+      if (vips_cast_uchar(img.get(), &out, nullptr)) return Fail(reason, "colour conversion");
+      img.Reset(out);
     }
   }
-  if (vips_image_hasalpha(img.image)) {
+  if (vips_image_hasalpha(img.get())) {
     VipsImage* out = nullptr;
     VipsArrayDouble* white = vips_array_double_newv(3, 255.0, 255.0, 255.0);
-    int flattenFailed = vips_flatten(img.image, &out, "background", white, nullptr);
+    int flattenFailed = vips_flatten(img.get(), &out, "background", white, nullptr);
     vips_area_unref(VIPS_AREA(white));
     if (flattenFailed) return Fail(reason, "removing transparency");
-    img.Take(out);
+    img.Reset(out);
   }
-  VipsImage* mem = vips_image_copy_memory(img.image);
+  VipsImage* mem = vips_image_copy_memory(img.get());
   if (!mem) return Fail(reason, "out of memory");
-  memory.Take(mem);
+  memory.Reset(mem);
   return true;
 }
 
@@ -241,11 +227,11 @@ bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& st
   // Nothing of the source's metadata goes out: the savers' strip option alone leaves EXIF, XMP and
   // the profile in WebP files with this libvips, so the fields are removed from a copy first.
   ImageRef bare;
-  if (vips_copy(input, &bare.image, nullptr)) return Fail(reason, "copy");
-  gchar** fields = vips_image_get_fields(bare.image);
-  for (int i = 0; fields[i]; ++i) vips_image_remove(bare.image, fields[i]);
+  if (vips_copy(input, bare.Out(), nullptr)) return Fail(reason, "copy");
+  gchar** fields = vips_image_get_fields(bare.get());
+  for (int i = 0; fields[i]; ++i) vips_image_remove(bare.get(), fields[i]);
   g_strfreev(fields);
-  VipsImage* image = bare.image;
+  VipsImage* image = bare.get();
   void* buffer = nullptr;
   size_t length = 0;
   if (vips_webpsave_buffer(image, &buffer, &length, "Q", kWebpQuality, "strip", TRUE, nullptr))
@@ -277,9 +263,9 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
     return false;
   }
   if (!DecodeUpright(s, job.maxWidth, memory, reason)) return false;
-  const int largest = memory.image->Xsize;
+  const int largest = memory->Xsize;
   r.width = largest;
-  r.height = memory.image->Ysize;
+  r.height = memory->Ysize;
   r.maxWidth = job.maxWidth;
   r.widths = WebWidthsFor(largest, job.maxWidth);
   for (int w : r.widths) {
@@ -289,18 +275,18 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
       return false;
     }
     if (w == largest) {
-      if (!SaveBoth(memory.image, folder, job.stem, w, reason, options)) return false;
+      if (!SaveBoth(memory.get(), folder, job.stem, w, reason, options)) return false;
       continue;
     }
     ImageRef smaller;
-    if (vips_thumbnail_image(memory.image, &smaller.image, w, "height", VIPS_MAX_COORD, nullptr))
+    if (vips_thumbnail_image(memory.get(), smaller.Out(), w, "height", VIPS_MAX_COORD, nullptr))
       return Fail(reason, "resizing");
     // Held in memory, so the WebP and the JPEG are encoded from one resize instead of each
     // running it again.
-    VipsImage* resized = vips_image_copy_memory(smaller.image);
+    VipsImage* resized = vips_image_copy_memory(smaller.get());
     if (!resized) return Fail(reason, "out of memory");
-    smaller.Take(resized);
-    if (!SaveBoth(smaller.image, folder, job.stem, w, reason, options)) return false;
+    smaller.Reset(resized);
+    if (!SaveBoth(smaller.get(), folder, job.stem, w, reason, options)) return false;
   }
   return true;
 }

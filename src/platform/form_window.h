@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "listing/control_ids.h"
+#include "platform/control_ids.h"
 
 namespace domicra {
 

@@ -12,11 +12,12 @@
 #include <system_error>
 #include <utility>
 
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
 #include "platform/fs_faults.h"
 #include "platform/fs_internal.h"
+#include "platform/text.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace domicra::fs {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/fs_faults.h"
 
 namespace domicra::fs::detail {

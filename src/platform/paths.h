@@ -7,14 +7,9 @@
 
 namespace domicra {
 
-// The path separator of this platform.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
-#else
+// The path separator: the program is built for POSIX systems only.
 inline constexpr char kPathSeparator = '/';
 inline bool IsPathSeparator(char c) { return c == '/'; }
-#endif
 
 // Text of a path up to and including its last separator; empty when it has none.
 std::string FolderOf(std::string_view path);

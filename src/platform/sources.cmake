@@ -5,4 +5,6 @@ target_sources(domicra_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/temporary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/saves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/staged.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/paths.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/paths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp)

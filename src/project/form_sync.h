@@ -1,20 +1,28 @@
 // Keeping the main window and the listing in step.
 #pragma once
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
+
+// The main window's box of a field, ControlId::None when the window has none (the picture
+// comments); the virtual tour's is its check box.
+ControlId BoxOf(FieldId id);
+
+// The field a box of the main window shows.
+std::optional<FieldId> FieldByControl(ControlId control);
 
 // The 57 fields that a text box of the main window shows, in file order.
 bool IsBoxField(FieldId id);
 // The 41 value boxes (text, multi-line text and picture fields).
 bool IsValueBoxField(FieldId id);
 
-// Copies the window into target: the 57 boxes, the virtual tour check box and HtmlColorIndex.
-// The five comment fields of target are not touched.
-void CaptureWindow(Program& p, Listing& target);
+// Reads the window into the document's listing: the 57 boxes and the virtual tour check box; the
+// colour in the form the window shows it. Nothing else is the window's: the picture comments, the
+// extension settings and a newer version's lines stay as the document holds them.
+void CaptureWindow(Program& p);
 
-// Copies the listing into the window: boxes, colour check marks, HtmlColorIndex, check box.
+// Shows the document's listing in the window: boxes, colour check marks, check box.
 void ShowListing(Program& p);
 
 }  // namespace domicra

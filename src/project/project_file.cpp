@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 
 namespace domicra {
 

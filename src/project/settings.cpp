@@ -2,16 +2,16 @@
 
 #include <cstring>
 
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace domicra {
 
 namespace {
 
-std::string* FolderField(AppState& s, int i) {
-  std::string* fields[4] = {&s.ProgramFolder, &s.PictureFolder, &s.SaveFolder, &s.OpenFolder};
+std::string* FolderField(Session& s, int i) {
+  std::string* fields[4] = {&s.programFolder, &s.pictureFolder, &s.saveFolder, &s.openFolder};
   return fields[i];
 }
 
@@ -21,18 +21,18 @@ std::string SettingsPathIn(const std::string& folder) {
 
 }  // namespace
 
-void ReadSettings(AppState& state) {
-  std::string path = SettingsPathIn(state.StartupFolder);
+void ReadSettings(Session& state) {
+  std::string path = SettingsPathIn(state.startupFolder);
   std::string bytes;
   bool present = fs::Exists(path);
   if (present) fs::ReadFileHead(path, kSettingsRecordSize, bytes);
   ReadSettingsFrom(bytes, present, state);
 }
 
-void ReadSettingsFrom(std::string_view bytes, bool present, AppState& state) {
-  const std::string defaultFolder = WithOneTrailingSeparator(state.StartupFolder);
-  state.SettingsRecord.fill(0);
-  std::memcpy(state.SettingsRecord.data(), bytes.data(), std::min(bytes.size(), kSettingsRecordSize));
+void ReadSettingsFrom(std::string_view bytes, bool present, Session& state) {
+  const std::string defaultFolder = WithOneTrailingSeparator(state.startupFolder);
+  state.settingsRecord.fill(0);
+  std::memcpy(state.settingsRecord.data(), bytes.data(), std::min(bytes.size(), kSettingsRecordSize));
 
   for (int i = 0; i < 4; ++i) {
     std::string* folder = FolderField(state, i);
@@ -41,7 +41,7 @@ void ReadSettingsFrom(std::string_view bytes, bool present, AppState& state) {
       continue;
     }
     std::string field =
-        Trim(std::string_view(state.SettingsRecord.data() + kSettingsFolderOffset[i], kSettingsFolderSize));
+        Trim(std::string_view(state.settingsRecord.data() + kSettingsFolderOffset[i], kSettingsFolderSize));
     // A blank field or one holding zero bytes (a short or damaged file) falls back to the default,
     // so a damaged file cannot leave the program without its data folder.
     // The file keeps Windows-1252 texts; the program's folders are the file system's bytes.
@@ -52,22 +52,22 @@ void ReadSettingsFrom(std::string_view bytes, bool present, AppState& state) {
   }
 }
 
-bool WriteSettings(AppState& state) {
+bool WriteSettings(Session& state) {
   for (int i = 0; i < 4; ++i) {
     // A folder the file's Windows-1252 cannot hold is not remembered: its field keeps what it had.
     const std::optional<std::string> stored = fs::ProjectTextOfPath(*FolderField(state, i));
     if (!stored) continue;
     const std::string& folder = *stored;
-    char* dest = state.SettingsRecord.data() + kSettingsFolderOffset[i];
+    char* dest = state.settingsRecord.data() + kSettingsFolderOffset[i];
     size_t n = std::min(folder.size(), kSettingsFolderSize);
     std::memcpy(dest, folder.data(), n);
     std::memset(dest + n, ' ', kSettingsFolderSize - n);
   }
-  std::string path = SettingsPathIn(state.ProgramFolder);
+  std::string path = SettingsPathIn(state.programFolder);
   // A folder text with a zero byte reaches the system cut there.
   path = path.substr(0, path.find('\0'));
   if (path.empty()) return false;
-  return fs::OverwriteStart(path, std::string_view(state.SettingsRecord.data(), kSettingsRecordSize));
+  return fs::OverwriteStart(path, std::string_view(state.settingsRecord.data(), kSettingsRecordSize));
 }
 
 }  // namespace domicra

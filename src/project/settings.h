@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 
@@ -16,14 +16,14 @@ inline constexpr std::size_t kSettingsFolderOffset[4] = {8, 268, 528, 788};
 
 // Fills the four remembered folders from the settings file in StartupFolder, or from their
 // defaults (StartupFolder with one trailing separator) when the file is missing, unreadable or a
-// field is blank or damaged. Keeps the record in AppState for WriteSettings.
-void ReadSettings(AppState& state);
+// field is blank or damaged. Keeps the record in Session for WriteSettings.
+void ReadSettings(Session& state);
 
 // The reading rules on the bytes of a settings file (present) or of none (absent).
-void ReadSettingsFrom(std::string_view bytes, bool present, AppState& state);
+void ReadSettingsFrom(std::string_view bytes, bool present, Session& state);
 
 // Writes the four folders into QV_Domicra.INI in ProgramFolder, over the first 1048 bytes;
 // the reserved bytes stay as read. False when nothing could be written.
-bool WriteSettings(AppState& state);
+bool WriteSettings(Session& state);
 
 }  // namespace domicra

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "listing/text.h"
+#include "platform/text.h"
 
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 
 namespace domicra::publish {
 

@@ -117,8 +117,14 @@ void StageClassicPages(Listing& l, const SiteTarget& target, const SiteOptions& 
   subPage("_calculator.html", CalculatorPageText);
   subPage("_realtor.html", RealtorPageText);
   subPage("_gallery.html", GalleryPageText);
-  if ((*present)[1]) subPage("_area.html", AreaPageText);
-  if ((*present)[3]) subPage("_plan.html", PlanPageText);
+  if ((*present)[1])
+    subPage("_area.html", [](std::string& o, const Listing& x, const PageValues& v) {
+      PicturePageText(o, x, v, PicturePage::Area);
+    });
+  if ((*present)[3])
+    subPage("_plan.html", [](std::string& o, const Listing& x, const PageValues& v) {
+      PicturePageText(o, x, v, PicturePage::Plan);
+    });
 }
 
 SiteRunResult RunClassicSite(const Listing& listing, const SiteTarget& target, const SiteOptions& options) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "listing/text.h"
+#include "platform/text.h"
 
 namespace domicra::site {
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "domicra_config.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace domicra::site {
 

@@ -1,7 +1,7 @@
 #include "site/fragments.h"
 
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "site/site_rules.h"
 
 namespace domicra::site {

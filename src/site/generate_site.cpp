@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "listing/text.h"
+#include "platform/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -23,7 +23,7 @@ std::filesystem::path Comparable(const std::string& path, const std::string& bas
   return native.lexically_normal();
 }
 
-const std::string& Setting(const Program& p, Extension e) { return p.state.Extensions[static_cast<size_t>(e)]; }
+const std::string& Setting(const Program& p, Extension e) { return p.document.listing[e]; }
 
 }  // namespace
 
@@ -40,19 +40,19 @@ SiteRunResult Generate(const Listing& listing, const SiteTarget& target, const S
 
 SiteTarget TargetOf(const Program& p) {
   SiteTarget target;
-  target.mainPage = p.state.HtmlOutputPath;
-  target.folder = p.state.HtmlOutputFolder;
-  target.programFolder = p.state.ProgramFolder;
+  target.mainPage = p.session.htmlOutputPath;
+  target.folder = p.session.htmlOutputFolder;
+  target.programFolder = p.session.programFolder;
   if (p.platform) target.currentFolder = p.platform->CurrentFolder();
   return target;
 }
 
 SiteOptions OptionsOf(const Program& p, const SiteRunOptions& run) {
   SiteOptions options;
-  options.modern = ModernStyle(Setting(p, Extension::SiteStyle));
-  options.colourIndex = p.state.HtmlColorIndex;
+  options.modern = ModernStyleChosen(p.document.listing);
+  options.colourIndex = PageColourIndex(p.document.listing);
   options.siteAddress = Setting(p, Extension::SiteAddress);
-  options.unbranded = Trim(Setting(p, Extension::Unbranded)) == "1";
+  options.unbranded = Unbranded(p.document.listing);
   options.currency = Setting(p, Extension::Currency);
   options.dataFolder = run.dataFolder;
   options.fixedImages = run.fixedImages;
@@ -76,22 +76,14 @@ SiteOptions OptionsOf(const Program& p, const SiteRunOptions& run) {
 
 SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
   const SiteOptions siteOptions = OptionsOf(p, options);
-  SiteRunResult result;
-  if (siteOptions.modern && p.listing.extensions != p.state.Extensions) {
-    // The modern page reads its extras from the listing: the window keeps the settings beside the boxes.
-    Listing withSettings = p.listing;
-    withSettings.extensions = p.state.Extensions;
-    result = Generate(withSettings, TargetOf(p), siteOptions);
-  } else {
-    result = Generate(p.listing, TargetOf(p), siteOptions);
-  }
-  for (auto& [field, value] : result.listingChanges) p.listing[field] = value;
+  SiteRunResult result = Generate(p.document.listing, TargetOf(p), siteOptions);
+  for (auto& [field, value] : result.listingChanges) p.document.listing[field] = value;
   return result;
 }
 
 void WriteSitePages(Program& p, SiteRunResult& result) {
   SiteWriter run(result);
-  StageClassicPages(p.listing, TargetOf(p), OptionsOf(p), run);
+  StageClassicPages(p.document.listing, TargetOf(p), OptionsOf(p), run);
   run.Finish();
 }
 
@@ -112,7 +104,7 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   for (std::string_view record : {std::string_view(kSiteRecordName), std::string_view(kUnfinishedRecordName)})
     if (name == record) return "the name " + std::string(record) + " belongs to the site's record";
 
-  const std::string& base = p.state.StartupFolder;
+  const std::string& base = p.session.startupFolder;
   const std::filesystem::path target = Comparable(mainPage, base);
   // The main page is looked at once; one that does not exist yet is no other file under another
   // name.
@@ -126,9 +118,9 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   };
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
-    if (same(fs::PathOfProjectText(p.listing[slot]))) return "it is the picture " + p.listing[slot];
+    if (same(fs::PathOfProjectText(p.document.listing[slot]))) return "it is the picture " + p.document.listing[slot];
   const std::string images =
-      StripTrailingSeparators(p.state.ProgramFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
+      StripTrailingSeparators(p.session.programFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
   for (const char* fixed : kFixedSiteImages)
     if (same(images + fixed)) return "it is the site image " + images + fixed;
   return {};

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "project/app_state.h"
+#include "project/program.h"
 #include "site/classic_site.h"
 #include "site/site_run.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "listing/text.h"
+#include "platform/text.h"
 #include "site/fragments.h"
 #include "site/site_rules.h"
 
@@ -514,7 +514,7 @@ void GalleryPageText(std::string& out, const Listing& listing, const PageValues&
   WriteContactBlock(w, SubPage::Gallery);
 }
 
-void AreaPageText(std::string& out, const Listing& listing, const PageValues& site) {
+void PicturePageText(std::string& out, const Listing& listing, const PageValues& site, PicturePage page) {
   // clang-format off
   static const PageLines comments{
       "<!-- ************** -->",
@@ -524,26 +524,6 @@ void AreaPageText(std::string& out, const Listing& listing, const PageValues& si
       "</TABLE>",
       "<!-- ************** -->",
   };
-  // clang-format on
-  PageWriter w = Writer(out, listing, site, "Real Estate Area");
-  WriteSubPageHead(w, SubPage::Area);
-  WriteSubPageStyle(w);
-  WriteSubPageBanner(w);
-  WriteSubPageFrame(w);
-  PicturePageOpening().Write(w);
-  comments.Write(w);
-  WriteGalleryHeading(w, SubPage::Area);
-  std::string picture = "area.";
-  picture.append(PictureExt(listing[RE_OBJECT_AREA]));
-  w.values.sectionHeading = "Real Estate Object Area";
-  w.values.sectionPicture = picture;
-  WritePictureSection(w, false);
-  WriteSubPageNavRow(w, SubPage::Area);
-  WriteContactBlock(w, SubPage::Area);
-}
-
-void PlanPageText(std::string& out, const Listing& listing, const PageValues& site) {
-  // clang-format off
   static const PageLines facts{
       "<!-- ************** -->",
       "<TABLE align=center cellSpacing=0 cellPadding=0>",
@@ -564,21 +544,23 @@ void PlanPageText(std::string& out, const Listing& listing, const PageValues& si
       "<!-- ************** -->",
   };
   // clang-format on
-  PageWriter w = Writer(out, listing, site, "Real Estate Plan");
-  WriteSubPageHead(w, SubPage::Plan);
+  const bool area = page == PicturePage::Area;
+  const SubPage sub = area ? SubPage::Area : SubPage::Plan;
+  PageWriter w = Writer(out, listing, site, area ? "Real Estate Area" : "Real Estate Plan");
+  WriteSubPageHead(w, sub);
   WriteSubPageStyle(w);
   WriteSubPageBanner(w);
   WriteSubPageFrame(w);
   PicturePageOpening().Write(w);
-  facts.Write(w);
-  WriteGalleryHeading(w, SubPage::Plan);
-  std::string picture = "plan.";
-  picture.append(PictureExt(listing[RE_OBJECT_PLAN]));
-  w.values.sectionHeading = "The Plan of Real Estate Object";
+  (area ? comments : facts).Write(w);
+  WriteGalleryHeading(w, sub);
+  std::string picture = area ? "area." : "plan.";
+  picture.append(PictureExt(listing[area ? RE_OBJECT_AREA : RE_OBJECT_PLAN]));
+  w.values.sectionHeading = area ? "Real Estate Object Area" : "The Plan of Real Estate Object";
   w.values.sectionPicture = picture;
   WritePictureSection(w, false);
-  WriteSubPageNavRow(w, SubPage::Plan);
-  WriteContactBlock(w, SubPage::Plan);
+  WriteSubPageNavRow(w, sub);
+  WriteContactBlock(w, sub);
 }
 
 }  // namespace domicra::site

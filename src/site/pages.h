@@ -22,7 +22,8 @@ void CalculatorPageText(std::string& out, const Listing& listing, const PageValu
 void RealtorPageText(std::string& out, const Listing& listing, const PageValues& site);
 // Sections for the pictures that exist, tested on the source paths while the page is written.
 void GalleryPageText(std::string& out, const Listing& listing, const PageValues& site);
-void AreaPageText(std::string& out, const Listing& listing, const PageValues& site);
-void PlanPageText(std::string& out, const Listing& listing, const PageValues& site);
+// The page of the area picture (with the listing's comments) or of the plan (with its facts).
+enum class PicturePage { Area, Plan };
+void PicturePageText(std::string& out, const Listing& listing, const PageValues& site, PicturePage page);
 
 }  // namespace domicra::site

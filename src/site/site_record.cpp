@@ -9,9 +9,9 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "listing/text.h"
+#include "platform/text.h"
 
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 namespace domicra::site {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "project/app_state.h"
+#include "project/session.h"
 #include "project/settings.h"
 #include "support/picture_bytes.h"
 #include "support/temp_dir.h"
@@ -146,26 +146,26 @@ TEST(PicturePaths, OnlyThoseTheProjectHolds) {
 // the file system's bytes), one it cannot is not, and its field keeps what it had.
 TEST(SettingsFolders, RememberedOnlyWhenTheFileHoldsThem) {
   InFolder in("łukasz");
-  AppState state;
-  state.StartupFolder = std::filesystem::current_path().string();
+  Session state;
+  state.startupFolder = std::filesystem::current_path().string();
   ReadSettings(state);  // no file: every folder is the current one
-  EXPECT_EQ(state.PictureFolder, state.StartupFolder + "/");
-  state.ProgramFolder = state.StartupFolder;
-  state.PictureFolder = "/srv/Küche/";
-  state.SaveFolder = "/srv/東京/";
-  state.OpenFolder = "/srv/plain/";
+  EXPECT_EQ(state.pictureFolder, state.startupFolder + "/");
+  state.programFolder = state.startupFolder;
+  state.pictureFolder = "/srv/Küche/";
+  state.saveFolder = "/srv/東京/";
+  state.openFolder = "/srv/plain/";
   ASSERT_TRUE(WriteSettings(state));
   const std::string bytes = ReadBytes(in.Path(kSettingsFileName));
   EXPECT_EQ(bytes.substr(kSettingsFolderOffset[1], 11), "/srv/K\xfc" "che/");
   EXPECT_EQ(bytes.substr(kSettingsFolderOffset[3], 11), "/srv/plain/");
   EXPECT_EQ(bytes.find("東京"), std::string::npos);
-  AppState again;
-  again.StartupFolder = state.StartupFolder;
+  Session again;
+  again.startupFolder = state.startupFolder;
   ReadSettings(again);
-  EXPECT_EQ(again.PictureFolder, "/srv/Küche/");
-  EXPECT_EQ(again.OpenFolder, "/srv/plain/");
+  EXPECT_EQ(again.pictureFolder, "/srv/Küche/");
+  EXPECT_EQ(again.openFolder, "/srv/plain/");
   // Not remembered: the field is as it was (blank before, so the current folder).
-  EXPECT_EQ(again.SaveFolder, state.StartupFolder + "/");
+  EXPECT_EQ(again.saveFolder, state.startupFolder + "/");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "commands/import_command.h"
+#include "project/form_sync.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -30,17 +31,19 @@ class ImportCommand : public ::testing::Test {
   std::deque<std::optional<std::size_t>> listChoices;
   void SetUp() override {
     WriteBytes(dir / "three.json", kThree);
-    SetDefaultLabels(fake.p.listing);
+    SetDefaultLabels(fake.p.document.listing);
     // As the change check leaves them, so that it changes nothing itself.
-    fake.p.listing[RE_VIRTUAL_TOUR] = "0";
-    fake.p.listing[RE_HTML_COLOR] = "0";
+    fake.p.document.listing[RE_VIRTUAL_TOUR] = "0";
+    fake.p.document.listing[RE_HTML_COLOR] = "0";
+    fake.p.document.MarkSaved();
+    ShowListing(fake.p);  // the window shows the listing, as after start-up
   }
   TempDir dir;
   FakeProgram fake;
 };
 
 TEST_F(ImportCommand, PicksOneOfSeveralAndShowsItAsANewProject) {
-  fake.p.state.ProjectPath = "/somewhere/old.qvt";
+  fake.p.session.projectPath = "/somewhere/old.qvt";
   fake.platform.answers.push_back(MessageAnswer::No);  // the change check, should it ask
   fake.platform.fileChoices.push_back(dir / "three.json");
   listChoices.push_back(1);
@@ -50,22 +53,22 @@ TEST_F(ImportCommand, PicksOneOfSeveralAndShowsItAsANewProject) {
   EXPECT_EQ(fake.platform.fileDialogs[0].filter, kImportChooserFilter);
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(lists[0], (std::vector<std::string>{"1. A-1 - 1 Oak St", "2. A-2", "3. A-3 - 3 Elm St"}));
-  EXPECT_EQ(fake.p.listing[RE_OBJECT_PRICE], "200");
-  EXPECT_EQ(fake.p.listing[RE_AGENT_NAME], "Zo\xEB Berg");
-  EXPECT_EQ(fake.form.boxes[Info(RE_OBJECT_PRICE).control], "200");
-  EXPECT_EQ(fake.form.boxes[Info(RE_AGENT_NAME).control], "Zo\xEB Berg");
+  EXPECT_EQ(fake.p.document.listing[RE_OBJECT_PRICE], "200");
+  EXPECT_EQ(fake.p.document.listing[RE_AGENT_NAME], "Zo\xEB Berg");
+  EXPECT_EQ(fake.form.boxes[BoxOf(RE_OBJECT_PRICE)], "200");
+  EXPECT_EQ(fake.form.boxes[BoxOf(RE_AGENT_NAME)], "Zo\xEB Berg");
   EXPECT_EQ(fake.form.caption, kMainWindowTitle);
-  EXPECT_EQ(fake.p.state.ProjectPath, "");
-  EXPECT_TRUE(fake.p.state.ListingUnsaved);
+  EXPECT_EQ(fake.p.session.projectPath, "");
+  EXPECT_TRUE(fake.p.document.unsaved);
 }
 
 TEST_F(ImportCommand, ListingWithValuesAProjectCannotHoldIsNotOpened) {
   fake.platform.answers.push_back(MessageAnswer::No);
   fake.platform.fileChoices.push_back(dir / "three.json");
   listChoices.push_back(2);
-  const Listing before = fake.p.listing;
+  const Listing before = fake.p.document.listing;
   EXPECT_FALSE(ImportListingCommand(fake.p, chooser));
-  EXPECT_EQ(fake.p.listing, before);
+  EXPECT_EQ(fake.p.document.listing, before);
   ASSERT_FALSE(fake.platform.messages.empty());
   const ShownMessage& shown = fake.platform.messages.back();
   EXPECT_EQ(shown.title, "Error");
@@ -73,14 +76,14 @@ TEST_F(ImportCommand, ListingWithValuesAProjectCannotHoldIsNotOpened) {
 }
 
 TEST_F(ImportCommand, CancelledChoicesChangeNothing) {
-  const Listing before = fake.p.listing;
+  const Listing before = fake.p.document.listing;
   fake.platform.answers.push_back(MessageAnswer::No);
   fake.platform.fileChoices.push_back(std::nullopt);
   EXPECT_FALSE(ImportListingCommand(fake.p, chooser));
   fake.platform.answers.push_back(MessageAnswer::No);
   fake.platform.fileChoices.push_back(dir / "three.json");
   EXPECT_FALSE(ImportListingCommand(fake.p, chooser));  // the list is cancelled
-  EXPECT_EQ(fake.p.listing, before);
+  EXPECT_EQ(fake.p.document.listing, before);
 }
 
 TEST_F(ImportCommand, OneListingNeedsNoChoiceAndUnreadableFilesAreReported) {
@@ -89,7 +92,7 @@ TEST_F(ImportCommand, OneListingNeedsNoChoiceAndUnreadableFilesAreReported) {
   fake.platform.fileChoices.push_back(dir / "one.csv");
   ASSERT_TRUE(ImportListingCommand(fake.p, chooser));
   EXPECT_TRUE(lists.empty());
-  EXPECT_EQ(fake.p.listing[RE_OBJECT_PRICE], "1,000");
+  EXPECT_EQ(fake.p.document.listing[RE_OBJECT_PRICE], "1,000");
 
   WriteBytes(dir / "bad.json", "{\"value\": [");
   fake.platform.answers.push_back(MessageAnswer::No);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "flyer/flyer.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "support/address_cases.h"
 
 namespace domicra::testing {

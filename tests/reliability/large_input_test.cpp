@@ -21,9 +21,10 @@ std::string KeyLine(const std::string& key, const std::string& value) { return "
 
 struct Opener : testing::FakeProgram {
   Opener() {
-    p.listing[RE_COMPANY] = form.boxes[ControlId::Company] = "before";
-    p.listing[RE_VIRTUAL_TOUR] = p.listing[RE_HTML_COLOR] = "0";
-    p.state.ProjectPath = "/old/project.qvt";
+    p.document.listing[RE_COMPANY] = form.boxes[ControlId::Company] = "before";
+    p.document.listing[RE_VIRTUAL_TOUR] = p.document.listing[RE_HTML_COLOR] = "0";
+    p.document.MarkSaved();  // the project last opened, unchanged
+    p.session.projectPath = "/old/project.qvt";
   }
   void Open(const std::string& path) {
     platform.fileChoices.push_back(path);
@@ -43,8 +44,8 @@ TEST(OpenProjectLimits, ValuesUpToTheBoxLimitOpenLongerOnesAreRefused) {
   Opener a;
   a.Open(fits);
   EXPECT_TRUE(a.platform.messages.empty());
-  EXPECT_EQ(a.p.listing[RE_OBJECT_COMMENTS].size(), kMaxBoxChars);
-  EXPECT_EQ(a.p.state.ProjectPath, fits);
+  EXPECT_EQ(a.p.document.listing[RE_OBJECT_COMMENTS].size(), kMaxBoxChars);
+  EXPECT_EQ(a.p.session.projectPath, fits);
 
   Opener b;
   b.Open(tooLong);
@@ -55,9 +56,9 @@ TEST(OpenProjectLimits, ValuesUpToTheBoxLimitOpenLongerOnesAreRefused) {
                                              "\r\nThe value of RE_OBJECT_COM3 holds 32768 characters; a box holds at "
                                              "most 32767.");
   // Nothing was taken from the file, not even the lines before the long one.
-  EXPECT_EQ(b.p.listing[RE_COMPANY], "before");
-  EXPECT_EQ(b.p.state.ProjectPath, "");
-  EXPECT_EQ(b.p.state.OpenFolder, dir.path() + "/");
+  EXPECT_EQ(b.p.document.listing[RE_COMPANY], "before");
+  EXPECT_EQ(b.p.session.projectPath, "");
+  EXPECT_EQ(b.p.session.openFolder, dir.path() + "/");
   EXPECT_EQ(testing::ReadBytes(tooLong), refused);
 }
 
@@ -75,7 +76,7 @@ TEST(OpenProjectLimits, AFileBeyondTheSizeBoundIsRefusedUnread) {
   EXPECT_EQ(o.platform.messages[0].text, "The project cannot be opened:\r\n" + huge + "\r\nThe file holds " +
                                              std::to_string(kMaxProjectFileSize + 1) +
                                              " bytes; a project file holds at most 128 MB.");
-  EXPECT_EQ(o.p.listing[RE_COMPANY], "before");
+  EXPECT_EQ(o.p.document.listing[RE_COMPANY], "before");
 
   Listing l;
   EXPECT_FALSE(LoadProjectFile(huge, l));  // domicra-site says "Bad file mode"

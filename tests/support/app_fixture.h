@@ -24,11 +24,12 @@ class AppTest : public ::testing::Test {
   void SetUp() override {
     shell.program.platform = &fake;
     fake.currentFolder = dir.path();
-    AppState& s = shell.program.state;
-    s.StartupFolder = dir.path();
-    s.ManualFolder = dir.path();
-    s.ProgramFolder = s.PictureFolder = s.SaveFolder = s.OpenFolder = dir.path() + "/";
-    SetDefaultLabels(shell.program.listing);
+    Session& s = shell.program.session;
+    s.startupFolder = dir.path();
+    s.manualFolder = dir.path();
+    s.programFolder = s.pictureFolder = s.saveFolder = s.openFolder = dir.path() + "/";
+    SetDefaultLabels(shell.program.document.listing);
+    shell.program.document.MarkSaved();  // as the program starts: nothing to save
     window = std::make_unique<MainWindow>(shell);
     // Long work goes to the progress window the program's platform shows.
     qt.SetDialogOwner(window.get());

@@ -12,7 +12,7 @@
 
 #include "platform/form_window.h"
 #include "platform/platform.h"
-#include "project/app_state.h"
+#include "project/program.h"
 
 namespace domicra {
 

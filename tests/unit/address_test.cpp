@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "site/modern/modern_page.h"
 #include "support/address_cases.h"
 

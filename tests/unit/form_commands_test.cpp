@@ -12,9 +12,10 @@ namespace {
 
 struct Started : FakeProgram {
   Started() {
-    SetDefaultLabels(p.listing);
+    SetDefaultLabels(p.document.listing);
+    p.document.MarkSaved();
     // The window is built with the default labels and empty boxes.
-    for (FieldId id : kLabelFields) form.boxes[Info(id).control] = Info(id).defaultLabel;
+    for (FieldId id : kLabelFields) form.boxes[BoxOf(id)] = Info(id).defaultLabel;
   }
   bool Asked() const { return !platform.messages.empty(); }
 };
@@ -25,8 +26,8 @@ TEST(ChangeCheck, NothingChangedAfterStartUp) {
   Started s;
   EXPECT_TRUE(CheckUnsavedChanges(s.p));
   EXPECT_FALSE(s.Asked());
-  EXPECT_EQ(s.p.listing[RE_VIRTUAL_TOUR], "0");
-  EXPECT_EQ(s.p.listing[RE_HTML_COLOR], "0");
+  EXPECT_EQ(s.p.document.listing[RE_VIRTUAL_TOUR], "0");
+  EXPECT_EQ(s.p.document.listing[RE_HTML_COLOR], "0");
 }
 
 TEST(ChangeCheck, UndoneEditIsNoChange) {
@@ -45,10 +46,11 @@ TEST(ChangeCheck, QuestionAndAnswers) {
       {"added space", [](Started& s) { s.form.boxes[ControlId::Company] = " "; }},
       {"colour", [](Started& s) { SetHtmlColor(s.p, ControlId::ColourLightBlue); }},
       {"check box", [](Started& s) { s.form.checks[ControlId::VirtualTour] = 1; }},
-      {"comment", [](Started& s) { s.p.state.ImageComment[2] = "new"; }},
+      {"comment", [](Started& s) { s.p.document.listing[RE_OBJECT_COM3] = "new"; }},
       {"label reset",
        [](Started& s) {
-         s.p.listing[RE_OBJECT_SQFT_NAME] = "Area";
+         s.p.document.listing[RE_OBJECT_SQFT_NAME] = "Area";
+         s.p.document.MarkSaved();
          s.form.boxes[ControlId::SqftName] = "Area";
          ResetFieldNames(s.p);
        }},
@@ -73,9 +75,9 @@ TEST(ChangeCheck, QuestionAndAnswers) {
 
 TEST(ChangeCheck, LoadedColourInOtherFormReportsAChange) {
   Started s;
-  s.p.listing[RE_HTML_COLOR] = "03";
+  s.p.document.listing[RE_HTML_COLOR] = "03";
   ShowListing(s.p);
-  EXPECT_EQ(s.p.state.HtmlColorIndex, 3);
+  EXPECT_EQ(PageColourIndex(s.p.document.listing), 3);
   EXPECT_TRUE(s.form.menuChecks[ControlId::ColourLightOrange]);
   for (ControlId item : kColourItems) {
     if (item == ControlId::ColourLightOrange) continue;
@@ -87,21 +89,23 @@ TEST(ChangeCheck, LoadedColourInOtherFormReportsAChange) {
 
 TEST(ChangeCheck, ColourOutsideRangeChecksNothing) {
   Started s;
-  s.p.listing[RE_HTML_COLOR] = "9";
+  s.p.document.listing[RE_HTML_COLOR] = "9";
   ShowListing(s.p);
-  EXPECT_EQ(s.p.state.HtmlColorIndex, 9);
+  EXPECT_EQ(PageColourIndex(s.p.document.listing), -1);
   for (ControlId item : kColourItems) EXPECT_FALSE(s.form.menuChecks[item]);
 }
 
-TEST(NewProject, ClearsTheWindowButNotTheListing) {
+TEST(NewProject, ClearsTheWindowAndWhatNoBoxShows) {
   Started s;
-  s.p.listing[RE_COMPANY] = "Loaded";
-  s.p.listing[RE_OBJECT_SQFT_NAME] = "Area";
-  s.p.listing[RE_VIRTUAL_TOUR] = "1";
-  s.p.listing[RE_HTML_COLOR] = "2";
-  s.p.state.ImageComment[0] = "kept";
-  s.p.listing[RE_OBJECT_COM1] = "kept";
-  s.p.state.ProjectPath = "/p.qvt";
+  s.p.document.listing[RE_COMPANY] = "Loaded";
+  s.p.document.listing[RE_OBJECT_SQFT_NAME] = "Area";
+  s.p.document.listing[RE_VIRTUAL_TOUR] = "1";
+  s.p.document.listing[RE_HTML_COLOR] = "2";
+  for (int n = 1; n <= 5; ++n) s.p.document.listing[AdditionalComment(n)] = "comment " + std::to_string(n);
+  s.p.document.listing[Extension::SiteStyle] = "modern";
+  s.p.document.listing.unknownLines.push_back({0, "##DOMICRA_LATER = 1"});
+  s.p.document.MarkSaved();
+  s.p.session.projectPath = "/p.qvt";
   s.form.caption = "/p.qvt";
   ShowListing(s.p);
 
@@ -111,17 +115,19 @@ TEST(NewProject, ClearsTheWindowButNotTheListing) {
   EXPECT_EQ(s.form.boxes[ControlId::SqftName], " SQFT");
   EXPECT_EQ(s.form.focused, ControlId::Company);
   EXPECT_EQ(s.form.checks[ControlId::VirtualTour], 1);
-  EXPECT_EQ(s.p.state.HtmlColorIndex, 2);
-  // The picture comments go with the detached file; the listing itself is not touched.
-  EXPECT_EQ(s.p.state.ImageComment[0], "");
-  EXPECT_EQ(s.p.listing[RE_OBJECT_COM1], "kept");
-  EXPECT_EQ(s.p.listing[RE_COMPANY], "Loaded");
+  EXPECT_EQ(PageColourIndex(s.p.document.listing), 2);
+  // The picture comments and the settings went with the previous listing; the copy of the file stays.
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(s.p.document.listing[AdditionalComment(n)], "") << n;
+  EXPECT_EQ(s.p.document.listing.extensions, (std::array<std::string, kExtensionCount>{}));
+  EXPECT_TRUE(s.p.document.listing.unknownLines.empty());
+  EXPECT_EQ(s.p.document.saved[RE_COMPANY], "Loaded");
+  EXPECT_EQ(s.p.document.saved[RE_OBJECT_COM1], "comment 1");
   // The file is detached: the next Save asks for a name.
-  EXPECT_EQ(s.p.state.ProjectPath, "");
+  EXPECT_EQ(s.p.session.projectPath, "");
   EXPECT_EQ(s.form.caption, kMainWindowTitle);
 
   s.platform.answers.push_back(MessageAnswer::Ok);
-  NewProject(s.p);  // the listing still holds the loaded project
+  NewProject(s.p);  // the saved copy still holds the loaded project
   EXPECT_TRUE(s.Asked());
 }
 
@@ -129,14 +135,14 @@ TEST(ClearFields, EmptiesTheValueBoxesOnly) {
   Started s;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
-    if (IsBoxField(id)) s.form.boxes[Info(id).control] = "text";
+    if (IsBoxField(id)) s.form.boxes[BoxOf(id)] = "text";
   }
   ClearFields(s.p);
   int emptied = 0, kept = 0;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
     if (!IsBoxField(id)) continue;
-    (s.form.boxes[Info(id).control].empty() ? emptied : kept)++;
+    (s.form.boxes[BoxOf(id)].empty() ? emptied : kept)++;
   }
   EXPECT_EQ(emptied, 41);
   EXPECT_EQ(kept, 16);
@@ -145,7 +151,7 @@ TEST(ClearFields, EmptiesTheValueBoxesOnly) {
 TEST(SetHtmlColor, ExactlyOneCheckMark) {
   Started s;
   SetHtmlColor(s.p, ControlId::ColourLightBlue);
-  EXPECT_EQ(s.p.state.HtmlColorIndex, 5);
+  EXPECT_EQ(PageColourIndex(s.p.document.listing), 5);
   int checked = 0;
   for (ControlId item : kColourItems) checked += s.form.menuChecks[item];
   EXPECT_EQ(checked, 1);

@@ -28,7 +28,7 @@ TEST(HelpCommands, EachOpensOneTargetThroughTheShellAndShowsNothing) {
     FakePlatform platform;
     Program p;
     p.platform = &platform;
-    p.state.ManualFolder = c.manualFolder;
+    p.session.manualFolder = c.manualFolder;
     c.command(p);
     EXPECT_EQ(platform.opened, std::vector<std::string>{c.opened});
     EXPECT_TRUE(platform.messages.empty());

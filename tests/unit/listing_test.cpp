@@ -30,9 +30,9 @@ TEST(Listing, KindsAndBoxesAddUp) {
       case FieldKind::Colour: ++colours; break;
       default: ++valueBoxes;
     }
-    if (Info(id).control != ControlId::None) {
-      EXPECT_TRUE(controls.insert(Info(id).control).second) << Info(id).key;
-      EXPECT_EQ(FieldByControl(Info(id).control), id);
+    if (BoxOf(id) != ControlId::None) {
+      EXPECT_TRUE(controls.insert(BoxOf(id)).second) << Info(id).key;
+      EXPECT_EQ(FieldByControl(BoxOf(id)), id);
     }
   }
   EXPECT_EQ(valueBoxes, 41);

@@ -294,18 +294,18 @@ TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {
   SiteWorkspace w;
   Program p;
   FakePlatform platform;
-  p.listing = HostileListing();
-  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.jpg";
-  p.listing[RE_AGENT_PHOTO] = w.pics + "/agent.jpg";
-  p.listing[AdditionalPicture(2)] = w.pics + "/kitchen.jpg";
-  p.listing[AdditionalPicture(3)] = w.pics + "/missing.jpg";
-  MakeJpeg(p.listing[RE_OBJECT_TITLEIMAGE], 900, 600);
-  MakeJpeg(p.listing[RE_AGENT_PHOTO], 300, 400);
-  MakeJpeg(p.listing[AdditionalPicture(2)], 1000, 700);
+  p.document.listing = HostileListing();
+  p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.jpg";
+  p.document.listing[RE_AGENT_PHOTO] = w.pics + "/agent.jpg";
+  p.document.listing[AdditionalPicture(2)] = w.pics + "/kitchen.jpg";
+  p.document.listing[AdditionalPicture(3)] = w.pics + "/missing.jpg";
+  MakeJpeg(p.document.listing[RE_OBJECT_TITLEIMAGE], 900, 600);
+  MakeJpeg(p.document.listing[RE_AGENT_PHOTO], 300, 400);
+  MakeJpeg(p.document.listing[AdditionalPicture(2)], 1000, 700);
   w.Prepare(p, platform, 2);
-  p.state.HtmlOutputPath = w.out + "/index.html";
-  p.state.HtmlOutputFolder = w.out + "/";
-  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  p.session.htmlOutputPath = w.out + "/index.html";
+  p.session.htmlOutputFolder = w.out + "/";
+  p.document.listing[Extension::SiteStyle] = "modern";
   SiteRunOptions options;
   options.openMainPage = false;
   SiteRunResult result = WriteSite(p, options);
@@ -327,8 +327,8 @@ TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {
 
   // A photo taken out of the listing and a smaller title photo: their old files go, others stay.
   testing::WriteBytes(w.out + "/images/notes.txt", "mine");
-  p.listing[AdditionalPicture(2)].clear();
-  MakeJpeg(p.listing[RE_OBJECT_TITLEIMAGE], 500, 300);
+  p.document.listing[AdditionalPicture(2)].clear();
+  MakeJpeg(p.document.listing[RE_OBJECT_TITLEIMAGE], 500, 300);
   EXPECT_TRUE(WriteSite(p, options).Complete());
   for (const char* gone : {"images/photo-2-1000.webp", "images/photo-2-480.jpg", "images/title-900.jpg"}) {
     SCOPED_TRACE(gone);
@@ -344,12 +344,14 @@ TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {
   SiteWorkspace classic;
   Program c;
   FakePlatform classicPlatform;
-  c.listing = p.listing;
+  c.document.listing = p.document.listing;
+  c.document.listing[Extension::SiteStyle].clear();
   for (FieldId id : kImageSlotFields)
-    if (!c.listing[id].empty()) c.listing[id] = classic.Picture(std::filesystem::path(c.listing[id]).filename());
+    if (!c.document.listing[id].empty())
+      c.document.listing[id] = classic.Picture(std::filesystem::path(c.document.listing[id]).filename());
   classic.Prepare(c, classicPlatform, 2);
-  c.state.HtmlOutputPath = classic.out + "/index.html";
-  c.state.HtmlOutputFolder = classic.out + "/";
+  c.session.htmlOutputPath = classic.out + "/index.html";
+  c.session.htmlOutputFolder = classic.out + "/";
   WriteSite(c, options);
   EXPECT_TRUE(classic.Has("_calculator.html"));
   EXPECT_TRUE(classic.Has("ImagexOut"));
@@ -361,12 +363,12 @@ TEST(ModernSite, AMissingTitlePhotoStopsBeforeAnyFile) {
   SiteWorkspace w;
   Program p;
   FakePlatform platform;
-  p.listing = HostileListing();
-  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/none.jpg";
+  p.document.listing = HostileListing();
+  p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/none.jpg";
   w.Prepare(p, platform, 0);
-  p.state.HtmlOutputPath = w.out + "/index.html";
-  p.state.HtmlOutputFolder = w.out + "/";
-  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  p.session.htmlOutputPath = w.out + "/index.html";
+  p.session.htmlOutputFolder = w.out + "/";
+  p.document.listing[Extension::SiteStyle] = "modern";
   SiteRunOptions options;
   options.openMainPage = false;
   SiteRunResult result = WriteSite(p, options);
@@ -482,14 +484,14 @@ TEST(ModernSite, ARunWithoutAnAddressSaysSharedLinksShowNoPicture) {
     SiteWorkspace w;
     Program p;
     FakePlatform platform;
-    p.listing = HostileListing();
-    p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.jpg";
-    MakeJpeg(p.listing[RE_OBJECT_TITLEIMAGE], 300, 200);
+    p.document.listing = HostileListing();
+    p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.jpg";
+    MakeJpeg(p.document.listing[RE_OBJECT_TITLEIMAGE], 300, 200);
     w.Prepare(p, platform, 1);
-    p.state.HtmlOutputPath = w.out + "/index.html";
-    p.state.HtmlOutputFolder = w.out + "/";
-    p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
-    p.state.Extensions[static_cast<size_t>(Extension::SiteAddress)] = address;
+    p.session.htmlOutputPath = w.out + "/index.html";
+    p.session.htmlOutputFolder = w.out + "/";
+    p.document.listing[Extension::SiteStyle] = "modern";
+    p.document.listing[Extension::SiteAddress] = address;
     SiteRunResult result = RunSite(p, {});
     EXPECT_TRUE(result.Complete());
     const bool noted = std::any_of(result.problems.begin(), result.problems.end(), [](const Problem& problem) {
@@ -505,15 +507,15 @@ TEST(ModernSite, TheListingsCurrencyReadsThePrice) {
   SiteWorkspace w;
   Program p;
   FakePlatform platform;
-  p.listing = HostileListing();
-  p.listing[RE_OBJECT_PRICE] = "1.200.000";
-  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.jpg";
-  MakeJpeg(p.listing[RE_OBJECT_TITLEIMAGE], 300, 200);
+  p.document.listing = HostileListing();
+  p.document.listing[RE_OBJECT_PRICE] = "1.200.000";
+  p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.jpg";
+  MakeJpeg(p.document.listing[RE_OBJECT_TITLEIMAGE], 300, 200);
   w.Prepare(p, platform, 1);
-  p.state.HtmlOutputPath = w.out + "/index.html";
-  p.state.HtmlOutputFolder = w.out + "/";
-  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
-  p.state.Extensions[static_cast<size_t>(Extension::Currency)] = " brl ";
+  p.session.htmlOutputPath = w.out + "/index.html";
+  p.session.htmlOutputFolder = w.out + "/";
+  p.document.listing[Extension::SiteStyle] = "modern";
+  p.document.listing[Extension::Currency] = " brl ";
   ASSERT_TRUE(RunSite(p, {}).Complete());
   const json ld = json::parse(JsonLdOf(w.Page("index.html")));
   EXPECT_EQ(ld["offers"]["price"], "1200000");
@@ -526,15 +528,15 @@ TEST(ModernSite, BmpPicturesWorkAndHugeOnesAreNamed) {
   SiteWorkspace w;
   Program p;
   FakePlatform platform;
-  p.listing = HostileListing();
-  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.bmp";
-  p.listing[AdditionalPicture(2)] = w.pics + "/huge.gif";
-  testing::WriteBytes(p.listing[RE_OBJECT_TITLEIMAGE], testing::BmpBytes(700, 500));
-  testing::WriteBytes(p.listing[AdditionalPicture(2)], testing::ClaimingGif());
+  p.document.listing = HostileListing();
+  p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/title.bmp";
+  p.document.listing[AdditionalPicture(2)] = w.pics + "/huge.gif";
+  testing::WriteBytes(p.document.listing[RE_OBJECT_TITLEIMAGE], testing::BmpBytes(700, 500));
+  testing::WriteBytes(p.document.listing[AdditionalPicture(2)], testing::ClaimingGif());
   w.Prepare(p, platform, 1);
-  p.state.HtmlOutputPath = w.out + "/index.html";
-  p.state.HtmlOutputFolder = w.out + "/";
-  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  p.session.htmlOutputPath = w.out + "/index.html";
+  p.session.htmlOutputFolder = w.out + "/";
+  p.document.listing[Extension::SiteStyle] = "modern";
   SiteRunResult result = RunSite(p, {});
   for (const char* made : {"index.html", "images/title-700.webp", "images/title-480.jpg"}) {
     SCOPED_TRACE(made);
@@ -542,8 +544,8 @@ TEST(ModernSite, BmpPicturesWorkAndHugeOnesAreNamed) {
   }
   EXPECT_FALSE(w.Has("images/photo-2-480.jpg"));
   ASSERT_EQ(result.failures.size(), 1u);
-  EXPECT_EQ(result.failures[0].path, p.listing[AdditionalPicture(2)]);
-  EXPECT_EQ(result.failures[0].reason, pictures::TooLargeText(p.listing[AdditionalPicture(2)], 60000, 60000));
+  EXPECT_EQ(result.failures[0].path, p.document.listing[AdditionalPicture(2)]);
+  EXPECT_EQ(result.failures[0].reason, pictures::TooLargeText(p.document.listing[AdditionalPicture(2)], 60000, 60000));
   // The Error sums up as the classic style does; the file and its reason are in its details.
   const bool named = std::any_of(result.problems.begin(), result.problems.end(), [&](const Problem& problem) {
     return problem.severity == Severity::Error &&

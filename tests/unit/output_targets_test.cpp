@@ -309,8 +309,8 @@ TEST(OutputTargets, F9RefusesAMainPageThatIsNoFileBeforeTheSave) {
     TempDir dir;
     FakeProgram fake;
     fake.platform.currentFolder = dir.path();
-    fake.p.state.StartupFolder = dir.path();
-    fake.p.state.SaveFolder = dir.path() + "/";
+    fake.p.session.startupFolder = dir.path();
+    fake.p.session.saveFolder = dir.path() + "/";
     fake.form.boxes[ControlId::Company] = "Acme";
     const std::string page = dir / "home.html";
     ASSERT_TRUE(Make(t.kind, page));

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "commands/picture_slot_commands.h"
+#include "project/form_sync.h"
 #include "support/fakes.h"
 
 using namespace domicra;
@@ -14,15 +15,13 @@ constexpr const char* kTitle = "Main picture";
 constexpr const char* kOldPath = "/old/before.jpg";
 constexpr const char* kKept = "kept comment";
 
-// A program whose slots all hold kOldPath and whose additional pictures all keep kKept, with the
-// dialog's preparation done.
+// A program whose slots all hold kOldPath and whose additional pictures all keep kKept.
 struct Slots : FakeProgram {
   Slots() {
-    for (FieldId field : kImageSlotFields) p.listing[field] = kOldPath;
-    for (std::string& comment : p.state.ImageComment) comment = kKept;
-    PrepareSlot(p);
+    for (FieldId field : kImageSlotFields) p.document.listing[field] = kOldPath;
+    for (int n = 1; n <= 5; ++n) p.document.listing[AdditionalComment(n)] = kKept;
   }
-  const std::string& Path(int slot) const { return p.listing[kImageSlotFields[static_cast<size_t>(slot)]]; }
+  const std::string& Path(int slot) const { return p.document.listing[kImageSlotFields[static_cast<size_t>(slot)]]; }
 };
 
 const std::string kUnstorable =
@@ -31,15 +30,11 @@ const std::string kUnstorable =
 
 }  // namespace
 
-TEST(PictureSlot, PrepareCopiesEveryKeptCommentIntoTheListing) {
+TEST(PictureSlot, EachAdditionalSlotShowsItsOwnComment) {
   FakePlatform platform;
   Program p;
   p.platform = &platform;
-  for (int n = 1; n <= 5; ++n) {
-    p.state.ImageComment[static_cast<size_t>(n - 1)] = "comment " + std::to_string(n);
-    p.listing[AdditionalComment(n)] = "stale";
-  }
-  PrepareSlot(p);
+  for (int n = 1; n <= 5; ++n) p.document.listing[AdditionalComment(n)] = "comment " + std::to_string(n);
   for (int slot = 0; slot <= 8; ++slot) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(SlotComment(p, slot), slot >= 4 ? "comment " + std::to_string(slot - 3) : "");
@@ -89,14 +84,13 @@ TEST(PictureSlot, Ok) {
     EXPECT_EQ(ConfirmSlot(s.p, c.slot, kTitle, c.picture, "typed"), c.closes);
     EXPECT_EQ(s.Path(c.slot), c.path);
     if (c.comment) {
-      EXPECT_EQ(s.p.state.ImageComment[static_cast<size_t>(c.slot - 4)], c.comment);
+      EXPECT_EQ(s.p.document.listing[AdditionalComment(c.slot - 3)], c.comment);
     }
-    // Ok never touches another slot's comment, nor the listing's comments.
+    // Ok never touches another slot's comment.
     for (int n = 1; n <= 5; ++n) {
       if (!c.comment || n != c.slot - 3) {
-        EXPECT_EQ(s.p.state.ImageComment[static_cast<size_t>(n - 1)], kKept) << n;
+        EXPECT_EQ(s.p.document.listing[AdditionalComment(n)], kKept) << n;
       }
-      EXPECT_EQ(s.p.listing[AdditionalComment(n)], kKept) << n;
     }
     if (c.refused) {
       ASSERT_EQ(s.platform.messages.size(), 1u);
@@ -170,14 +164,11 @@ TEST(PictureSlot, CloseBoxQuestion) {
     EXPECT_EQ(CloseSlot(s.p, c.slot, kTitle, c.picture, c.typed), c.closes);
     EXPECT_EQ(s.Path(c.slot), c.path);
     if (c.keptComment) {
-      EXPECT_EQ(s.p.state.ImageComment[static_cast<size_t>(c.slot - 4)], c.keptComment);
-      // The box's comment is in the listing whatever the answer.
-      EXPECT_EQ(s.p.listing[AdditionalComment(c.slot - 3)], c.typed);
+      EXPECT_EQ(s.p.document.listing[AdditionalComment(c.slot - 3)], c.keptComment);
     }
     for (int n = 1; n <= 5; ++n) {
       if (!c.keptComment || n != c.slot - 3) {
-        EXPECT_EQ(s.p.state.ImageComment[static_cast<size_t>(n - 1)], kKept) << n;
-        EXPECT_EQ(s.p.listing[AdditionalComment(n)], kKept) << n;
+        EXPECT_EQ(s.p.document.listing[AdditionalComment(n)], kKept) << n;
       }
     }
     const size_t expected = (c.answer ? 1u : 0u) + (c.refused ? 1u : 0u);
@@ -196,15 +187,16 @@ TEST(PictureSlot, CloseBoxQuestion) {
   }
 }
 
-// A comment edited in another slot's earlier opening, not yet kept, still makes the close box ask.
-TEST(PictureSlot, CloseBoxAsksAboutAnyCommentInTheListing) {
+// A comment typed and then dropped with No is in no copy of the listing: the next opening of
+// the slot shows the kept one, and the change check sees nothing.
+TEST(PictureSlot, CommentDroppedAtTheCloseBoxLeavesNoTrace) {
   Slots s;
-  s.p.listing[AdditionalComment(2)] = "left over";
+  s.p.document.MarkSaved();
   s.platform.answers.push_back(MessageAnswer::No);
-  EXPECT_TRUE(CloseSlot(s.p, 0, kTitle, {"/p/new.jpg", true}, ""));
+  EXPECT_TRUE(CloseSlot(s.p, 5, kTitle, {"/p/new.jpg", true}, "typed"));
   ASSERT_EQ(s.platform.messages.size(), 1u);
-  EXPECT_EQ(s.platform.messages[0].text, "Save current changes?");
-  EXPECT_EQ(s.Path(0), kOldPath);
+  EXPECT_EQ(SlotComment(s.p, 5), kKept);
+  EXPECT_FALSE(s.p.document.Changed());
 }
 
 TEST(PictureSlot, ShowSlotInFormGivesTheSlotsBoxItsField) {
@@ -212,9 +204,9 @@ TEST(PictureSlot, ShowSlotInFormGivesTheSlotsBoxItsField) {
     SCOPED_TRACE(slot);
     Slots s;
     const FieldId field = kImageSlotFields[static_cast<size_t>(slot)];
-    s.p.listing[field] = "/p/slot" + std::to_string(slot) + ".jpg";
+    s.p.document.listing[field] = "/p/slot" + std::to_string(slot) + ".jpg";
     ShowSlotInForm(s.p, slot);
-    EXPECT_EQ(s.form.boxes[Info(field).control], s.p.listing[field]);
+    EXPECT_EQ(s.form.boxes[BoxOf(field)], s.p.document.listing[field]);
     EXPECT_EQ(s.form.boxes.size(), 1u);
   }
   // Without a window there is nothing to show, and nothing fails.

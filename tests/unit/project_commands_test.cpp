@@ -10,10 +10,10 @@
 
 #include "commands/form_commands.h"
 #include "commands/project_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
 #include "platform/temporary.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
@@ -28,10 +28,11 @@ namespace {
 // and in the window, empty boxes.
 struct TestProgram : FakeProgram {
   TestProgram() {
-    SetDefaultLabels(p.listing);
+    SetDefaultLabels(p.document.listing);
     ShowListing(p);
-    p.listing[RE_VIRTUAL_TOUR] = "";
-    p.listing[RE_HTML_COLOR] = "";
+    p.document.listing[RE_VIRTUAL_TOUR] = "";
+    p.document.listing[RE_HTML_COLOR] = "";
+    p.document.MarkSaved();
   }
 };
 
@@ -40,12 +41,12 @@ struct TestProgram : FakeProgram {
 TEST(SaveProject, SaveAsWritesAndUpdatesState) {
   TempDir dir;
   TestProgram t;
-  t.p.state.SaveFolder = dir.path() + "/";
-  t.p.state.OpenFolder = "/elsewhere/";
+  t.p.session.saveFolder = dir.path() + "/";
+  t.p.session.openFolder = "/elsewhere/";
   t.form.boxes[ControlId::Company] = "Acme";
   t.form.checks[ControlId::VirtualTour] = 1;
-  t.p.state.HtmlColorIndex = 4;
-  t.p.state.ImageComment[1] = "comment two";
+  t.p.document.listing[RE_HTML_COLOR] = DecimalForm(4);
+  t.p.document.listing[RE_OBJECT_COM2] = "comment two";
   std::string target = dir / "house.qvt";
   t.platform.fileChoices.push_back(target);
 
@@ -56,15 +57,15 @@ TEST(SaveProject, SaveAsWritesAndUpdatesState) {
   EXPECT_EQ(t.platform.fileDialogs[0].filter, "QVT Files (*.qvt)| *.QVT|");
   EXPECT_EQ(t.platform.fileDialogs[0].startFolder, dir.path() + "/");
   EXPECT_EQ(t.platform.fileDialogs[0].kind, FileDialogKind::Save);
-  EXPECT_EQ(t.p.state.ProjectPath, target);
+  EXPECT_EQ(t.p.session.projectPath, target);
   EXPECT_EQ(t.form.caption, target);
-  EXPECT_EQ(t.p.state.SaveFolder, dir.path() + "/");
-  EXPECT_EQ(t.p.state.OpenFolder, "/elsewhere/");
-  EXPECT_EQ(t.p.listing[RE_COMPANY], "Acme");
-  EXPECT_EQ(t.p.listing[RE_VIRTUAL_TOUR], "1");
-  EXPECT_EQ(t.p.listing[RE_HTML_COLOR], "4");
-  EXPECT_EQ(t.p.listing[RE_OBJECT_COM2], "comment two");
-  EXPECT_EQ(ReadBytes(target), ProjectFileText(t.p.listing, t.platform.today));
+  EXPECT_EQ(t.p.session.saveFolder, dir.path() + "/");
+  EXPECT_EQ(t.p.session.openFolder, "/elsewhere/");
+  EXPECT_EQ(t.p.document.listing[RE_COMPANY], "Acme");
+  EXPECT_EQ(t.p.document.listing[RE_VIRTUAL_TOUR], "1");
+  EXPECT_EQ(t.p.document.listing[RE_HTML_COLOR], "4");
+  EXPECT_EQ(t.p.document.listing[RE_OBJECT_COM2], "comment two");
+  EXPECT_EQ(ReadBytes(target), ProjectFileText(t.p.document.listing, t.platform.today));
   EXPECT_TRUE(t.platform.messages.empty());
   // Nothing to save now.
   EXPECT_TRUE(CheckUnsavedChanges(t.p));
@@ -75,11 +76,11 @@ TEST(SaveProject, PlainSaveUsesAttachedFileWithoutAsking) {
   TempDir dir;
   TestProgram t;
   std::string target = dir / "attached.qvt";
-  t.p.state.ProjectPath = target;
-  t.p.state.SaveFolder = "/somewhere/else/";
+  t.p.session.projectPath = target;
+  t.p.session.saveFolder = "/somewhere/else/";
   SaveProject(t.p, false);
   EXPECT_TRUE(t.platform.fileDialogs.empty());
-  EXPECT_EQ(t.p.state.SaveFolder, dir.path() + "/");
+  EXPECT_EQ(t.p.session.saveFolder, dir.path() + "/");
   EXPECT_TRUE(fs::IsOrdinaryFile(target));
 }
 
@@ -87,12 +88,12 @@ TEST(SaveProject, CancelledOrBlankChoiceChangesNothing) {
   for (std::optional<std::string> choice : {std::optional<std::string>(), std::optional<std::string>("   ")}) {
     TestProgram t;
     t.form.boxes[ControlId::Company] = "typed";
-    t.p.state.SaveFolder = "/s/";
+    t.p.session.saveFolder = "/s/";
     if (choice) t.platform.fileChoices.push_back(choice);
     SaveProject(t.p, false);
-    EXPECT_EQ(t.p.listing[RE_COMPANY], "");
-    EXPECT_EQ(t.p.state.ProjectPath, "");
-    EXPECT_EQ(t.p.state.SaveFolder, "/s/");
+    EXPECT_EQ(t.p.document.listing[RE_COMPANY], "");
+    EXPECT_EQ(t.p.session.projectPath, "");
+    EXPECT_EQ(t.p.session.saveFolder, "/s/");
     EXPECT_EQ(t.form.caption, "QV_Domicra Real Estate Domicra");
   }
 }
@@ -106,7 +107,7 @@ TEST(SaveProject, LongPathIsKeptWhole) {
   std::string target = folder + "/project.qvt";
   t.platform.fileChoices.push_back(target);
   SaveProject(t.p, true);
-  EXPECT_EQ(t.p.state.ProjectPath, target);
+  EXPECT_EQ(t.p.session.projectPath, target);
   EXPECT_TRUE(fs::IsOrdinaryFile(target));
 }
 
@@ -130,7 +131,7 @@ TEST(SaveProject, FullDiskKeepsOldFileAndReports) {
   std::string old = "##RE_COMPANY = the old content that must survive\r\n";
   WriteBytes(target, old);
   TestProgram t;
-  t.p.state.ProjectPath = target;
+  t.p.session.projectPath = target;
   t.form.boxes[ControlId::Company] = "new";
   WithFileSizeLimit(1000, [&] { SaveProject(t.p, false); });
   EXPECT_EQ(ReadBytes(target), old);
@@ -157,7 +158,7 @@ TEST(SaveProject, UnwritableFolderKeepsOldFileAndReports) {
     });
   }
   TestProgram t;
-  t.p.state.ProjectPath = target;
+  t.p.session.projectPath = target;
   SaveProject(t.p, false);
   fs::faults::SetHook({});
   ::chmod(dir.path().c_str(), 0755);
@@ -172,7 +173,7 @@ TEST(SaveProject, FolderThatIsAFileReports) {
   TempDir dir;
   WriteBytes(dir / "plain", "x");
   TestProgram t;
-  t.p.state.ProjectPath = dir / "plain/project.qvt";
+  t.p.session.projectPath = dir / "plain/project.qvt";
   SaveProject(t.p, false);
   ASSERT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.platform.messages[0].title, "Error");
@@ -231,7 +232,7 @@ TEST(SaveProject, RemovesTemporariesOfInterruptedSavesOnly) {
                                "house.qvt.~tmp123456-00000000", ".~12345600000G"};
   for (const std::string& name : users) WriteBytes(dir / name, "keep");
   TestProgram t;
-  t.p.state.ProjectPath = target;
+  t.p.session.projectPath = target;
   SaveProject(t.p, false);
   EXPECT_TRUE(t.platform.messages.empty());
   EXPECT_TRUE(fs::IsOrdinaryFile(target));
@@ -246,21 +247,21 @@ TEST(LoadProject, ReadsShowsAndUpdatesState) {
              ";header\r\n##RE_COMPANY = Acme\r\n##RE_OBJECT_COM2 = c2\r\n##RE_HTML_COLOR = 5\r\n"
              "##RE_VIRTUAL_TOUR = 1\r\n##RE_OBJECT_SQFT_NAME = Area\r\n");
   TestProgram t;
-  t.p.state.SaveFolder = "/keep/";
+  t.p.session.saveFolder = "/keep/";
   t.platform.fileChoices.push_back(path);
   LoadProject(t.p);
   ASSERT_EQ(t.platform.fileDialogs.size(), 1u);
   EXPECT_EQ(t.platform.fileDialogs[0].title, "Load Domicra project");
   EXPECT_EQ(t.platform.fileDialogs[0].filter, "QVT Files (*.QVT)| *.QVT|");
   EXPECT_EQ(t.platform.fileDialogs[0].kind, FileDialogKind::Open);
-  EXPECT_EQ(t.p.state.ProjectPath, path);
+  EXPECT_EQ(t.p.session.projectPath, path);
   EXPECT_EQ(t.form.caption, path);
-  EXPECT_EQ(t.p.state.OpenFolder, dir.path() + "/");
-  EXPECT_EQ(t.p.state.SaveFolder, "/keep/");
+  EXPECT_EQ(t.p.session.openFolder, dir.path() + "/");
+  EXPECT_EQ(t.p.session.saveFolder, "/keep/");
   EXPECT_EQ(t.form.boxes[ControlId::Company], "Acme");
   EXPECT_EQ(t.form.boxes[ControlId::SqftName], "Area");
-  EXPECT_EQ(t.p.state.ImageComment[1], "c2");
-  EXPECT_EQ(t.p.state.HtmlColorIndex, 5);
+  EXPECT_EQ(t.p.document.listing[RE_OBJECT_COM2], "c2");
+  EXPECT_EQ(PageColourIndex(t.p.document.listing), 5);
   EXPECT_TRUE(t.form.menuChecks[ControlId::ColourLightBlue]);
   EXPECT_FALSE(t.form.menuChecks[ControlId::ColourStandard]);
   EXPECT_EQ(t.form.checks[ControlId::VirtualTour], 1);
@@ -272,7 +273,7 @@ TEST(LoadProject, RefusedFileShowsBadFileMode) {
   std::string path = dir / "short.qvt";
   WriteBytes(path, "##RE_COMPANY = x");
   TestProgram t;
-  t.p.state.ProjectPath = "/previous.qvt";
+  t.p.session.projectPath = "/previous.qvt";
   t.form.caption = "/previous.qvt";
   t.platform.fileChoices.push_back(path);
   LoadProject(t.p);
@@ -281,29 +282,29 @@ TEST(LoadProject, RefusedFileShowsBadFileMode) {
             "Bad file mode\r\n" + path + "\r\nthe file holds 16 bytes; a project file holds at least 30");
   EXPECT_EQ(t.platform.messages[0].title, "Error");
   EXPECT_EQ(t.platform.messages[0].icon, MessageIcon::Error);
-  EXPECT_EQ(t.p.state.ProjectPath, "");
+  EXPECT_EQ(t.p.session.projectPath, "");
   EXPECT_EQ(t.form.caption, "/previous.qvt");
-  EXPECT_EQ(t.p.state.OpenFolder, dir.path() + "/");
-  EXPECT_EQ(t.p.listing[RE_COMPANY], "");
+  EXPECT_EQ(t.p.session.openFolder, dir.path() + "/");
+  EXPECT_EQ(t.p.document.listing[RE_COMPANY], "");
 }
 
 TEST(LoadProject, CancelEmptiesProjectPathOnly) {
   TestProgram t;
-  t.p.state.ProjectPath = "/previous.qvt";
-  t.p.state.OpenFolder = "/o/";
+  t.p.session.projectPath = "/previous.qvt";
+  t.p.session.openFolder = "/o/";
   LoadProject(t.p);
-  EXPECT_EQ(t.p.state.ProjectPath, "");
-  EXPECT_EQ(t.p.state.OpenFolder, "/o/");
+  EXPECT_EQ(t.p.session.projectPath, "");
+  EXPECT_EQ(t.p.session.openFolder, "/o/");
 }
 
 TEST(LoadProject, StoppedByTheChangeCheck) {
   TestProgram t;
-  t.p.state.ProjectPath = "/previous.qvt";
+  t.p.session.projectPath = "/previous.qvt";
   t.form.boxes[ControlId::Company] = "unsaved";
   t.platform.answers.push_back(MessageAnswer::Ok);  // "save first": stop
   LoadProject(t.p);
   EXPECT_TRUE(t.platform.fileDialogs.empty());
-  EXPECT_EQ(t.p.state.ProjectPath, "/previous.qvt");
+  EXPECT_EQ(t.p.session.projectPath, "/previous.qvt");
   ASSERT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.platform.messages[0].text, "Do you will save current changes ?");
 }
@@ -313,15 +314,15 @@ TEST(LoadProject, FileWithNoKeyLinesIsRefused) {
   std::string path = dir / "nokeys.qvt";
   WriteBytes(path, ";*******************************************************\r\n##re_company = lower case\r\n");
   TestProgram t;
-  t.p.state.ProjectPath = "/previous.qvt";
+  t.p.session.projectPath = "/previous.qvt";
   t.form.caption = "/previous.qvt";
   t.platform.fileChoices.push_back(path);
   LoadProject(t.p);
   ASSERT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.platform.messages[0].text, "Bad file mode\r\n" + path + "\r\nno Domicra fields found");
-  EXPECT_EQ(t.p.state.ProjectPath, "");
+  EXPECT_EQ(t.p.session.projectPath, "");
   EXPECT_EQ(t.form.caption, "/previous.qvt");
-  EXPECT_EQ(t.p.listing[RE_COMPANY], "");
+  EXPECT_EQ(t.p.document.listing[RE_COMPANY], "");
 
   // The same lines with LF line ends load.
   std::string lf = dir / "lf.qvt";
@@ -329,8 +330,8 @@ TEST(LoadProject, FileWithNoKeyLinesIsRefused) {
   t.platform.fileChoices.push_back(lf);
   LoadProject(t.p);
   EXPECT_EQ(t.platform.messages.size(), 1u);
-  EXPECT_EQ(t.p.state.ProjectPath, lf);
-  EXPECT_EQ(t.p.listing[RE_COMPANY], "lf only");
+  EXPECT_EQ(t.p.session.projectPath, lf);
+  EXPECT_EQ(t.p.document.listing[RE_COMPANY], "lf only");
   EXPECT_EQ(t.form.boxes[ControlId::Company], "lf only");
 }
 
@@ -340,7 +341,7 @@ TEST(ProjectRoundTrip, SaveThenLoadGivesTheSameWindow) {
   t.form.boxes[ControlId::AgentInformation] = "Resume line 1\r\nResume line 2\r\n";
   t.form.boxes[ControlId::Comments] = "Great house.\r\n\r\nNear the park.";
   t.form.boxes[ControlId::AgentWebPage] = "www.example.com/?q=1";
-  t.p.state.ImageComment[4] = "Kitchen\r\nnew";
+  t.p.document.listing[RE_OBJECT_COM5] = "Kitchen\r\nnew";
   std::string path = dir / "r.qvt";
   t.platform.fileChoices.push_back(path);
   SaveProject(t.p, true);
@@ -351,7 +352,7 @@ TEST(ProjectRoundTrip, SaveThenLoadGivesTheSameWindow) {
   EXPECT_EQ(u.form.boxes[ControlId::AgentInformation], "Resume line 1\r\nResume line 2\r\n");
   EXPECT_EQ(u.form.boxes[ControlId::Comments], "Great house.\r\n\r\nNear the park.");
   EXPECT_EQ(u.form.boxes[ControlId::AgentWebPage], "www.example.com/?q=1");
-  EXPECT_EQ(u.p.state.ImageComment[4], "Kitchen\r\nnew");
+  EXPECT_EQ(u.p.document.listing[RE_OBJECT_COM5], "Kitchen\r\nnew");
   EXPECT_EQ(u.form.boxes[ControlId::SqftName], "SQFT");  // the default label loses its leading space
 }
 
@@ -360,7 +361,7 @@ TEST(ProjectFileExtensions, TakePartInTheChangeCheckAndSurviveSaveAndOpen) {
   const std::string path = dir / "styled.qvt";
   TestProgram t;
   EXPECT_TRUE(CheckUnsavedChanges(t.p));
-  t.p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  t.p.document.listing[Extension::SiteStyle] = "modern";
   t.platform.answers.push_back(MessageAnswer::Ok);  // "save first": stop
   EXPECT_FALSE(CheckUnsavedChanges(t.p)) << "a changed site style counts as a change";
 
@@ -371,8 +372,8 @@ TEST(ProjectFileExtensions, TakePartInTheChangeCheckAndSurviveSaveAndOpen) {
   TestProgram opened;
   opened.platform.fileChoices.push_back(path);
   LoadProject(opened.p);
-  EXPECT_EQ(opened.p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)], "modern");
-  EXPECT_EQ(opened.p.listing[Extension::SiteStyle], "modern");
+  EXPECT_EQ(opened.p.document.listing[Extension::SiteStyle], "modern");
+  EXPECT_EQ(opened.p.document.listing[Extension::SiteStyle], "modern");
   EXPECT_TRUE(CheckUnsavedChanges(opened.p));
 }
 
@@ -395,7 +396,7 @@ TEST(ProjectFileExtensions, TheWindowKeepsANewerVersionsLines) {
   TestProgram t;
   t.platform.fileChoices.push_back(path);
   LoadProject(t.p);
-  ASSERT_EQ(t.p.state.ProjectPath, path);
+  ASSERT_EQ(t.p.session.projectPath, path);
   EXPECT_TRUE(CheckUnsavedChanges(t.p)) << "nothing changed";
   t.form.boxes[ControlId::Company] = "Other";
   SaveProject(t.p, false);

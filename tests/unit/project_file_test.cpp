@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "listing/text.h"
 #include "platform/fs.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"

@@ -14,10 +14,10 @@
 
 #include "commands/form_commands.h"
 #include "commands/project_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
 #include "platform/temporary.h"
+#include "platform/text.h"
 #include "project/form_sync.h"
 #include "project/project_file.h"
 #include "support/fakes.h"
@@ -49,7 +49,8 @@ std::string CompanyOf(const std::string& path) {
 
 struct Window : FakeProgram {
   Window() {
-    SetDefaultLabels(p.listing);
+    SetDefaultLabels(p.document.listing);
+    p.document.MarkSaved();
     ShowListing(p);
   }
 };
@@ -136,12 +137,12 @@ TEST(SafeRead, WhatIsNoProjectIsRefusedWithFileAndReason) {
 
     // The window: "Bad file mode", the file and the reason; nothing attached.
     Window w;
-    w.p.state.ProjectPath = "/previous.qvt";
+    w.p.session.projectPath = "/previous.qvt";
     w.platform.fileChoices.push_back(path);
     LoadProject(w.p);
     if (loads) {
       EXPECT_TRUE(w.platform.messages.empty());
-      EXPECT_EQ(w.p.state.ProjectPath, path);
+      EXPECT_EQ(w.p.session.projectPath, path);
       EXPECT_EQ(w.form.boxes[ControlId::Company], c.company);
     } else {
       ASSERT_EQ(w.platform.messages.size(), 1u);
@@ -150,7 +151,7 @@ TEST(SafeRead, WhatIsNoProjectIsRefusedWithFileAndReason) {
         EXPECT_EQ(text.rfind("The project cannot be opened:\r\n" + path + "\r\n", 0), 0u) << text;
       else
         EXPECT_EQ(text, BadProjectFileText(path, c.reason));
-      EXPECT_EQ(w.p.state.ProjectPath, "");
+      EXPECT_EQ(w.p.session.projectPath, "");
       EXPECT_EQ(w.form.boxes[ControlId::Company], "");
     }
 
@@ -378,7 +379,7 @@ TEST(SafeSave, TheFileTheUserMeantIsUpdatedOrTheSaveRefused) {
       TempDir d;
       std::string target = c.setup(d);
       Window w;
-      w.p.state.ProjectPath = target;
+      w.p.session.projectPath = target;
       w.form.boxes[ControlId::Company] = "New";
       EXPECT_EQ(SaveProject(w.p, false), c.reason.empty());
       if (c.reason.empty()) {
@@ -474,7 +475,7 @@ TEST(SafeSave, WindowRefusesToOverwriteAChangeMadeOnDisk) {
   Window w;
   w.platform.fileChoices.push_back(path);
   LoadProject(w.p);
-  ASSERT_EQ(w.p.state.ProjectPath, path);
+  ASSERT_EQ(w.p.session.projectPath, path);
 
   // The window's own saves follow each other without a complaint.
   w.form.boxes[ControlId::Company] = "Window 1";
@@ -608,19 +609,20 @@ TEST(SafeSave, ValuesThatWouldNotReadBackAreRefused) {
     // The window: the box is named, the listing and the file stay as they are.
     if (c.field) {
       Window w;
-      w.p.state.ProjectPath = path;
-      if (Info(*c.field).control != ControlId::None)
-        w.form.boxes[Info(*c.field).control] = c.value;
+      w.p.session.projectPath = path;
+      if (BoxOf(*c.field) != ControlId::None)
+        w.form.boxes[BoxOf(*c.field)] = c.value;
       else
-        w.p.state.ImageComment[1] = c.value;  // RE_OBJECT_COM2
-      const Listing before = w.p.listing;
+        w.p.document.listing[RE_OBJECT_COM2] = c.value;  // RE_OBJECT_COM2
+      const Listing before = w.p.document.saved;
       EXPECT_FALSE(SaveProject(w.p, false));
       ASSERT_EQ(w.platform.messages.size(), 1u);
-      const bool hasBox = Info(*c.field).control != ControlId::None;
+      const bool hasBox = BoxOf(*c.field) != ControlId::None;
       EXPECT_EQ(w.platform.messages[0].text, SaveFailedText(path) + "\r\n" +
                                                  (hasBox ? key : "\"Comment of Add.2\" (" + key + ")") + ": " +
                                                  c.reason + "\r\nNothing was written.");
-      EXPECT_EQ(w.p.listing, before);
+      EXPECT_EQ(w.p.document.saved, before);
+      EXPECT_TRUE(w.p.document.Changed()) << "the refused value is still to be saved";
       EXPECT_EQ(ReadBytes(path), ProjectText("Old"));
     }
   }
@@ -635,18 +637,19 @@ TEST(NewProjectDetaches, NextSaveAsksForANameAndThePreviousFileStays) {
   SetDefaultLabels(styled);
   styled[RE_COMPANY] = "Previous";
   styled[Extension::SiteStyle] = "modern";
+  styled[RE_OBJECT_COM3] = "The kitchen of the previous house";
   ASSERT_TRUE(WriteProjectFile(path, styled, kDay));
   const std::string previous = ReadBytes(path);
   Window w;
   w.platform.fileChoices.push_back(path);
   LoadProject(w.p);
   ASSERT_EQ(w.form.caption, path);
-  ASSERT_EQ(w.p.state.Extensions[0], "modern");
+  ASSERT_EQ(w.p.document.listing.extensions[0], "modern");
 
   NewProject(w.p);
-  EXPECT_EQ(w.p.state.ProjectPath, "");
+  EXPECT_EQ(w.p.session.projectPath, "");
   EXPECT_EQ(w.form.caption, kMainWindowTitle);
-  EXPECT_EQ(w.p.state.Extensions, (std::array<std::string, kExtensionCount>{}));
+  EXPECT_EQ(w.p.document.listing.extensions, (std::array<std::string, kExtensionCount>{}));
 
   // Save asks for a name; cancelled, nothing is written anywhere.
   w.form.boxes[ControlId::Company] = "The new listing";
@@ -662,6 +665,7 @@ TEST(NewProjectDetaches, NextSaveAsksForANameAndThePreviousFileStays) {
   ASSERT_TRUE(LoadProjectFile(d / "new.qvt", saved));
   EXPECT_EQ(saved[RE_COMPANY], "The new listing");
   EXPECT_EQ(saved[Extension::SiteStyle], "");
+  EXPECT_EQ(saved[RE_OBJECT_COM3], "") << "the previous listing's picture comment";
 }
 
 // --- The command-line tool ---

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "listing/text.h"
+#include "platform/text.h"
 #include "project/settings.h"
 #include "support/temp_dir.h"
 
@@ -20,9 +20,9 @@ std::string Record(const std::string& reserved, const std::string& a, const std:
   return reserved + Field(a) + Field(b) + Field(c) + Field(d);
 }
 
-AppState StartedIn(const std::string& folder) {
-  AppState s;
-  s.StartupFolder = folder;
+Session StartedIn(const std::string& folder) {
+  Session s;
+  s.startupFolder = folder;
   ReadSettings(s);
   return s;
 }
@@ -31,12 +31,12 @@ AppState StartedIn(const std::string& folder) {
 
 TEST(Settings, FirstStartUsesStartupFolderAndWritesTheRecord) {
   TempDir dir;
-  AppState s = StartedIn(dir.path());
+  Session s = StartedIn(dir.path());
   const std::string def = dir.path() + "/";
-  EXPECT_EQ(s.ProgramFolder, def);
-  EXPECT_EQ(s.PictureFolder, def);
-  EXPECT_EQ(s.SaveFolder, def);
-  EXPECT_EQ(s.OpenFolder, def);
+  EXPECT_EQ(s.programFolder, def);
+  EXPECT_EQ(s.pictureFolder, def);
+  EXPECT_EQ(s.saveFolder, def);
+  EXPECT_EQ(s.openFolder, def);
   ASSERT_TRUE(WriteSettings(s));
   std::string bytes = ReadBytes(dir / "QV_Domicra.INI");
   EXPECT_EQ(bytes, Record(std::string(8, '\0'), def, def, def, def));
@@ -45,34 +45,34 @@ TEST(Settings, FirstStartUsesStartupFolderAndWritesTheRecord) {
 
 TEST(Settings, TrailingSeparatorsOfStartupFolderAreNotDoubled) {
   TempDir dir;
-  AppState s = StartedIn(dir.path() + "//");
-  EXPECT_EQ(s.ProgramFolder, dir.path() + "/");
+  Session s = StartedIn(dir.path() + "//");
+  EXPECT_EQ(s.programFolder, dir.path() + "/");
 }
 
 TEST(Settings, ReadsFieldsTrimmedAndKeepsReservedBytes) {
   TempDir dir;
   std::string reserved = "\x01\x02\x03\x04\x05\x06\x07\x08";
   WriteBytes(dir / "QV_Domicra.INI", Record(reserved, dir.path() + "/", "  /pics/  ", "/save/", "/open/"));
-  AppState s = StartedIn(dir.path());
-  EXPECT_EQ(s.ProgramFolder, dir.path() + "/");
-  EXPECT_EQ(s.PictureFolder, "/pics/");
-  EXPECT_EQ(s.SaveFolder, "/save/");
-  EXPECT_EQ(s.OpenFolder, "/open/");
-  s.SaveFolder = "/saved-elsewhere/";
+  Session s = StartedIn(dir.path());
+  EXPECT_EQ(s.programFolder, dir.path() + "/");
+  EXPECT_EQ(s.pictureFolder, "/pics/");
+  EXPECT_EQ(s.saveFolder, "/save/");
+  EXPECT_EQ(s.openFolder, "/open/");
+  s.saveFolder = "/saved-elsewhere/";
   for (int run = 0; run < 3; ++run) {
     ASSERT_TRUE(WriteSettings(s));
     s = StartedIn(dir.path());
   }
   std::string bytes = ReadBytes(dir / "QV_Domicra.INI");
   EXPECT_EQ(bytes.substr(0, 8), reserved);
-  EXPECT_EQ(s.SaveFolder, "/saved-elsewhere/");
+  EXPECT_EQ(s.saveFolder, "/saved-elsewhere/");
 }
 
 TEST(Settings, ProgramFolderDecidesWhereTheFileIsWritten) {
   TempDir start, data;
   WriteBytes(start / "QV_Domicra.INI", Record(std::string(8, '\0'), data.path() + "/", "/p/", "/s/", "/o/"));
-  AppState s = StartedIn(start.path());
-  EXPECT_EQ(s.ProgramFolder, data.path() + "/");
+  Session s = StartedIn(start.path());
+  EXPECT_EQ(s.programFolder, data.path() + "/");
   ASSERT_TRUE(WriteSettings(s));
   EXPECT_EQ(ReadBytes(data / "QV_Domicra.INI").size(), 1048u);
 }
@@ -81,8 +81,8 @@ TEST(Settings, LongFolderIsCutAndLongerFileKeepsItsTail) {
   TempDir dir;
   std::string tail = "TAIL-BYTES";
   WriteBytes(dir / "QV_Domicra.INI", Record(std::string(8, 'R'), dir.path() + "/", "/p/", "/s/", "/o/") + tail);
-  AppState s = StartedIn(dir.path());
-  s.PictureFolder = "/" + std::string(300, 'x') + "/";
+  Session s = StartedIn(dir.path());
+  s.pictureFolder = "/" + std::string(300, 'x') + "/";
   ASSERT_TRUE(WriteSettings(s));
   std::string bytes = ReadBytes(dir / "QV_Domicra.INI");
   ASSERT_EQ(bytes.size(), 1048u + tail.size());
@@ -104,13 +104,13 @@ TEST(Settings, DamagedFilesFallBackToDefaults) {
   for (const auto& c : cases) {
     TempDir dir;
     WriteBytes(dir / "QV_Domicra.INI", c.bytes);
-    AppState s = StartedIn(dir.path());
+    Session s = StartedIn(dir.path());
     const std::string def = dir.path() + "/";
-    EXPECT_EQ(s.PictureFolder, def) << c.name;
-    EXPECT_EQ(s.SaveFolder, def) << c.name;
-    EXPECT_EQ(s.OpenFolder, def) << c.name;
+    EXPECT_EQ(s.pictureFolder, def) << c.name;
+    EXPECT_EQ(s.saveFolder, def) << c.name;
+    EXPECT_EQ(s.openFolder, def) << c.name;
     if (std::string(c.name) != "short file") {
-      EXPECT_EQ(s.ProgramFolder, def) << c.name;
+      EXPECT_EQ(s.programFolder, def) << c.name;
     }
     EXPECT_TRUE(WriteSettings(s)) << c.name;
   }

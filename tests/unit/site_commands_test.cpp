@@ -17,12 +17,12 @@ struct ClassicRun {
   Program p;
   FakePlatform platform;
   explicit ClassicRun(const std::function<void(SiteWorkspace&, Program&)>& setUp) {
-    p.listing = FullListing(w);
+    p.document.listing = FullListing(w);
     w.Prepare(p, platform, 4);
     platform.fileChoices.clear();
     platform.currentFolder = "/the/current/folder";
-    p.state.HtmlOutputPath = w.out + "/index.html";
-    p.state.HtmlOutputFolder = w.out + "/";
+    p.session.htmlOutputPath = w.out + "/index.html";
+    p.session.htmlOutputFolder = w.out + "/";
     setUp(w, p);
   }
 };
@@ -47,8 +47,8 @@ std::vector<Case> Cases() {
        }},
       {"map and plan missing",
        [](SiteWorkspace& w, Program& p) {
-         p.listing[RE_OBJECT_AREA] = w.pics + "/deleted.png";
-         p.listing[RE_OBJECT_PLAN] = "";
+         p.document.listing[RE_OBJECT_AREA] = w.pics + "/deleted.png";
+         p.document.listing[RE_OBJECT_PLAN] = "";
        },
        [](const SiteWorkspace&) {
          return Expected{{{Severity::Error, "File not found!\r\nMap image", ""},
@@ -56,20 +56,20 @@ std::vector<Case> Cases() {
                          true,
                          true};
        }},
-      {"agent photo missing", [](SiteWorkspace&, Program& p) { p.listing[RE_AGENT_PHOTO] = "gone.jpg"; },
+      {"agent photo missing", [](SiteWorkspace&, Program& p) { p.document.listing[RE_AGENT_PHOTO] = "gone.jpg"; },
        [](const SiteWorkspace&) {
          return Expected{{{Severity::Note, "gone.jpg\r/the/current/folder", ""},
                           {Severity::Error, "File not found!\r\nRealtor image", ""}},
                          false,
                          false};
        }},
-      {"data folder missing", [](SiteWorkspace& w, Program& p) { p.state.ProgramFolder = w.dir / "nowhere/"; },
+      {"data folder missing", [](SiteWorkspace& w, Program& p) { p.session.programFolder = w.dir / "nowhere/"; },
        [](const SiteWorkspace& w) {
          return Expected{{{Severity::Error, w.dir / "nowhere/" + "\r\nFolder not found!", ""}}, false, false};
        }},
       {"map missing and a page in the way",
        [](SiteWorkspace& w, Program& p) {
-         p.listing[RE_OBJECT_AREA] = "";
+         p.document.listing[RE_OBJECT_AREA] = "";
          std::filesystem::create_directories(w.out + "/_realtor.html");
        },
        [](const SiteWorkspace& w) {
@@ -94,8 +94,8 @@ std::vector<Case> Cases() {
        }},
       {"modern style without its title picture",
        [](SiteWorkspace& w, Program& p) {
-         p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
-         p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/none.jpg";
+         p.document.listing[Extension::SiteStyle] = "modern";
+         p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/none.jpg";
        },
        [](const SiteWorkspace&) {
          return Expected{{{Severity::Error, "File not found!\r\nTitle image", ""}}, false, false};
@@ -163,7 +163,7 @@ TEST(SiteCommands, OptionsLeaveOutTheSuccessAndTheOpeningButNoProblem) {
   };
   for (OptionCase o : {OptionCase{true, false}, OptionCase{false, true}, OptionCase{false, false}}) {
     SCOPED_TRACE(::testing::Message() << "success " << o.reportSuccess << ", open " << o.openMainPage);
-    ClassicRun r([](SiteWorkspace&, Program& p) { p.listing[RE_OBJECT_PLAN] = ""; });
+    ClassicRun r([](SiteWorkspace&, Program& p) { p.document.listing[RE_OBJECT_PLAN] = ""; });
     site::SiteRunOptions options;
     options.reportSuccess = o.reportSuccess;
     options.openMainPage = o.openMainPage;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/site_commands.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "site/generate_site.h"
 #include "site_test_support.h"
 
@@ -20,7 +20,7 @@ struct PageRun {
   Program p;
   FakePlatform platform;
   void Go(const Listing& listing, int colour) {
-    p.listing = listing;
+    p.document.listing = listing;
     w.Prepare(p, platform, colour);
     GenerateSite(p);
   }
@@ -34,10 +34,10 @@ TEST(SitePages, FullListingGivesTheSixFixturePages) {
   r.Go(FullListing(r.w), 4);
   for (const char* page : kAllPages) ExpectSamePage(Fixture("full", page), r.w.Page(page), page);
   // The missing additional picture 1 was dropped from the listing; 3 and 5 were empty already.
-  EXPECT_EQ(r.p.listing[RE_OBJECT_DOP1], "");
-  EXPECT_NE(r.p.listing[RE_OBJECT_DOP2], "");
+  EXPECT_EQ(r.p.document.listing[RE_OBJECT_DOP1], "");
+  EXPECT_NE(r.p.document.listing[RE_OBJECT_DOP2], "");
   // The label that holds text is left as typed.
-  EXPECT_EQ(r.p.listing[RE_OBJECT_BEDROOMS_NAME], "  Rooms ");
+  EXPECT_EQ(r.p.document.listing[RE_OBJECT_BEDROOMS_NAME], "  Rooms ");
   for (const char* page : kAllPages) {
     std::string bytes = r.w.Page(page);
     EXPECT_EQ(bytes.find("TAXES-NOWHERE"), std::string::npos) << page;
@@ -64,9 +64,9 @@ TEST(SitePages, EmptyListingGivesTheFourFixturePagesAndFillsTheLabels) {
       {RE_OBJECT_GARAGE_NAME, " Garage"},     {RE_OBJECT_EXTERIOR_NAME, " Exterior"},
       {RE_OBJECT_FLOORS_NAME, " Floors"},
   };
-  for (auto& d : defaults) EXPECT_EQ(r.p.listing[d.field], d.text) << Info(d.field).key;
+  for (auto& d : defaults) EXPECT_EQ(r.p.document.listing[d.field], d.text) << Info(d.field).key;
   // Labels the main page does not fill stay empty.
-  EXPECT_EQ(r.p.listing[RE_OBJECT_DOP_NAME1], "");
+  EXPECT_EQ(r.p.document.listing[RE_OBJECT_DOP_NAME1], "");
 }
 
 TEST(SitePages, LabelsOfOnlySpacesAreFilledLikeEmptyOnes) {
@@ -75,7 +75,7 @@ TEST(SitePages, LabelsOfOnlySpacesAreFilledLikeEmptyOnes) {
   for (FieldId f : {RE_OBJECT_BEDROOMS_NAME, RE_OBJECT_SQFT_NAME, RE_OBJECT_HEAT_NAME}) l[f] = "   ";
   r.Go(l, 9);
   ExpectSamePage(Fixture("empty", "index.html"), r.w.Page("index.html"), "index.html");
-  EXPECT_EQ(r.p.listing[RE_OBJECT_SQFT_NAME], " SQFT");
+  EXPECT_EQ(r.p.document.listing[RE_OBJECT_SQFT_NAME], " SQFT");
 }
 
 TEST(SitePages, VirtualTourButtonOnlyForANonZeroNumber) {

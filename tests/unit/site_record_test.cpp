@@ -60,24 +60,24 @@ class SiteRecordTest : public ::testing::Test {
     MakeJpeg(w.pics + "/agent.jpg", 200, 260);
     MakeJpeg(w.pics + "/house.jpg", 640, 480);
     MakeJpeg(w.pics + "/plan.jpg", 500, 400);
-    p.listing[RE_AGENT_PHOTO] = w.pics + "/agent.jpg";
-    p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/house.jpg";
-    p.listing[RE_OBJECT_PLAN] = w.pics + "/plan.jpg";
-    p.listing[RE_OBJECT_NAME] = "Oak House";
+    p.document.listing[RE_AGENT_PHOTO] = w.pics + "/agent.jpg";
+    p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/house.jpg";
+    p.document.listing[RE_OBJECT_PLAN] = w.pics + "/plan.jpg";
+    p.document.listing[RE_OBJECT_NAME] = "Oak House";
     w.Prepare(p, platform, 4);
   }
   // How a modern run's pictures are run (empty: at once).
   site::PictureRunner pictureRunner;
 
   site::SiteRunResult Run(const std::string& style, const std::string& mainPage = "index.html") {
-    p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = style;
-    p.state.HtmlOutputPath = w.out + "/" + mainPage;
-    p.state.HtmlOutputFolder = w.out + "/";
-    Listing kept = p.listing;
+    p.document.listing[Extension::SiteStyle] = style;
+    p.session.htmlOutputPath = w.out + "/" + mainPage;
+    p.session.htmlOutputFolder = w.out + "/";
+    Listing kept = p.document.listing;
     site::SiteRunOptions options;
     options.pictureRunner = pictureRunner;
     site::SiteRunResult result = site::RunSite(p, options);
-    p.listing = kept;
+    p.document.listing = kept;
     return result;
   }
   std::string Check() {
@@ -186,8 +186,8 @@ TEST_F(SiteRecordTest, AModernRunThatCannotWriteEveryFileReplacesNothing) {
   ASSERT_TRUE(Run("modern").Complete());
   const auto previous = Files(w.out);
   // The next run makes a new title picture and a new page.
-  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/plan.jpg";
-  p.listing[RE_OBJECT_NAME] = "Elm House";
+  p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/plan.jpg";
+  p.document.listing[RE_OBJECT_NAME] = "Elm House";
   auto restore = [&] {
     sfs::remove_all(w.out);
     sfs::create_directories(w.out);
@@ -318,7 +318,7 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
   };
   const std::vector<Case> cases = {
       {"classic: title picture gone (stop after the agent's copy)", "classic",
-       [](SiteRecordTest& t) { t.p.listing[RE_OBJECT_TITLEIMAGE] = t.w.pics + "/gone.jpg"; }, true},
+       [](SiteRecordTest& t) { t.p.document.listing[RE_OBJECT_TITLEIMAGE] = t.w.pics + "/gone.jpg"; }, true},
       // A folder where a page goes is refused before anything is replaced.
       {"classic: a folder stands where a page goes", "classic",
        [](SiteRecordTest& t) {
@@ -338,9 +338,9 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
        },
        false},
       {"classic: the data folder is gone", "classic",
-       [](SiteRecordTest& t) { t.p.state.ProgramFolder = t.w.dir / "nowhere/"; }, false},
+       [](SiteRecordTest& t) { t.p.session.programFolder = t.w.dir / "nowhere/"; }, false},
       {"modern: the title picture is gone", "modern",
-       [](SiteRecordTest& t) { t.p.listing[RE_OBJECT_TITLEIMAGE] = t.w.pics + "/gone.jpg"; }, false},
+       [](SiteRecordTest& t) { t.p.document.listing[RE_OBJECT_TITLEIMAGE] = t.w.pics + "/gone.jpg"; }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -348,12 +348,12 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
     sfs::create_directories(w.out);
     ASSERT_TRUE(Run(c.style).Complete());
     const std::string complete = ReadBytes(w.out + "/" + site::kSiteRecordName);
-    const Listing listing = p.listing;
-    const std::string programFolder = p.state.ProgramFolder;
+    const Listing listing = p.document.listing;
+    const std::string programFolder = p.session.programFolder;
     c.breakIt(*this);
     site::SiteRunResult result = Run(c.style);
-    p.listing = listing;
-    p.state.ProgramFolder = programFolder;
+    p.document.listing = listing;
+    p.session.programFolder = programFolder;
     pictureRunner = {};
     EXPECT_FALSE(result.Complete());
     if (c.replacesFiles) {
@@ -500,12 +500,12 @@ TEST_F(SiteRecordTest, PathsWithDotPartsAreRecordedFromTheFolder) {
     SCOPED_TRACE(style);
     sfs::remove_all(w.out);
     sfs::create_directories(w.out + "/sub");
-    p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = style;
-    p.state.HtmlOutputFolder = w.out + "/./";
-    p.state.HtmlOutputPath = w.out + "/sub/../index.html";
-    const Listing listing = p.listing;
+    p.document.listing[Extension::SiteStyle] = style;
+    p.session.htmlOutputFolder = w.out + "/./";
+    p.session.htmlOutputPath = w.out + "/sub/../index.html";
+    const Listing listing = p.document.listing;
     ASSERT_TRUE(site::RunSite(p).Complete());
-    p.listing = listing;
+    p.document.listing = listing;
     SiteRecord record = ReadRecord(w.out);
     EXPECT_EQ(record.mainPage, "index.html");
     EXPECT_TRUE(Entry(record, "index.html"));

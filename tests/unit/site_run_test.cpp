@@ -19,7 +19,7 @@ class SiteRun : public ::testing::Test {
   FakePlatform platform;
 
   void SetUp() override {
-    p.listing = FullListing(w);
+    p.document.listing = FullListing(w);
     w.Prepare(p, platform, 4);
   }
 
@@ -47,8 +47,8 @@ TEST_F(SiteRun, CompleteRunCopiesEveryPictureSavesAndReportsTheFolder) {
   EXPECT_EQ(platform.fileDialogs[0].title, "Save Domicra project");
   EXPECT_EQ(platform.fileDialogs[0].filter, "Html Web Page (*.Html)| *.Html|");
   EXPECT_EQ(platform.fileDialogs[0].kind, FileDialogKind::Save);
-  EXPECT_EQ(p.state.HtmlOutputPath, w.out + "/index.html");
-  EXPECT_EQ(p.state.HtmlOutputFolder, w.out + "/");
+  EXPECT_EQ(p.session.htmlOutputPath, w.out + "/index.html");
+  EXPECT_EQ(p.session.htmlOutputFolder, w.out + "/");
   EXPECT_EQ(platform.currentFolderChanges, std::vector<std::string>{w.dir.path()});
   EXPECT_TRUE(std::filesystem::exists(w.dir / "house.qvt")) << "the project is saved";
 
@@ -72,17 +72,17 @@ TEST_F(SiteRun, CancelledOrBlankChooserWritesSavesAndShowsNothing) {
     SiteWorkspace fresh;
     Program q;
     FakePlatform fake;
-    q.listing = FullListing(fresh);
+    q.document.listing = FullListing(fresh);
     fresh.Prepare(q, fake, 4);
-    q.state.HtmlOutputFolder = "/kept/";
+    q.session.htmlOutputFolder = "/kept/";
     fake.fileChoices = {answer};
     GenerateSite(q);
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(fake.opened.empty());
     EXPECT_TRUE(std::filesystem::is_empty(fresh.out));
     EXPECT_FALSE(std::filesystem::exists(fresh.dir / "house.qvt"));
-    EXPECT_EQ(q.state.HtmlOutputPath, "");
-    EXPECT_EQ(q.state.HtmlOutputFolder, "/kept/");
+    EXPECT_EQ(q.session.htmlOutputPath, "");
+    EXPECT_EQ(q.session.htmlOutputFolder, "/kept/");
     // The current folder is set back before the blank path is noticed.
     EXPECT_EQ(fake.currentFolderChanges, std::vector<std::string>{fresh.dir.path()});
   }
@@ -99,25 +99,25 @@ TEST_F(SiteRun, EveryStopShowsItsMessageAndWritesNoPage) {
        [](SiteRun& t) { std::filesystem::remove(t.w.data + "/QV_Domicra.PDF"); },
        {{w.data + "/\r\nFolder not found!", "Error", MessageIcon::Error, MessageButtons::Ok}}},
       {"missing data folder",
-       [](SiteRun& t) { t.p.state.ProgramFolder = t.w.dir / "nowhere/"; },
+       [](SiteRun& t) { t.p.session.programFolder = t.w.dir / "nowhere/"; },
        {{w.dir / "nowhere/" + "\r\nFolder not found!", "Error", MessageIcon::Error, MessageButtons::Ok}}},
       {"missing fixed image",
        [](SiteRun& t) { std::filesystem::remove(t.w.data + "/Domicra_Images/qv_head.gif"); },
        {{"File not found!\r\n/Domicra_Images/qv_head.gif", "Error", MessageIcon::Error, MessageButtons::Ok}}},
       {"missing agent photo",
        [](SiteRun& t) {
-         t.p.listing[RE_AGENT_PHOTO] = "gone.jpg";
+         t.p.document.listing[RE_AGENT_PHOTO] = "gone.jpg";
          t.platform.currentFolder = "/before/the/chooser";
        },
        // The current folder is the start-up folder again by then.
        {{"gone.jpg\r" + w.dir.path(), "", MessageIcon::None, MessageButtons::Ok},
         {"File not found!\r\nRealtor image", "Error", MessageIcon::Error, MessageButtons::Ok}}},
       {"empty agent photo",
-       [](SiteRun& t) { t.p.listing[RE_AGENT_PHOTO] = ""; },
+       [](SiteRun& t) { t.p.document.listing[RE_AGENT_PHOTO] = ""; },
        {{"\r" + w.dir.path(), "", MessageIcon::None, MessageButtons::Ok},
         {"File not found!\r\nRealtor image", "Error", MessageIcon::Error, MessageButtons::Ok}}},
       {"missing title picture",
-       [](SiteRun& t) { t.p.listing[RE_OBJECT_TITLEIMAGE] = t.w.pics + "/gone.JPG"; },
+       [](SiteRun& t) { t.p.document.listing[RE_OBJECT_TITLEIMAGE] = t.w.pics + "/gone.JPG"; },
        {{"File not found!\r\nTitle image", "Error", MessageIcon::Error, MessageButtons::Ok}}},
   };
   for (Case& c : cases) {
@@ -128,7 +128,7 @@ TEST_F(SiteRun, EveryStopShowsItsMessageAndWritesNoPage) {
     WriteBytes(w.data + "/QV_Domicra.PDF", "manual");
     for (const char* name : kFixedImageNames)
       WriteBytes(w.data + "/Domicra_Images/" + name, std::string("GIF89a ") + name);
-    p.listing = FullListing(w);
+    p.document.listing = FullListing(w);
     platform = FakePlatform();
     w.Prepare(p, platform, 4);
     platform.currentFolder = w.dir.path();
@@ -143,7 +143,7 @@ TEST_F(SiteRun, EveryStopShowsItsMessageAndWritesNoPage) {
 }
 
 TEST_F(SiteRun, FilesBeforeAStopStay) {
-  p.listing[RE_OBJECT_TITLEIMAGE] = "";
+  p.document.listing[RE_OBJECT_TITLEIMAGE] = "";
   GenerateSite(p);
   // Everything up to the title picture was copied or written.
   EXPECT_TRUE(HasImage("qv_prop.gif"));
@@ -155,8 +155,8 @@ TEST_F(SiteRun, FilesBeforeAStopStay) {
 
 TEST_F(SiteRun, MissingAreaAndPlanAreReportedAndTheRunGoesOn) {
   WriteBytes(w.out + "/_area.html", "from an earlier run");
-  p.listing[RE_OBJECT_AREA] = w.pics + "/deleted.png";
-  p.listing[RE_OBJECT_PLAN] = "";
+  p.document.listing[RE_OBJECT_AREA] = w.pics + "/deleted.png";
+  p.document.listing[RE_OBJECT_PLAN] = "";
   GenerateSite(p);
   ASSERT_EQ(platform.messages.size(), 3u);
   ExpectMessage(0, "File not found!\r\nMap image", "Error", MessageIcon::Error);
@@ -172,12 +172,13 @@ TEST_F(SiteRun, MissingAreaAndPlanAreReportedAndTheRunGoesOn) {
 }
 
 TEST_F(SiteRun, MissingAdditionalPictureEmptiesOnlyItsField) {
-  for (int n = 1; n <= 5; ++n) p.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
-  std::filesystem::remove(p.listing[RE_OBJECT_DOP3]);
+  for (int n = 1; n <= 5; ++n)
+    p.document.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
+  std::filesystem::remove(p.document.listing[RE_OBJECT_DOP3]);
   GenerateSite(p);
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP3], "");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP3], "");
   for (int n : {1, 2, 4, 5}) {
-    EXPECT_EQ(p.listing[AdditionalPicture(n)], w.pics + "/extra" + std::to_string(n) + ".jpg");
+    EXPECT_EQ(p.document.listing[AdditionalPicture(n)], w.pics + "/extra" + std::to_string(n) + ".jpg");
     EXPECT_EQ(ReadBytes(Image("add_" + std::to_string(n) + ".jpg")),
               SiteWorkspace::Content("extra" + std::to_string(n) + ".jpg"));
   }
@@ -219,7 +220,7 @@ TEST_F(SiteRun, LongerTargetsAreCutToTheNewLength) {
 TEST_F(SiteRun, PictureAlreadyInTheImageFolderKeepsItsBytes) {
   std::filesystem::create_directories(w.out + "/ImagexOut");
   WriteBytes(Image("title.JPG"), PictureBytes("title.JPG", "the only copy"));
-  p.listing[RE_OBJECT_TITLEIMAGE] = Image("title.JPG");
+  p.document.listing[RE_OBJECT_TITLEIMAGE] = Image("title.JPG");
   GenerateSite(p);
   EXPECT_EQ(ReadBytes(Image("title.JPG")), PictureBytes("title.JPG", "the only copy"));
 }
@@ -231,8 +232,8 @@ TEST_F(SiteRun, FilesThatCannotBeWrittenAreListedInsteadOfSuccess) {
   std::filesystem::create_directories(w.out + "/ImagexOut/plan.gif");
   site::SiteRunResult result;
   platform.fileChoices.clear();
-  p.state.HtmlOutputPath = w.out + "/index.html";
-  p.state.HtmlOutputFolder = w.out + "/";
+  p.session.htmlOutputPath = w.out + "/index.html";
+  p.session.htmlOutputFolder = w.out + "/";
   result = WriteSite(p);
   EXPECT_TRUE(result.stopped == false);
   EXPECT_FALSE(result.Complete());
@@ -295,7 +296,7 @@ TEST(SiteRules, PictureExistsOnlyForVisibleOrdinaryFiles) {
 TEST_F(SiteRun, AValueThatWouldNotReadBackStopsBeforeTheSite) {
   // A line break in a one-line field: the save refuses it and keeps the listing as saved last,
   // so no site is made from values the window no longer shows.
-  p.listing[RE_COMPANY] = "Acme\r\nRealty";
+  p.document.listing[RE_COMPANY] = "Acme\r\nRealty";
   GenerateSite(p);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].title, "Error");

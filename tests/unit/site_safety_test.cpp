@@ -68,17 +68,17 @@ class SiteSafety : public ::testing::Test {
   FakePlatform platform;
 
   void SetUp() override {
-    p.listing = FullListing(w);
+    p.document.listing = FullListing(w);
     w.Prepare(p, platform, 4);
-    WriteBytes(p.state.ProjectPath, "the project as the user left it");
+    WriteBytes(p.session.projectPath, "the project as the user left it");
   }
 
   // A fresh program and platform for a second run in the same workspace.
   void Again(const std::string& mainPage) {
-    Listing listing = p.listing;
+    Listing listing = p.document.listing;
     p = Program();
     platform = FakePlatform();
-    p.listing = listing;
+    p.document.listing = listing;
     w.Prepare(p, platform, 4);
     platform.fileChoices = {mainPage};
   }
@@ -88,7 +88,7 @@ class SiteSafety : public ::testing::Test {
 // ---- The main page may not be one of the run's inputs nor a page of the site ----
 
 TEST_F(SiteSafety, MainPageThatWouldReplaceAnInputOrASubPageIsRefusedBeforeAnythingIsWritten) {
-  stdfs::create_symlink(p.state.ProjectPath, w.out + "/link-to-project.html");
+  stdfs::create_symlink(p.session.projectPath, w.out + "/link-to-project.html");
   struct Case {
     const char* what;
     std::string mainPage;
@@ -123,7 +123,7 @@ TEST_F(SiteSafety, MainPageThatWouldReplaceAnInputOrASubPageIsRefusedBeforeAnyth
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
     EXPECT_NE(platform.messages[0].text.find(c.reason), std::string::npos) << platform.messages[0].text;
     // Nothing written: no save, no site, no picture touched, nothing opened.
-    EXPECT_EQ(ReadBytes(p.state.ProjectPath), "the project as the user left it");
+    EXPECT_EQ(ReadBytes(p.session.projectPath), "the project as the user left it");
     EXPECT_EQ(Snapshot(w.out), before);
     EXPECT_EQ(Snapshot(w.pics), pictures);
     EXPECT_EQ(Snapshot(w.data), data);
@@ -138,15 +138,15 @@ TEST_F(SiteSafety, AFolderChosenAsMainPageMeansItsIndexPage) {
     stdfs::create_directories(w.out);
     Again(chosen);
     GenerateSite(p);
-    EXPECT_EQ(p.state.HtmlOutputPath, w.out + "/index.html");
-    EXPECT_EQ(p.state.HtmlOutputFolder, w.out + "/");
+    EXPECT_EQ(p.session.htmlOutputPath, w.out + "/index.html");
+    EXPECT_EQ(p.session.htmlOutputFolder, w.out + "/");
     EXPECT_EQ(w.Page("index.html"), ReadBytes(kSiteFixtures + "/full/index.html"));
     EXPECT_TRUE(SuccessShown(platform));
   }
 }
 
 TEST_F(SiteSafety, ANewProjectSavedUnderTheMainPageNameIsNotOverwrittenByThePage) {
-  p.state.ProjectPath.clear();
+  p.session.projectPath.clear();
   platform.fileChoices = {w.out + "/index.html", w.out + "/index.html"};
   GenerateSite(p);
   // The save asked for a name and got the main page's; the page run then refuses.
@@ -160,7 +160,8 @@ TEST_F(SiteSafety, ANewProjectSavedUnderTheMainPageNameIsNotOverwrittenByThePage
 // ---- Pictures taken from the site's own image folder ----
 
 TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
-  for (int n = 1; n <= 5; ++n) p.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
+  for (int n = 1; n <= 5; ++n)
+    p.document.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
   GenerateSite(p);
   ASSERT_TRUE(SuccessShown(platform));
   const auto first = Snapshot(w.out + "/ImagexOut");
@@ -174,7 +175,7 @@ TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
       {RE_OBJECT_DOP2, "add_3.jpg"}, {RE_OBJECT_DOP3, "add_1.jpg"},        {RE_OBJECT_DOP4, "add_5.jpg"},
       {RE_OBJECT_DOP5, "add_4.jpg"},
   };
-  for (const Move& m : moves) p.listing[m.slot] = Image(m.from);
+  for (const Move& m : moves) p.document.listing[m.slot] = Image(m.from);
   Again(w.out + "/index.html");
   GenerateSite(p);
   ASSERT_TRUE(SuccessShown(platform));
@@ -197,7 +198,7 @@ TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
   ASSERT_TRUE(SuccessShown(platform));
   const auto previous = Snapshot(w.out);
   // The new listing changes every page and several pictures.
-  Listing changed = p.listing;
+  Listing changed = p.document.listing;
   changed[RE_OBJECT_PRICE] = "$399,000.00";
   changed[RE_OBJECT_TITLEIMAGE] = w.Picture("Other.gif");
   changed[RE_AGENT_PHOTO] = w.Picture("agent2.png");
@@ -205,7 +206,7 @@ TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
   // The bytes one full run writes, for a sweep over them.
   long total = 0;
   {
-    p.listing = changed;
+    p.document.listing = changed;
     Again(w.out + "/index.html");
     stdfs::remove_all(w.out);
     stdfs::create_directories(w.out);
@@ -228,7 +229,7 @@ TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
       else
         WriteBytes(w.out + "/" + name, bytes);
     }
-    p.listing = changed;
+    p.document.listing = changed;
     Again(w.out + "/index.html");
     long left = budget;
     std::vector<std::string> failed;
@@ -481,13 +482,13 @@ TEST(SitePictures, AFileThatChangesIsTestedAgain) {
 TEST_F(SiteSafety, NonPicturesGiveTheMessagesAndStopsOfAMissingFile) {
   ::mkfifo((w.pics + "/fifo.jpg").c_str(), 0644);
   WriteBytes(w.pics + "/notes.jpg", "Dear agent, ...");
-  const std::string withNul = p.listing[RE_OBJECT_PLAN] + std::string(1, '\0') + ".jpg";
+  const std::string withNul = p.document.listing[RE_OBJECT_PLAN] + std::string(1, '\0') + ".jpg";
   const std::string bad[] = {"/etc/passwd", w.pics + "/notes.jpg", w.pics + "/fifo.jpg", withNul};
   for (FieldId slot : {RE_AGENT_PHOTO, RE_OBJECT_TITLEIMAGE, RE_OBJECT_AREA, RE_OBJECT_PLAN, RE_OBJECT_DOP2}) {
     // What a missing file gives.
     Listing listing = FullListing(w);
     listing[slot] = w.pics + "/gone.jpg";
-    p.listing = listing;
+    p.document.listing = listing;
     stdfs::remove_all(w.out);
     Again(w.out + "/index.html");
     platform.currentFolder = w.dir.path();
@@ -499,7 +500,7 @@ TEST_F(SiteSafety, NonPicturesGiveTheMessagesAndStopsOfAMissingFile) {
     for (const std::string& path : bad) {
       SCOPED_TRACE("slot field " + std::to_string(static_cast<int>(slot)) + " = " + path);
       listing[slot] = path;
-      p.listing = listing;
+      p.document.listing = listing;
       stdfs::remove_all(w.out);
       Again(w.out + "/index.html");
       platform.currentFolder = w.dir.path();
@@ -521,7 +522,7 @@ TEST_F(SiteSafety, NonPicturesGiveTheMessagesAndStopsOfAMissingFile) {
         EXPECT_EQ(bytes.find("Dear agent"), std::string::npos) << name;
       }
       if (slot == RE_OBJECT_DOP2) {
-        EXPECT_EQ(p.listing[RE_OBJECT_DOP2], "");
+        EXPECT_EQ(p.document.listing[RE_OBJECT_DOP2], "");
       }
     }
   }
@@ -561,8 +562,8 @@ TEST(SiteAttributes, QuotesAndAngleBracketsCannotEndAnAttribute) {
     SiteWorkspace w;
     Program p;
     FakePlatform platform;
-    p.listing = FullListing(w);
-    p.listing[c.field] = c.value;
+    p.document.listing = FullListing(w);
+    p.document.listing[c.field] = c.value;
     w.Prepare(p, platform, 4);
     GenerateSite(p);
     std::string page = w.Page(c.page);
@@ -574,11 +575,11 @@ TEST(SiteAttributes, APictureExtensionCannotEndItsSource) {
   SiteWorkspace w;
   Program p;
   FakePlatform platform;
-  p.listing = FullListing(w);
+  p.document.listing = FullListing(w);
   // A real JPEG whose name's extension carries a quote and angle brackets.
   const std::string name = "House.j\"><img src=x>g";
   WriteBytes(w.pics + "/" + name, PictureBytes("x.jpg", "title"));
-  p.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/" + name;
+  p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/" + name;
   w.Prepare(p, platform, 4);
   GenerateSite(p);
   const std::string src = "src=\"ImagexOut/title.j%22%3E%3Cimg src=x%3Eg\"";

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "listing/listing.h"
-#include "project/app_state.h"
+#include "platform/text.h"
+#include "project/program.h"
 #include "support/fakes.h"
 #include "support/picture_bytes.h"
 #include "support/temp_dir.h"
@@ -95,11 +96,10 @@ class SiteWorkspace {
   // project has a file, so the save does not ask.
   void Prepare(Program& p, FakePlatform& platform, int colour) {
     p.platform = &platform;
-    p.state.HtmlColorIndex = colour;
-    p.state.ProgramFolder = data + "/";
-    p.state.StartupFolder = dir.path();
-    p.state.ProjectPath = dir / "house.qvt";
-    for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
+    p.document.listing[RE_HTML_COLOR] = DecimalForm(colour);
+    p.session.programFolder = data + "/";
+    p.session.startupFolder = dir.path();
+    p.session.projectPath = dir / "house.qvt";
     std::filesystem::create_directories(out);
     platform.fileChoices.push_back(out + "/index.html");
   }

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 
 using namespace domicra;
 

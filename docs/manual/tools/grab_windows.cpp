@@ -31,11 +31,11 @@
 #include "app/translations.h"
 #include "commands/import_command.h"
 #include "images/image_slot_dialog.h"
-#include "listing/text.h"
 #include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_text.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 
 namespace {
@@ -92,14 +92,15 @@ int main(int argc, char** argv) {
   SamplePlatform platform;
   Program& p = shell.program;
   p.platform = &platform;
-  AppState& s = p.state;
-  s.StartupFolder = platform.CurrentFolder();
-  s.ManualFolder = StripTrailingSeparators(s.StartupFolder);
-  const std::string folder = WithOneTrailingSeparator(s.StartupFolder);
-  s.ProgramFolder = s.SaveFolder = s.OpenFolder = folder;
-  s.PictureFolder = folder + "examples" + kPathSeparator + "Sample" + kPathSeparator;
+  Session& s = p.session;
+  s.startupFolder = platform.CurrentFolder();
+  s.manualFolder = StripTrailingSeparators(s.startupFolder);
+  const std::string folder = WithOneTrailingSeparator(s.startupFolder);
+  s.programFolder = s.saveFolder = s.openFolder = folder;
+  s.pictureFolder = folder + "examples" + kPathSeparator + "Sample" + kPathSeparator;
   platform.sample = folder + "examples" + kPathSeparator + "Sample.qvt";
-  SetDefaultLabels(p.listing);
+  SetDefaultLabels(p.document.listing);
+  p.document.MarkSaved();
   shell.handCursor = HandCursor();
   bool ok = true;
 
@@ -146,15 +147,15 @@ int main(int argc, char** argv) {
 
   // The picture dialog of the first additional picture, with the kitchen picked, and the
   // realtor's photo dialog.
-  s.CurrentImageSlot = 4;
+  s.currentImageSlot = 4;
   {
-    ImageSlotDialog dialog(p, &window, "Load " + Trim(p.listing[RE_OBJECT_DOP_NAME1]));
+    ImageSlotDialog dialog(p, &window, "Load " + Trim(p.document.listing[RE_OBJECT_DOP_NAME1]));
     dialog.show();
     dialog.PickPicture(QStringLiteral("kitchen.jpg"));
     WaitForPreview(dialog);
     ok &= Save(&dialog, out, QStringLiteral("picture-dialog"));
   }
-  s.CurrentImageSlot = 0;
+  s.currentImageSlot = 0;
   {
     ImageSlotDialog dialog(p, &window, "Load photo of a realtor");
     dialog.show();
@@ -174,10 +175,10 @@ int main(int argc, char** argv) {
 
   // File > Publish web site, filled in for a web host, and its question about an unknown server.
   {
-    std::string remembered = s.Extensions[static_cast<int>(Extension::PublishTo)];
-    s.Extensions[static_cast<int>(Extension::PublishTo)] =
+    std::string remembered = p.document.listing[Extension::PublishTo];
+    p.document.listing[Extension::PublishTo] =
         "sftp://anna@www.cedar-hollow.example/var/www/listings/maple-grove";
-    s.HtmlOutputFolder = "/home/anna/Sites/maple-grove/";
+    s.htmlOutputFolder = "/home/anna/Sites/maple-grove/";
     PublishDialog dialog(p, &window);
     dialog.keyFileBox()->setText(QStringLiteral("/home/anna/.ssh/id_ed25519"));
     dialog.show();
@@ -191,7 +192,7 @@ int main(int argc, char** argv) {
     });
     dialog.askHostKey(QStringLiteral("www.cedar-hollow.example"),
                       QStringLiteral("SHA256:q4Yc1mZ7oXW0vB3JtEN8Ls6cRkP2dHfGu9aTi5yVxwU"));
-    s.Extensions[static_cast<int>(Extension::PublishTo)] = remembered;
+    p.document.listing[Extension::PublishTo] = remembered;
   }
 
   // File > Import listing… with a file of three listings: the list to choose from, then the

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 
 namespace domicra {
 

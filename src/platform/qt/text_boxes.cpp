@@ -12,7 +12,7 @@
 #include <QValidator>
 #include <algorithm>
 
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "platform/form_window.h"
 #include "platform/qt/qt_text.h"
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "address/address.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
+#include "platform/text.h"
 
 namespace domicra::site::modern {
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "address/address.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
+#include "platform/text.h"
 #include "site/colour.h"
 #include "site/modern/extras.h"
 #include "site/modern/page_words.h"

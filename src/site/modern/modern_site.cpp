@@ -9,8 +9,8 @@
 #include <set>
 
 #include "flyer/flyer.h"
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
+#include "platform/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "site/modern/extras.h"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "listing/cp1252.h"
-#include "listing/text.h"
+#include "platform/cp1252.h"
+#include "platform/text.h"
 
 namespace domicra::site::modern {
 

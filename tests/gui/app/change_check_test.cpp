@@ -68,7 +68,7 @@ TEST_F(ChangeCheck, NewProjectTwiceAfterALoadAsksTheSecondTime) {
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kChangeQuestion});
   // The first New detached the loaded file: the program's own title, no project file.
   EXPECT_EQ(window->windowTitle().toStdString(), kMainWindowTitle);
-  EXPECT_EQ(program().state.ProjectPath, "");
+  EXPECT_EQ(program().session.projectPath, "");
 }
 
 TEST_F(ChangeCheck, ALoadedColourOf03ChecksLightOrangeAndReportsAChange) {
@@ -78,7 +78,7 @@ TEST_F(ChangeCheck, ALoadedColourOf03ChecksLightOrangeAndReportsAChange) {
   window->RunCommand(ControlId::OpenProject);
   for (ControlId id : kColourItems)
     EXPECT_EQ(window->MenuItem(id)->isChecked(), id == ControlId::ColourLightOrange) << ToInt(id);
-  EXPECT_EQ(program().state.HtmlColorIndex, 3);
+  EXPECT_EQ(PageColourIndex(program().document.listing), 3);
   fake.answers = {MessageAnswer::Ok};
   window->RunCommand(ControlId::NewProject);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kChangeQuestion});
@@ -90,14 +90,14 @@ TEST_F(ChangeCheck, ResetNamesAfterALoadIsAChangeButClearFieldsKeepsTheRest) {
   fake.fileChoices = {path};
   window->RunCommand(ControlId::OpenProject);
   window->SetCheckState(ControlId::VirtualTour, 1);
-  program().listing[RE_VIRTUAL_TOUR] = "1";
+  program().document.listing[RE_VIRTUAL_TOUR] = "1";
   window->RunCommand(ControlId::ResetFieldNames);
   EXPECT_EQ(window->BoxText(ControlId::SqftName), " SQFT");
-  EXPECT_EQ(program().listing[RE_OBJECT_SQFT_NAME], "Living area");
+  EXPECT_EQ(program().document.saved[RE_OBJECT_SQFT_NAME], "Living area");
   window->RunCommand(ControlId::ClearFields);
   EXPECT_EQ(window->CheckState(ControlId::VirtualTour), 1);
   EXPECT_TRUE(window->MenuItem(ControlId::ColourLightSilver)->isChecked());
-  EXPECT_EQ(program().state.HtmlColorIndex, 2);
+  EXPECT_EQ(PageColourIndex(program().document.listing), 2);
   EXPECT_TRUE(fake.messages.empty());
   fake.answers = {MessageAnswer::Ok};
   window->RunCommand(ControlId::NewProject);

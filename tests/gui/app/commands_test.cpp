@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "listing/text.h"
+#include "platform/text.h"
 #include "support/app_fixture.h"
 #include "support/picture_bytes.h"
 
@@ -32,7 +32,7 @@ TEST_F(Commands, EachAcceleratorReachesItsCommand) {
   EXPECT_EQ(fake.fileDialogs[1].title, "Save Domicra project");
   EXPECT_EQ(fake.fileDialogs[1].filter, "QVT Files (*.qvt)| *.QVT|");
   EXPECT_EQ(fake.fileDialogs[1].kind, FileDialogKind::Save);
-  EXPECT_EQ(fake.fileDialogs[1].startFolder, program().state.SaveFolder);
+  EXPECT_EQ(fake.fileDialogs[1].startFolder, program().session.saveFolder);
 
   // F9: the generator asks for the main page.
   QTest::keyClick(focus, Qt::Key_F9);
@@ -75,14 +75,14 @@ TEST_F(Commands, LightBlueMovesTheOnlyCheckMark) {
   window->MenuItem(ControlId::ColourLightBlue)->trigger();
   for (ControlId id : kColourItems)
     EXPECT_EQ(window->MenuItem(id)->isChecked(), id == ControlId::ColourLightBlue) << ToInt(id);
-  EXPECT_EQ(program().state.HtmlColorIndex, 5);
+  EXPECT_EQ(PageColourIndex(program().document.listing), 5);
   // Choosing it again changes nothing.
   window->MenuItem(ControlId::ColourLightBlue)->trigger();
   for (ControlId id : kColourItems)
     EXPECT_EQ(window->MenuItem(id)->isChecked(), id == ControlId::ColourLightBlue) << ToInt(id);
-  EXPECT_EQ(program().state.HtmlColorIndex, 5);
+  EXPECT_EQ(PageColourIndex(program().document.listing), 5);
   window->MenuItem(ControlId::ColourStandard)->trigger();
-  EXPECT_EQ(program().state.HtmlColorIndex, 0);
+  EXPECT_EQ(PageColourIndex(program().document.listing), 0);
   EXPECT_TRUE(window->MenuItem(ControlId::ColourStandard)->isChecked());
   EXPECT_FALSE(window->MenuItem(ControlId::ColourLightBlue)->isChecked());
 }
@@ -147,7 +147,7 @@ TEST_F(Commands, PictureButtonsOpenTheirSlotWithItsTitle) {
   std::vector<std::pair<int, std::string>> opened;
   shell.openImageSlot = [&](Program& p, QWidget* owner, const std::string& title) {
     EXPECT_EQ(owner, window.get());
-    opened.emplace_back(p.state.CurrentImageSlot, title);
+    opened.emplace_back(p.session.currentImageSlot, title);
   };
   window->SetBoxText(ControlId::Additional1Name, "  Kitchen  ");
   QTest::keyClick(Box(ControlId::Additional5Name), Qt::Key_End);
@@ -188,7 +188,7 @@ TEST_F(Commands, PictureButtonsOpenThePictureDialogOfTheProgram) {
   closeNextDialog();
   QTest::mouseClick(window->Control(ControlId::Additional2Button), Qt::LeftButton);
   EXPECT_EQ(titles, (std::vector<std::string>{"Load photo of a realtor", "Load Garden"}));
-  EXPECT_EQ(program().state.CurrentImageSlot, 5);
+  EXPECT_EQ(program().session.currentImageSlot, 5);
 }
 
 TEST_F(Commands, HelpMenuOpensTheManualAndTheWebSiteThroughTheShell) {
@@ -221,7 +221,7 @@ TEST_F(Commands, SaveAndOpenThroughTheWindow) {
   EXPECT_NE(file.find("\r\n##RE_OBJECT_SQFT_NAME   =  Living area\r\n"), std::string::npos);
   EXPECT_NE(file.find("\r\n##RE_HTML_COLOR         = 4\r\n"), std::string::npos);
   EXPECT_EQ(window->windowTitle().toStdString(), path);
-  EXPECT_EQ(program().state.SaveFolder, dir.path() + "/");
+  EXPECT_EQ(program().session.saveFolder, dir.path() + "/");
 
   // A second Save writes to the same file without asking.
   QTest::keyClicks(Box(ControlId::ObjectName), QStringLiteral("Maple House"));
@@ -251,15 +251,15 @@ TEST_F(Commands, SaveAndOpenThroughTheWindow) {
   EXPECT_EQ(window->BoxText(ControlId::AgentInformation), "Twenty years\r\nin town");
   EXPECT_EQ(window->BoxText(ControlId::SqftName), "Living area");  // the reader trims values
   EXPECT_TRUE(window->MenuItem(ControlId::ColourLightGreen)->isChecked());
-  EXPECT_EQ(program().state.HtmlColorIndex, 4);
+  EXPECT_EQ(PageColourIndex(program().document.listing), 4);
   EXPECT_EQ(window->windowTitle().toStdString(), path);
-  EXPECT_EQ(program().state.OpenFolder, dir.path() + "/");
+  EXPECT_EQ(program().session.openFolder, dir.path() + "/");
 }
 
 TEST_F(Commands, F9WritesTheSiteAndTheProject) {
   const std::string stage = DOMICRA_STAGE;
   ASSERT_TRUE(std::filesystem::is_directory(stage + "/Domicra_Images")) << "stage the site images first";
-  program().state.ProgramFolder = stage + "/";
+  program().session.programFolder = stage + "/";
   WriteBytes(dir / "agent.jpg", PictureBytes("agent.jpg", "photo bytes"));
   WriteBytes(dir / "front.jpg", PictureBytes("front.jpg", "title bytes"));
   QTest::keyClicks(Box(ControlId::Company), QStringLiteral("Acme Realty"));
@@ -286,7 +286,7 @@ TEST_F(Commands, F9WritesTheSiteAndTheProject) {
   EXPECT_EQ(fake.messages.back().title, "Web cite is created successfully !");
   ASSERT_EQ(fake.opened.size(), 1u);
   EXPECT_EQ(fake.opened[0], page);
-  EXPECT_EQ(program().state.HtmlOutputFolder, site + "/");
+  EXPECT_EQ(program().session.htmlOutputFolder, site + "/");
   EXPECT_EQ(window->windowTitle().toStdString(), project);
 }
 

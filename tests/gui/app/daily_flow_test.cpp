@@ -27,7 +27,7 @@
 #include "app/recent_projects.h"
 #include "app/recovery.h"
 #include "app/undo_commands.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "commands/picture_slot_commands.h"
 #include "project/form_sync.h"
 #include "support/app_fixture.h"
@@ -96,7 +96,7 @@ TEST_F(DailyFlow, RecentProjectsKeepTheLastEightOpenedOrSavedAndSurviveARestart)
     const std::string path = WriteProject(Path("p" + std::to_string(i) + ".qvt"), "Firm " + std::to_string(i));
     fake.fileChoices.push_back(path);
     window->RunCommand(ControlId::OpenProject);
-    ASSERT_EQ(program().state.ProjectPath, path);
+    ASSERT_EQ(program().session.projectPath, path);
   }
   // Newest first, eight at most; the entries carry 1 to 8 as their letters.
   ASSERT_EQ(window->Recent().Paths().size(), 8);
@@ -144,11 +144,11 @@ TEST_F(DailyFlow, APictureDroppedOnASlotsBoxOrButtonFillsThatSlot) {
   const std::string photo = Path("kitchen.jpg"), plan = Path("plan.GIF");
   WriteBytes(photo, "picture");
   WriteBytes(plan, "picture");
-  program().state.ImageComment[1] = "kept comment";
+  program().document.listing[RE_OBJECT_COM2] = "kept comment";
   EXPECT_TRUE(DropFiles(window->Control(ControlId::Additional2), {QString::fromStdString(photo)}));
   EXPECT_EQ(Text(ControlId::Additional2), photo);
-  EXPECT_EQ(program().listing[AdditionalPicture(2)], photo);
-  EXPECT_EQ(program().state.ImageComment[1], "kept comment");
+  EXPECT_EQ(program().document.listing[AdditionalPicture(2)], photo);
+  EXPECT_EQ(program().document.listing[RE_OBJECT_COM2], "kept comment");
   EXPECT_TRUE(DropFiles(window->Control(ControlId::PlanButton), {QString::fromStdString(plan)}));
   EXPECT_EQ(Text(ControlId::Plan), plan);
   EXPECT_TRUE(fake.messages.empty());
@@ -188,7 +188,7 @@ TEST_F(DailyFlow, AProjectDroppedOnTheWindowOpensAfterTheChangeCheck) {
   fake.answers.push_back(MessageAnswer::Cancel);  // drop them
   EXPECT_TRUE(DropFiles(window->centralWidget(), {QString::fromStdString(project)}));
   EXPECT_EQ(Text(ControlId::Company), "Dropped Realty");
-  EXPECT_EQ(program().state.ProjectPath, project);
+  EXPECT_EQ(program().session.projectPath, project);
   EXPECT_EQ(window->Recent().Paths().front(), QString::fromStdString(project));
   // Another file on an ordinary box is left to the box.
   const std::string other = Path("other.txt");
@@ -210,7 +210,7 @@ TEST_F(DailyFlow, UndoTakesBackTheWideCommandsOneStepAtATime) {
   QUndoStack& stack = window->Undo().Stack();
   EXPECT_FALSE(window->UndoItem()->isEnabled());
 
-  window->RunCommand(ControlId::ClearFields, kFromAccelerator);
+  window->RunCommand(ControlId::ClearFields);
   EXPECT_EQ(Text(ControlId::Company), "");
   window->RunCommand(ControlId::ResetFieldNames);
   EXPECT_EQ(Trim(Text(ControlId::MlsName)), "MLS ID");
@@ -233,17 +233,17 @@ TEST_F(DailyFlow, UndoOfNewProjectBringsBackTheProjectAndItsComments) {
   const std::string project = WriteProject(Path("house.qvt"), "House Realty");
   fake.fileChoices.push_back(project);
   window->RunCommand(ControlId::OpenProject);
-  program().state.ImageComment[0] = "sunny kitchen";
+  program().document.listing[RE_OBJECT_COM1] = "sunny kitchen";
   window->RunCommand(ControlId::NewProject);  // the check's Ok keeps the changes: no step
   EXPECT_EQ(window->Undo().Stack().count(), 0);
   fake.answers.push_back(MessageAnswer::Cancel);  // a changed comment: the check asks
   window->RunCommand(ControlId::NewProject);
-  EXPECT_EQ(program().state.ProjectPath, "");
+  EXPECT_EQ(program().session.projectPath, "");
   EXPECT_EQ(window->windowTitle(), QString::fromLatin1(kMainWindowTitle));
   window->Undo().Stack().undo();
   EXPECT_EQ(Text(ControlId::Company), "House Realty");
-  EXPECT_EQ(program().state.ProjectPath, project);
-  EXPECT_EQ(program().state.ImageComment[0], "sunny kitchen");
+  EXPECT_EQ(program().session.projectPath, project);
+  EXPECT_EQ(program().document.listing[RE_OBJECT_COM1], "sunny kitchen");
   EXPECT_EQ(window->windowTitle(), QString::fromStdString(project));
   // Redo is the step again.
   window->Undo().Stack().redo();
@@ -278,16 +278,16 @@ TEST_F(DailyFlow, APictureSlotChangeIsOneUndoStep) {
   EXPECT_EQ(Text(ControlId::TitleImage), "old.jpg");
   // The slot's dialog is a step too.
   shell.openImageSlot = [](Program& p, QWidget*, const std::string&) {
-    p.listing[AdditionalPicture(1)] = "dialog.jpg";
-    p.state.ImageComment[0] = "from the dialog";
+    p.document.listing[AdditionalPicture(1)] = "dialog.jpg";
+    p.document.listing[RE_OBJECT_COM1] = "from the dialog";
     ShowSlotInForm(p, 4);
   };
   window->RunCommand(ControlId::Additional1Button);
   EXPECT_EQ(Text(ControlId::Additional1), "dialog.jpg");
   window->Undo().Stack().undo();
   EXPECT_EQ(Text(ControlId::Additional1), "");
-  EXPECT_EQ(program().state.ImageComment[0], "");
-  EXPECT_EQ(program().listing[AdditionalPicture(1)], "");
+  EXPECT_EQ(program().document.listing[RE_OBJECT_COM1], "");
+  EXPECT_EQ(program().document.listing[AdditionalPicture(1)], "");
 }
 
 // --- Arrange pictures ----------------------------------------------------------------------
@@ -324,7 +324,8 @@ TEST_F(DailyFlow, ArrangePicturesWorksFromTheKeyboardAndIsOneUndoStep) {
   window->SetBoxText(ControlId::Additional1, Path("a.jpg"));
   window->SetBoxText(ControlId::Additional1Name, "Kitchen");
   window->SetBoxText(ControlId::Additional2, Path("b.jpg"));
-  program().state.ImageComment = {"about a", "about b", "", "", ""};
+  program().document.listing[RE_OBJECT_COM1] = "about a";
+  program().document.listing[RE_OBJECT_COM2] = "about b";
 
   bool seen = false;
   WhenReady([&] {
@@ -358,12 +359,12 @@ TEST_F(DailyFlow, ArrangePicturesWorksFromTheKeyboardAndIsOneUndoStep) {
   EXPECT_EQ(Trim(Text(ControlId::Additional1Name)), "Add.1");
   EXPECT_EQ(Text(ControlId::Additional2), Path("a.jpg"));
   EXPECT_EQ(Text(ControlId::Additional2Name), "Kitchen");
-  EXPECT_EQ(program().state.ImageComment[0], "");
-  EXPECT_EQ(program().state.ImageComment[1], "about a");
+  EXPECT_EQ(program().document.listing[RE_OBJECT_COM1], "");
+  EXPECT_EQ(program().document.listing[RE_OBJECT_COM2], "about a");
   window->Undo().Stack().undo();
   EXPECT_EQ(Text(ControlId::TitleImage), Path("t.jpg"));
   EXPECT_EQ(Text(ControlId::Additional1Name), "Kitchen");
-  EXPECT_EQ(program().state.ImageComment[0], "about a");
+  EXPECT_EQ(program().document.listing[RE_OBJECT_COM1], "about a");
 }
 
 // --- Recovery ------------------------------------------------------------------------------
@@ -406,7 +407,8 @@ TEST(RecoveryChild, DISABLED_WritesACopyAndWaits) {
   FakePlatform fake;
   AppShell shell;
   shell.program.platform = &fake;
-  SetDefaultLabels(shell.program.listing);
+  SetDefaultLabels(shell.program.document.listing);
+  shell.program.document.MarkSaved();
   MainWindow window(shell);
   shell.program.form = &window;
   window.show();
@@ -448,7 +450,7 @@ TEST_F(DailyFlow, AfterAKillTheNextStartOffersTheCopyAndRestoresIt) {
   EXPECT_NE(fake.messages[0].text.find("did not end normally"), std::string::npos);
   EXPECT_EQ(Text(ControlId::Company), "Typed before the crash");
   EXPECT_EQ(Text(ControlId::Price), "$250,000");
-  EXPECT_EQ(program().state.ProjectPath, "");
+  EXPECT_EQ(program().session.projectPath, "");
   EXPECT_TRUE(HasUnsavedChanges(program()));
   // No: the copy is removed and nothing changes.
   next.Update();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "commands/import_command.h"
+#include "project/form_sync.h"
 #include "support/app_fixture.h"
 #include "support/http_server.h"
 #include "support/picture_bytes.h"
@@ -31,9 +32,11 @@ TEST_F(ImportProgress, CancelWhileDownloadingKeepsTheWindowsListing) {
   window->SetBoxText(ControlId::Price, "$99,000");
   window->SetBoxText(ControlId::ObjectAddress, "1 Elm Court");
   // As the change check leaves them, so that it changes nothing itself.
-  program().listing[RE_VIRTUAL_TOUR] = "0";
-  program().listing[RE_HTML_COLOR] = "0";
-  const Listing before = program().listing;
+  program().document.listing[RE_VIRTUAL_TOUR] = "0";
+  program().document.listing[RE_HTML_COLOR] = "0";
+  // The typed values reach the document when the window is captured, as the change check does.
+  CaptureWindow(program());
+  const Listing before = program().document.listing;
   fake.answers.push_back(MessageAnswer::No);  // the change check: keep the typed values unsaved
   fake.fileChoices = {dir / "one.json"};
 
@@ -67,7 +70,7 @@ TEST_F(ImportProgress, CancelWhileDownloadingKeepsTheWindowsListing) {
   // Nothing of the listing reached the window; what was typed is still there, unsaved.
   EXPECT_EQ(window->BoxText(ControlId::Price), "$99,000");
   EXPECT_EQ(window->BoxText(ControlId::ObjectAddress), "1 Elm Court");
-  EXPECT_EQ(program().listing, before);
+  EXPECT_EQ(program().document.listing, before);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{kChangeQuestion});
   // The picture that came whole is kept for the next import; no partial file of the other.
   EXPECT_EQ(ReadBytes(dir / "pictures/OAK-7-3.jpg"), PictureBytes("front.jpg", "front"));

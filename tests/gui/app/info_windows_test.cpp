@@ -79,8 +79,9 @@ TEST_F(InfoWindows, AboutBoxLinksAndCloseBox) {
 TEST_F(InfoWindows, AboutCommandRunsTheBoxOverTheMainWindowAndReturns) {
   TempDir dir;
   fake.currentFolder = dir.path();
-  shell.program.state.StartupFolder = shell.program.state.ManualFolder = dir.path();
-  SetDefaultLabels(shell.program.listing);
+  shell.program.session.startupFolder = shell.program.session.manualFolder = dir.path();
+  SetDefaultLabels(shell.program.document.listing);
+  shell.program.document.MarkSaved();
   MainWindow window(shell);
   shell.mainWindow = &window;
   shell.program.form = &window;
@@ -128,9 +129,9 @@ TEST_F(InfoWindows, RunProgramEndsThroughExitAndWritesTheSettings) {
   RunProgram(shell);
   EXPECT_EQ(steps, (std::vector<std::string>{"start window", "main window", "still running"}));
   EXPECT_EQ(MessageTextsOf(fake), (std::vector<std::string>{kExitQuestion, kExitQuestion}));
-  const AppState& s = shell.program.state;
-  EXPECT_EQ(s.StartupFolder, dir.path());
-  EXPECT_EQ(s.ProgramFolder, dir.path() + "/");
+  const Session& s = shell.program.session;
+  EXPECT_EQ(s.startupFolder, dir.path());
+  EXPECT_EQ(s.programFolder, dir.path() + "/");
   std::string settings = ReadBytes(dir / "QV_Domicra.INI");
   ASSERT_EQ(settings.size(), 1048u);
   EXPECT_EQ(settings.substr(0, 8), std::string(8, '\0'));

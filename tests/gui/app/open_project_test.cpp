@@ -267,8 +267,8 @@ TEST_F(Queue, OpensAProjectInTheWindowAsOpenProjectDoes) {
   ASSERT_TRUE(queue.Add(QString::fromStdString(path)));
   ASSERT_TRUE(SpinUntil([&] { return Company() == "Cedar Realty"; }));
   EXPECT_EQ(window->windowTitle().toStdString(), path);
-  EXPECT_EQ(program().state.ProjectPath, path);
-  EXPECT_EQ(program().state.OpenFolder, dir.path() + "/");
+  EXPECT_EQ(program().session.projectPath, path);
+  EXPECT_EQ(program().session.openFolder, dir.path() + "/");
   EXPECT_EQ(queue.Waiting(), 0u);
   EXPECT_TRUE(fake.messages.empty());
   EXPECT_TRUE(fake.fileDialogs.empty()) << "no chooser for a named project";
@@ -298,7 +298,7 @@ TEST_F(Queue, RefusedFilesAreReportedAndTheWindowKeepsItsListing) {
     EXPECT_EQ(fake.messages[0].text.substr(0, c.firstLine.size()), c.firstLine);
     EXPECT_NE(fake.messages[0].text.find(c.path), std::string::npos);
     EXPECT_EQ(Company(), "Kept Realty");
-    EXPECT_EQ(program().state.ProjectPath, kept);
+    EXPECT_EQ(program().session.projectPath, kept);
   }
 }
 
@@ -359,8 +359,8 @@ TEST_F(Queue, ANameInAnyLettersOpens) {
     ASSERT_TRUE(queue.Add(QString::fromUtf8(path.c_str())));
     ASSERT_TRUE(SpinUntil([&] { return Company() == "Far Realty " + std::to_string(relative.size()); }));
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8(path.c_str()));
-    EXPECT_EQ(program().state.ProjectPath, path);
-    EXPECT_EQ(program().state.OpenFolder, std::filesystem::path(path).parent_path().string() + "/");
+    EXPECT_EQ(program().session.projectPath, path);
+    EXPECT_EQ(program().session.openFolder, std::filesystem::path(path).parent_path().string() + "/");
     EXPECT_TRUE(fake.messages.empty());
   }
 }
@@ -444,7 +444,7 @@ TEST_F(WholeProgram, OpensItsProjectAfterStartAndTakesALaterStartsProject) {
     QWidget* start = QApplication::activeModalWidget();
     if (!start || start->objectName() != QStringLiteral("StartWindow")) return false;
     // Nothing opens before Start.
-    steps.push_back(shell.program.state.ProjectPath.empty() ? "start window, no project" : "opened too early");
+    steps.push_back(shell.program.session.projectPath.empty() ? "start window, no project" : "opened too early");
     QTest::mouseClick(start->findChild<QWidget*>(QString::number(kInfoStartButton)), Qt::LeftButton);
     waited.start();
     // Each wait has a limit, after which the run ends through Exit and the steps tell.
@@ -457,7 +457,7 @@ TEST_F(WholeProgram, OpensItsProjectAfterStartAndTakesALaterStartsProject) {
     WhenReady([&, endAfterLimit] {
       MainWindow* main = ShownMainWindow();
       if (!main || main->BoxText(ControlId::Company) != "First Realty") return endAfterLimit(main, "the first project");
-      steps.push_back("first: " + shell.program.state.ProjectPath);
+      steps.push_back("first: " + shell.program.session.projectPath);
       waited.restart();
       // A later start in the projects' folder, with a relative name.
       later = std::make_unique<LaterStart>(projects.path(), runtime.path(), std::vector<std::string>{"second.qvt"},
@@ -465,7 +465,7 @@ TEST_F(WholeProgram, OpensItsProjectAfterStartAndTakesALaterStartsProject) {
       WhenReady([&, main, endAfterLimit] {
         if (later->Running() || main->BoxText(ControlId::Company) != "Second Realty")
           return endAfterLimit(main, "the second project");
-        steps.push_back("second: " + shell.program.state.ProjectPath + ", later start ended with " +
+        steps.push_back("second: " + shell.program.session.projectPath + ", later start ended with " +
                         std::to_string(later->status()));
         main->MenuItem(ControlId::Exit)->trigger();
         return true;

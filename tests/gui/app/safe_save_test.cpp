@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "commands/project_commands.h"
-#include "listing/text.h"
 #include "platform/fs.h"
 #include "platform/fs_faults.h"
 #include "platform/temporary.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "support/app_fixture.h"
 #include "support/picture_bytes.h"
 
@@ -48,7 +48,7 @@ TEST_F(SafeSave, ValueThatWouldNotReadBackNamesTheBoxAndWritesNothing) {
   window->RunCommand(ControlId::SaveProject);
   ASSERT_TRUE(fake.messages.empty());
   const std::string saved = ReadBytes(path);
-  const Listing listing = program().listing;
+  const Listing listing = program().document.saved;
 
   QTest::keyClicks(MultiBox(ControlId::Comments), QStringLiteral("Sunny"));
   QTest::keyClick(MultiBox(ControlId::Comments), Qt::Key_Return, Qt::ControlModifier);
@@ -60,7 +60,8 @@ TEST_F(SafeSave, ValueThatWouldNotReadBackNamesTheBoxAndWritesNothing) {
                                        "\r\n\"Real Estate comments\" (RE_OBJECT_COMMENTS): line 2 would read as the "
                                        "key line of ##RE_OBJECT_PRICE\r\nNothing was written.");
   EXPECT_EQ(ReadBytes(path), saved);
-  EXPECT_EQ(program().listing, listing);
+  EXPECT_EQ(program().document.saved, listing);
+  EXPECT_TRUE(program().document.Changed()) << "the refused value is still to be saved";
   EXPECT_EQ(window->BoxText(ControlId::Comments), "Sunny\r\n##RE_OBJECT_PRICE = 1") << "the box keeps what was typed";
 }
 
@@ -74,7 +75,7 @@ TEST_F(SafeSave, NewProjectDetachesTheFileAndRestoresTheTitle) {
 
   QTest::keyClick(window->Control(ControlId::Company), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(window->windowTitle().toStdString(), kMainWindowTitle);
-  EXPECT_EQ(program().state.ProjectPath, "");
+  EXPECT_EQ(program().session.projectPath, "");
 
   QTest::keyClicks(Box(ControlId::Company), QStringLiteral("Another house"));
   fake.fileChoices = {};  // the name chooser is cancelled
@@ -114,7 +115,7 @@ TEST_F(SafeSave, F9MakesNoSiteWhenTheSaveBeforeItFails) {
   };
   const std::string stage = DOMICRA_STAGE;
   ASSERT_TRUE(std::filesystem::is_directory(stage + "/Domicra_Images")) << "stage the site images first";
-  program().state.ProgramFolder = stage + "/";
+  program().session.programFolder = stage + "/";
   WriteBytes(dir / "agent.jpg", PictureBytes("agent.jpg", "photo bytes"));
   WriteBytes(dir / "front.jpg", PictureBytes("front.jpg", "title bytes"));
   for (const Case& c : cases) {
@@ -177,7 +178,7 @@ TEST_F(SafeSave, NewProjectDropsThePictureCommentsAndKeepsColourAndTour) {
     SCOPED_TRACE(c.name);
     const std::string previous = dir / (std::string(c.name) + ".qvt");
     QTest::keyClicks(Box(ControlId::Company), QStringLiteral("Previous"));
-    for (size_t n = 0; n < 5; ++n) program().state.ImageComment[n] = "Comment " + std::to_string(n + 1);
+    for (int n = 1; n <= 5; ++n) program().document.listing[AdditionalComment(n)] = "Comment " + std::to_string(n);
     window->SetCheckState(ControlId::VirtualTour, c.tour ? 1 : 0);
     window->MenuItem(c.colour)->trigger();
     fake.fileChoices = {previous};
@@ -185,7 +186,7 @@ TEST_F(SafeSave, NewProjectDropsThePictureCommentsAndKeepsColourAndTour) {
     ASSERT_NE(ReadBytes(previous).find("Comment 5"), std::string::npos);
 
     QTest::keyClick(window->Control(ControlId::Company), Qt::Key_N, Qt::ControlModifier);
-    for (size_t n = 0; n < 5; ++n) EXPECT_EQ(program().state.ImageComment[n], "") << n + 1;
+    for (int n = 1; n <= 5; ++n) EXPECT_EQ(program().document.listing[AdditionalComment(n)], "") << n;
     EXPECT_EQ(window->CheckState(ControlId::VirtualTour), c.tour ? 1 : 0);
     EXPECT_TRUE(window->MenuItem(c.colour)->isChecked());
 

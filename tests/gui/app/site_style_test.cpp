@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "app/site_style_dialog.h"
-#include "listing/cp1252.h"
+#include "platform/cp1252.h"
 #include "project/form_sync.h"
 #include "site/modern/modern_page.h"
 #include "site/generate_site.h"
@@ -30,7 +30,7 @@ namespace {
 
 using SiteStyle = AppTest;
 
-const std::string& Setting(const Program& p, Extension e) { return p.state.Extensions[static_cast<size_t>(e)]; }
+const std::string& Setting(const Program& p, Extension e) { return p.document.listing[e]; }
 
 void SaveShot(QWidget* w, const QString& name) {
   QDir().mkpath(QStringLiteral(DOMICRA_SCREENSHOTS));
@@ -68,14 +68,12 @@ TEST_F(SiteStyle, TheEditMenuOpensTheDialogAndItsChoiceIsAnUnsavedChange) {
   EXPECT_EQ(Setting(p, Extension::SiteStyle), "modern");
   EXPECT_EQ(Setting(p, Extension::SiteAddress), "https://homes.example/oak/");
   EXPECT_EQ(Setting(p, Extension::Unbranded), "1");
-  Listing snapshot;
-  CaptureWindow(p, snapshot);
-  EXPECT_NE(snapshot.extensions, p.listing.extensions) << "the change check sees the new settings";
+  EXPECT_TRUE(p.document.Changed()) << "the change check sees the new settings";
 }
 
 TEST_F(SiteStyle, CancelKeepsTheSettingsAndABadAddressIsRefused) {
   Program& p = program();
-  p.state.Extensions[static_cast<size_t>(Extension::SiteStyle)] = "modern";
+  p.document.listing[Extension::SiteStyle] = "modern";
   WhenReady([&] {
     auto* dialog = dynamic_cast<SiteStyleDialog*>(QApplication::activeModalWidget());
     if (!dialog) return false;
@@ -87,7 +85,7 @@ TEST_F(SiteStyle, CancelKeepsTheSettingsAndABadAddressIsRefused) {
   window->RunCommand(ControlId::SiteStyle);
   EXPECT_EQ(Setting(p, Extension::SiteStyle), "modern");
 
-  SiteStyleDialog dialog(p.state, window.get());
+  SiteStyleDialog dialog(p.document.listing, window.get());
   dialog.findChild<QLineEdit*>(QStringLiteral("siteAddress"))->setText(QStringLiteral("homes.example/oak"));
   WhenReady([] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -101,9 +99,9 @@ TEST_F(SiteStyle, CancelKeepsTheSettingsAndABadAddressIsRefused) {
   EXPECT_TRUE(dialog.isVisible());
 
   // Classic chosen for a listing that never had a style leaves the setting unset.
-  AppState fresh;
+  Listing fresh;
   SiteStyleDialog plain(fresh, window.get());
-  EXPECT_EQ(plain.Settings(fresh.Extensions), fresh.Extensions);
+  EXPECT_EQ(plain.Settings(fresh.extensions), fresh.extensions);
 }
 
 // The currency box: unset follows the system; a chosen code is stored; a setting left alone keeps
@@ -119,9 +117,9 @@ TEST_F(SiteStyle, TheCurrencyBoxStoresTheChosenCode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.stored) + " -> " + (c.chosen ? c.chosen : "(left)"));
-    AppState state;
-    state.Extensions[static_cast<size_t>(Extension::Currency)] = c.stored;
-    SiteStyleDialog dialog(state, window.get());
+    Listing listing;
+    listing[Extension::Currency] = c.stored;
+    SiteStyleDialog dialog(listing, window.get());
     auto* box = dialog.findChild<QComboBox*>(QStringLiteral("currency"));
     ASSERT_NE(box, nullptr);
     if (c.chosen) {
@@ -129,17 +127,17 @@ TEST_F(SiteStyle, TheCurrencyBoxStoresTheChosenCode) {
       ASSERT_GE(index, 0);
       box->setCurrentIndex(index);
     }
-    EXPECT_EQ(dialog.Settings(state.Extensions)[static_cast<size_t>(Extension::Currency)], c.result);
+    EXPECT_EQ(dialog.Settings(listing.extensions)[static_cast<size_t>(Extension::Currency)], c.result);
   }
 }
 
 // The modern page's extras: what the project holds shows in the boxes; left alone it is kept as
 // spelled, changed it is stored in one form, unset it stays out of the project.
 TEST_F(SiteStyle, TheModernPageExtrasEditTheirSettings) {
-  AppState state;
+  Listing state;
   auto at = [](Extension e) { return static_cast<size_t>(e); };
-  state.Extensions[at(Extension::OpenHouse)] = "2026-12-20T11:00/14:00;2026-12-19T13:00/16:00";
-  state.Extensions[at(Extension::SiteLanguage)] = "DE";
+  state.extensions[at(Extension::OpenHouse)] = "2026-12-20T11:00/14:00;2026-12-19T13:00/16:00";
+  state.extensions[at(Extension::SiteLanguage)] = "DE";
   {
     SiteStyleDialog dialog(state, window.get());
     EXPECT_TRUE(dialog.findChild<QCheckBox*>(QStringLiteral("openHouse1"))->isChecked());
@@ -148,7 +146,7 @@ TEST_F(SiteStyle, TheModernPageExtrasEditTheirSettings) {
     EXPECT_EQ(dialog.findChild<QDateEdit*>(QStringLiteral("openHouseDay1"))->date(), QDate(2026, 12, 19));
     EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("siteLanguage"))->currentData().toString(),
               QStringLiteral("de"));
-    EXPECT_EQ(dialog.Settings(state.Extensions), state.Extensions) << "left alone, kept as spelled";
+    EXPECT_EQ(dialog.Settings(state.extensions), state.extensions) << "left alone, kept as spelled";
     SaveShot(&dialog, QStringLiteral("site-style-dialog-extras"));
   }
   SiteStyleDialog dialog(state, window.get());
@@ -161,7 +159,7 @@ TEST_F(SiteStyle, TheModernPageExtrasEditTheirSettings) {
   language->setCurrentIndex(language->findData(QStringLiteral("es")));
   dialog.findChild<QLineEdit*>(QStringLiteral("tourUrl"))->setText(QStringLiteral(" https://youtu.be/abc "));
   dialog.findChild<QLineEdit*>(QStringLiteral("geo"))->setText(QStringLiteral("39.78, -89.65"));
-  const auto settings = dialog.Settings(state.Extensions);
+  const auto settings = dialog.Settings(state.extensions);
   EXPECT_EQ(settings[at(Extension::OpenHouse)], "2026-12-20T11:00/14:00; 2027-01-02T09:30/11:00");
   EXPECT_EQ(settings[at(Extension::SiteLanguage)], "es");
   EXPECT_EQ(settings[at(Extension::TourUrl)], "https://youtu.be/abc");
@@ -169,7 +167,7 @@ TEST_F(SiteStyle, TheModernPageExtrasEditTheirSettings) {
   // English and no dates leave nothing behind.
   language->setCurrentIndex(0);
   for (int i = 1; i <= 4; ++i) dialog.findChild<QCheckBox*>(QStringLiteral("openHouse%1").arg(i))->setChecked(false);
-  const auto cleared = dialog.Settings(state.Extensions);
+  const auto cleared = dialog.Settings(state.extensions);
   EXPECT_EQ(cleared[at(Extension::SiteLanguage)], "");
   EXPECT_EQ(cleared[at(Extension::OpenHouse)], "");
   // An end before the start and a plain http tour are refused, the dialog stays open.
@@ -196,9 +194,10 @@ TEST_F(SiteStyle, TheAddressBoxTakesWhatTheParserTakes) {
   Program& p = program();
   for (const auto& c : AddressTable()) {
     SCOPED_TRACE(c.text);
-    SiteStyleDialog dialog(p.state, window.get());
+    SiteStyleDialog dialog(p.document.listing, window.get());
     dialog.findChild<QLineEdit*>(QStringLiteral("siteAddress"))->setText(QString::fromStdString(c.text));
-    const std::string kept = dialog.Settings(p.state.Extensions)[static_cast<size_t>(Extension::SiteAddress)];
+    const std::string kept =
+        dialog.Settings(p.document.listing.extensions)[static_cast<size_t>(Extension::SiteAddress)];
     if (c.site.empty()) {
       EXPECT_EQ(kept, "");
       if (c.text.find_first_not_of(' ') == std::string::npos) continue;

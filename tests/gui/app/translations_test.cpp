@@ -91,7 +91,7 @@ TEST_F(Languages, GermanWindowDialogsAndQtButtons) {
   EXPECT_NE(std::find(menus.begin(), menus.end(), "Angebot &importieren \u2026"), menus.end());
   EXPECT_NE(std::find(menus.begin(), menus.end(), "Stil und &Adresse der Website \u2026"), menus.end());
 
-  SiteStyleDialog dialog(program().state, window.get());
+  SiteStyleDialog dialog(program().document.listing, window.get());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Stil und Adresse der Website"));
   // Qt's own buttons follow the language.
   QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes | QMessageBox::No);
@@ -103,7 +103,7 @@ TEST_F(Languages, SpanishMenus) {
   EXPECT_EQ(InstallTranslations(*qApp, QStringLiteral("es"), kStageTranslations), QStringLiteral("es"));
   Rebuild();
   EXPECT_EQ(MenuTexts(*window).front(), "Archivo");
-  SiteStyleDialog dialog(program().state, window.get());
+  SiteStyleDialog dialog(program().document.listing, window.get());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Estilo y direcci\u00f3n del sitio"));
 }
 
@@ -175,7 +175,7 @@ TEST_F(Languages, EnglishIsTheTextsAsWritten) {
   expected.push_back("Help");
   add(kHelpMenu);
   EXPECT_EQ(MenuTexts(*window), expected);
-  SiteStyleDialog dialog(program().state, window.get());
+  SiteStyleDialog dialog(program().document.listing, window.get());
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Site style and address"));
   QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes);
   EXPECT_EQ(box.button(QMessageBox::Yes)->text().remove(QLatin1Char('&')), QStringLiteral("Yes"));

@@ -38,7 +38,7 @@ TEST_F(FlyerMenu, MakesTheFlyerOfTheWindowAndOpensIt) {
   window->SetBoxText(ControlId::ObjectName, "Stone barn with a view");
   window->SetBoxText(ControlId::Price, "275,000");
   window->SetBoxText(ControlId::AgentName, "Robin Hale");
-  program().state.Extensions[static_cast<int>(Extension::SiteAddress)] = "https://example.org/barn";
+  program().document.listing[Extension::SiteAddress] = "https://example.org/barn";
   const std::string target = dir / "barn";  // the ending is added
   fake.fileChoices = {target};
 
@@ -50,7 +50,7 @@ TEST_F(FlyerMenu, MakesTheFlyerOfTheWindowAndOpensIt) {
   EXPECT_EQ(fake.fileDialogs[0].title, flyer::kFlyerChooserTitle);
   EXPECT_EQ(fake.fileDialogs[0].filter, flyer::kFlyerChooserFilter);
   EXPECT_EQ(fake.fileDialogs[0].kind, FileDialogKind::Save);
-  EXPECT_EQ(fake.fileDialogs[0].startFolder, program().state.SaveFolder);
+  EXPECT_EQ(fake.fileDialogs[0].startFolder, program().session.saveFolder);
   EXPECT_EQ(fake.opened, std::vector<std::string>{target + ".pdf"});
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
   std::string text = PdfText(target + ".pdf");
@@ -58,8 +58,11 @@ TEST_F(FlyerMenu, MakesTheFlyerOfTheWindowAndOpensIt) {
   EXPECT_NE(text.find("275,000"), std::string::npos);
   EXPECT_NE(text.find("Robin Hale"), std::string::npos);
   EXPECT_NE(text.find("https://example.org/barn"), std::string::npos);
-  // The listing itself stays as it was: making a flyer is not an edit.
-  EXPECT_EQ(program().listing[RE_OBJECT_PRICE], "");
+  // Making a flyer is not a save: the saved copy stays as it was, and the typed price is still an
+  // unsaved change of the listing.
+  EXPECT_EQ(program().document.saved[RE_OBJECT_PRICE], "");
+  EXPECT_EQ(program().document.listing[RE_OBJECT_PRICE], "275,000");
+  EXPECT_TRUE(program().document.Changed());
 }
 
 TEST_F(FlyerMenu, CancelledChooserMakesNothing) {
@@ -84,7 +87,7 @@ TEST_F(FlyerMenu, MissingPictureIsNamedAndTheFlyerStillOpens) {
 }
 
 TEST_F(FlyerMenu, FailureIsShownAndNothingOpens) {
-  program().state.Extensions[static_cast<int>(Extension::SiteAddress)] = "mailto:someone@example.org";
+  program().document.listing[Extension::SiteAddress] = "mailto:someone@example.org";
   fake.fileChoices = {dir / "flyer.pdf"};
   FlyerItem(*window)->trigger();
   ASSERT_EQ(fake.messages.size(), 1u);

@@ -45,9 +45,10 @@ class ImageSlotDialogTest : public ::testing::Test {
   void SetUp() override {
     p.platform = &platform;
     p.form = &form;
-    SetDefaultLabels(p.listing);
+    SetDefaultLabels(p.document.listing);
+    p.document.MarkSaved();
     folder = dir.path() + "/";
-    p.state.PictureFolder = folder;
+    p.session.pictureFolder = folder;
     WriteBytes(dir / "A.JPG", testing::Encoded(testing::TwoHalves(400, 200, Qt::red, Qt::blue), "JPG"));
     WriteBytes(dir / "b.gif", testing::TwoHalvesGif(200, 400, 0x00C000, 0xFFFF00));
     WriteBytes(dir / "plan.bmp", testing::Encoded(testing::TwoHalves(30, 20, Qt::red, Qt::blue), "BMP"));
@@ -55,7 +56,7 @@ class ImageSlotDialogTest : public ::testing::Test {
   }
 
   std::unique_ptr<ImageSlotDialog> Open(int slot, const std::string& title = "Load Title Image") {
-    p.state.CurrentImageSlot = slot;
+    p.session.currentImageSlot = slot;
     auto dialog = std::make_unique<ImageSlotDialog>(p, nullptr, title, preview);
     dialog->show();
     WaitForPreview(*dialog);
@@ -112,35 +113,35 @@ class ImageSlotDialogTest : public ::testing::Test {
 };
 
 TEST_F(ImageSlotDialogTest, EmptySlotShowsThePictureFolderAndOkStoresNothing) {
-  p.state.ImageComment = {"c1", "c2", "c3", "c4", "c5"};
+  for (int n = 1; n <= 5; ++n) p.document.listing[AdditionalComment(n)] = "c" + std::to_string(n);
   form.boxes[ControlId::TitleImage] = "typed by hand";
   auto dialog = Open(2);
   EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(folder));
   EXPECT_EQ(preview.width, 0);
   EXPECT_EQ(Names(dialog->PictureList()), QStringList({"a.jpg", "b.gif"}));
   // Every comment is copied into the listing when the dialog opens, whatever the slot.
-  for (int n = 1; n <= 5; ++n) EXPECT_EQ(p.listing[AdditionalComment(n)], "c" + std::to_string(n));
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(p.document.listing[AdditionalComment(n)], "c" + std::to_string(n));
   dialog->OkButton()->click();
   EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(p.listing[RE_OBJECT_TITLEIMAGE], "");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_TITLEIMAGE], "");
   EXPECT_EQ(form.boxes[ControlId::TitleImage], "");  // the box is given the field, replacing what was typed
   EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(ImageSlotDialogTest, MissingFileIsShownWithAnEmptyPaneAndStoredAgain) {
   const std::string missing = folder + "gone/PHOTO.JPG";
-  p.listing[RE_AGENT_PHOTO] = missing;
+  p.document.listing[RE_AGENT_PHOTO] = missing;
   auto dialog = Open(0);
   EXPECT_EQ(dialog->ShownPath(), missing);
   EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(missing));
   EXPECT_EQ(preview.width, 0);
   dialog->OkButton()->click();
-  EXPECT_EQ(p.listing[RE_AGENT_PHOTO], missing);
+  EXPECT_EQ(p.document.listing[RE_AGENT_PHOTO], missing);
   EXPECT_EQ(form.boxes[ControlId::AgentPhoto], missing);
 }
 
 TEST_F(ImageSlotDialogTest, ExistingSlotPictureIsPreviewedAtOpening) {
-  p.listing[RE_OBJECT_PLAN] = folder + "plan.bmp";
+  p.document.listing[RE_OBJECT_PLAN] = folder + "plan.bmp";
   auto dialog = Open(3);
   EXPECT_EQ(preview.width, 30);
   EXPECT_EQ(preview.height, 20);
@@ -179,7 +180,7 @@ TEST_F(ImageSlotDialogTest, PickingALowerCasedNamePreviewsAndStoresTheRealFile) 
   EXPECT_EQ(preview.width, 200);
   EXPECT_EQ(preview.height, 400);
   dialog->OkButton()->click();
-  EXPECT_EQ(p.listing[RE_OBJECT_AREA], folder + "b.gif");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_AREA], folder + "b.gif");
   EXPECT_EQ(form.boxes[ControlId::Area], folder + "b.gif");
 }
 
@@ -205,71 +206,70 @@ TEST(PictureEnding, CheckUsesTheLastFourCharactersOfTheTrimmedPathInAnyCase) {
 }
 
 TEST_F(ImageSlotDialogTest, BitmapPathFromAProjectPassesOkAndAFolderDoesNot) {
-  p.listing[RE_OBJECT_PLAN] = "  /old/PLAN.BMP ";
+  p.document.listing[RE_OBJECT_PLAN] = "  /old/PLAN.BMP ";
   auto dialog = Open(3);
   dialog->OkButton()->click();
-  EXPECT_EQ(p.listing[RE_OBJECT_PLAN], "  /old/PLAN.BMP ");  // stored as shown, spaces and all
+  EXPECT_EQ(p.document.listing[RE_OBJECT_PLAN], "  /old/PLAN.BMP ");  // stored as shown, spaces and all
 
   // After Browse the shown path is a folder: Ok keeps the old picture.
   platform.folderChoices.push_back(folder + "/");
   dialog = Open(3);
   dialog->BrowseButton()->click();
   dialog->OkButton()->click();
-  EXPECT_EQ(p.listing[RE_OBJECT_PLAN], "  /old/PLAN.BMP ");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_PLAN], "  /old/PLAN.BMP ");
 }
 
 TEST_F(ImageSlotDialogTest, BrowseRefillsTheListAndKeepsThePreview) {
   TempDir other;
   WriteBytes(other / "Garden.GIF", testing::TwoHalvesGif(20, 10, 0xFF0000, 0x00FF00));
   platform.folderChoices.push_back(other.path());
-  p.state.PictureFolder = folder + "/";  // two separators: the chooser gets none
+  p.session.pictureFolder = folder + "/";  // two separators: the chooser gets none
   auto dialog = Open(2);
   ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->BrowseButton()->click();
   ASSERT_EQ(platform.folderDialogs.size(), 1u);
   EXPECT_EQ(platform.folderDialogs[0], dir.path());
-  EXPECT_EQ(p.state.PictureFolder, other.path() + "/");
+  EXPECT_EQ(p.session.pictureFolder, other.path() + "/");
   EXPECT_EQ(dialog->PathLabel()->text(), QString::fromStdString(other.path() + "/"));
   EXPECT_EQ(Names(dialog->PictureList()), QStringList({"garden.gif"}));
   EXPECT_EQ(preview.width, 400);  // still the picture picked before
   ASSERT_TRUE(Pick(*dialog, "garden.gif"));
   dialog->OkButton()->click();
-  EXPECT_EQ(p.listing[RE_OBJECT_TITLEIMAGE], other.path() + "/Garden.GIF");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_TITLEIMAGE], other.path() + "/Garden.GIF");
 
   // A cancelled chooser keeps the folder.
   dialog = Open(2);
   dialog->BrowseButton()->click();
-  EXPECT_EQ(p.state.PictureFolder, other.path() + "/");
+  EXPECT_EQ(p.session.pictureFolder, other.path() + "/");
   dialog->close();
 }
 
 // Additional picture 2 (slot 5) with the comment "old", in every way of closing.
 TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterOk) {
-  p.state.ImageComment[1] = "old";
-  p.listing[RE_OBJECT_DOP2] = folder + "kitchen.jpg";
+  p.document.listing[RE_OBJECT_COM2] = "old";
+  p.document.listing[RE_OBJECT_DOP2] = folder + "kitchen.jpg";
   auto dialog = Open(5, "Load Kitchen");
   EXPECT_EQ(dialog->CommentEdit()->toPlainText(), "old");
   TypeComment(*dialog, "new");
   dialog->OkButton()->click();
   EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(p.state.ImageComment[1], "new");
-  EXPECT_EQ(p.listing[RE_OBJECT_COM2], "old");  // Ok leaves the listing's comment alone
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP2], folder + "kitchen.jpg");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM2], "new");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP2], folder + "kitchen.jpg");
   EXPECT_EQ(form.boxes[ControlId::Additional2], folder + "kitchen.jpg");
   EXPECT_TRUE(platform.messages.empty());
 }
 
 TEST_F(ImageSlotDialogTest, OkWithoutAPictureEndingStoresNotEvenTheComment) {
-  p.state.ImageComment[1] = "old";
+  p.document.listing[RE_OBJECT_COM2] = "old";
   auto dialog = Open(5);
   TypeComment(*dialog, "new");
   dialog->OkButton()->click();
-  EXPECT_EQ(p.state.ImageComment[1], "old");
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP2], "");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM2], "old");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP2], "");
 }
 
 TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndYes) {
-  p.state.ImageComment[1] = "old";
+  p.document.listing[RE_OBJECT_COM2] = "old";
   auto dialog = Open(5);
   ASSERT_TRUE(Pick(*dialog, "b.gif"));
   TypeComment(*dialog, "new");
@@ -281,34 +281,32 @@ TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndYes) {
   EXPECT_EQ(platform.messages[0].title, "Exit");
   EXPECT_EQ(platform.messages[0].icon, MessageIcon::Exclamation);
   EXPECT_EQ(platform.messages[0].buttons, MessageButtons::YesNoCancel);
-  EXPECT_EQ(p.state.ImageComment[1], "new");
-  EXPECT_EQ(p.listing[RE_OBJECT_COM2], "new");
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP2], folder + "b.gif");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM2], "new");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP2], folder + "b.gif");
 }
 
 TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndNo) {
-  p.state.ImageComment[1] = "old";
+  p.document.listing[RE_OBJECT_COM2] = "old";
   auto dialog = Open(5);
   ASSERT_TRUE(Pick(*dialog, "b.gif"));
   TypeComment(*dialog, "new");
   platform.answers.push_back(MessageAnswer::No);
   dialog->close();
   EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(p.state.ImageComment[1], "old");
-  EXPECT_EQ(p.listing[RE_OBJECT_COM2], "new");
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP2], "");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM2], "old");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP2], "");
   EXPECT_EQ(form.boxes[ControlId::Additional2], "");
 }
 
 TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndCancel) {
-  p.state.ImageComment[1] = "old";
+  p.document.listing[RE_OBJECT_COM2] = "old";
   auto dialog = Open(5);
   TypeComment(*dialog, "new");
   platform.answers.push_back(MessageAnswer::Cancel);
   dialog->close();
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->CommentEdit()->toPlainText(), "new");
-  EXPECT_EQ(p.state.ImageComment[1], "old");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM2], "old");
   EXPECT_EQ(form.boxes.count(ControlId::Additional2), 0u);  // not closed: the main window's box is untouched
   // Escape is the close box too.
   platform.answers.push_back(MessageAnswer::No);
@@ -318,44 +316,45 @@ TEST_F(ImageSlotDialogTest, CommentOfAdditionalPictureTwoAfterCloseAndCancel) {
 }
 
 TEST_F(ImageSlotDialogTest, CloseWithoutAnEditAsksNothingAndDiscardsAPick) {
-  p.state.ImageComment = {"a", "b", "c", "d", "e"};
+  for (int n = 1; n <= 5; ++n)
+    p.document.listing[AdditionalComment(n)] = std::string(1, static_cast<char>('a' + n - 1));
   auto dialog = Open(6);
   ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->close();
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(platform.messages.empty());
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP3], "");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP3], "");
 
   dialog = Open(0);
   ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->close();
   EXPECT_TRUE(platform.messages.empty());
-  EXPECT_EQ(p.listing[RE_AGENT_PHOTO], "");
+  EXPECT_EQ(p.document.listing[RE_AGENT_PHOTO], "");
 }
 
 TEST_F(ImageSlotDialogTest, ClearingTheCommentEmptiesTheBoxOnly) {
-  p.state.ImageComment[3] = "line one\r\nline two";
-  p.listing[RE_OBJECT_DOP4] = folder + "b.gif";
+  p.document.listing[RE_OBJECT_COM4] = "line one\r\nline two";
+  p.document.listing[RE_OBJECT_DOP4] = folder + "b.gif";
   auto dialog = Open(7);
   EXPECT_EQ(dialog->CommentEdit()->toPlainText(), "line one\nline two");
   dialog->ClearCommentButton()->click();
   EXPECT_EQ(dialog->CommentEdit()->toPlainText(), "");
-  EXPECT_EQ(p.state.ImageComment[3], "line one\r\nline two");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM4], "line one\r\nline two");
   dialog->OkButton()->click();
-  EXPECT_EQ(p.state.ImageComment[3], "");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM4], "");
 }
 
 TEST_F(ImageSlotDialogTest, UneditedCommentComesBackByteForByte) {
   // A lone CR and an undefined byte cannot be shown exactly; unedited they must not count as changes.
-  p.state.ImageComment[0] = "odd\rtext \x81 end";
+  p.document.listing[RE_OBJECT_COM1] = "odd\rtext \x81 end";
   auto dialog = Open(4);
   dialog->close();
   EXPECT_TRUE(platform.messages.empty());
-  EXPECT_EQ(p.state.ImageComment[0], "odd\rtext \x81 end");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM1], "odd\rtext \x81 end");
 }
 
 TEST_F(ImageSlotDialogTest, CommentBoxRefusesCharactersOutsideWindows1252AndTextBeyond512) {
-  p.listing[RE_OBJECT_DOP1] = folder + "b.gif";
+  p.document.listing[RE_OBJECT_DOP1] = folder + "b.gif";
   auto dialog = Open(4);
   MultiLineBox* box = dialog->CommentEdit();
   TypeComment(*dialog, QString::fromUtf8("Caf\u00e9 \u0434\u043e\u043c"));
@@ -380,12 +379,12 @@ TEST_F(ImageSlotDialogTest, CommentBoxRefusesCharactersOutsideWindows1252AndText
   EXPECT_TRUE(box->toPlainText().endsWith(QLatin1String("x\nyz")));
   EXPECT_FALSE(dialog->CommentHint()->text().isEmpty());
   dialog->OkButton()->click();
-  EXPECT_EQ(p.state.ImageComment[0], std::string(508, 'x') + "\r\nyz");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM1], std::string(508, 'x') + "\r\nyz");
 }
 
 TEST_F(ImageSlotDialogTest, PictureNameWindows1252CannotHoldIsRefusedNotChanged) {
   WriteBytes(dir / "Дом.jpg", testing::Encoded(testing::TwoHalves(40, 20, Qt::red, Qt::blue), "JPG"));
-  p.listing[RE_OBJECT_DOP1] = "/before.jpg";
+  p.document.listing[RE_OBJECT_DOP1] = "/before.jpg";
   auto dialog = Open(4);
   ASSERT_TRUE(Pick(*dialog, QString::fromUtf8("дом.jpg")));
   EXPECT_EQ(preview.width, 40);  // it can still be looked at
@@ -395,7 +394,7 @@ TEST_F(ImageSlotDialogTest, PictureNameWindows1252CannotHoldIsRefusedNotChanged)
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
   EXPECT_NE(platform.messages[0].text.find(folder + "???.jpg"), std::string::npos);
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP1], "/before.jpg");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP1], "/before.jpg");
   // Yes to the close box's question refuses it the same way, and the dialog stays.
   TypeComment(*dialog, "edited");
   platform.answers.push_back(MessageAnswer::Yes);
@@ -404,13 +403,13 @@ TEST_F(ImageSlotDialogTest, PictureNameWindows1252CannotHoldIsRefusedNotChanged)
   ASSERT_EQ(platform.messages.size(), 3u);
   EXPECT_EQ(platform.messages[1].text, "Save current changes?");
   EXPECT_EQ(platform.messages[2].icon, MessageIcon::Error);
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP1], "/before.jpg");
-  EXPECT_EQ(p.state.ImageComment[0], "");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP1], "/before.jpg");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_COM1], "");
   // Another pick is stored normally.
   ASSERT_TRUE(Pick(*dialog, "a.jpg"));
   dialog->OkButton()->click();
   EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP1], folder + "A.JPG");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP1], folder + "A.JPG");
 }
 
 // The picture folder is the file system's, in any letters: its pictures are listed and shown, but
@@ -419,8 +418,8 @@ TEST_F(ImageSlotDialogTest, PictureInAFolderAProjectCannotNameIsShownButRefused)
   const std::string far = dir / "東京";
   std::filesystem::create_directories(far);
   WriteBytes(far + "/c.jpg", testing::Encoded(testing::TwoHalves(40, 20, Qt::red, Qt::blue), "JPG"));
-  p.state.PictureFolder = far + "/";
-  p.listing[RE_OBJECT_DOP1] = "/before.jpg";
+  p.session.pictureFolder = far + "/";
+  p.document.listing[RE_OBJECT_DOP1] = "/before.jpg";
   auto dialog = Open(4);
   ASSERT_TRUE(Pick(*dialog, "c.jpg"));
   EXPECT_EQ(preview.width, 40);
@@ -430,7 +429,7 @@ TEST_F(ImageSlotDialogTest, PictureInAFolderAProjectCannotNameIsShownButRefused)
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
   EXPECT_NE(platform.messages[0].text.find(folder + "?\?/c.jpg"), std::string::npos) << platform.messages[0].text;
-  EXPECT_EQ(p.listing[RE_OBJECT_DOP1], "/before.jpg");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_DOP1], "/before.jpg");
   dialog->close();
 }
 
@@ -581,7 +580,7 @@ TEST_F(BigPictureTest, NewestSelectionWinsAndAnOutdatedResultIsDropped) {
   EXPECT_EQ(dialog->ShownPath(), folder + "b.gif");
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   dialog->OkButton()->click();
-  EXPECT_EQ(p.listing[RE_OBJECT_TITLEIMAGE], folder + "b.gif");
+  EXPECT_EQ(p.document.listing[RE_OBJECT_TITLEIMAGE], folder + "b.gif");
 }
 
 // Closing while a picture decodes: the size goes back to 0 and stays there, the cursor is normal.

@@ -57,7 +57,7 @@ class PublishDialogTest : public ::testing::Test {
     site = dir / "site";
     auto gen = RunProcess({kStage + "/domicra-site", "generate", "examples/Sample.qvt", site + "/index.html"}, kStage);
     ASSERT_EQ(gen.status, 0) << gen.err;
-    p.state.HtmlOutputFolder = site + "/";
+    p.session.htmlOutputFolder = site + "/";
   }
 
   // Clicks Publish and waits for the worker to finish.
@@ -87,7 +87,7 @@ TEST_F(PublishDialogTest, PublishesToAFolderAndRemembersTheDestination) {
   EXPECT_EQ(dialog.progressBar()->value(), dialog.progressBar()->maximum());
   EXPECT_TRUE(dialog.statusLabel()->text().startsWith("Published: " + QString::number(Tree(site).size()) + " uploaded"))
       << dialog.statusLabel()->text().toStdString();
-  EXPECT_EQ(p.state.Extensions[static_cast<int>(Extension::PublishTo)], out);
+  EXPECT_EQ(p.document.listing[Extension::PublishTo], out);
   sfs::create_directories(DOMICRA_SCREENSHOTS);
   ASSERT_TRUE(dialog.grab().save(QStringLiteral(DOMICRA_SCREENSHOTS "/publish-dialog.png")));
 
@@ -99,8 +99,7 @@ TEST_F(PublishDialogTest, PublishesToAFolderAndRemembersTheDestination) {
 
 TEST_F(PublishDialogTest, RemembersTheAddressWithTheUserButNeverThePassword) {
   int closedPort = testing::FreeLoopbackPort();
-  p.state.Extensions[static_cast<int>(Extension::PublishTo)] =
-      "sftp://anna@127.0.0.1:" + std::to_string(closedPort) + "/var/www/house";
+  p.document.listing[Extension::PublishTo] = "sftp://anna@127.0.0.1:" + std::to_string(closedPort) + "/var/www/house";
   PublishDialog dialog(p);
   EXPECT_EQ(dialog.userBox()->text(), QStringLiteral("anna"));
   EXPECT_EQ(dialog.destinationBox()->text().toStdString(),
@@ -108,7 +107,7 @@ TEST_F(PublishDialogTest, RemembersTheAddressWithTheUserButNeverThePassword) {
   dialog.userBox()->setText(QStringLiteral("bert"));
   dialog.passwordBox()->setText(QStringLiteral("s3cret-word"));
   EXPECT_FALSE(PublishAndWait(dialog));
-  std::string remembered = p.state.Extensions[static_cast<int>(Extension::PublishTo)];
+  std::string remembered = p.document.listing[Extension::PublishTo];
   EXPECT_EQ(remembered, "sftp://bert@127.0.0.1:" + std::to_string(closedPort) + "/var/www/house");
   EXPECT_EQ(remembered.find("s3cret"), std::string::npos);
   EXPECT_TRUE(dialog.statusLabel()->text().contains("cannot connect")) << dialog.statusLabel()->text().toStdString();
@@ -118,7 +117,7 @@ TEST_F(PublishDialogTest, RemembersTheAddressWithTheUserButNeverThePassword) {
 // refused with the parser's reason, nothing starts and nothing is remembered.
 TEST_F(PublishDialogTest, RefusesTheTableAddressesTheParserRefusesAndRemembersNothing) {
   const std::string before = "sftp://anna@127.0.0.1/kept";
-  p.state.Extensions[static_cast<int>(Extension::PublishTo)] = before;
+  p.document.listing[Extension::PublishTo] = before;
   PublishDialog dialog(p);
   dialog.show();
   for (const auto& c : testing::AddressTable()) {
@@ -132,7 +131,7 @@ TEST_F(PublishDialogTest, RefusesTheTableAddressesTheParserRefusesAndRemembersNo
     EXPECT_NE(status.find("cannot be used"), std::string::npos) << status;
     EXPECT_NE(status.find(c.destWhy), std::string::npos) << status;
     EXPECT_EQ(status.find(testing::kTablePassword), std::string::npos) << status;
-    EXPECT_EQ(p.state.Extensions[static_cast<int>(Extension::PublishTo)], before);
+    EXPECT_EQ(p.document.listing[Extension::PublishTo], before);
   }
   // Nor does a password slip in through the user box.
   dialog.destinationBox()->setText(QStringLiteral("sftp://127.0.0.1/www"));
@@ -142,7 +141,7 @@ TEST_F(PublishDialogTest, RefusesTheTableAddressesTheParserRefusesAndRemembersNo
   const std::string status = dialog.statusLabel()->text().toStdString();
   EXPECT_NE(status.find("Password box"), std::string::npos) << status;
   EXPECT_EQ(status.find(testing::kTablePassword), std::string::npos) << status;
-  EXPECT_EQ(p.state.Extensions[static_cast<int>(Extension::PublishTo)], before);
+  EXPECT_EQ(p.document.listing[Extension::PublishTo], before);
 }
 
 // An escape is decoded once: the address shown and remembered is the one used, publish after
@@ -157,15 +156,14 @@ TEST_F(PublishDialogTest, TheAddressShownIsTheOneUsed) {
     EXPECT_FALSE(PublishAndWait(dialog));
     EXPECT_EQ(dialog.destinationBox()->text().toStdString(), "sftp://127.0.0.1:" + port + "/pct%2541/my house");
     EXPECT_EQ(dialog.userBox()->text(), QStringLiteral("Anna"));
-    EXPECT_EQ(p.state.Extensions[static_cast<int>(Extension::PublishTo)],
-              "sftp://Anna@127.0.0.1:" + port + "/pct%2541/my house");
+    EXPECT_EQ(p.document.listing[Extension::PublishTo], "sftp://Anna@127.0.0.1:" + port + "/pct%2541/my house");
     EXPECT_NE(dialog.statusLabel()->text().toStdString().find("cannot connect"), std::string::npos)
         << dialog.statusLabel()->text().toStdString();
   }
   PublishDialog reopened(p);
   EXPECT_EQ(reopened.destinationBox()->text(), dialog.destinationBox()->text());
 
-  p.state.Extensions[static_cast<int>(Extension::PublishTo)] = "sftp://anna:Secr3tPW@127.0.0.1:" + port + "/www";
+  p.document.listing[Extension::PublishTo] = "sftp://anna:Secr3tPW@127.0.0.1:" + port + "/www";
   PublishDialog old(p);
   EXPECT_EQ(old.destinationBox()->text().toStdString(), "sftp://anna:***@127.0.0.1:" + port + "/www");
   EXPECT_FALSE(old.userBox()->text().contains(QStringLiteral("Secr3tPW")));
@@ -469,8 +467,8 @@ using PublishMenu = AppTest;
 // File > Publish web site opens the dialog over the window, with the last site folder and the
 // listing's destination; a destination typed there is kept for the next project save.
 TEST_F(PublishMenu, OpensTheDialogWithTheLastSiteAndTheRememberedDestination) {
-  program().state.HtmlOutputFolder = dir.path() + "/site/";
-  program().state.Extensions[static_cast<int>(Extension::PublishTo)] = "sftp://anna@host.example/www";
+  program().session.htmlOutputFolder = dir.path() + "/site/";
+  program().document.listing[Extension::PublishTo] = "sftp://anna@host.example/www";
   QAction* item = window->MenuItem(ControlId::PublishSite);
   ASSERT_NE(item, nullptr);
   QString site, destination, user;

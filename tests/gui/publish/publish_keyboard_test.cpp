@@ -27,7 +27,7 @@ class PublishKeyboard : public ::testing::Test {
     site = dir.path() + "/site";
     std::filesystem::create_directories(site);
     WriteBytes(site + "/index.html", "<html></html>");
-    p.state.HtmlOutputFolder = site + "/";
+    p.session.htmlOutputFolder = site + "/";
   }
   TempDir dir;
   std::string site;
@@ -109,7 +109,7 @@ TEST_F(PublishKeyboard, EveryLabelAndButtonHasItsOwnShortcutLetter) {
 TEST_F(PublishKeyboard, SiteFolderAndKeyFileAreRememberedPerListingButNoPassword) {
   const QString settings = QString::fromStdString(dir.path() + "/own.conf");
   const std::string out = dir.path() + "/www";
-  p.state.ProjectPath = dir.path() + "/house.qvt";
+  p.session.projectPath = dir.path() + "/house.qvt";
   {
     PublishDialog dialog(p);
     dialog.RememberIn(settings);
@@ -121,7 +121,7 @@ TEST_F(PublishKeyboard, SiteFolderAndKeyFileAreRememberedPerListingButNoPassword
     ASSERT_TRUE(done.wait(30000));
   }
   // Another run: no F9 yet, so the remembered site folder is offered with the key file.
-  p.state.HtmlOutputFolder.clear();
+  p.session.htmlOutputFolder.clear();
   {
     PublishDialog dialog(p);
     dialog.RememberIn(settings);
@@ -130,7 +130,7 @@ TEST_F(PublishKeyboard, SiteFolderAndKeyFileAreRememberedPerListingButNoPassword
     EXPECT_TRUE(dialog.passwordBox()->text().isEmpty());
   }
   // Another listing remembers nothing of this one's.
-  p.state.ProjectPath = dir.path() + "/other.qvt";
+  p.session.projectPath = dir.path() + "/other.qvt";
   {
     PublishDialog dialog(p);
     dialog.RememberIn(settings);

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "commands/project_commands.h"
-#include "listing/text.h"
+#include "platform/text.h"
 #include "project/project_file.h"
 #include "workspace.h"
 
@@ -214,7 +214,7 @@ void CheckMissing(Figures& f, SiteCase& c, int slot, const std::string& where) {
     f.Problem(&Figures::unreported, where + ": no \"" + std::string(e.message) + "\"");
   if (e.stops && c.SuccessShown()) f.Problem(&Figures::falseSuccess, where + ": success after a stop");
   if (!e.stops && !c.SuccessShown()) f.Problem(&Figures::other, where + ": the run did not go on to the end");
-  if (slot >= 4 && !c.p.listing[kImageSlotFields[slot]].empty())
+  if (slot >= 4 && !c.p.document.listing[kImageSlotFields[slot]].empty())
     f.Problem(&Figures::other, where + ": the missing additional picture keeps its path");
 }
 

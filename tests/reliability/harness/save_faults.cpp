@@ -143,7 +143,7 @@ Figures SaveKilled(const Inputs& in, int runs, std::uint32_t seed) {
   auto start = std::chrono::steady_clock::now();
   constexpr int kTimed = 20;
   for (int i = 0; i < kTimed; ++i) {
-    c.p.listing = versions[i % 2];
+    c.p.document.listing = versions[i % 2];
     c.Save();
   }
   const double saveMicros =
@@ -163,8 +163,7 @@ Figures SaveKilled(const Inputs& in, int runs, std::uint32_t seed) {
       char go = 1;
       if (::write(ready[1], &go, 1) != 1) ::_exit(2);
       for (int i = run;; ++i) {
-        c.p.listing = versions[i % 2];
-        CommentsFromListing(c.p);
+        c.p.document.listing = versions[i % 2];
         c.Save();
       }
     }

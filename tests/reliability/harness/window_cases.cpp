@@ -167,7 +167,7 @@ CaseResult OpenInWindow(const std::string& project, Expect expect) {
   AppShell& shell = run.shell;
   if (!QTest::qWaitForWindowExposed(&window)) return r;
   CheckUnsavedChanges(shell.program);  // gives blank flags their "0", as Open's own check does
-  const Listing before = shell.program.listing;
+  const Listing before = shell.program.document.listing;
 
   fake.fileChoices.push_back(project);
   QElapsedTimer t;
@@ -176,14 +176,14 @@ CaseResult OpenInWindow(const std::string& project, Expect expect) {
   QApplication::processEvents();
   r.ms = Ms(t);
 
-  const bool opened = shell.program.state.ProjectPath == project;
+  const bool opened = shell.program.session.projectPath == project;
   if (opened) {
     r.outcome = "opened";
     r.ok = expect == Expect::Open && fake.messages.empty();
   } else {
     r.outcome = fake.messages.empty() ? "nothing shown" : "\"" + FirstLines(fake.messages[0].text, 3) + "\"";
     r.ok = expect == Expect::Refuse && fake.messages.size() == 1 && fake.messages[0].title == "Error" &&
-           shell.program.listing == before;
+           shell.program.document.listing == before;
   }
   TimeUse(&window, window.Control(ControlId::Company), r);
   return r;
@@ -231,7 +231,7 @@ CaseResult PreviewInDialog(const std::string& folder, const std::string& name, i
 CaseResult PreviewSlotPicture(const std::string& path, int width, int height) {
   CaseResult r;
   DialogProgram run(stdfs::path(path).parent_path().string());
-  run.p.listing[RE_OBJECT_TITLEIMAGE] = path;
+  run.p.document.listing[RE_OBJECT_TITLEIMAGE] = path;
   const PreviewImage& preview = run.preview;
   QElapsedTimer t;
   t.start();
@@ -250,16 +250,17 @@ CaseResult PreviewSlotPicture(const std::string& path, int width, int height) {
 DialogProgram::DialogProgram(const std::string& folder, int slot) {
   p.platform = &fake;
   p.form = &form;
-  p.state.PictureFolder = folder + "/";
-  p.state.CurrentImageSlot = slot;
+  p.session.pictureFolder = folder + "/";
+  p.session.currentImageSlot = slot;
 }
 
 WindowProgram::WindowProgram(const std::string& folder) {
   shell.program.platform = &fake;
-  AppState& s = shell.program.state;
-  s.StartupFolder = s.ManualFolder = folder;
-  s.ProgramFolder = s.PictureFolder = s.SaveFolder = s.OpenFolder = folder + "/";
-  SetDefaultLabels(shell.program.listing);
+  Session& s = shell.program.session;
+  s.startupFolder = s.manualFolder = folder;
+  s.programFolder = s.pictureFolder = s.saveFolder = s.openFolder = folder + "/";
+  SetDefaultLabels(shell.program.document.listing);
+  shell.program.document.MarkSaved();
   window = std::make_unique<MainWindow>(shell);
   shell.mainWindow = window.get();
   shell.program.form = window.get();

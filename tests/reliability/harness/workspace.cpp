@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/text.h"
 #include "project/project_file.h"
 #include "site/generate_site.h"
 
@@ -160,10 +161,6 @@ std::vector<long> SweepPoints(long size, Sweep sweep) {
   return points;
 }
 
-void CommentsFromListing(Program& p) {
-  for (int n = 1; n <= 5; ++n) p.state.ImageComment[n - 1] = p.listing[AdditionalComment(n)];
-}
-
 SaveCase::SaveCase(const std::string& folder, const std::string& name) : target(folder + "/" + name) {
   Listing old = OldListing(), now = NewListing();
   oldText = ProjectFileText(old, kSaveDate);
@@ -177,9 +174,8 @@ void SaveCase::Reset() {
   platform.messages.clear();
   p = Program{};
   p.platform = &platform;
-  p.listing = NewListing();
-  p.state.ProjectPath = target;
-  CommentsFromListing(p);
+  p.document.listing = NewListing();
+  p.session.projectPath = target;
 }
 
 void SaveCase::Save() { SaveProject(p, false); }
@@ -249,12 +245,11 @@ void SiteCase::Reset() {
   platform.opened.clear();
   p = Program{};
   p.platform = &platform;
-  p.listing = listing;
-  p.state.ProgramFolder = dataFolder;
-  p.state.StartupFolder = root;
-  p.state.ProjectPath = project;
-  p.state.HtmlColorIndex = 4;
-  CommentsFromListing(p);
+  p.document.listing = listing;
+  p.session.programFolder = dataFolder;
+  p.session.startupFolder = root;
+  p.session.projectPath = project;
+  p.document.listing[RE_HTML_COLOR] = DecimalForm(4);
 }
 
 void SiteCase::Generate() {

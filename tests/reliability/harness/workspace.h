@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/fs_faults.h"
-#include "project/app_state.h"
+#include "project/program.h"
 #include "reliability.h"
 #include "support/fakes.h"
 
@@ -108,9 +108,6 @@ void FailEachOperation(Figures& f, Case& c, long operations, Run run, Check chec
 // The fault points of a sweep over size bytes: 0, stride, 2 stride ... and size itself, where
 // nothing fails any more.
 std::vector<long> SweepPoints(long size, Sweep sweep);
-
-// The comments of the additional pictures as the window holds them after loading the listing.
-void CommentsFromListing(Program& p);
 
 // A project file and the program state that saves the new listing over it.
 struct SaveCase {

@@ -1,4 +1,4 @@
-#include "listing/text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 
