@@ -6,12 +6,13 @@ and the ratio is that of the medians.
 1. The pages of one listing written into a new folder (Google Benchmark, bench/domicra_site_bench)
    against writing the same bytes into new files of a new folder, one write per file. Goal: at most 2.0.
 2. `domicra-site generate` of a listing with nine camera-sized photos, as a whole process, against
-   `cp` of the same 20 files into a fresh folder. Goal: at most 1.2.
+   `cp` of the same 20 files into a fresh folder. Goal: at most 1.2. Then the same again into the
+   folder of an earlier run (the usual F9 after an edit), against `cp` over the earlier copies.
 3. `domicra-site batch` of 1,000 listings with nine small camera-like photos each, against `cp -r`
    of the batch's own output; pages per second of the default jobs (one per core) against
    `--jobs 1`. Goals: at least 5,000 pages per second, default jobs at least 1.6x `--jobs 1`.
 
-Usage: bench/site/run_benchmarks.py [BUILD_DIR] [WORK_FOLDER]
+Usage: bench/site/run_benchmarks.py [--only=pages|generate|batch] [BUILD_DIR] [WORK_FOLDER]
   BUILD_DIR defaults to build (build it first). The files are written under WORK_FOLDER, by default
   /dev/shm when it exists: in memory the file system's own cost does not hide the program's. Pass a
   folder on disk to measure there (the ratios to cp then mostly compare the disk with itself).
@@ -145,7 +146,21 @@ def generate_benchmark(tool, data, work, repeats=7):
     print("2. " + line(f"generate, nine {size:.1f} MB camera-sized photos", gen_times))
     print("   " + line("cp of the same 20 files", cp_times))
     print(f"   ratio {ratio:.2f} (goal <= 1.2) {'ok' if ratio <= 1.2 else 'OVER'}")
-    return ratio <= 1.2
+
+    # Again into the folder of an earlier run: the pictures are copied again, their digests come
+    # from the earlier record.
+    fresh(site)
+    fresh(copy)
+    generate_again = lambda: timed([tool, "generate", "--data-folder", data, project, os.path.join(site, "index.html")])
+    cp_again = lambda: timed(["cp"] + sources + [copy])
+    generate_again()
+    cp_again()
+    again, cp_over = alternate([generate_again, cp_again], repeats)
+    ratio_again = statistics.median(again) / statistics.median(cp_over)
+    print("   " + line("generate again into the same folder", again))
+    print("   " + line("cp over the earlier copies", cp_over))
+    print(f"   ratio {ratio_again:.2f} (goal <= 1.2) {'ok' if ratio_again <= 1.2 else 'OVER'}")
+    return ratio <= 1.2 and ratio_again <= 1.2
 
 
 def batch_benchmark(tool, data, work, count=1000, repeats=5):
@@ -210,23 +225,28 @@ def batch_benchmark(tool, data, work, count=1000, repeats=5):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+    only = [a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--only=")]
+    argv = [sys.argv[0]] + [a for a in sys.argv[1:] if not a.startswith("--only=")]
+    wanted = lambda name: not only or name in only
+    build = os.path.abspath(argv[1] if len(argv) > 1 else "build")
     tool = os.path.join(build, "stage", "domicra-site")
     for needed in (tool, os.path.join(build, "bench", "domicra_site_bench")):
         if not os.path.exists(needed):
             print(f"{needed} is missing: build {build} first")
             return 2
-    base = sys.argv[2] if len(sys.argv) > 2 else ("/dev/shm" if os.path.isdir("/dev/shm") else build)
+    base = argv[2] if len(argv) > 2 else ("/dev/shm" if os.path.isdir("/dev/shm") else build)
     print(f"work folder: {base}")
     os.environ["TMPDIR"] = base  # the Google Benchmark program writes its pages there too
-    ok = pages_benchmark(build)
+    ok = pages_benchmark(build) if wanted("pages") else True
     with tempfile.TemporaryDirectory(prefix="domicra-bench-", dir=base) as work:
         # The data folder in the work folder too, so the reference can link to its images.
         data = os.path.join(work, "data")
         shutil.copytree(os.path.join(build, "stage", "Domicra_Images"), os.path.join(data, "Domicra_Images"))
         shutil.copy(tool, data)
-        ok = generate_benchmark(tool, data, work) and ok
-        ok = batch_benchmark(tool, data, work) and ok
+        if wanted("generate"):
+            ok = generate_benchmark(tool, data, work) and ok
+        if wanted("batch"):
+            ok = batch_benchmark(tool, data, work) and ok
     return 0 if ok else 1
 
 

@@ -24,7 +24,6 @@
 #include "app/drop_handling.h"
 #include "app/help_links.h"
 #include "app/main_window_tables.h"
-#include "app/progress_runner.h"
 #include "app/publish_dialog.h"
 #include "app/recent_projects.h"
 #include "app/recovery.h"
@@ -106,9 +105,6 @@ MainWindow::MainWindow(AppShell& shell) : QMainWindow(nullptr), shell_(shell), p
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFont(DialogFont());
-  UsePictureProgressDialog(this);
-  UseFlyerProgressDialog(this);
-  UseImportProgressDialog(this);
 
   auto* form = new QWidget(this);
   form->setObjectName(QStringLiteral("Form"));

@@ -449,7 +449,7 @@ void PublishDialog::Finish() {
         tr("Cancelled after %1 files; the next Publish finishes the job.").arg(r.uploaded.size()));
   } else {
     status_->setText((dryRun_ ? tr("Cannot be published: %1") : tr("Not published: %1"))
-                         .arg(Shown(r.error)));
+                         .arg(Shown(r.ErrorText())));
   }
   emit finishedPublishing(r.ok);
 }

@@ -22,6 +22,7 @@
 #include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
+#include "site/site_run.h"
 #include "site/modern/numbers.h"
 
 namespace domicra {

@@ -318,7 +318,6 @@ int RunBatch(const Args& args, Console& io) {
   // The sites share one copy of each fixed image (a link that cannot be made falls back to a copy).
   site::FixedImageLinks fixedImages;
   if (!copyFixedImages) settings.fixedImages = &fixedImages;
-  ShowPictureProgressOnTerminal(io.err);
 
   // Names are settled first, in listing order: a later project of the same name is skipped.
   const size_t total = projects.size();

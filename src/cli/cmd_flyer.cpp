@@ -58,9 +58,10 @@ int RunFlyer(const Args& args, Console& io) {
   }
   // Relative picture paths count from the current folder, as for generate.
   flyer::FlyerResult result = flyer::WriteFlyer(p.document.listing, options, *out);
-  for (const auto& problem : result.problems) io.err << ConsoleMessageLine(problem, "Flyer") << '\n';
+  for (const Problem& problem : result.problems)
+    if (problem.severity != Severity::Error) io.err << ConsoleMessageLine(problem.text, "Flyer") << '\n';
   if (!result.ok) {
-    io.err << ConsoleMessageLine(result.error, "Error") << '\n';
+    io.err << ConsoleMessageLine(result.ErrorText(), "Error") << '\n';
     return kExitFailed;
   }
   io.Progress() << "Flyer written: " << *out << '\n';

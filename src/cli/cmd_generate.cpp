@@ -70,7 +70,6 @@ int RunGenerate(const Args& args, Console& io) {
     return kExitFailed;
   }
   ApplyStyleChoice(style, p);
-  ShowPictureProgressOnTerminal(io.err);
   SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
   if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, *project); !problem.empty()) {
     io.err << ConsoleMessageLine("The main page cannot be written to " + fs::PathForMessage(p.session.htmlOutputPath) + ": " + problem,

@@ -206,7 +206,7 @@ int RunPublish(const Args& args, Console& io) {
     out["dryRun"] = dryRun;
     out["destination"] = destination->Describe();
     out["cancelled"] = report.cancelled;
-    if (!report.ok) out["error"] = report.error;
+    if (!report.ok) out["error"] = report.ErrorText();
     nlohmann::json upload = nlohmann::json::array();
     for (const auto& f : plan.upload) upload.push_back({{"path", f.path}, {"size", f.entry.size}});
     out["toUpload"] = upload;
@@ -245,7 +245,7 @@ int RunPublish(const Args& args, Console& io) {
         io.err << "Publish cancelled: " << report.uploaded.size() << " uploaded; every file is old or new, and the "
                << "next publish finishes the job\n";
       else
-        io.err << "Error: " << Shown(report.error) << "\n";
+        io.err << "Error: " << Shown(report.ErrorText()) << "\n";
       if (!report.cancelled && !report.foreign.empty() && !replaceForeign)
         io.err << "Publish with --replace-foreign to replace them.\n";
       if (!report.left.empty()) {

@@ -97,17 +97,4 @@ void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
   site::modern::SetFlyerWithSite(choice.withFlyer);
 }
 
-void ShowPictureProgressOnTerminal(const std::ostream& err) {
-  if (!IsTerminal(err)) return;
-  site::modern::SetPictureRunner([](const site::modern::PictureWork& work) {
-    pictures::WebPictureOptions options;
-    options.progress = [](int done, int total) {
-      std::fprintf(stderr, "\rweb pictures: %d of %d", done, total);
-      if (done == total) std::fputc('\n', stderr);
-      std::fflush(stderr);
-    };
-    return work(options);
-  });
-}
-
 }  // namespace domicra::cli

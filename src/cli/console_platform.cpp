@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <ostream>
 
+#include "cli/commands.h"
 #include "platform/cp1252.h"
 #include "platform/fs.h"
 
@@ -94,5 +97,22 @@ LocalDate SystemToday() {
 }
 
 LocalDate ConsolePlatform::Today() { return SystemToday(); }
+
+}  // namespace domicra
+
+namespace domicra {
+
+void ConsolePlatform::RunLongWork(const LongWorkText& text, const LongWork& work) {
+  static const std::atomic<bool> never{false};
+  if (!cli::IsTerminal(err_) || text.steps.empty()) {
+    work(never, [](int, int) {});
+    return;
+  }
+  work(never, [steps = text.steps](int done, int total) {
+    std::fprintf(stderr, "\r%s: %d of %d", steps.c_str(), done, total);
+    if (done == total) std::fputc('\n', stderr);
+    std::fflush(stderr);
+  });
+}
 
 }  // namespace domicra

@@ -21,6 +21,8 @@ class ConsolePlatform : public Platform {
   std::string CurrentFolder() override;
   bool SetCurrentFolder(const std::string& folder) override;
   LocalDate Today() override;
+  // On a terminal, the work's progress as one line on the error stream.
+  void RunLongWork(const LongWorkText& text, const LongWork& work) override;
 
   int messagesShown = 0;
 

@@ -36,7 +36,4 @@ CommandParser& AddCurrencyOption(CommandParser& parser, std::optional<std::strin
 // Puts the choice into the listing's settings, over the project's own.
 void ApplyStyleChoice(const StyleChoice& choice, Program& p);
 
-// Shows the picture work of a modern site as one progress line on err when it is a terminal.
-void ShowPictureProgressOnTerminal(const std::ostream& err);
-
 }  // namespace domicra::cli

@@ -10,11 +10,6 @@ namespace domicra::flyer {
 
 namespace {
 
-FlyerRunner& Runner() {
-  static FlyerRunner runner;
-  return runner;
-}
-
 std::string WithPdfEnding(std::string path) {
   std::string lower = AsciiLower(path);
   if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".pdf") != 0) path += ".pdf";
@@ -49,31 +44,30 @@ std::string FlyerReplaceQuestion(const std::string& path) {
   return path + " already exists.\r\nDo you want to replace it?";
 }
 
-void SetFlyerRunner(FlyerRunner runner) { Runner() = std::move(runner); }
-
 std::string CreateFlyerCommand(Program& p) {
   std::string path = ChooseFlyerFile(p);
   if (path.empty()) return {};
 
   // What the window shows now, saved or not.
   if (p.form) CaptureWindow(p);
-  Listing listing = p.document.listing;
-  FlyerWork work = [&listing, &path](const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress) {
-    FlyerOptions options;
-    options.cancel = cancel;
-    options.progress = progress;
-    return WriteFlyer(listing, options, path);
-  };
-  const FlyerRunner runner = Runner();
-  FlyerResult result = runner ? runner(work) : work(nullptr, {});
+  const Listing listing = p.document.listing;
+  // The window makes it under its progress window, which Cancel stops.
+  FlyerResult result;
+  p.platform->RunLongWork({kFlyerChooserTitle, "Making the flyer\u2026", "flyerProgress", "pictures"},
+                          [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
+                            FlyerOptions options;
+                            options.cancel = &cancel;
+                            options.progress = progress;
+                            result = WriteFlyer(listing, options, path);
+                          });
   if (result.cancelled) return {};
   if (!result.ok) {
-    p.platform->ShowMessage(result.error, "Create flyer", MessageIcon::Error, MessageButtons::Ok);
+    p.platform->ShowMessage(result.ErrorText(), "Create flyer", MessageIcon::Error, MessageButtons::Ok);
     return {};
   }
   if (!result.problems.empty()) {
     std::string text = "The flyer was made without these pictures:";
-    for (const auto& problem : result.problems) text += "\r\n" + problem;
+    for (const Problem& problem : result.problems) text += "\r\n" + problem.text;
     p.platform->ShowMessage(text, "Create flyer", MessageIcon::Exclamation, MessageButtons::Ok);
   }
   p.platform->OpenWithShell(path);

@@ -17,20 +17,10 @@ inline constexpr char kFlyerChooserFilter[] = "PDF Files (*.pdf)| *.pdf|";
 // The question asked when the chosen file exists.
 std::string FlyerReplaceQuestion(const std::string& path);
 
-// The making and writing of the flyer, given a flag that stops it and a function for its progress
-// (pictures read, pictures to read), which it calls from its own threads.
-using FlyerWork =
-    std::function<FlyerResult(const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress)>;
-// Runs the work and returns its result.
-using FlyerRunner = std::function<FlyerResult(const FlyerWork& work)>;
-
-// The window's runner keeps the window painting and shows the progress with Cancel. Without one
-// (an empty runner) the work runs on the calling thread and cannot be cancelled.
-void SetFlyerRunner(FlyerRunner runner);
-
 // Asks where to save the flyer (a file that exists is replaced only when the user says so; No
 // asks again; a folder, device, FIFO or socket is refused), makes it from what the window shows
-// (letter paper) and opens it with the desktop's viewer. Missing pictures are listed in one
+// (letter paper) under the platform's long work (the window's progress window with Cancel) and
+// opens it with the desktop's viewer. Missing pictures are listed in one
 // message after the flyer is made; a failure is shown and nothing is opened; a cancelled run
 // writes and shows nothing. The path written, empty when cancelled or failed.
 std::string CreateFlyerCommand(Program& p);

@@ -29,11 +29,6 @@ std::string ShownText(const std::string& utf8) {
   return out;
 }
 
-ImportRunner& Runner() {
-  static ImportRunner runner;
-  return runner;
-}
-
 std::string ProblemLines(const std::vector<exchange::FieldProblem>& problems) {
   std::string lines;
   for (const auto& problem : problems)
@@ -42,8 +37,6 @@ std::string ProblemLines(const std::vector<exchange::FieldProblem>& problems) {
 }
 
 }  // namespace
-
-void SetImportRunner(ImportRunner runner) { Runner() = std::move(runner); }
 
 bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
   if (!CheckUnsavedChanges(p)) return false;
@@ -80,17 +73,14 @@ bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
   pictures.folder = WithOneTrailingSeparator(FolderOf(path)) + "pictures";
   std::vector<exchange::ImportedListing> imported;
   bool cancelled = false;
-  ImportWork work = [&](const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress) {
-    pictures.limits.cancel = cancel;
-    pictures.progress = progress;
-    imported = exchange::ImportRecords({records[index]}, pictures);
-    cancelled = cancel && cancel->load();
-  };
-  const ImportRunner runner = Runner();
-  if (runner)
-    runner(work);
-  else
-    work(nullptr, {});
+  // The window keeps painting and shows the downloads' progress with Cancel.
+  p.platform->RunLongWork({kImportChooserTitle, "Downloading the pictures\u2026", "importProgress", "downloads"},
+                          [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
+                            pictures.limits.cancel = &cancel;
+                            pictures.progress = progress;
+                            imported = exchange::ImportRecords({records[index]}, pictures);
+                            cancelled = cancel.load();
+                          });
   if (cancelled || imported.empty()) return false;
   exchange::ImportedListing& item = imported.front();
   if (!item.problems.empty()) {

@@ -21,17 +21,6 @@ inline constexpr char kImportChooserFilter[] = "Listings (*.json *.csv)| *.json 
 using ListChooser = std::function<std::optional<std::size_t>(const std::string& title, const std::string& prompt,
                                                              const std::vector<std::string>& items)>;
 
-// The reading of the chosen listing's pictures, given a flag that stops it and a function for its
-// progress (downloads done, downloads in all), which it calls from the thread it runs on.
-using ImportWork =
-    std::function<void(const std::atomic<bool>* cancel, const std::function<void(int, int)>& progress)>;
-// Runs the work and returns when it has returned.
-using ImportRunner = std::function<void(const ImportWork& work)>;
-
-// The window's runner keeps the window painting and shows the downloads' progress with Cancel.
-// Without one (an empty runner) the work runs on the calling thread and cannot be cancelled.
-void SetImportRunner(ImportRunner runner);
-
 // After the change check, asks for the file, and when it holds several listings, which one. A
 // listing with values a project cannot hold is not opened; the values are listed. Pictures at
 // http(s) addresses are downloaded into the folder "pictures" beside the file; those that cannot

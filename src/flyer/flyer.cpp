@@ -360,16 +360,16 @@ FlyerResult RenderFlyer(const Listing& listing, const FlyerOptions& options) {
     std::string why;
     auto parsed = address::ParseWebAddress(Cp1252ToUtf8(address), address::WebUse::Site, &why);
     if (!parsed) {
-      result.error = Utf8ToCp1252("The site address " + address::ShownAddress(Cp1252ToUtf8(address)) +
+      result.Fail(Utf8ToCp1252("The site address " + address::ShownAddress(Cp1252ToUtf8(address)) +
                                   " is not a web address: " + why + ".")
-                         .value_or("The site address is not a web address.");
+                         .value_or("The site address is not a web address."));
       return result;
     }
     qr.reset(QRcode_encodeString8bit(parsed->text.c_str(), 0, QR_ECLEVEL_M));
     // A code wider than its place would need modules too small to read.
     if (!qr || qr->width * kQrMinModule > kQrBlockW) {
-      result.error = !qr && errno != ERANGE ? "The QR code of the site address cannot be made."
-                                            : "The site address " + address + " is too long for a QR code.";
+      result.Fail(!qr && errno != ERANGE ? "The QR code of the site address cannot be made."
+                                         : "The site address " + address + " is too long for a QR code.");
       return result;
     }
   }
@@ -394,7 +394,7 @@ FlyerResult RenderFlyer(const Listing& listing, const FlyerOptions& options) {
     extra.push_back({AdditionalPicture(n), "additional picture " + std::to_string(n), caption, {}});
   }
   auto report = [&](const PhotoSlot& s, const std::string& reason) {
-    result.problems.push_back(MissingMessage(s, listing[s.field], reason));
+    result.Note(MissingMessage(s, listing[s.field], reason));
     result.missingPictures.push_back(listing[s.field]);
   };
   auto named = [&](const PhotoSlot& s) { return !Trim(listing[s.field]).empty(); };
@@ -509,7 +509,7 @@ FlyerResult RenderFlyer(const Listing& listing, const FlyerOptions& options) {
     for (std::thread& t : helpers) t.join();
     if (cancelled()) {
       result.cancelled = true;
-      result.error = "The flyer was cancelled.";
+      result.Fail("The flyer was cancelled.");
       return result;
     }
     bool lost = false;
@@ -661,7 +661,7 @@ FlyerResult RenderFlyer(const Listing& listing, const FlyerOptions& options) {
   cairo_status_t status = cairo_surface_status(surface);
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS) {
-    result.error = std::string("The PDF cannot be made: ") + cairo_status_to_string(status);
+    result.Fail(std::string("The PDF cannot be made: ") + cairo_status_to_string(status));
     return result;
   }
   result.pdf = std::move(pdf);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/problem.h"
+
 #include "listing/listing.h"
 
 namespace domicra::flyer {
@@ -34,11 +36,10 @@ struct FlyerOptions {
   const std::atomic<bool>* cancel = nullptr;
 };
 
-struct FlyerResult {
+// problems (Windows-1252): a Note for each picture the flyer left out, with the reason; an Error
+// for why no flyer was made. cancelled: stopped by options.cancel, nothing was written.
+struct FlyerResult : RunReport {
   bool ok = false;
-  bool cancelled = false;                    // stopped by options.cancel; nothing was written
-  std::string error;                         // why no flyer was made (Windows-1252)
-  std::vector<std::string> problems;         // what the flyer left out and why (Windows-1252)
   std::vector<std::string> missingPictures;  // the listing's paths of pictures left out
   std::string pdf;                           // the document (MakeFlyer only)
 };

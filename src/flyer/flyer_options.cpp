@@ -27,7 +27,7 @@ FlyerResult WriteFlyer(const Listing& listing, const FlyerOptions& options, std:
   std::string reason;
   if (!fs::ReplaceFileSafely(path, result.pdf, &reason)) {
     result.ok = false;
-    result.error = "The flyer " + std::string(path) + " cannot be written: " + reason;
+    result.Fail("The flyer " + std::string(path) + " cannot be written: " + reason);
   }
   result.pdf.clear();
   return result;

@@ -76,7 +76,7 @@ FlyerResult MakeFlyer(const Listing& listing, const FlyerOptions& options) {
   const auto& module = media::Module();
   if (module.functions) return module.functions->makeFlyer(listing, options);
   FlyerResult result;
-  result.error = "No flyer can be made: " + module.reason;
+  result.Fail("No flyer can be made: " + module.reason);
   return result;
 }
 

@@ -137,14 +137,20 @@ std::map<std::string, CacheRecord> ReadManifest(const std::string& folder) {
   return records;
 }
 
-bool WriteManifest(const std::string& folder, const std::map<std::string, CacheRecord>& records) {
+// Writes one file of the folder: through the caller's writer when it gave one.
+bool Put(const WebPictureOptions& options, const std::string& path, std::string_view bytes, std::string* reason) {
+  return options.write ? options.write(path, bytes, reason) : fs::ReplaceFileSafely(path, bytes, reason);
+}
+
+bool WriteManifest(const std::string& folder, const std::map<std::string, CacheRecord>& records,
+                   const WebPictureOptions& options) {
   std::string text = std::string(kRecipe) + "\n";
   for (const auto& [stem, r] : records) {
     text += stem + "\t" + std::to_string(r.size) + "\t" + std::to_string(r.mtime) + "\t" + r.hash + "\t" +
             std::to_string(r.width) + "\t" + std::to_string(r.height) + "\t" + std::to_string(r.maxWidth) + "\t" +
             WidthsText(r.widths) + "\n";
   }
-  return fs::ReplaceFileSafely(JoinPath(folder, kWebPictureManifest), text);
+  return Put(options, JoinPath(folder, kWebPictureManifest), text, nullptr);
 }
 
 bool OutputsPresent(const std::string& folder, const std::string& stem, const std::vector<int>& widths) {
@@ -216,7 +222,8 @@ bool WithoutWebpMetadata(const void* bytes, size_t length, std::string& out) {
   return ok;
 }
 
-bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& stem, int width, std::string& reason) {
+bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& stem, int width, std::string& reason,
+              const WebPictureOptions& options) {
   // Nothing of the source's metadata goes out: the savers' strip option alone leaves EXIF, XMP and
   // the profile in WebP files with this libvips, so the fields are removed from a copy first.
   ImageRef bare;
@@ -236,19 +243,20 @@ bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& st
     reason = "WebP metadata removal";
     return false;
   }
-  if (!fs::ReplaceFileSafely(JoinPath(folder, WebPictureName(stem, width, true)), webp, &reason)) return false;
+  if (!Put(options, JoinPath(folder, WebPictureName(stem, width, true)), webp, &reason)) return false;
   bool ok = false;
   if (vips_jpegsave_buffer(image, &buffer, &length, "Q", kJpegQuality, "strip", TRUE, "optimize_coding", TRUE, nullptr))
     return Fail(reason, "JPEG encoding");
-  ok = fs::ReplaceFileSafely(JoinPath(folder, WebPictureName(stem, width, false)),
-                             std::string_view(static_cast<const char*>(buffer), length), &reason);
+  ok = Put(options, JoinPath(folder, WebPictureName(stem, width, false)),
+           std::string_view(static_cast<const char*>(buffer), length), &reason);
   g_free(buffer);
   return ok;
 }
 
 // Decodes once and writes every width; fills the record's size and widths.
 bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder, CacheRecord& r, std::string& reason,
-            const std::atomic<bool>* cancel) {
+            const WebPictureOptions& options, bool& cancelled) {
+  const std::atomic<bool>* cancel = options.cancel;
   ImageRef memory;
   if (std::string refusal = CheckPictureSize(s.fd, job.source); !refusal.empty()) {
     reason = std::move(refusal);
@@ -263,10 +271,11 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
   for (int w : r.widths) {
     if (cancel && cancel->load()) {
       reason = "cancelled";
+      cancelled = true;
       return false;
     }
     if (w == largest) {
-      if (!SaveBoth(memory.get(), folder, job.stem, w, reason)) return false;
+      if (!SaveBoth(memory.get(), folder, job.stem, w, reason, options)) return false;
       continue;
     }
     ImageRef smaller;
@@ -277,7 +286,7 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
     VipsImage* resized = vips_image_copy_memory(smaller.get());
     if (!resized) return Fail(reason, "out of memory");
     smaller.Reset(resized);
-    if (!SaveBoth(smaller.get(), folder, job.stem, w, reason)) return false;
+    if (!SaveBoth(smaller.get(), folder, job.stem, w, reason, options)) return false;
   }
   return true;
 }
@@ -311,6 +320,7 @@ std::vector<WebPicture> RenderWebPictures(const std::vector<WebPictureJob>& jobs
       CacheRecord& record = made[k];
       if (options.cancel && options.cancel->load()) {
         result.reason = "cancelled";
+        result.cancelled = true;
       } else {
         Source s;
         if (OpenSource(job.source, s, result.reason)) {
@@ -337,7 +347,7 @@ std::vector<WebPicture> RenderWebPictures(const std::vector<WebPictureJob>& jobs
           } else if (record.hash.empty() && !HashSource(s, record.hash, result.reason)) {
             result.ok = false;
           } else {
-            result.ok = Encode(s, job, folder, record, result.reason, options.cancel);
+            result.ok = Encode(s, job, folder, record, result.reason, options, result.cancelled);
           }
           if (result.ok) {
             result.width = record.width;
@@ -369,7 +379,7 @@ std::vector<WebPicture> RenderWebPictures(const std::vector<WebPictureJob>& jobs
     else
       records.erase(jobs[k].stem);
   }
-  if (records != cached) WriteManifest(folder, records);
+  if (records != cached) WriteManifest(folder, records, options);
   return results;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace domicra::pictures {
@@ -29,6 +30,7 @@ struct WebPictureJob {
 struct WebPicture {
   bool ok = false;
   bool fromCache = false;
+  bool cancelled = false;  // left undone because the run was cancelled
   std::string reason;  // why it failed
   int width = 0;
   int height = 0;
@@ -44,6 +46,10 @@ struct WebPictureOptions {
   std::function<void(int done, int total)> progress;
   // Set from another thread to stop; pictures not yet begun are left undone (ok false).
   const std::atomic<bool>* cancel = nullptr;
+  // Writes an output or the manifest (a path in the target folder) in place of replacing the file
+  // at once: the site run stages them all and renames them together. Empty: each file is
+  // replaced as it is made.
+  std::function<bool(const std::string& path, std::string_view bytes, std::string* reason)> write;
 };
 
 // The file name of one output: stem-WIDTH.webp or .jpg.

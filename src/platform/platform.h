@@ -3,6 +3,8 @@
 // All texts are Windows-1252 byte strings; implementations convert at their edge.
 #pragma once
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,19 @@ struct LocalDate {
   int month = 0;  // 1..12
   int day = 0;    // 1..31
 };
+
+// What the progress window of long work shows (UTF-8).
+struct LongWorkText {
+  std::string title;  // the window's title
+  std::string label;  // the line above the bar
+  std::string name;   // the window's object name, for tests and accessibility
+  std::string steps;  // what a step is, for a progress line ("web pictures")
+};
+
+// Long work gets a flag that Cancel sets and a function to report its progress with (steps done,
+// steps in all); it may call that from any thread.
+using LongWork =
+    std::function<void(const std::atomic<bool>& cancel, const std::function<void(int done, int total)>& progress)>;
 
 class Platform {
  public:
@@ -61,6 +76,15 @@ class Platform {
   virtual bool SetCurrentFolder(const std::string& folder) = 0;
 
   virtual LocalDate Today() = 0;
+
+  // Runs long work (the modern site's pictures, the flyer, a publish) and returns when it has
+  // returned. The window runs it off its thread under one progress window with Cancel; this
+  // default runs it at once, without progress and never cancelled.
+  virtual void RunLongWork(const LongWorkText& text, const LongWork& work) {
+    (void)text;
+    static const std::atomic<bool> never{false};
+    work(never, [](int, int) {});
+  }
 };
 
 }  // namespace domicra

@@ -222,14 +222,14 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   // A failure after a cancel is the cancel's doing: it is reported as cancelled.
   auto stop = [&](const std::string& error) {
     report.cancelled = Cancelled(options);
-    report.error = report.cancelled ? "cancelled" : error;
+    report.Fail(report.cancelled ? "cancelled" : error);
     return report;
   };
   auto scan = ScanRecordedSite(siteFolder, &reason, options.cancel);
   if (!scan) return stop(reason);
   report.skipped = scan->skipped;
   if (scan->files.empty()) {
-    report.error = siteFolder + ": the folder holds no files to publish";
+    report.Fail(siteFolder + ": the folder holds no files to publish");
     return report;
   }
   destination.SetCancelFlag(options.cancel);
@@ -285,7 +285,7 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   }
   if (options.approve && !options.approve(plan)) {
     report.cancelled = true;
-    report.error = "cancelled";
+    report.Fail("cancelled");
     return report;
   }
   if (!destination.MakeFolders("", &reason)) return stop(destination.Describe() + ": " + reason);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "publish/destination.h"
+#include "platform/problem.h"
 #include "publish/planner.h"
 
 namespace domicra::publish {
@@ -40,10 +41,10 @@ struct PublishOptions {
   std::function<bool(const std::vector<std::string>&)> confirmReplaceForeign;
 };
 
-struct PublishReport {
+// problems: the Error that stopped the publish, naming the file and the reason ("cancelled" when
+// the user stopped it). cancelled: stopped by options.cancel or a refused approval.
+struct PublishReport : RunReport {
   bool ok = false;
-  bool cancelled = false;
-  std::string error;  // names the file and the reason
   Plan plan;          // what had to be done
   std::vector<std::string> uploaded;
   std::vector<std::string> removed;

@@ -107,14 +107,36 @@ bool IsPrivateSitePath(std::string_view path) {
          tail[11] == '-' && tail.substr(12).find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
+std::string SourceStamp(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return {};
+  const auto ns = [](const timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + static_cast<std::int64_t>(t.tv_nsec);
+  };
+  std::string stamp = std::to_string(static_cast<std::uint64_t>(st.st_dev));
+  for (std::int64_t part : {static_cast<std::int64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+                            ns(st.st_mtim), ns(st.st_ctim)}) {
+    stamp += ':';
+    stamp += std::to_string(static_cast<std::uint64_t>(part));
+  }
+  return stamp;
+}
+
+bool IsSourceStamp(std::string_view stamp) {
+  return !stamp.empty() && stamp.size() <= 120 && stamp.find_first_not_of("0123456789:") == std::string_view::npos;
+}
+
 std::string SiteRecordToJson(const SiteRecord& record) {
   nlohmann::ordered_json files = nlohmann::ordered_json::array();
-  for (const RecordedFile& f : record.files)
-    files.push_back(nlohmann::ordered_json{{"path", f.path},
-                                           {"size", f.size},
-                                           {"sha256", f.sha256},
-                                           {"style", f.style},
-                                           {"role", RoleName(f.role)}});
+  for (const RecordedFile& f : record.files) {
+    nlohmann::ordered_json entry{{"path", f.path},
+                                 {"size", f.size},
+                                 {"sha256", f.sha256},
+                                 {"style", f.style},
+                                 {"role", RoleName(f.role)}};
+    if (!f.source.empty()) entry["source"] = f.source;
+    files.push_back(std::move(entry));
+  }
   nlohmann::ordered_json out{{"format", kFormat},
                              {"version", kSiteRecordVersion},
                              {"state", record.complete ? "complete" : "unfinished"},
@@ -171,7 +193,14 @@ std::optional<SiteRecord> SiteRecordFromJson(std::string_view json, std::string*
     std::optional<RecordedRole> parsedRole = role ? RoleOf(*role) : std::nullopt;
     if (!parsedRole) return refuse(*path + ": the role is missing or unknown");
     if (!seen.insert(*path).second) return refuse(*path + ": listed twice");
-    record.files.push_back({*path, size->get<std::uint64_t>(), *sha, *fileStyle, *parsedRole});
+    // The source's stamp is optional (records before it have none).
+    std::string source;
+    if (auto stamp = f.find("source"); stamp != f.end()) {
+      const std::string* given = stamp->is_string() ? stamp->get_ptr<const std::string*>() : nullptr;
+      if (!given || !IsSourceStamp(*given)) return refuse(*path + ": the source stamp is malformed");
+      source = *given;
+    }
+    record.files.push_back({*path, size->get<std::uint64_t>(), *sha, *fileStyle, *parsedRole, std::move(source)});
   }
   return record;
 }
@@ -305,11 +334,20 @@ std::optional<std::string> SiteRecorder::Relative(const std::string& path) const
   return text;
 }
 
-void SiteRecorder::Wrote(const std::string& path, const FileDigest& digest, RecordedRole role) {
+void SiteRecorder::Wrote(const std::string& path, const FileDigest& digest, RecordedRole role, std::string source) {
   std::optional<std::string> relative = Relative(path);
   if (!relative) return;
-  written_[*relative] = RecordedFile{*relative, digest.size, digest.sha256, style_, role};
+  written_[*relative] = RecordedFile{*relative, digest.size, digest.sha256, style_, role, std::move(source)};
   changedSinceStage_ = true;
+}
+
+std::optional<FileDigest> SiteRecorder::EarlierCopy(const std::string& path, const std::string& source) const {
+  if (source.empty()) return std::nullopt;
+  std::optional<std::string> relative = Relative(path);
+  if (!relative) return std::nullopt;
+  for (const RecordedFile& f : previous_)
+    if (f.path == *relative && f.style == style_ && f.source == source) return FileDigest{f.size, f.sha256};
+  return std::nullopt;
 }
 
 void SiteRecorder::WroteFile(const std::string& path, RecordedRole role) {

@@ -53,6 +53,10 @@ struct RecordedFile {
   std::string sha256;  // lower-case hex
   std::string style;   // kClassicStyle or kModernStyle: the style of the run that wrote it
   RecordedRole role = RecordedRole::Site;
+  // For a copied picture, what identified its source when it was copied (SourceStamp): a later
+  // run copying the same unchanged source to the same path takes the digest from here instead of
+  // hashing the copy again. Empty for files the run made itself.
+  std::string source;
   bool operator==(const RecordedFile&) const = default;
 };
 
@@ -63,6 +67,13 @@ struct SiteRecord {
   std::vector<RecordedFile> files;
   bool operator==(const SiteRecord&) const = default;
 };
+
+// What identifies the content of a source file: device, inode, size, modification and
+// status-change times in nanoseconds. Any write changes it (the status-change time cannot be set
+// back), so an equal stamp means the same bytes. "" when the file cannot be looked at.
+std::string SourceStamp(int fd);
+// True for text SourceStamp could have made (bounded, digits and ':' only).
+bool IsSourceStamp(std::string_view stamp);
 
 // True for a relative path a record may name: UTF-8, parts separated by single '/', none empty,
 // none beginning with '.', no '\\' and no control characters, at most 1024 bytes.
@@ -106,9 +117,13 @@ class SiteRecorder {
 
   // A file the run wrote, or is about to rename into place (a program path inside the folder),
   // with its digest; or hashed now. Forget takes back a file that was not renamed after all.
-  void Wrote(const std::string& path, const FileDigest& digest, RecordedRole role = RecordedRole::Site);
+  void Wrote(const std::string& path, const FileDigest& digest, RecordedRole role = RecordedRole::Site,
+             std::string source = {});
   void WroteFile(const std::string& path, RecordedRole role = RecordedRole::Site);
   void Forget(const std::string& path);
+  // The digest an earlier run of this style recorded for path when it copied it from a source
+  // with this stamp; nullopt when there is none.
+  std::optional<FileDigest> EarlierCopy(const std::string& path, const std::string& source) const;
 
   // For a run that stages its files (every file written under a temporary name before any is
   // renamed): writes the complete record under a temporary name too, so that a full disk stops

@@ -1,4 +1,5 @@
-# The site generator: page text, fragments, the six pages and the run that writes them.
+# The site generator: page text, fragments, the six pages, the two styles' runs and the one writer
+# both write through.
 target_sources(domicra_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/page_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/site_rules.cpp
@@ -6,6 +7,8 @@ target_sources(domicra_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/fragments.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/generate_site.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/classic_site.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/site_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/site_record.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sha256.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp)

@@ -37,7 +37,7 @@ class AddressCli : public ::testing::Test {
     WriteBytes(dir_ / "site/index.html", "abc");
     // The record a site run leaves: publish sends only a site it names as complete.
     site::SiteRecord record{true, site::kClassicStyle, "index.html", {}};
-    record.files.push_back({"index.html", 3, Sha256Hex("abc"), site::kClassicStyle, site::RecordedRole::Site});
+    record.files.push_back({"index.html", 3, Sha256Hex("abc"), site::kClassicStyle, site::RecordedRole::Site, ""});
     WriteBytes(dir_ / ("site/" + std::string(site::kSiteRecordName)), site::SiteRecordToJson(record));
     sfs::current_path(dir_.path());
   }

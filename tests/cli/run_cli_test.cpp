@@ -314,7 +314,7 @@ class RunCliTable : public ::testing::TestWithParam<CliCase> {
     WriteBytes(dir_ / "site/index.html", "abc");
     // The record a site run leaves: publish sends only a site it names as complete.
     site::SiteRecord record{true, site::kClassicStyle, "index.html", {}};
-    record.files.push_back({"index.html", 3, Sha256Hex("abc"), site::kClassicStyle, site::RecordedRole::Site});
+    record.files.push_back({"index.html", 3, Sha256Hex("abc"), site::kClassicStyle, site::RecordedRole::Site, ""});
     WriteBytes(dir_ / ("site/" + std::string(site::kSiteRecordName)), site::SiteRecordToJson(record));
     // A folder with the same page and no record.
     std::filesystem::create_directory(dir_ / "bare");

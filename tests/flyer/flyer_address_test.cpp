@@ -21,14 +21,14 @@ TEST(FlyerAddress, TakesAndRefusesWhatTheParserDoes) {
     const std::string trimmed = flyer::FlyerSiteAddress(listing, options);
     if (trimmed.empty()) {
       // Blanks only: no address, no QR code.
-      EXPECT_TRUE(result.ok) << result.error;
+      EXPECT_TRUE(result.ok) << result.ErrorText();
       continue;
     }
-    EXPECT_EQ(result.ok, !c.site.empty()) << result.error;
-    EXPECT_EQ(result.error.find(kTablePassword), std::string::npos) << result.error;
+    EXPECT_EQ(result.ok, !c.site.empty()) << result.ErrorText();
+    EXPECT_EQ(result.ErrorText().find(kTablePassword), std::string::npos) << result.ErrorText();
     if (!c.site.empty()) continue;
-    EXPECT_NE(result.error.find("is not a web address"), std::string::npos) << result.error;
-    EXPECT_NE(result.error.find(c.siteWhy), std::string::npos) << result.error;
+    EXPECT_NE(result.ErrorText().find("is not a web address"), std::string::npos) << result.ErrorText();
+    EXPECT_NE(result.ErrorText().find(c.siteWhy), std::string::npos) << result.ErrorText();
   }
 }
 

@@ -47,7 +47,7 @@ TEST(FlyerLayout, LongTextsLeaveThePhotosAlone) {
   for (const Listing* l : {&normal, &crowded}) {
     std::string pdf = dir / ("page" + std::to_string(i) + ".pdf");
     flyer::FlyerResult r = flyer::WriteFlyer(*l, options, pdf);
-    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_TRUE(r.ok) << r.ErrorText();
     EXPECT_TRUE(r.problems.empty());
     std::string prefix = dir / ("page" + std::to_string(i));
     ASSERT_EQ(Tool("pdftoppm", {"-r", "100", "-png", "-singlefile", pdf, prefix}).status, 0);

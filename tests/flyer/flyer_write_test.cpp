@@ -76,8 +76,8 @@ TEST_P(FlyerWriteFault, LeavesNoPdfAndKeepsTheOldOne) {
     SCOPED_TRACE(target);
     flyer::FlyerResult r = flyer::WriteFlyer(listing, {}, target);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find(target), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find(fs::ReasonText(c.error)), std::string::npos) << r.error;
+    EXPECT_NE(r.ErrorText().find(target), std::string::npos) << r.ErrorText();
+    EXPECT_NE(r.ErrorText().find(fs::ReasonText(c.error)), std::string::npos) << r.ErrorText();
   }
   fs::faults::SetHook({});
   EXPECT_GE(hits, 2);
@@ -86,7 +86,7 @@ TEST_P(FlyerWriteFault, LeavesNoPdfAndKeepsTheOldOne) {
 
   // Without the fault the same call writes a PDF.
   flyer::FlyerResult r = flyer::WriteFlyer(listing, {}, fresh);
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.ErrorText();
   EXPECT_EQ(ReadBytes(fresh).substr(0, 5), "%PDF-");
   EXPECT_EQ(Names(dir / "out"), (std::set<std::string>{"fresh.pdf", "old.pdf"}));
 }
@@ -101,7 +101,7 @@ TEST(FlyerWrite, TargetThatIsAFolderOrInAMissingFolderFails) {
     SCOPED_TRACE(target);
     flyer::FlyerResult r = flyer::WriteFlyer(SampleListing(), {}, target);
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.error.find("cannot be written"), std::string::npos) << r.error;
+    EXPECT_NE(r.ErrorText().find("cannot be written"), std::string::npos) << r.ErrorText();
   }
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"taken.pdf"});
   EXPECT_TRUE(std::filesystem::is_empty(dir / "taken.pdf"));
@@ -117,11 +117,12 @@ TEST(FlyerWrite, ListsTheMissingPictures) {
   listing[RE_OBJECT_DOP4] = dir / "pics/a1.jpg";
   listing[RE_OBJECT_DOP5] = dir / "pics/unused.jpg";  // not needed: four others come first
   flyer::FlyerResult r = flyer::MakeFlyer(listing, {});
-  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_TRUE(r.ok) << r.ErrorText();
   EXPECT_EQ(r.missingPictures, (std::vector<std::string>{dir / "pics/none.jpg", dir / "pics"}));
   ASSERT_EQ(r.problems.size(), 2u);
-  EXPECT_NE(r.problems[0].find("title picture"), std::string::npos) << r.problems[0];
-  EXPECT_NE(r.problems[1].find("not an ordinary file"), std::string::npos) << r.problems[1];
+  EXPECT_EQ(r.problems[0].severity, Severity::Note);
+  EXPECT_NE(r.problems[0].text.find("title picture"), std::string::npos) << r.problems[0].text;
+  EXPECT_NE(r.problems[1].text.find("not an ordinary file"), std::string::npos) << r.problems[1].text;
   EXPECT_EQ(r.pdf.substr(0, 5), "%PDF-");
 
   // Unbranded, the agent's photo is not looked for.
@@ -164,7 +165,7 @@ TEST(FlyerWrite, ProgressCountsThePicturesAndACancelStopsTheFlyer) {
     const std::string target = dir / (std::string(c.name) + ".pdf");
     flyer::FlyerResult r = flyer::WriteFlyer(listing, options, target);
     if (c.cancel == Cancel::Never) {
-      ASSERT_TRUE(r.ok) << r.error;
+      ASSERT_TRUE(r.ok) << r.ErrorText();
       EXPECT_FALSE(r.cancelled);
       EXPECT_EQ(ReadBytes(target).substr(0, 5), "%PDF-");
       ASSERT_EQ(calls.size(), static_cast<size_t>(pictures));
@@ -186,7 +187,7 @@ TEST(FlyerWrite, ProgressCountsThePicturesAndACancelStopsTheFlyer) {
   }
   // Without a cancel flag or a progress function the flyer is made as before.
   flyer::FlyerResult plain = flyer::MakeFlyer(listing, {});
-  EXPECT_TRUE(plain.ok) << plain.error;
+  EXPECT_TRUE(plain.ok) << plain.ErrorText();
   EXPECT_FALSE(plain.cancelled);
 }
 

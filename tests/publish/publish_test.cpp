@@ -166,7 +166,7 @@ class PublishTest : public ::testing::TestWithParam<Kind> {
 TEST_P(PublishTest, FirstPublishThenUnchangedThenOneChangedPicture) {
   std::string site = GenerateSample(dir_, "site");
   auto first = Run(site);
-  ASSERT_TRUE(first.ok) << first.error;
+  ASSERT_TRUE(first.ok) << first.ErrorText();
   auto local = Tree(site);
   EXPECT_EQ(Tree(remote_.folder), local);
   EXPECT_EQ(first.uploaded.size(), local.size());
@@ -181,7 +181,7 @@ TEST_P(PublishTest, FirstPublishThenUnchangedThenOneChangedPicture) {
   EXPECT_EQ(Tree(remote_.folder, true).size(), local.size() + 1);
 
   auto again = Run(site);
-  ASSERT_TRUE(again.ok) << again.error;
+  ASSERT_TRUE(again.ok) << again.ErrorText();
   EXPECT_EQ(again.bytesSent, 0u);
   EXPECT_TRUE(again.uploaded.empty());
   EXPECT_FALSE(again.manifestWritten);
@@ -191,7 +191,7 @@ TEST_P(PublishTest, FirstPublishThenUnchangedThenOneChangedPicture) {
   WriteBytes(site + "/ImagexOut/add_2.jpg", changed);
   RecordAsItIs(site);
   auto third = Run(site);
-  ASSERT_TRUE(third.ok) << third.error;
+  ASSERT_TRUE(third.ok) << third.ErrorText();
   EXPECT_EQ(third.uploaded, std::vector<std::string>{"ImagexOut/add_2.jpg"});
   EXPECT_EQ(third.bytesSent, changed.size());
   EXPECT_EQ(Tree(remote_.folder), Tree(site));
@@ -208,7 +208,7 @@ TEST_P(PublishTest, RemovedAreaPictureTakesItsPageAndPictureButNoForeignFile) {
   WriteBytes(remote_.folder + "/notes.txt", "the host's");
   WriteBytes(remote_.folder + "/ImagexOut/logo-of-host.gif", "GIF89a");
   auto report = Run(withoutArea);
-  ASSERT_TRUE(report.ok) << report.error;
+  ASSERT_TRUE(report.ok) << report.ErrorText();
   std::vector<std::string> removed = report.removed;
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<std::string>{"ImagexOut/area.jpg", "_area.html"}));
@@ -248,7 +248,7 @@ TEST_P(PublishTest, CancelLeavesOldOrNewFilesAndTheNextPublishSendsOnlyTheRest) 
   for (const auto& path : stopped.uploaded) arrived += fresh[path].size();
   EXPECT_GE(stopped.uploaded.size(), 2u);
   auto rest = Run(site);
-  ASSERT_TRUE(rest.ok) << rest.error;
+  ASSERT_TRUE(rest.ok) << rest.ErrorText();
   EXPECT_EQ(rest.bytesSent, 5 * 1500000u - arrived);
   EXPECT_EQ(Tree(remote_.folder), fresh);
   EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
@@ -259,7 +259,7 @@ TEST_P(PublishTest, DryRunChangesNothing) {
   PublishOptions options;
   options.dryRun = true;
   auto report = Run(site, options);
-  ASSERT_TRUE(report.ok) << report.error;
+  ASSERT_TRUE(report.ok) << report.ErrorText();
   EXPECT_EQ(report.plan.upload.size(), Tree(site).size());
   EXPECT_TRUE(Tree(remote_.folder, true).empty());
 }
@@ -272,7 +272,7 @@ TEST_P(PublishTest, ManifestNamingAPathOutsideTheDestinationIsRefused) {
              R"({"format":"domicra-publish","version":1,"files":{"../precious.txt":{"size":4,"sha256":""}}})");
   auto report = Run(site);
   EXPECT_FALSE(report.ok);
-  EXPECT_NE(report.error.find("unsafe path"), std::string::npos) << report.error;
+  EXPECT_NE(report.ErrorText().find("unsafe path"), std::string::npos) << report.ErrorText();
   EXPECT_EQ(ReadBytes(dir_ / "www/precious.txt"), "keep");
 }
 
@@ -294,7 +294,7 @@ TEST_P(PublishTest, FullDestinationDisk) {
 
   auto refused = Run(site);
   EXPECT_FALSE(refused.ok);
-  EXPECT_NE(refused.error.find("free"), std::string::npos) << refused.error;
+  EXPECT_NE(refused.ErrorText().find("free"), std::string::npos) << refused.ErrorText();
   EXPECT_EQ(refused.bytesSent, 0u);
   EXPECT_TRUE(Tree(remote_.folder).empty());
 
@@ -316,11 +316,11 @@ TEST_P(PublishTest, FullDestinationDisk) {
   EXPECT_TRUE(filled);
   EXPECT_FALSE(full.ok);
   EXPECT_FALSE(full.left.empty());
-  EXPECT_FALSE(full.error.empty());
+  EXPECT_FALSE(full.ErrorText().empty());
   // The error names the file it stopped at.
   bool named = false;
-  for (const auto& f : full.plan.upload) named = named || full.error.rfind(f.path + ":", 0) == 0;
-  EXPECT_TRUE(named) << full.error;
+  for (const auto& f : full.plan.upload) named = named || full.ErrorText().rfind(f.path + ":", 0) == 0;
+  EXPECT_TRUE(named) << full.ErrorText();
   auto fresh = Tree(site);
   for (const auto& [path, bytes] : Tree(remote_.folder)) {
     SCOPED_TRACE(path);
@@ -328,7 +328,7 @@ TEST_P(PublishTest, FullDestinationDisk) {
   }
   sfs::remove(disk + "/filler");
   auto finished = Run(site);
-  ASSERT_TRUE(finished.ok) << finished.error;
+  ASSERT_TRUE(finished.ok) << finished.ErrorText();
   EXPECT_EQ(Tree(remote_.folder), fresh);
 }
 
@@ -423,8 +423,8 @@ TEST_P(PublishTest, LinksAtTheDestinationAreNeverFollowed) {
       RecordAsItIs(site);
     }
     auto report = Run(site);
-    EXPECT_EQ(report.ok, c.ok) << report.error;
-    EXPECT_NE(report.error.find(c.error), std::string::npos) << report.error;
+    EXPECT_EQ(report.ok, c.ok) << report.ErrorText();
+    EXPECT_NE(report.ErrorText().find(c.error), std::string::npos) << report.ErrorText();
     EXPECT_EQ(Tree(outside, true), before) << "a file outside the destination changed";
     if (c.ok) {
       EXPECT_EQ(Tree(dest), Tree(site));
@@ -457,8 +457,8 @@ TEST_P(PublishTest, HostileManifestsAreRefusedAndNothingChanges) {
     Put(remote_.folder + "/" + kManifestName, c.manifest);
     auto report = Run(site);
     EXPECT_FALSE(report.ok);
-    EXPECT_NE(report.error.find(std::string(kManifestName) + " at "), std::string::npos) << report.error;
-    EXPECT_NE(report.error.find(c.reason), std::string::npos) << report.error;
+    EXPECT_NE(report.ErrorText().find(std::string(kManifestName) + " at "), std::string::npos) << report.ErrorText();
+    EXPECT_NE(report.ErrorText().find(c.reason), std::string::npos) << report.ErrorText();
     EXPECT_EQ(report.bytesSent, 0u);
     auto tree = Tree(remote_.folder, true);
     EXPECT_EQ(tree.size(), 1u);
@@ -487,7 +487,7 @@ TEST_P(PublishTest, RemovesOnlyFilesThatAreStillAsPublished) {
     else if (!c.atDestination.empty()) Put(remote_.folder + "/" + c.path, c.atDestination);
   }
   auto report = Run(site);
-  ASSERT_TRUE(report.ok) << report.error;
+  ASSERT_TRUE(report.ok) << report.ErrorText();
   Manifest manifest = RemoteManifest();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -535,13 +535,13 @@ TEST_P(PublishTest, ForeignFilesAreKeptUnlessReplacingIsAllowed) {
         return *c.answer;
       };
     auto report = Run(site, options);
-    EXPECT_EQ(report.ok, c.ok) << report.error;
+    EXPECT_EQ(report.ok, c.ok) << report.ErrorText();
     EXPECT_EQ(report.foreign, foreign);
     EXPECT_EQ(asked, c.answer ? foreign : std::vector<std::string>{});
     if (c.ok) {
       EXPECT_EQ(Tree(remote_.folder), Tree(site));
     } else {
-      for (const auto& path : foreign) EXPECT_NE(report.error.find(path), std::string::npos) << report.error;
+      for (const auto& path : foreign) EXPECT_NE(report.ErrorText().find(path), std::string::npos) << report.ErrorText();
       EXPECT_EQ(report.bytesSent, 0u);
       EXPECT_EQ(Tree(remote_.folder, true).size(), foreign.size()) << "something was written";
       for (const auto& path : foreign) EXPECT_EQ(ReadBytes(remote_.folder + "/" + path), "the host's " + path);
@@ -553,7 +553,7 @@ TEST_P(PublishTest, ForeignFilesAreKeptUnlessReplacingIsAllowed) {
   PublishOptions dry;
   dry.dryRun = true;
   auto listed = Run(site, dry);
-  EXPECT_TRUE(listed.ok) << listed.error;
+  EXPECT_TRUE(listed.ok) << listed.ErrorText();
   EXPECT_EQ(listed.foreign, foreign);
   EXPECT_EQ(Tree(remote_.folder, true).size(), foreign.size());
 }
@@ -567,11 +567,11 @@ TEST_P(PublishTest, FileNamesUpToTheLimitPublish) {
     Put(site + "/ImagexOut/" + name, "picture of " + std::to_string(length));
   }
   auto first = Run(site);
-  ASSERT_TRUE(first.ok) << first.error;
+  ASSERT_TRUE(first.ok) << first.ErrorText();
   EXPECT_EQ(Tree(remote_.folder), Tree(site));
   Put(site + "/" + std::string(250, 'n') + ".html", "changed");
   auto second = Run(site);
-  ASSERT_TRUE(second.ok) << second.error;
+  ASSERT_TRUE(second.ok) << second.ErrorText();
   EXPECT_EQ(Tree(remote_.folder), Tree(site));
   EXPECT_EQ(Tree(remote_.folder, true).size(), Tree(site).size() + 1) << "a temporary file was left behind";
 }
@@ -594,7 +594,7 @@ TEST_P(PublishTest, ReadOnlyDestinationIsReportedAsReadOnly) {
   RecordAsItIs(site);
   auto report = Run(site);
   EXPECT_FALSE(report.ok);
-  EXPECT_NE(report.error.find("read-only"), std::string::npos) << report.error;
+  EXPECT_NE(report.ErrorText().find("read-only"), std::string::npos) << report.ErrorText();
   EXPECT_EQ(Tree(remote_.folder, true), published);
 }
 
@@ -639,7 +639,7 @@ TEST_P(PublishTest, OnlyACompleteSiteIsPublished) {
       options.dryRun = dryRun;
       auto report = Run(broken, options);
       EXPECT_FALSE(report.ok);
-      EXPECT_NE(report.error.find(c.reason), std::string::npos) << report.error;
+      EXPECT_NE(report.ErrorText().find(c.reason), std::string::npos) << report.ErrorText();
       EXPECT_TRUE(report.uploaded.empty() && report.removed.empty());
       EXPECT_EQ(Tree(remote_.folder, true), published) << "the live site is left as it was";
     }
@@ -663,7 +663,7 @@ TEST_P(PublishTest, UserFilesArePublishedPrivateFilesNever) {
     WriteBytes(site + "/" + path, "title-480\t123\t1700000000\tsha of the original");
   }
   auto report = Run(site);
-  ASSERT_TRUE(report.ok) << report.error;
+  ASSERT_TRUE(report.ok) << report.ErrorText();
   auto remote = Tree(remote_.folder, true);
   for (const auto& [path, bytes] : userFiles) EXPECT_EQ(remote[path], bytes) << path;
   for (const auto& path : privateFiles) EXPECT_EQ(remote.count(path), 0u) << path;
@@ -694,7 +694,7 @@ TEST_P(PublishTest, ApproveSeesThePlanAndCanStopIt) {
     auto report = Run(withoutArea, options);
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, (std::vector<std::string>{"ImagexOut/area.jpg", "_area.html"}));
-    EXPECT_EQ(report.ok, answer) << report.error;
+    EXPECT_EQ(report.ok, answer) << report.ErrorText();
     EXPECT_EQ(report.cancelled, !answer);
     if (answer) {
       EXPECT_FALSE(sfs::exists(remote_.folder + "/_area.html"));
@@ -773,7 +773,7 @@ TEST(LocalPublish, EveryFileIsSyncedOnceBeforeTheRenamesAndTheManifest) {
     }
     CallLog log(MakeLocalDestination(dir / "www"));
     auto report = Publish(site, log, {});
-    ASSERT_TRUE(report.ok) << report.error;
+    ASSERT_TRUE(report.ok) << report.ErrorText();
     ASSERT_FALSE(report.uploaded.empty());
     EXPECT_EQ(Tree(dir / "www"), Tree(site));
     // Each rename comes after a sync that came after its file was closed; nothing is flushed alone.
@@ -851,14 +851,14 @@ TEST_F(SftpTest, HostKeys) {
       return c.accept;
     });
     auto report = Publish(site_, *destination, {});
-    EXPECT_EQ(report.ok, c.ok) << report.error;
-    EXPECT_NE(report.error.find(c.error), std::string::npos) << report.error;
+    EXPECT_EQ(report.ok, c.ok) << report.ErrorText();
+    EXPECT_NE(report.ErrorText().find(c.error), std::string::npos) << report.ErrorText();
     EXPECT_EQ(asked, c.asked);
     if (asked) {
       EXPECT_EQ(askedPrint, expectedPrint);
     }
     if (!c.ok) {
-      EXPECT_NE(report.error.find(expectedPrint), std::string::npos) << "the message shows the server's fingerprint";
+      EXPECT_NE(report.ErrorText().find(expectedPrint), std::string::npos) << "the message shows the server's fingerprint";
       EXPECT_FALSE(sfs::exists(remote_.folder));
     }
     if (c.accept && c.ok) {
@@ -878,7 +878,7 @@ TEST_F(SftpTest, KeyTheServerDoesNotKnowIsRefused) {
     remote_.identity = key;
     auto report = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
     EXPECT_FALSE(report.ok);
-    EXPECT_NE(report.error.find(key), std::string::npos) << report.error;
+    EXPECT_NE(report.ErrorText().find(key), std::string::npos) << report.ErrorText();
     EXPECT_FALSE(sfs::exists(remote_.folder));
   }
 }
@@ -901,7 +901,7 @@ TEST_F(SftpTest, ConnectionKilledMidUploadThenResumed) {
   EXPECT_GT(killed, 0);
   ASSERT_FALSE(dropped.ok);
   EXPECT_FALSE(dropped.cancelled);
-  EXPECT_NE(dropped.error.find("ImagexOut/add_"), std::string::npos) << dropped.error;
+  EXPECT_NE(dropped.ErrorText().find("ImagexOut/add_"), std::string::npos) << dropped.ErrorText();
   EXPECT_FALSE(dropped.left.empty());
   auto fresh = Tree(site_);
   for (const auto& [path, bytes] : Tree(remote_.folder)) {
@@ -915,7 +915,7 @@ TEST_F(SftpTest, ConnectionKilledMidUploadThenResumed) {
   EXPECT_EQ(claimed->count("ImagexOut/extra.jpg"), 1u);
 
   auto resumed = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
-  ASSERT_TRUE(resumed.ok) << resumed.error;
+  ASSERT_TRUE(resumed.ok) << resumed.ErrorText();
   EXPECT_EQ(Tree(remote_.folder), fresh);
   EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
 }
@@ -947,7 +947,7 @@ TEST_F(SftpTest, SshAgentLogsIn) {
   ::kill(agent, SIGTERM);
   ::waitpid(agent, nullptr, 0);
   ASSERT_EQ(added.status, 0) << added.err;
-  EXPECT_TRUE(with.ok) << with.error;
+  EXPECT_TRUE(with.ok) << with.ErrorText();
   EXPECT_EQ(Tree(remote_.folder), Tree(site_));
 }
 
@@ -1208,12 +1208,12 @@ TEST(StalledServer, ConnectingEndsAtTheTimeoutOrSoonAfterACancel) {
     double took = SecondsSince(start);
     if (canceller.joinable()) canceller.join();
     EXPECT_FALSE(report.ok);
-    EXPECT_EQ(report.cancelled, c.cancelled) << report.error;
+    EXPECT_EQ(report.cancelled, c.cancelled) << report.ErrorText();
     if (c.cancelled) {
-      EXPECT_EQ(report.error, "cancelled");
+      EXPECT_EQ(report.ErrorText(), "cancelled");
       EXPECT_LT(took - c.cancelAfterMs / 1000.0, c.within);
     } else {
-      EXPECT_NE(report.error.find("cannot connect"), std::string::npos) << report.error;
+      EXPECT_NE(report.ErrorText().find("cannot connect"), std::string::npos) << report.ErrorText();
       EXPECT_GE(took, c.timeout - 0.1);
       EXPECT_LT(took, c.within);
     }
@@ -1273,7 +1273,7 @@ TEST(StalledServer, MidUploadEndsOnCancelOrTimeout) {
     ASSERT_GT(stopped, 0);
     EXPECT_FALSE(report.ok);
     EXPECT_EQ(report.cancelled, c.cancel);
-    EXPECT_NE(report.error.find(c.error), std::string::npos) << report.error;
+    EXPECT_NE(report.ErrorText().find(c.error), std::string::npos) << report.ErrorText();
     EXPECT_LT(took, c.within);
     auto fresh = Tree(site);
     for (const auto& [path, bytes] : Tree(remote.folder)) {
@@ -1281,7 +1281,7 @@ TEST(StalledServer, MidUploadEndsOnCancelOrTimeout) {
       EXPECT_TRUE(bytes == old[path] || bytes == fresh[path]) << "a partial file under its own name";
     }
     auto resumed = Publish(site, *make(30), {});
-    ASSERT_TRUE(resumed.ok) << resumed.error;
+    ASSERT_TRUE(resumed.ok) << resumed.ErrorText();
     EXPECT_EQ(Tree(remote.folder), fresh);
     EXPECT_EQ(Tree(remote.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
   }

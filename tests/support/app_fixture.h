@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "platform/qt/text_boxes.h"
 #include "project/project_file.h"
+#include "platform/qt/qt_platform.h"
 #include "support/fakes.h"
 #include "support/temp_dir.h"
 
@@ -30,6 +31,9 @@ class AppTest : public ::testing::Test {
     SetDefaultLabels(shell.program.document.listing);
     shell.program.document.MarkSaved();  // as the program starts: nothing to save
     window = std::make_unique<MainWindow>(shell);
+    // Long work goes to the progress window the program's platform shows.
+    qt.SetDialogOwner(window.get());
+    fake.longWork = [this](const LongWorkText& text, const LongWork& work) { qt.RunLongWork(text, work); };
     shell.mainWindow = window.get();
     shell.program.form = window.get();
     window->show();
@@ -53,6 +57,7 @@ class AppTest : public ::testing::Test {
 
   TempDir dir;
   FakePlatform fake;
+  QtPlatform qt;
   AppShell shell;
   std::unique_ptr<MainWindow> window;
 };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -95,6 +96,18 @@ class FakePlatform : public Platform {
     return true;
   }
   LocalDate Today() override { return today; }
+
+  // Long work: recorded, then run by longWork when a test gives one (the window's tests hand it to
+  // the real progress window), else at once.
+  std::vector<LongWorkText> longWorks;
+  std::function<void(const LongWorkText&, const LongWork&)> longWork;
+  void RunLongWork(const LongWorkText& text, const LongWork& work) override {
+    longWorks.push_back(text);
+    if (longWork)
+      longWork(text, work);
+    else
+      Platform::RunLongWork(text, work);
+  }
 };
 
 // The main window's boxes as plain values.

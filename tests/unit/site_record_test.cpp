@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
+#include "platform/fs_faults.h"
 #include "site/generate_site.h"
 #include "site/modern/modern_site.h"
 #include "site/site_record.h"
@@ -61,14 +66,17 @@ class SiteRecordTest : public ::testing::Test {
     p.document.listing[RE_OBJECT_NAME] = "Oak House";
     w.Prepare(p, platform, 4);
   }
-  void TearDown() override { site::modern::SetPictureRunner({}); }
+  // How a modern run's pictures are run (empty: at once).
+  site::PictureRunner pictureRunner;
 
   site::SiteRunResult Run(const std::string& style, const std::string& mainPage = "index.html") {
     p.document.listing[Extension::SiteStyle] = style;
     p.session.htmlOutputPath = w.out + "/" + mainPage;
     p.session.htmlOutputFolder = w.out + "/";
     Listing kept = p.document.listing;
-    site::SiteRunResult result = site::RunSite(p);
+    site::SiteRunOptions options;
+    options.pictureRunner = pictureRunner;
+    site::SiteRunResult result = site::RunSite(p, options);
     p.document.listing = kept;
     return result;
   }
@@ -120,6 +128,105 @@ TEST_F(SiteRecordTest, EveryRunRecordsEachFileItWrote) {
     EXPECT_EQ(listed, onDisk);
     EXPECT_EQ(privateListed, c.privateFiles);
     for (const auto& path : c.mustList) EXPECT_TRUE(listed.count(path)) << path;
+    EXPECT_EQ(Check(), "");
+  }
+}
+
+// A copied picture's entry keeps its source's stamp. A run again takes the recorded digest of a
+// source that did not change; a source changed in place (same size, other bytes), or replaced by
+// another file, is hashed again: the record always holds the digest of what is on disk.
+TEST_F(SiteRecordTest, ARunAgainReusesOnlyTheDigestsOfUnchangedSources) {
+  const std::string title = "ImagexOut/title.jpg", agent = "ImagexOut/agent.jpg";
+  ASSERT_TRUE(Run("classic").Complete());
+  const SiteRecord first = ReadRecord(w.out);
+  ASSERT_NE(Entry(first, title), nullptr);
+  EXPECT_NE(Entry(first, title)->source, "");
+  EXPECT_EQ(Entry(first, "index.html")->source, "") << "the run's own files have no source";
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;  // what happens to the title's source before the run
+    bool sameDigest;
+  };
+  const std::string house = w.pics + "/house.jpg";
+  const std::vector<Case> cases = {
+      {"unchanged", [] {}, true},
+      {"changed in place, same size",
+       [&] {
+         std::string bytes = ReadBytes(house);
+         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
+         std::FILE* f = std::fopen(house.c_str(), "r+b");
+         ASSERT_NE(f, nullptr);
+         std::fwrite(bytes.data(), 1, bytes.size(), f);
+         std::fclose(f);
+       },
+       false},
+      {"replaced by another file", [&] { MakeJpeg(house, 320, 240); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SiteRecord before = ReadRecord(w.out);
+    // File times tick with the kernel's coarse clock: a change must land on a later tick.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    c.change();
+    ASSERT_TRUE(Run("classic").Complete());
+    const SiteRecord after = ReadRecord(w.out);
+    const std::string disk = ReadBytes(w.out + "/" + title);
+    EXPECT_EQ(Entry(after, title)->sha256, Sha256Hex(disk));
+    EXPECT_EQ(Entry(after, title)->sha256 == Entry(before, title)->sha256, c.sameDigest);
+    EXPECT_EQ(*Entry(after, agent), *Entry(before, agent)) << "the untouched agent photo keeps its entry";
+    EXPECT_EQ(Check(), "");
+  }
+}
+
+// The modern run writes through the same staging writer as the classic one: its pictures, cache,
+// page, style sheet and script replace the old ones together, so a full disk at any point leaves
+// the previous site and its record as they were, still publishable, with no temporary beside them.
+TEST_F(SiteRecordTest, AModernRunThatCannotWriteEveryFileReplacesNothing) {
+  ASSERT_TRUE(Run("modern").Complete());
+  const auto previous = Files(w.out);
+  // The next run makes a new title picture and a new page.
+  p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/plan.jpg";
+  p.document.listing[RE_OBJECT_NAME] = "Elm House";
+  auto restore = [&] {
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    for (const auto& [path, bytes] : previous) {
+      sfs::create_directories(sfs::path(w.out + "/" + path).parent_path());
+      WriteBytes(w.out + "/" + path, bytes);
+    }
+  };
+  std::mutex mutex;  // the pictures are written from two threads
+  long total = 0;
+  {
+    fs::faults::SetHook([&](fs::faults::Op op, std::string_view, std::size_t* n) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (op == fs::faults::Op::Write) total += static_cast<long>(*n);
+      return 0;
+    });
+    site::SiteRunResult result = Run("modern");
+    fs::faults::SetHook({});
+    ASSERT_TRUE(result.Complete());
+  }
+  ASSERT_GT(total, 10000);
+  for (long budget : {0L, total / 3, total - 1}) {
+    SCOPED_TRACE("disk full after " + std::to_string(budget) + " of " + std::to_string(total) + " bytes");
+    restore();
+    long left = budget;
+    fs::faults::SetHook([&](fs::faults::Op op, std::string_view, std::size_t* n) {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (op != fs::faults::Op::Write) return 0;
+      if (left <= 0) return ENOSPC;
+      if (static_cast<long>(*n) > left) *n = static_cast<std::size_t>(left);
+      left -= static_cast<long>(*n);
+      return 0;
+    });
+    site::SiteRunResult result = Run("modern");
+    fs::faults::SetHook({});
+    EXPECT_FALSE(result.Complete());
+    EXPECT_TRUE(result.nothingReplaced);
+    EXPECT_FALSE(result.mainPageToOpen);
+    EXPECT_EQ(Files(w.out), previous);
     EXPECT_EQ(Check(), "");
   }
 }
@@ -219,16 +326,17 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
          sfs::create_directories(t.w.out + "/_gallery.html/x");
        },
        false, "_gallery.html of the site is missing or not an ordinary file"},
+      // The pictures are staged with the page: a cancelled run replaces nothing.
       {"modern: the picture run is cancelled", "modern",
-       [](SiteRecordTest&) {
-         site::modern::SetPictureRunner([](const site::modern::PictureWork& work) {
+       [](SiteRecordTest& t) {
+         t.pictureRunner = [](const site::PictureWork& work) {
            static std::atomic<bool> cancel{true};
            pictures::WebPictureOptions options;
            options.cancel = &cancel;
            return work(options);
-         });
+         };
        },
-       true},
+       false},
       {"classic: the data folder is gone", "classic",
        [](SiteRecordTest& t) { t.p.session.programFolder = t.w.dir / "nowhere/"; }, false},
       {"modern: the title picture is gone", "modern",
@@ -246,7 +354,7 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
     site::SiteRunResult result = Run(c.style);
     p.document.listing = listing;
     p.session.programFolder = programFolder;
-    site::modern::SetPictureRunner({});
+    pictureRunner = {};
     EXPECT_FALSE(result.Complete());
     if (c.replacesFiles) {
       EXPECT_FALSE(ReadRecord(w.out).complete);
@@ -265,14 +373,14 @@ TEST_F(SiteRecordTest, StopsAndFailuresLeaveTheRecordUnfinished) {
 TEST_F(SiteRecordTest, CancelledAndUnwrittenRunsSayWhatWasKept) {
   ASSERT_TRUE(Run("modern").Complete());
   const std::string page = ReadBytes(w.out + "/index.html");
-  site::modern::SetPictureRunner([](const site::modern::PictureWork& work) {
+  pictureRunner = [](const site::PictureWork& work) {
     static std::atomic<bool> cancel{true};
     pictures::WebPictureOptions options;
     options.cancel = &cancel;
     return work(options);
-  });
+  };
   site::SiteRunResult cancelled = Run("modern");
-  site::modern::SetPictureRunner({});
+  pictureRunner = {};
   ASSERT_FALSE(cancelled.problems.empty());
   EXPECT_EQ(cancelled.problems.back().text, site::kCancelledRunText);
   EXPECT_EQ(ReadBytes(w.out + "/index.html"), page);
@@ -411,9 +519,9 @@ TEST(SiteRecordFormat, BadRecordsAreRefusedWhole) {
   good.complete = true;
   good.style = "modern";
   good.mainPage = "index.html";
-  good.files = {{"index.html", 12, std::string(64, 'a'), "modern", RecordedRole::Site},
-                {"ImagexOut/title.jpg", 3, std::string(64, 'b'), "classic", RecordedRole::Kept},
-                {"images/pictures.cache", 9, std::string(64, 'c'), "modern", RecordedRole::Private}};
+  good.files = {{"index.html", 12, std::string(64, 'a'), "modern", RecordedRole::Site, ""},
+                {"ImagexOut/title.jpg", 3, std::string(64, 'b'), "classic", RecordedRole::Kept, "2049:131:3:17:18"},
+                {"images/pictures.cache", 9, std::string(64, 'c'), "modern", RecordedRole::Private, ""}};
   const std::string json = site::SiteRecordToJson(good);
   std::string reason;
   std::optional<SiteRecord> back = site::SiteRecordFromJson(json, &reason);
@@ -460,6 +568,9 @@ TEST(SiteRecordFormat, BadRecordsAreRefusedWhole) {
       {"a negative size", with("\"size\": 3", "\"size\": -3"), "size"},
       {"a size as text", with("\"size\": 3", "\"size\": \"3\""), "size"},
       {"a size beyond the cap", with("\"size\": 3", "\"size\": 99999999999999"), "size"},
+      {"a source stamp as a number", with("\"2049:131:3:17:18\"", "7"), "source stamp"},
+      {"a source stamp with letters", with("2049:131:3:17:18", "2049:131:x:17:18"), "source stamp"},
+      {"an empty source stamp", with("\"2049:131:3:17:18\"", "\"\""), "source stamp"},
       {"a short hash", with(std::string(64, 'b'), std::string(63, 'b')), "SHA-256"},
       {"an upper-case hash", with(std::string(64, 'b'), std::string(64, 'B')), "SHA-256"},
       {"an unknown role", with("\"kept\"", "\"other\""), "role"},

@@ -25,7 +25,6 @@
 #include "app/arrange_pictures_dialog.h"
 #include "app/help_links.h"
 #include "app/main_window.h"
-#include "app/progress_runner.h"
 #include "app/publish_dialog.h"
 #include "app/resources.h"
 #include "app/site_style_dialog.h"
@@ -229,11 +228,12 @@ int main(int argc, char** argv) {
       }
     });
     progress.start();
-    RunWithProgress(&window, ImportProgressText(),
-                    [](const std::atomic<bool>& cancel, const std::function<void(int, int)>& report) {
-                      report(2, 5);
-                      while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    });
+    // The window's own long-work runner, with the import's texts.
+    p.platform->RunLongWork({kImportChooserTitle, "Downloading the pictures\u2026", "importProgress", "downloads"},
+                            [](const std::atomic<bool>& cancel, const std::function<void(int, int)>& report) {
+                              report(2, 5);
+                              while (!cancel) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                            });
     progress.stop();
   }
 

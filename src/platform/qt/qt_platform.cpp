@@ -1,5 +1,7 @@
 #include "platform/qt/qt_platform.h"
 
+#include "platform/qt/progress_runner.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDesktopServices>
@@ -170,6 +172,16 @@ bool QtPlatform::SetCurrentFolder(const std::string& folder) { return fs::SetCur
 LocalDate QtPlatform::Today() {
   QDate d = QDate::currentDate();
   return LocalDate{d.year(), d.month(), d.day()};
+}
+
+void QtPlatform::RunLongWork(const LongWorkText& text, const LongWork& work) {
+  // The texts are the program's own English, shown in the window's language: the progress words,
+  // or a title that is a menu command's.
+  QString title = QCoreApplication::translate("domicra::Progress", text.title.c_str());
+  if (title == QString::fromStdString(text.title)) title = QCoreApplication::translate("domicra::Menu", text.title.c_str());
+  RunWithProgress(owner_, {title, QCoreApplication::translate("domicra::Progress", text.label.c_str()),
+                           QString::fromStdString(text.name)},
+                  work);
 }
 
 }  // namespace domicra

@@ -29,6 +29,8 @@ class QtPlatform : public Platform {
   std::string CurrentFolder() override;
   bool SetCurrentFolder(const std::string& folder) override;
   LocalDate Today() override;
+  // Off the window's thread under one progress window with Cancel, owned by the dialog owner.
+  void RunLongWork(const LongWorkText& text, const LongWork& work) override;
 
  private:
   QPointer<QWidget> owner_;

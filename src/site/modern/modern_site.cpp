@@ -6,30 +6,25 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <set>
 
 #include "flyer/flyer.h"
 #include "platform/cp1252.h"
+#include "platform/text.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 #include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/page_words.h"
 #include "site/site_record.h"
 #include "site/site_rules.h"
+#include "site/site_writer.h"
 
 namespace domicra::site::modern {
 
 namespace {
 
-std::mutex runnerMutex;
 std::atomic<bool> flyerWithSite{false};
-PictureRunner& Runner() {
-  static PictureRunner runner;
-  return runner;
-}
 
 constexpr char kCrLf[] = "\r\n";
 
@@ -83,27 +78,18 @@ std::string CalendarStamp() {
 
 void SetFlyerWithSite(bool on) { flyerWithSite = on; }
 
-void SetPictureRunner(PictureRunner runner) {
-  std::lock_guard<std::mutex> lock(runnerMutex);
-  Runner() = std::move(runner);
-}
-
-std::vector<pictures::WebPicture> RunPictureWork(const PictureWork& work) {
-  PictureRunner runner;
-  {
-    std::lock_guard<std::mutex> lock(runnerMutex);
-    runner = Runner();
-  }
-  return runner ? runner(work) : work({});
-}
-
-SiteRunResult RunModernSite(Program& p) {
+SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const SiteOptions& options) {
   SiteRunResult result;
-  const Listing& l = p.document.listing;
-  const Session& s = p.session;
-  const bool unbranded = Unbranded(l);
-  const std::string folder = WithOneTrailingSeparator(s.htmlOutputFolder);
+  const bool unbranded = options.unbranded;
+  const std::string folder = WithOneTrailingSeparator(target.folder);
   const std::string images = folder + kPictureFolder;
+  // The classic style's wording: a summary, the files with their reasons in the details.
+  auto incomplete = [&] {
+    std::string details;
+    for (const SiteFailure& f : result.failures) details += (details.empty() ? "" : kCrLf) + f.path + ": " + f.reason;
+    result.problems.push_back(
+        {Severity::Error, FailureSummary(result.failures.size(), result.nothingReplaced), std::move(details)});
+  };
 
   if (!PictureExists(fs::PathOfProjectText(l[RE_OBJECT_TITLEIMAGE]))) {
     AddError(result, "File not found!\r\nTitle image");
@@ -111,21 +97,15 @@ SiteRunResult RunModernSite(Program& p) {
     return result;
   }
   std::string reason;
-  SiteRecorder recorder(s.htmlOutputFolder, kModernStyle, s.htmlOutputPath);
+  SiteRecorder recorder(target.folder, kModernStyle, target.mainPage);
   if (!fs::IsFolder(images) && !fs::CreateFolder(images, &reason)) {
-    // Nothing of the site was touched: the classic style's wording, the file in the details.
+    // Nothing of the site was touched.
     result.failures.push_back({images, reason});
     result.nothingReplaced = true;
-    result.problems.push_back({Severity::Error, FailureSummary(1, true), images + ": " + reason});
+    incomplete();
     return result;
   }
-  // The record is marked unfinished before the first picture is replaced.
-  if (!recorder.BeginReplacing(&reason)) {
-    result.failures.push_back({recorder.RecordPath(), reason});
-    result.nothingReplaced = true;
-    result.problems.push_back({Severity::Error, FailureSummary(1, true), recorder.RecordPath() + ": " + reason});
-    return result;
-  }
+  SiteWriter writer(result, &recorder);
   // The pictures that exist, in page order; the agent's photo only when the agent is shown.
   std::vector<pictures::WebPictureJob> jobs;
   std::vector<int> additionalOf;  // additional picture number of each job, 0 for the others
@@ -142,37 +122,45 @@ SiteRunResult RunModernSite(Program& p) {
   add(l[RE_OBJECT_PLAN], "plan", 0, pictures::kWebWidths.back());
   if (!unbranded) add(l[RE_AGENT_PHOTO], "agent", 0, 480);
 
-  // The pictures that were made, for the record.
-  auto recordPictures = [&](const std::vector<pictures::WebPicture>& done) {
-    for (size_t k = 0; k < jobs.size() && k < done.size(); ++k) {
-      if (!done[k].ok) continue;
-      for (int width : done[k].widths)
-        for (bool webp : {true, false})
-          recorder.WroteFile(images + kPathSeparator + pictures::WebPictureName(jobs[k].stem, width, webp));
-    }
-    recorder.WroteFile(images + kPathSeparator + pictures::kWebPictureManifest, RecordedRole::Private);
+  // The pictures and their cache are staged with the page: all replace the old ones together.
+  const std::string manifest = images + kPathSeparator + pictures::kWebPictureManifest;
+  bool manifestStaged = false;
+  PictureWork work = [&](const pictures::WebPictureOptions& given) {
+    pictures::WebPictureOptions o = given;
+    o.write = [&](const std::string& path, std::string_view bytes, std::string* why) {
+      if (path != manifest) return writer.WriteFile(path, bytes, why);
+      manifestStaged = true;
+      writer.WritePrivate(path, bytes);
+      return true;
+    };
+    return pictures::MakeWebPictures(jobs, images, o);
   };
-
-  PictureWork work = [&](const pictures::WebPictureOptions& o) { return pictures::MakeWebPictures(jobs, images, o); };
-  std::vector<pictures::WebPicture> made = RunPictureWork(work);
+  std::vector<pictures::WebPicture> made = RunPictureWork(options, work);
   if (made.size() != jobs.size()) made.resize(jobs.size());
   for (const auto& m : made) {
-    if (m.reason == "cancelled") {
-      result.stopped = true;
-      recordPictures(made);
-      if (!recorder.Finish(false, &reason)) result.failures.push_back({recorder.RecordPath(), reason});
-      // No page was replaced; the pictures made so far stay for the next run.
-      result.problems.push_back({Severity::Note, kCancelledRunText, {}});
+    if (m.cancelled) {
+      writer.Discard();
+      result.stopped = result.cancelled = true;
+      // Nothing was replaced: the previous site stays whole.
+      result.Note(kCancelledRunText);
       return result;
     }
   }
+  // Pictures the cache found made stay as they are, and are the run's too.
+  for (size_t k = 0; k < jobs.size(); ++k) {
+    if (!made[k].ok || !made[k].fromCache) continue;
+    for (int width : made[k].widths)
+      for (bool webp : {true, false})
+        writer.Keep(images + kPathSeparator + pictures::WebPictureName(jobs[k].stem, width, webp));
+  }
+  if (!manifestStaged) writer.Keep(manifest, RecordedRole::Private);
 
   PageInput input;
-  input.htmlColorIndex = PageColourIndex(l);
-  input.mainPageName = std::string(MainPageName(s.htmlOutputPath));
-  input.siteAddress = l[Extension::SiteAddress];
+  input.htmlColorIndex = options.colourIndex;
+  input.mainPageName = std::string(MainPageName(target.mainPage));
+  input.siteAddress = options.siteAddress;
   input.unbranded = unbranded;
-  input.currency = CurrencyCode(l[Extension::Currency]);
+  input.currency = CurrencyCode(options.currency);
   input.defaultCurrency = DefaultCurrency();
   int number = 1;
   for (size_t k = 0; k < jobs.size(); ++k) {
@@ -197,45 +185,21 @@ SiteRunResult RunModernSite(Program& p) {
     }
   }
 
-  std::map<std::string, std::vector<int>> current;
-  for (size_t k = 0; k < jobs.size(); ++k)
-    if (made[k].ok) current[jobs[k].stem] = made[k].widths;
-  RemoveStalePictures(images, current);
-  recordPictures(made);
-
-  auto write = [&](const std::string& path, std::string_view bytes, bool page) {
-    std::string why;
-    if (fs::ReplaceFileSafely(path, bytes, &why)) {
-      recorder.Wrote(path, FileDigest{bytes.size(), Sha256Hex(bytes)});
-      if (page) ++result.pagesWritten;
-    } else {
-      result.failures.push_back({path, why});
-    }
-  };
   // The flyer beside the page, when asked for: the page links it only when it was made.
   if (flyerWithSite) {
-    flyer::FlyerOptions options;
-    options.unbranded = unbranded;
-    flyer::FlyerResult sheet = flyer::MakeFlyer(l, options);
+    flyer::FlyerOptions flyerOptions;
+    flyerOptions.unbranded = unbranded;
+    flyer::FlyerResult sheet = flyer::MakeFlyer(l, flyerOptions);
     if (sheet.ok) {
-      write(folder + kFlyerName, sheet.pdf, false);
-      input.flyer = result.failures.empty() || result.failures.back().path != folder + kFlyerName;
+      input.flyer = writer.WriteFile(folder + kFlyerName, sheet.pdf, nullptr);
     } else {
-      result.problems.push_back({Severity::Note, "No flyer was made: " + sheet.error, {}});
+      result.problems.push_back({Severity::Note, "No flyer was made: " + sheet.ErrorText(), {}});
     }
   }
-  // A calendar file per open house; those of dates taken out are removed.
+  // A calendar file per open house; those of dates taken out are removed once the site is in place.
   const std::vector<OpenHouse> houses = OpenHousesOf(l);
   const std::string pageAddress = SiteFolderAddress(input.siteAddress);
-  for (int n = 1; n <= kMaxOpenHouses; ++n) {
-    const std::string path = folder + CalendarFileName(n);
-    if (n > static_cast<int>(houses.size())) {
-      if (fs::IsOrdinaryFile(path)) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-      }
-      continue;
-    }
+  for (int n = 1; n <= std::min(kMaxOpenHouses, static_cast<int>(houses.size())); ++n) {
     const OpenHouse& h = houses[static_cast<size_t>(n - 1)];
     CalendarEvent event;
     const std::string name = Cp1252ToUtf8(Trim(l[RE_OBJECT_NAME])), where = Cp1252ToUtf8(Trim(l[RE_OBJECT_ADDRESS]));
@@ -246,24 +210,35 @@ SiteRunResult RunModernSite(Program& p) {
     event.description = event.url;
     event.uid = Sha256Hex(name + "\n" + where + "\n" + StartText(h)).substr(0, 32) + "@domicra";
     event.stamp = CalendarStamp();
-    write(path, CalendarText(h, event), false);
+    writer.Write(folder + CalendarFileName(n), CalendarText(h, event));
   }
-  write(folder + kStyleSheetName, StyleSheetText(), false);
-  write(folder + kScriptName, ScriptText(), false);
-  write(s.htmlOutputPath, PageText(l, input), true);
+  writer.Write(folder + kStyleSheetName, StyleSheetText());
+  writer.Write(folder + kScriptName, ScriptText());
+  writer.WritePage(target.mainPage, PageText(l, input), true);
+  const bool replaced = writer.Finish(result.failures.empty());
+  // Picture files the page no longer uses go once the new ones are in place.
+  if (replaced) {
+    std::map<std::string, std::vector<int>> current;
+    for (size_t k = 0; k < jobs.size(); ++k)
+      if (made[k].ok) current[jobs[k].stem] = made[k].widths;
+    RemoveStalePictures(images, current);
+    for (int n = static_cast<int>(houses.size()) + 1; n <= kMaxOpenHouses; ++n) {
+      const std::string path = folder + CalendarFileName(n);
+      if (fs::IsOrdinaryFile(path)) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+      }
+    }
+  }
   // Last, the record: complete only when every file was written.
-  if (!recorder.Finish(result.failures.empty(), &reason)) result.failures.push_back({recorder.RecordPath(), reason});
+  writer.FinishRecord(result.failures.empty());
 
   if (SiteFolderAddress(input.siteAddress).empty())
     result.problems.push_back({Severity::Note, std::string(kNoSiteAddressNote), {}});
 
-  if (!result.failures.empty()) {
-    std::string details;
-    for (const SiteFailure& f : result.failures) details += (details.empty() ? "" : kCrLf) + f.path + ": " + f.reason;
-    result.problems.push_back({Severity::Error, FailureSummary(result.failures.size(), false), std::move(details)});
-  }
+  if (!result.failures.empty()) incomplete();
   result.ranToEnd = true;
-  result.mainPageToOpen = true;
+  result.mainPageToOpen = result.mainPageWritten;
   return result;
 }
 

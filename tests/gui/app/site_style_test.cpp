@@ -20,6 +20,7 @@
 #include "platform/cp1252.h"
 #include "project/form_sync.h"
 #include "site/modern/modern_page.h"
+#include "site/generate_site.h"
 #include "site/modern/modern_site.h"
 #include "support/address_cases.h"
 #include "support/app_fixture.h"
@@ -240,7 +241,7 @@ TEST_F(SiteStyle, LongPictureWorkShowsProgressAndCancelStopsIt) {
     return true;
   });
   auto start = std::chrono::steady_clock::now();
-  auto results = site::modern::RunPictureWork([&](const pictures::WebPictureOptions& o) {
+  auto results = site::RunPictureWork(site::OptionsOf(program()), [&](const pictures::WebPictureOptions& o) {
     workThread = std::this_thread::get_id();
     std::vector<pictures::WebPicture> made(8);
     for (int i = 1; i <= 8; ++i) {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/progress_runner.h"
+#include "platform/qt/progress_runner.h"
 #include "support/app_fixture.h"
 
 namespace domicra::testing {

@@ -382,7 +382,7 @@ TEST_F(PublishDialogTest, CancelWhileConnectingToASilentServerStopsWithinTwoSeco
   ASSERT_TRUE(done.wait(10000));
   EXPECT_LT(clock.elapsed(), 2000);
   ::close(listener);
-  EXPECT_TRUE(dialog.lastReport().cancelled) << dialog.lastReport().error;
+  EXPECT_TRUE(dialog.lastReport().cancelled) << dialog.lastReport().ErrorText();
   EXPECT_TRUE(dialog.statusLabel()->text().startsWith("Cancelled")) << dialog.statusLabel()->text().toStdString();
   EXPECT_FALSE(sfs::exists(dir / "remote"));
 }
