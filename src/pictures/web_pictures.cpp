@@ -10,6 +10,7 @@
 #include <webp/mux.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -129,10 +130,17 @@ std::map<std::string, CacheRecord> ReadManifest(const std::string& folder) {
     if (!std::getline(fields, stem, '\t')) continue;
     fields >> r.size >> r.mtime >> r.hash >> r.width >> r.height >> r.maxWidth >> widths;
     if (!fields || stem.empty()) continue;
+    // A width that does not read whole spoils the record: its pictures are made again.
     std::istringstream list(widths);
     std::string w;
-    while (std::getline(list, w, ',')) r.widths.push_back(std::atoi(w.c_str()));
-    records[stem] = r;
+    bool whole = true;
+    while (whole && std::getline(list, w, ',')) {
+      int width = 0;
+      auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), width);
+      whole = ec == std::errc() && end == w.data() + w.size() && width > 0;
+      r.widths.push_back(width);
+    }
+    if (whole) records[stem] = r;
   }
   return records;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -207,7 +208,9 @@ std::string TemporaryNameFor(const std::string& path) {
   // The file layer's scheme with a salt from the path, so the leftover of a stopped upload is
   // known by name on the next run.
   const std::string hash = Sha256Hex(path.data(), path.size());
-  return fs::TemporaryPathFor(path, static_cast<std::uint32_t>(std::stoul(hash.substr(0, 6), nullptr, 16)));
+  std::uint32_t salt = 0;
+  std::from_chars(hash.data(), hash.data() + 6, salt, 16);  // six hex digits always fit
+  return fs::TemporaryPathFor(path, salt);
 }
 
 std::string LegacyTemporaryNameFor(const std::string& path) {

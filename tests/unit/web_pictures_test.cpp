@@ -310,5 +310,36 @@ TEST(WebPictures, BmpMakesWebPictures) {
   }
 }
 
+// The cache file is read back from the site folder, where anything may have changed it: a width
+// list that does not read whole makes that picture again instead of trusting the record.
+TEST(WebPictures, ACacheRecordWithWidthsThatDoNotReadIsMadeAgain) {
+  const std::vector<std::string> spoiled = {"99999999999", "480,abc", ",480", "-480", "0"};
+  for (const std::string& widths : spoiled) {
+    SCOPED_TRACE(widths);
+    TempDir dir;
+    std::filesystem::create_directories(dir / "images");
+    const std::string a = dir / "a.jpg", images = dir / "images";
+    MakeCameraJpeg(a, 640, 480, 1);
+    std::vector<WebPictureJob> jobs = {{a, "title"}};
+    ASSERT_TRUE(MakeWebPictures(jobs, images)[0].ok);
+    ASSERT_TRUE(MakeWebPictures(jobs, images)[0].fromCache);
+
+    // Swap the last field of the title's line (its widths) for the spoiled text.
+    const std::string cache = images + "/" + kWebPictureManifest;
+    std::string text = testing::ReadBytes(cache);
+    const std::size_t line = text.find("\ntitle\t");
+    ASSERT_NE(line, std::string::npos) << text;
+    const std::size_t end = text.find('\n', line + 1);
+    const std::size_t last = text.rfind('\t', end == std::string::npos ? std::string::npos : end - 1);
+    ASSERT_GT(last, line);
+    text.replace(last + 1, (end == std::string::npos ? text.size() : end) - last - 1, widths);
+    testing::WriteBytes(cache, text);
+
+    auto again = MakeWebPictures(jobs, images);
+    ASSERT_TRUE(again[0].ok) << again[0].reason;
+    EXPECT_FALSE(again[0].fromCache);
+  }
+}
+
 }  // namespace
 }  // namespace domicra::pictures

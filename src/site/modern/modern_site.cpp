@@ -1,6 +1,7 @@
 #include "site/modern/modern_site.h"
 
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -55,9 +56,11 @@ void RemoveStalePictures(const std::string& images, const std::map<std::string, 
     if (!kStems.count(stem) || (ext != "webp" && ext != "jpg") ||
         width.find_first_not_of("0123456789") != std::string::npos)
       continue;
+    // Digits too many for a width are no width this run made.
+    int number = -1;
+    std::from_chars(width.data(), width.data() + width.size(), number);
     auto kept = current.find(stem);
-    if (kept != current.end() &&
-        std::find(kept->second.begin(), kept->second.end(), std::atoi(width.c_str())) != kept->second.end())
+    if (kept != current.end() && std::find(kept->second.begin(), kept->second.end(), number) != kept->second.end())
       continue;
     std::error_code ignored;
     std::filesystem::remove(entry.native, ignored);
