@@ -47,6 +47,8 @@ struct SiteRunResult : RunReport {
 // The summary both styles give when files could not be written: "The web site was not written:
 // ..." when nothing of the site was replaced, else "The web site is incomplete: ...".
 std::string FailureSummary(std::size_t failures, bool nothingReplaced);
+// Adds that summary to the problems as an Error, the files with their reasons in its details.
+void AddFailureProblem(SiteRunResult& result);
 
 // What a cancelled run says it kept.
 inline constexpr char kCancelledRunText[] = "Cancelled: the previous site was left as it was.";

@@ -97,6 +97,16 @@ std::string FailureSummary(std::size_t n, bool nothingReplaced) {
                          : "The web site is incomplete: " + files + " could not be written.";
 }
 
+void AddFailureProblem(SiteRunResult& result) {
+  std::string details;
+  for (const SiteFailure& f : result.failures) {
+    if (!details.empty()) details += "\r\n";
+    details += f.path + ": " + f.reason;
+  }
+  result.problems.push_back(
+      {Severity::Error, FailureSummary(result.failures.size(), result.nothingReplaced), std::move(details)});
+}
+
 void SiteWriter::Copy(const std::string& source, fs::SourceFile& file, const std::string& target) {
   std::string temp, head, reason;
   const std::string shown = target + " (from " + source + ")";

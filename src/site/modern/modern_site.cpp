@@ -27,8 +27,6 @@ namespace {
 
 std::atomic<bool> flyerWithSite{false};
 
-constexpr char kCrLf[] = "\r\n";
-
 void AddError(SiteRunResult& result, std::string text) {
   result.problems.push_back({Severity::Error, std::move(text), {}});
 }
@@ -86,13 +84,6 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   const bool unbranded = options.unbranded;
   const std::string folder = WithOneTrailingSeparator(target.folder);
   const std::string images = folder + kPictureFolder;
-  // The classic style's wording: a summary, the files with their reasons in the details.
-  auto incomplete = [&] {
-    std::string details;
-    for (const SiteFailure& f : result.failures) details += (details.empty() ? "" : kCrLf) + f.path + ": " + f.reason;
-    result.problems.push_back(
-        {Severity::Error, FailureSummary(result.failures.size(), result.nothingReplaced), std::move(details)});
-  };
 
   if (!PictureExists(fs::PathOfProjectText(l[RE_OBJECT_TITLEIMAGE]))) {
     AddError(result, "File not found!\r\nTitle image");
@@ -105,7 +96,7 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
     // Nothing of the site was touched.
     result.failures.push_back({images, reason});
     result.nothingReplaced = true;
-    incomplete();
+    AddFailureProblem(result);
     return result;
   }
   SiteWriter writer(result, &recorder);
@@ -239,7 +230,7 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   if (SiteFolderAddress(input.siteAddress).empty())
     result.problems.push_back({Severity::Note, std::string(kNoSiteAddressNote), {}});
 
-  if (!result.failures.empty()) incomplete();
+  if (!result.failures.empty()) AddFailureProblem(result);
   result.ranToEnd = true;
   result.mainPageToOpen = result.mainPageWritten;
   return result;
