@@ -193,11 +193,11 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   // A calendar file per open house; those of dates taken out are removed once the site is in place.
   const std::vector<OpenHouse> houses = OpenHousesOf(l);
   const std::string pageAddress = SiteFolderAddress(input.siteAddress);
+  const std::string name = Cp1252ToUtf8(Trim(l[RE_OBJECT_NAME])), where = Cp1252ToUtf8(Trim(l[RE_OBJECT_ADDRESS]));
+  const Words& w = WordsFor(LanguageOf(l));
   for (int n = 1; n <= std::min(kMaxOpenHouses, static_cast<int>(houses.size())); ++n) {
     const OpenHouse& h = houses[static_cast<size_t>(n - 1)];
     CalendarEvent event;
-    const std::string name = Cp1252ToUtf8(Trim(l[RE_OBJECT_NAME])), where = Cp1252ToUtf8(Trim(l[RE_OBJECT_ADDRESS]));
-    const Words& w = WordsFor(LanguageOf(l));
     event.summary = std::string(w.openHouse) + ": " + (name.empty() ? (where.empty() ? std::string(w.propertyForSale) : where) : name);
     event.location = where;
     event.url = pageAddress.empty() ? std::string() : pageAddress + (input.mainPageName == "index.html" ? "" : input.mainPageName);
@@ -227,7 +227,7 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   // Last, the record: complete only when every file was written.
   writer.FinishRecord(result.failures.empty());
 
-  if (SiteFolderAddress(input.siteAddress).empty())
+  if (pageAddress.empty())
     result.problems.push_back({Severity::Note, std::string(kNoSiteAddressNote), {}});
 
   if (!result.failures.empty()) AddFailureProblem(result);
