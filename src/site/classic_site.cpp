@@ -35,17 +35,6 @@ std::string PictureTarget(const std::string& imageFolder, std::string_view stem,
   return target;
 }
 
-// The failure box: a short summary, and the files with their reasons in the details.
-void AddFailures(SiteRunResult& result) {
-  std::string summary = FailureSummary(result.failures.size(), result.nothingReplaced);
-  std::string details;
-  for (const SiteFailure& f : result.failures) {
-    if (!details.empty()) details += kCrLf;
-    details += f.path + ": " + f.reason;
-  }
-  result.problems.push_back({Severity::Error, std::move(summary), std::move(details)});
-}
-
 }  // namespace
 
 DataFolderCheck CheckDataFolder(const std::string& programFolder) {
@@ -155,7 +144,7 @@ SiteRunResult RunClassicSite(const Listing& listing, const SiteTarget& target, c
     run.Finish();
     run.FinishRecord(false);
     result.stopped = true;
-    if (!result.failures.empty()) AddFailures(result);
+    if (!result.failures.empty()) AddFailureProblem(result);
     return result;
   };
 
@@ -247,7 +236,7 @@ SiteRunResult RunClassicSite(const Listing& listing, const SiteTarget& target, c
   run.Finish(true);
   run.FinishRecord(result.failures.empty());
 
-  if (!result.failures.empty()) AddFailures(result);
+  if (!result.failures.empty()) AddFailureProblem(result);
   result.ranToEnd = true;
   // A main page that was not written is not opened (an older one may still lie there).
   result.mainPageToOpen = result.mainPageWritten;

@@ -27,8 +27,6 @@ const std::string& Setting(const Program& p, Extension e) { return p.document.li
 
 }  // namespace
 
-bool ModernStyle(std::string_view setting) { return AsciiLower(Trim(std::string(setting))) == kModernStyle; }
-
 std::vector<pictures::WebPicture> RunPictureWork(const SiteOptions& options, const PictureWork& work) {
   return options.pictureRunner ? options.pictureRunner(work) : work({});
 }

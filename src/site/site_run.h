@@ -47,6 +47,8 @@ struct SiteRunResult : RunReport {
 // The summary both styles give when files could not be written: "The web site was not written:
 // ..." when nothing of the site was replaced, else "The web site is incomplete: ...".
 std::string FailureSummary(std::size_t failures, bool nothingReplaced);
+// Adds that summary to the problems as an Error, the files with their reasons in its details.
+void AddFailureProblem(SiteRunResult& result);
 
 // What a cancelled run says it kept.
 inline constexpr char kCancelledRunText[] = "Cancelled: the previous site was left as it was.";
@@ -92,7 +94,7 @@ using PictureRunner = std::function<std::vector<pictures::WebPicture>(const Pict
 
 // How a run is made: the listing's site settings and the caller's ways of running it.
 struct SiteOptions {
-  bool modern = false;       // the listing's style (ModernStyle of its setting)
+  bool modern = false;       // the listing's style (ModernStyleChosen)
   int colourIndex = 0;       // page background colour, 0..6
   std::string siteAddress;   // modern: the site's public address
   bool unbranded = false;    // modern: the agent is left out
@@ -107,9 +109,6 @@ struct SiteOptions {
 // Makes the site of listing in target, in the style options choose. Relative picture paths
 // resolve against the process's current folder.
 SiteRunResult Generate(const Listing& listing, const SiteTarget& target, const SiteOptions& options);
-
-// True when a style setting chooses the modern style.
-bool ModernStyle(std::string_view setting);
 
 // Runs work through the options' picture runner, or at once without one.
 std::vector<pictures::WebPicture> RunPictureWork(const SiteOptions& options, const PictureWork& work);

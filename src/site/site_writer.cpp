@@ -45,20 +45,8 @@ void FixedImageLinks::Offer(const std::string& name, Shared shared, bool replace
 
 void SiteWriter::LinkOrCopy(FixedImageLinks* links, const std::string& name, const std::string& source,
                             fs::SourceFile& file, const std::string& target) {
-  std::size_t before;
-  if (!links) {
-    // Recorded as a linked one is, without a source stamp: a site is the same either way.
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      before = staged_.size();
-    }
-    Copy(source, file, target);
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (staged_.size() > before) staged_.back().source.clear();
-    return;
-  }
   bool replace = false;
-  if (std::optional<FixedImageLinks::Shared> shared = links->Find(name)) {
+  if (std::optional<FixedImageLinks::Shared> shared = links ? links->Find(name) : std::nullopt) {
     std::string temp, reason;
     fs::ContentStamp stamp;
     if (fs::LinkToTemporary(shared->path, target, temp, &stamp, &reason)) {
@@ -76,15 +64,18 @@ void SiteWriter::LinkOrCopy(FixedImageLinks* links, const std::string& name, con
     // Changed since, or it takes no more links: a copy of this run stands in for it from now on.
     replace = true;
   }
+  std::size_t before;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     before = staged_.size();
   }
   Copy(source, file, target);
   std::lock_guard<std::mutex> lock(mutex_);
-  if (staged_.size() > before) {
+  if (staged_.size() == before) return;
+  // Recorded without a source stamp, linked or copied alike: a site is the same either way.
+  staged_.back().source.clear();
+  if (links) {
     staged_.back().shareAs = name;
-    staged_.back().source.clear();  // a linked copy has no source stamp: both are recorded alike
     staged_.back().replaceShare = replace;
     links_ = links;
   }
@@ -95,6 +86,16 @@ std::string FailureSummary(std::size_t n, bool nothingReplaced) {
   return nothingReplaced ? "The web site was not written: " + files +
                                " could not be written, so no file of the site was replaced."
                          : "The web site is incomplete: " + files + " could not be written.";
+}
+
+void AddFailureProblem(SiteRunResult& result) {
+  std::string details;
+  for (const SiteFailure& f : result.failures) {
+    if (!details.empty()) details += "\r\n";
+    details += f.path + ": " + f.reason;
+  }
+  result.problems.push_back(
+      {Severity::Error, FailureSummary(result.failures.size(), result.nothingReplaced), std::move(details)});
 }
 
 void SiteWriter::Copy(const std::string& source, fs::SourceFile& file, const std::string& target) {

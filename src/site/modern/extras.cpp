@@ -268,10 +268,6 @@ std::string CalendarText(const OpenHouse& h, const CalendarEvent& e) {
 
 std::string CalendarFileName(int n) { return "open-house-" + std::to_string(n) + ".ics"; }
 
-}  // namespace domicra::site::modern
-
-namespace domicra::site::modern {
-
 std::optional<std::string> ExtraSetting(Extension e, std::string_view cp1252, std::string* reason) {
   const std::string text = Trim(std::string(cp1252));
   if (text.empty()) return std::string();

@@ -68,10 +68,6 @@ std::string CalendarText(const OpenHouse& house, const CalendarEvent& event);
 // The file name of the n-th open house (1..4): "open-house-N.ics".
 std::string CalendarFileName(int n);
 
-}  // namespace domicra::site::modern
-
-namespace domicra::site::modern {
-
 // A value for one of the extras' settings (open houses, tour, coordinates, language), Windows-1252,
 // in the form the project keeps: empty for none; nullopt with the reason when it does not read.
 // Other settings come back as they are.

@@ -27,8 +27,6 @@ namespace {
 
 std::atomic<bool> flyerWithSite{false};
 
-constexpr char kCrLf[] = "\r\n";
-
 void AddError(SiteRunResult& result, std::string text) {
   result.problems.push_back({Severity::Error, std::move(text), {}});
 }
@@ -86,13 +84,6 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   const bool unbranded = options.unbranded;
   const std::string folder = WithOneTrailingSeparator(target.folder);
   const std::string images = folder + kPictureFolder;
-  // The classic style's wording: a summary, the files with their reasons in the details.
-  auto incomplete = [&] {
-    std::string details;
-    for (const SiteFailure& f : result.failures) details += (details.empty() ? "" : kCrLf) + f.path + ": " + f.reason;
-    result.problems.push_back(
-        {Severity::Error, FailureSummary(result.failures.size(), result.nothingReplaced), std::move(details)});
-  };
 
   if (!PictureExists(fs::PathOfProjectText(l[RE_OBJECT_TITLEIMAGE]))) {
     AddError(result, "File not found!\r\nTitle image");
@@ -105,7 +96,7 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
     // Nothing of the site was touched.
     result.failures.push_back({images, reason});
     result.nothingReplaced = true;
-    incomplete();
+    AddFailureProblem(result);
     return result;
   }
   SiteWriter writer(result, &recorder);
@@ -202,11 +193,11 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   // A calendar file per open house; those of dates taken out are removed once the site is in place.
   const std::vector<OpenHouse> houses = OpenHousesOf(l);
   const std::string pageAddress = SiteFolderAddress(input.siteAddress);
+  const std::string name = Cp1252ToUtf8(Trim(l[RE_OBJECT_NAME])), where = Cp1252ToUtf8(Trim(l[RE_OBJECT_ADDRESS]));
+  const Words& w = WordsFor(LanguageOf(l));
   for (int n = 1; n <= std::min(kMaxOpenHouses, static_cast<int>(houses.size())); ++n) {
     const OpenHouse& h = houses[static_cast<size_t>(n - 1)];
     CalendarEvent event;
-    const std::string name = Cp1252ToUtf8(Trim(l[RE_OBJECT_NAME])), where = Cp1252ToUtf8(Trim(l[RE_OBJECT_ADDRESS]));
-    const Words& w = WordsFor(LanguageOf(l));
     event.summary = std::string(w.openHouse) + ": " + (name.empty() ? (where.empty() ? std::string(w.propertyForSale) : where) : name);
     event.location = where;
     event.url = pageAddress.empty() ? std::string() : pageAddress + (input.mainPageName == "index.html" ? "" : input.mainPageName);
@@ -236,10 +227,10 @@ SiteRunResult RunModernSite(const Listing& l, const SiteTarget& target, const Si
   // Last, the record: complete only when every file was written.
   writer.FinishRecord(result.failures.empty());
 
-  if (SiteFolderAddress(input.siteAddress).empty())
+  if (pageAddress.empty())
     result.problems.push_back({Severity::Note, std::string(kNoSiteAddressNote), {}});
 
-  if (!result.failures.empty()) incomplete();
+  if (!result.failures.empty()) AddFailureProblem(result);
   result.ranToEnd = true;
   result.mainPageToOpen = result.mainPageWritten;
   return result;

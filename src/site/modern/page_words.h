@@ -13,8 +13,7 @@ namespace domicra::site::modern {
 struct Words {
   std::string_view lang;
   std::string_view propertyForSale, theProperty, skip, sections;
-  std::string_view photos, facts, description, calculator, areaAndPlan, virtualTour, agent, openHouse, location,
-      share;
+  std::string_view photos, facts, description, calculator, areaAndPlan, virtualTour, agent, openHouse, share;
   std::string_view selectTop, selectPhoto, enlargePhoto, photoOf;
   std::string_view price, type, yearBuilt, interior, site, noDescription;
   std::string_view mortgage, priceIn, rate, down, downHint, term, termHint, enterFirst, note;
@@ -28,7 +27,7 @@ struct Words {
   std::string_view addToCalendar, timeRange;
   std::array<std::string_view, 7> weekdays;    // Sunday first
   std::array<std::string_view, 12> months;
-  std::string_view dateForm;                   // {weekday} {day} {month} {year} as the language writes them
+  std::string_view dateForm;                   // W weekday, D day, M month, Y year as the language writes them
   std::string_view shareButton, copyLink, linkCopied, shareByEmail, shareOn, shareMessage;
   std::string_view viewOnMap;
   std::string_view contactAgent, call, text, email;
@@ -42,7 +41,7 @@ std::string Fill(std::string_view text, std::initializer_list<std::string_view> 
 
 // "Saturday, December 19, 2026" in the language.
 std::string DayText(const Words& w, const OpenHouse& h);
-// "13:00–16:00" (en: "1:00 PM – 4:00 PM").
+// "13:00–16:00" (en: "1:00 PM–4:00 PM").
 std::string TimeText(const Words& w, const OpenHouse& h);
 
 }  // namespace domicra::site::modern
