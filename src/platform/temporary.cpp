@@ -66,7 +66,7 @@ int CreateExclusiveAt(int folder, const char* name, int access, mode_t mode, int
   return fd;
 }
 
-int CreateTemporaryFile(std::string_view target, int access, mode_t mode, std::string& temp, int& err, PathForm form) {
+int CreateTemporaryFile(std::string_view target, int access, mode_t mode, std::string& temp, int& err) {
   static thread_local std::minstd_rand numbers(std::random_device{}());
   if (target.empty()) {
     err = ENOENT;
@@ -74,8 +74,7 @@ int CreateTemporaryFile(std::string_view target, int access, mode_t mode, std::s
   }
   for (int attempt = 0; attempt < 16; ++attempt) {
     temp = TemporaryPathFor(target, static_cast<std::uint32_t>(numbers()));
-    int fd = form == PathForm::Native ? CreateExclusiveAt(AT_FDCWD, temp.c_str(), access, mode, err)
-                                      : CreateExclusiveAt(AT_FDCWD, detail::NativePath(temp).c_str(), access, mode, err);
+    int fd = CreateExclusiveAt(AT_FDCWD, detail::NativePath(temp).c_str(), access, mode, err);
     if (fd >= 0) return fd;
     if (err != EEXIST) break;
   }
