@@ -66,14 +66,18 @@ int CreateExclusiveAt(int folder, const char* name, int access, mode_t mode, int
   return fd;
 }
 
-int CreateTemporaryFile(std::string_view target, int access, mode_t mode, std::string& temp, int& err) {
+std::string FreshTemporaryPathFor(std::string_view target) {
   static thread_local std::minstd_rand numbers(std::random_device{}());
+  return TemporaryPathFor(target, static_cast<std::uint32_t>(numbers()));
+}
+
+int CreateTemporaryFile(std::string_view target, int access, mode_t mode, std::string& temp, int& err) {
   if (target.empty()) {
     err = ENOENT;
     return -1;
   }
   for (int attempt = 0; attempt < 16; ++attempt) {
-    temp = TemporaryPathFor(target, static_cast<std::uint32_t>(numbers()));
+    temp = FreshTemporaryPathFor(target);
     int fd = CreateExclusiveAt(AT_FDCWD, detail::NativePath(temp).c_str(), access, mode, err);
     if (fd >= 0) return fd;
     if (err != EEXIST) break;

@@ -29,6 +29,10 @@ bool IsTemporaryOf(std::string_view name, std::string_view targetName);
 // The path of a temporary beside target: the target's folder part and a temporary name.
 std::string TemporaryPathFor(std::string_view target, std::uint32_t salt);
 
+// A temporary path beside target under a fresh random salt, for a caller that makes the file
+// itself (a hard link, say) and tries again on EEXIST.
+std::string FreshTemporaryPathFor(std::string_view target);
+
 // Creates a new temporary file beside target under a fresh random name, exclusively and never
 // through a link; access is O_WRONLY or O_RDWR. Its path goes into temp. The descriptor, or -1
 // with err set.
