@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/fs_internal.h"
+#include "platform/paths.h"
 
 namespace domicra::fs {
 
@@ -25,11 +26,6 @@ std::uint32_t Check(std::string_view targetName, std::string_view saltDigits) {
   add(":");
   add(saltDigits);
   return h & 0xffffffu;
-}
-
-std::string_view LastPart(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -56,8 +52,7 @@ bool IsTemporaryOf(std::string_view name, std::string_view targetName) {
 }
 
 std::string TemporaryPathFor(std::string_view target, std::uint32_t salt) {
-  const std::string_view name = LastPart(target);
-  return std::string(target.substr(0, target.size() - name.size())) + TemporaryName(name, salt);
+  return FolderOf(target) + TemporaryName(FileNameOf(target), salt);
 }
 
 int CreateExclusiveAt(int folder, const char* name, int access, mode_t mode, int& err) {
