@@ -61,13 +61,13 @@ enum class Outcome { Done, Failed, Cancelled };
 // caller syncs and renames it.
 Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOptions& options, Progress& progress,
                  FileEntry* sent, std::uint64_t* bytesSent, std::string* reason, std::string* staged = nullptr) {
-  int fd = ::open(file.native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  std::string why;
+  int fd = OpenSiteFile(file.native, &why);
   if (fd < 0) {
-    *reason = file.path + ": " + std::strerror(errno);
+    *reason = file.path + ": " + why;
     return Outcome::Failed;
   }
   std::string temp = TemporaryNameFor(file.path);
-  std::string why;
   auto writer = CreateTemporary(destination, temp, &why);
   if (!writer) {
     ::close(fd);
