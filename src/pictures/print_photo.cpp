@@ -66,7 +66,7 @@ std::optional<PrintPhoto> MakePrintPhoto(std::string_view path, double widthPt, 
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  if (std::string refusal = CheckPictureSize(fd, path); !refusal.empty()) {
+  if (std::string refusal = CheckPictureSize(fd, fs::PathForMessage(path)); !refusal.empty()) {
     SetReason(reason, std::move(refusal));
     return std::nullopt;
   }

@@ -22,7 +22,7 @@ struct PrintPhoto {
   std::vector<std::uint8_t> rgb;  // the same pixels decoded, 3 bytes each, rows without padding
 };
 
-// Reads a picture file (any format libvips reads; a Windows-1252 path as the program keeps it), turns it
+// Reads a picture file (any format libvips reads; a path of the file system), turns it
 // upright by its orientation tag, converts it to sRGB and cuts it to the frame's proportions around
 // its centre, scaled so that it has kPrintDpi pixels per inch when printed widthPt × heightPt
 // points (1/72 inch) large. Never scales up: a smaller picture keeps its pixels. nullopt with the

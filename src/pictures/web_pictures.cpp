@@ -266,7 +266,7 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
             const WebPictureOptions& options, bool& cancelled) {
   const std::atomic<bool>* cancel = options.cancel;
   ImageRef memory;
-  if (std::string refusal = CheckPictureSize(s.fd, job.source); !refusal.empty()) {
+  if (std::string refusal = CheckPictureSize(s.fd, fs::PathForMessage(job.source)); !refusal.empty()) {
     reason = std::move(refusal);
     return false;
   }

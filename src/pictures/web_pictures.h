@@ -18,7 +18,7 @@ inline constexpr std::array<int, 4> kWebWidths = {480, 960, 1600, 2400};
 // reaches, and the source's own width when it lies between two of them or below the smallest.
 std::vector<int> WebWidthsFor(int sourceWidth, int maxWidth = kWebWidths.back());
 
-// One picture to make: its source file (program path, Windows-1252) and the stem of its outputs,
+// One picture to make: its source file (a path of the file system) and the stem of its outputs,
 // "title" giving title-480.webp, title-480.jpg and so on in the target folder.
 struct WebPictureJob {
   std::string source;

@@ -17,7 +17,6 @@
 #include "platform/fs_internal.h"
 #include "platform/text.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 
 namespace domicra::fs {
 

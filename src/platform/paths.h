@@ -1,4 +1,4 @@
-// Path texts: the program's paths are Windows-1252 byte strings, split and joined here without
+// Path texts: the program's paths are the file system's bytes, split and joined here without
 // touching the disk (src/platform/fs.h does that).
 #pragma once
 

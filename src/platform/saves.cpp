@@ -36,7 +36,7 @@ int CreateSaveTemporary(const std::filesystem::path& target, std::string_view pa
                         int& err) {
   if ((err = Injected(Op::OpenWrite, path)) != 0) return -1;
   std::string name;
-  int fd = CreateTemporaryFile(target.native(), O_WRONLY, 0600, name, err, PathForm::Native);
+  int fd = CreateTemporaryFile(target.native(), O_WRONLY, 0600, name, err);
   if (fd < 0) return -1;
   temp = name;
   ::flock(fd, LOCK_EX | LOCK_NB);

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <random>
 #include <utility>
 
 #include "platform/fs.h"
@@ -231,14 +230,13 @@ bool CopyToTemporary(const SourceFile& source, std::string_view target, std::str
 
 bool LinkToTemporary(std::string_view source, std::string_view target, std::string& temp, ContentStamp* stamp,
                      std::string* reason) {
-  static thread_local std::minstd_rand numbers(std::random_device{}());
   if (int e = Injected(Op::OpenWrite, target)) {
     SetReason(reason, e);
     return false;
   }
   if (RefusedTarget(target, reason)) return false;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    temp = TemporaryPathFor(target, static_cast<std::uint32_t>(numbers()));
+    temp = FreshTemporaryPathFor(target);
     // Like O_EXCL, linkat refuses any existing name; without AT_SYMLINK_FOLLOW a link as the
     // source is linked itself, and refused below.
     if (::linkat(AT_FDCWD, NativePath(source).c_str(), AT_FDCWD, NativePath(temp).c_str(), 0) != 0) {

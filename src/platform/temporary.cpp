@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/fs_internal.h"
+#include "platform/paths.h"
 
 namespace domicra::fs {
 
@@ -25,11 +26,6 @@ std::uint32_t Check(std::string_view targetName, std::string_view saltDigits) {
   add(":");
   add(saltDigits);
   return h & 0xffffffu;
-}
-
-std::string_view LastPart(std::string_view path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -56,8 +52,7 @@ bool IsTemporaryOf(std::string_view name, std::string_view targetName) {
 }
 
 std::string TemporaryPathFor(std::string_view target, std::uint32_t salt) {
-  const std::string_view name = LastPart(target);
-  return std::string(target.substr(0, target.size() - name.size())) + TemporaryName(name, salt);
+  return FolderOf(target) + TemporaryName(FileNameOf(target), salt);
 }
 
 int CreateExclusiveAt(int folder, const char* name, int access, mode_t mode, int& err) {
@@ -66,16 +61,19 @@ int CreateExclusiveAt(int folder, const char* name, int access, mode_t mode, int
   return fd;
 }
 
-int CreateTemporaryFile(std::string_view target, int access, mode_t mode, std::string& temp, int& err, PathForm form) {
+std::string FreshTemporaryPathFor(std::string_view target) {
   static thread_local std::minstd_rand numbers(std::random_device{}());
+  return TemporaryPathFor(target, static_cast<std::uint32_t>(numbers()));
+}
+
+int CreateTemporaryFile(std::string_view target, int access, mode_t mode, std::string& temp, int& err) {
   if (target.empty()) {
     err = ENOENT;
     return -1;
   }
   for (int attempt = 0; attempt < 16; ++attempt) {
-    temp = TemporaryPathFor(target, static_cast<std::uint32_t>(numbers()));
-    int fd = form == PathForm::Native ? CreateExclusiveAt(AT_FDCWD, temp.c_str(), access, mode, err)
-                                      : CreateExclusiveAt(AT_FDCWD, detail::NativePath(temp).c_str(), access, mode, err);
+    temp = FreshTemporaryPathFor(target);
+    int fd = CreateExclusiveAt(AT_FDCWD, detail::NativePath(temp).c_str(), access, mode, err);
     if (fd >= 0) return fd;
     if (err != EEXIST) break;
   }

@@ -26,17 +26,17 @@ bool IsTemporaryName(std::string_view name);
 // True when name is a temporary of the target with that file name.
 bool IsTemporaryOf(std::string_view name, std::string_view targetName);
 
-// The path of a temporary beside target (a path of the target's own form).
+// The path of a temporary beside target: the target's folder part and a temporary name.
 std::string TemporaryPathFor(std::string_view target, std::uint32_t salt);
 
-// How a path is written: a program path (Windows-1252) or the file system's own bytes.
-enum class PathForm { Program, Native };
+// A temporary path beside target under a fresh random salt, for a caller that makes the file
+// itself (a hard link, say) and tries again on EEXIST.
+std::string FreshTemporaryPathFor(std::string_view target);
 
 // Creates a new temporary file beside target under a fresh random name, exclusively and never
-// through a link; access is O_WRONLY or O_RDWR. Its path, in the target's form, goes into temp.
-// The descriptor, or -1 with err set.
-int CreateTemporaryFile(std::string_view target, int access, mode_t mode, std::string& temp, int& err,
-                        PathForm form = PathForm::Program);
+// through a link; access is O_WRONLY or O_RDWR. Its path goes into temp. The descriptor, or -1
+// with err set.
+int CreateTemporaryFile(std::string_view target, int access, mode_t mode, std::string& temp, int& err);
 
 // Creates the file name in an open folder exclusively and never through a link (O_EXCL |
 // O_NOFOLLOW), for callers that walk folders by descriptor. The descriptor, or -1 with err set.

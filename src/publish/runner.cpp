@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/temporary.h"
 
 namespace domicra::publish {
@@ -20,11 +21,6 @@ namespace {
 constexpr std::size_t kPiece = 1u << 20;
 
 bool Cancelled(const PublishOptions& options) { return options.cancel && options.cancel->load(); }
-
-std::string ParentOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 
 std::string HumanBytes(std::uint64_t n) {
   if (n >= (10ull << 20)) return std::to_string(n >> 20) + " MB";
@@ -65,13 +61,13 @@ enum class Outcome { Done, Failed, Cancelled };
 // caller syncs and renames it.
 Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOptions& options, Progress& progress,
                  FileEntry* sent, std::uint64_t* bytesSent, std::string* reason, std::string* staged = nullptr) {
-  int fd = ::open(file.native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  std::string why;
+  int fd = OpenSiteFile(file.native, &why);
   if (fd < 0) {
-    *reason = file.path + ": " + std::strerror(errno);
+    *reason = file.path + ": " + why;
     return Outcome::Failed;
   }
   std::string temp = TemporaryNameFor(file.path);
-  std::string why;
   auto writer = CreateTemporary(destination, temp, &why);
   if (!writer) {
     ::close(fd);
@@ -214,9 +210,7 @@ std::string TemporaryNameFor(const std::string& path) {
 }
 
 std::string LegacyTemporaryNameFor(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, start) + "." + path.substr(start) + ".domicra-part";
+  return FolderOf(path) + "." + FileNameOf(path) + ".domicra-part";
 }
 
 PublishReport Publish(const std::string& siteFolder, Destination& destination, const PublishOptions& options) {
@@ -377,7 +371,7 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   std::set<std::string> folders;
   for (std::size_t i = 0; i < plan.upload.size(); ++i) {
     const SiteFile& file = plan.upload[i];
-    std::string parent = ParentOf(file.path);
+    const std::string parent = StripTrailingSeparators(FolderOf(file.path));
     if (!parent.empty() && !folders.count(parent)) {
       if (!destination.MakeFolders(parent, &reason)) {
         std::string ignored;

@@ -24,18 +24,10 @@ std::string SystemReason(int error) { return std::strerror(error); }
 
 // Hashes one ordinary file; the size is what was read.
 bool HashFile(const std::string& native, FileEntry& entry, std::string* reason) {
-  int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    *reason = SystemReason(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    *reason = "not an ordinary file";
-    return false;
-  }
-  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+  std::uint64_t size = 0;
+  int fd = OpenSiteFile(native, reason, &size);
+  if (fd < 0) return false;
+  if (size > kMaxFileBytes) {
     ::close(fd);
     *reason = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
     return false;
@@ -120,6 +112,23 @@ bool Scan(const std::filesystem::path& folder, const std::string& prefix, int de
 }
 
 }  // namespace
+
+int OpenSiteFile(const std::string& native, std::string* reason, std::uint64_t* size) {
+  int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *reason = SystemReason(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *reason = "not an ordinary file";
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (size) *size = static_cast<std::uint64_t>(st.st_size);
+  return fd;
+}
 
 std::optional<SiteScan> ScanSiteFolder(const std::string& folder, std::string* reason,
                                        const std::atomic<bool>* cancel) {

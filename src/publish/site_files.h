@@ -27,6 +27,11 @@ struct SiteScan {
   std::vector<std::string> skipped;
 };
 
+// Opens a site file for reading: an ordinary file only, never through a link, and without waiting
+// on a FIFO put in its place. The descriptor (with blocking reads) and, when asked, its size; or -1
+// with the reason.
+int OpenSiteFile(const std::string& native, std::string* reason, std::uint64_t* size = nullptr);
+
 // Lists the ordinary, non-hidden files of a folder and its sub-folders and hashes them; the private
 // files of a site run (site::IsPrivateSitePath) are left out. On failure returns nullopt with a
 // reason that names the file.

@@ -1,9 +1,11 @@
 // Publishing a generated site to a local folder and to a real OpenSSH server.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -252,6 +255,33 @@ TEST_P(PublishTest, CancelLeavesOldOrNewFilesAndTheNextPublishSendsOnlyTheRest) 
   EXPECT_EQ(rest.bytesSent, 5 * 1500000u - arrived);
   EXPECT_EQ(Tree(remote_.folder), fresh);
   EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
+}
+
+// A site file swapped for a FIFO after the scan is refused by name, not waited on for a writer.
+TEST_P(PublishTest, ASiteFileSwappedForAFifoIsRefusedWithoutWaiting) {
+  std::string site = GenerateSample(dir_, "site");
+  std::string fifo, path;
+  PublishOptions options;
+  options.approve = [&](const Plan& plan) {
+    path = plan.upload.back().path;
+    fifo = plan.upload.back().native;
+    sfs::remove(fifo);
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    return true;
+  };
+  auto running = std::async(std::launch::async, [&] { return Run(site, options); });
+  if (running.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ADD_FAILURE() << "the publish waits on the FIFO";
+    // A writer that comes and goes lets the waiting read end.
+    while (running.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+      int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  auto report = running.get();
+  EXPECT_FALSE(report.ok);
+  EXPECT_EQ(report.ErrorText(), path + ": not an ordinary file");
+  EXPECT_EQ(std::count(report.left.begin(), report.left.end(), "upload " + path), 1);
 }
 
 TEST_P(PublishTest, DryRunChangesNothing) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pictures/picture_limits.h"
+#include "pictures/print_photo.h"
 #include "pictures/vips_start.h"
 #include "pictures/web_pictures.h"
 #include "support/claimed_pictures.h"
@@ -282,6 +283,32 @@ TEST(WebPictures, APictureClaimingTooManyPixelsIsRefusedByName) {
   EXPECT_FALSE(made[1].ok);
   EXPECT_EQ(made[1].reason, TooLargeText(bmp, 70000, 70000));
   EXPECT_NE(made[0].reason.find("huge.gif"), std::string::npos);
+}
+
+// The refusal is a message, a Windows-1252 text: a file name on disk in UTF-8 shows in it by its
+// letter, a byte that is no UTF-8 as '?', for the web pictures and the flyer's photos alike.
+TEST(WebPictures, ARefusalNamesThePictureInTheMessagesCodePage) {
+  TempDir dir;
+  const struct {
+    std::string onDisk;
+    std::string shown;
+  } cases[] = {
+      {"K\xC3\xBC" "che.gif", "K\xFC" "che.gif"},
+      {"plan-\xFF.gif", "plan-?.gif"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const std::string path = dir / c.onDisk;
+    testing::WriteBytes(path, testing::ClaimingGif());
+    const std::string expected = TooLargeText(dir / c.shown, 60000, 60000);
+    auto made = MakeWebPictures({{path, "title"}}, dir.path());
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_FALSE(made[0].ok);
+    EXPECT_EQ(made[0].reason, expected);
+    std::string reason;
+    EXPECT_FALSE(MakePrintPhoto(path, 200, 150, &reason).has_value());
+    EXPECT_EQ(reason, expected);
+  }
 }
 
 // BMP, which the window and the classic pages take, makes web pictures too.
