@@ -4,29 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "project/session.h"
 #include "project/settings.h"
+#include "support/cli_run.h"
 #include "support/picture_bytes.h"
 #include "support/temp_dir.h"
 
 namespace domicra::testing {
 namespace {
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  int status = cli::RunCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 // Runs in a fresh folder, in its sub-folder `here` (made) as the current folder.
 class InFolder {
