@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -101,6 +101,15 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> ParseShard(const std::str
   auto i = number(value.substr(0, slash)), n = number(value.substr(slash + 1));
   if (!i || !n || *i < 1 || *i > *n) return std::nullopt;
   return std::make_pair(*i, *n);
+}
+
+// --jobs N: whole digits from 1 to 1024; nullopt for anything else.
+std::optional<unsigned> JobCount(const std::string& value) {
+  unsigned n = 0;
+  const char* end = value.data() + value.size();
+  auto [stop, error] = std::from_chars(value.data(), end, n);
+  if (value.empty() || error != std::errc() || stop != end || n < 1 || n > 1024) return std::nullopt;
+  return n;
 }
 
 // Project paths one a line (a CR before the LF is dropped, empty lines are skipped), from a regular
@@ -229,15 +238,9 @@ int RunBatch(const Args& args, Console& io) {
   AddFolderOption(parser, "--data-folder", &dataFolder).Help("DIR", "the folder that holds Domicra_Images/, as for generate");
   AddStyleOptions(parser, style);
   parser.Value(
-      "--jobs", "--jobs needs a number",
-      [&jobs](const std::string& value) { jobs = static_cast<unsigned>(std::strtol(value.c_str(), nullptr, 10)); },
+      "--jobs", "--jobs needs a number", [&jobs](const std::string& value) { jobs = JobCount(value).value_or(jobs); },
       [](const std::string& value) {
-        char* end = nullptr;
-        errno = 0;
-        const long n = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0' || errno != 0 || n < 1 || n > 1024)
-          return "--jobs needs a number from 1 to 1024, not '" + value + "'";
-        return std::string();
+        return JobCount(value) ? std::string() : "--jobs needs a number from 1 to 1024, not '" + value + "'";
       })
       .Help("N", "write N listings side by side (default: the number of cores); the lines still come "
                  "in the order of the projects");
