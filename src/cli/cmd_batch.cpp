@@ -199,20 +199,21 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
     std::error_code ec;
     auto status = std::filesystem::status(fs::ToNative(project), ec);
     if (!std::filesystem::exists(status))
-      return error("The project " + project + " cannot be read: " + fs::ReasonText(ENOENT));
+      return error("The project " + fs::PathForMessage(project) + " cannot be read: " + fs::ReasonText(ENOENT));
     if (!std::filesystem::is_regular_file(status))
-      return error("The project " + project + " is not a regular file; it is not read");
+      return error("The project " + fs::PathForMessage(project) + " is not a regular file; it is not read");
     if (!LoadProjectForSite(project, p, &reason)) return error(BadProjectFileText(project, reason));
   }
   ApplyStyleChoice(settings.style, p);
   // A file, device, FIFO or socket under the listing's name is not replaced by its folder.
   if (std::string problem = fs::OutputFolderProblem(folder); !problem.empty())
-    return error("The folder " + folder + " cannot be used: " + problem);
+    return error("The folder " + fs::PathForMessage(folder) + " cannot be used: " + problem);
   if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason))
-    return error("The folder " + folder + " cannot be created: " + reason);
+    return error("The folder " + fs::PathForMessage(folder) + " cannot be created: " + reason);
   SetSiteTarget(p, folder + kPathSeparator + "index.html", settings.data);
   if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, project); !problem.empty())
-    return error("The main page cannot be written to " + p.session.htmlOutputPath + ": " + problem);
+    return error("The main page cannot be written to " + fs::PathForMessage(p.session.htmlOutputPath) + ": " +
+                 problem);
   site::SiteRunOptions options;
   options.reportSuccess = false;
   options.openMainPage = false;
@@ -334,10 +335,11 @@ int RunBatch(const Args& args, Console& io) {
       items[k].skip = "The listing holds values a project cannot hold; it is skipped";
     } else if (UnusableListingName(name)) {
       // "...qvt" would write into the output folder's parent, ".qvt" into the output folder itself.
-      items[k].skip = "The project " + project + " has no usable listing name (\"" + name +
+      items[k].skip = "The project " + fs::PathForMessage(project) + " has no usable listing name (\"" + name +
                       "\" cannot name its folder); it is skipped";
     } else if (!names.insert(name).second) {
-      items[k].skip = "An earlier project of this batch has the same name; " + project + " is skipped";
+      items[k].skip =
+          "An earlier project of this batch has the same name; " + fs::PathForMessage(project) + " is skipped";
     }
   }
 
