@@ -394,10 +394,9 @@ int RunBatch(const Args& args, Console& io) {
     }
     pages += pagesOfListing;
     ok ? ++written : ++failed;
-    const std::string& nameUtf8 = item.name;  // a file name: the file system's bytes
     // --quiet keeps only the lines of failed listings.
     std::ostream& line = ok ? io.Progress() : io.out;
-    line << '[' << k + 1 << '/' << total << "] " << nameUtf8 << ": ";
+    line << '[' << k + 1 << '/' << total << "] " << item.name << ": ";
     if (ok)
       line << pagesOfListing << " pages\n";
     else
