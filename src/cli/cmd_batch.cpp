@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -103,6 +103,15 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> ParseShard(const std::str
   return std::make_pair(*i, *n);
 }
 
+// --jobs N: whole digits from 1 to 1024; nullopt for anything else.
+std::optional<unsigned> JobCount(const std::string& value) {
+  unsigned n = 0;
+  const char* end = value.data() + value.size();
+  auto [stop, error] = std::from_chars(value.data(), end, n);
+  if (value.empty() || error != std::errc() || stop != end || n < 1 || n > 1024) return std::nullopt;
+  return n;
+}
+
 // Project paths one a line (a CR before the LF is dropped, empty lines are skipped), from a regular
 // file of at most kMaxListBytes or, for "-", from standard input.
 constexpr std::uint64_t kMaxListBytes = 256ull << 20;
@@ -190,20 +199,21 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
     std::error_code ec;
     auto status = std::filesystem::status(fs::ToNative(project), ec);
     if (!std::filesystem::exists(status))
-      return error("The project " + project + " cannot be read: " + fs::ReasonText(ENOENT));
+      return error("The project " + fs::PathForMessage(project) + " cannot be read: " + fs::ReasonText(ENOENT));
     if (!std::filesystem::is_regular_file(status))
-      return error("The project " + project + " is not a regular file; it is not read");
+      return error("The project " + fs::PathForMessage(project) + " is not a regular file; it is not read");
     if (!LoadProjectForSite(project, p, &reason)) return error(BadProjectFileText(project, reason));
   }
   ApplyStyleChoice(settings.style, p);
   // A file, device, FIFO or socket under the listing's name is not replaced by its folder.
   if (std::string problem = fs::OutputFolderProblem(folder); !problem.empty())
-    return error("The folder " + folder + " cannot be used: " + problem);
+    return error("The folder " + fs::PathForMessage(folder) + " cannot be used: " + problem);
   if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason))
-    return error("The folder " + folder + " cannot be created: " + reason);
+    return error("The folder " + fs::PathForMessage(folder) + " cannot be created: " + reason);
   SetSiteTarget(p, folder + kPathSeparator + "index.html", settings.data);
   if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, project); !problem.empty())
-    return error("The main page cannot be written to " + p.session.htmlOutputPath + ": " + problem);
+    return error("The main page cannot be written to " + fs::PathForMessage(p.session.htmlOutputPath) + ": " +
+                 problem);
   site::SiteRunOptions options;
   options.reportSuccess = false;
   options.openMainPage = false;
@@ -229,15 +239,9 @@ int RunBatch(const Args& args, Console& io) {
   AddFolderOption(parser, "--data-folder", &dataFolder).Help("DIR", "the folder that holds Domicra_Images/, as for generate");
   AddStyleOptions(parser, style);
   parser.Value(
-      "--jobs", "--jobs needs a number",
-      [&jobs](const std::string& value) { jobs = static_cast<unsigned>(std::strtol(value.c_str(), nullptr, 10)); },
+      "--jobs", "--jobs needs a number", [&jobs](const std::string& value) { jobs = JobCount(value).value_or(jobs); },
       [](const std::string& value) {
-        char* end = nullptr;
-        errno = 0;
-        const long n = std::strtol(value.c_str(), &end, 10);
-        if (value.empty() || *end != '\0' || errno != 0 || n < 1 || n > 1024)
-          return "--jobs needs a number from 1 to 1024, not '" + value + "'";
-        return std::string();
+        return JobCount(value) ? std::string() : "--jobs needs a number from 1 to 1024, not '" + value + "'";
       })
       .Help("N", "write N listings side by side (default: the number of cores); the lines still come "
                  "in the order of the projects");
@@ -331,10 +335,11 @@ int RunBatch(const Args& args, Console& io) {
       items[k].skip = "The listing holds values a project cannot hold; it is skipped";
     } else if (UnusableListingName(name)) {
       // "...qvt" would write into the output folder's parent, ".qvt" into the output folder itself.
-      items[k].skip = "The project " + project + " has no usable listing name (\"" + name +
+      items[k].skip = "The project " + fs::PathForMessage(project) + " has no usable listing name (\"" + name +
                       "\" cannot name its folder); it is skipped";
     } else if (!names.insert(name).second) {
-      items[k].skip = "An earlier project of this batch has the same name; " + project + " is skipped";
+      items[k].skip =
+          "An earlier project of this batch has the same name; " + fs::PathForMessage(project) + " is skipped";
     }
   }
 
@@ -389,10 +394,9 @@ int RunBatch(const Args& args, Console& io) {
     }
     pages += pagesOfListing;
     ok ? ++written : ++failed;
-    const std::string& nameUtf8 = item.name;  // a file name: the file system's bytes
     // --quiet keeps only the lines of failed listings.
     std::ostream& line = ok ? io.Progress() : io.out;
-    line << '[' << k + 1 << '/' << total << "] " << nameUtf8 << ": ";
+    line << '[' << k + 1 << '/' << total << "] " << item.name << ": ";
     if (ok)
       line << pagesOfListing << " pages\n";
     else

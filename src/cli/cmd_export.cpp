@@ -49,7 +49,7 @@ int RunExport(const Args& args, Console& io) {
   std::string reason;
   // Written under a temporary name and renamed over the target: a link there is replaced, not followed.
   if (!fs::ReplaceFileSafely(*output, text, &reason)) {
-    io.err << ConsoleMessageLine("The file " + *output + " cannot be written: " + reason, "Error") << '\n';
+    io.err << ConsoleMessageLine("The file " + fs::PathForMessage(*output) + " cannot be written: " + reason, "Error") << '\n';
     return kExitFailed;
   }
   return kExitOk;

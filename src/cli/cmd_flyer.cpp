@@ -44,27 +44,27 @@ int RunFlyer(const Args& args, Console& io) {
   if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 2) return UsageError(io, "flyer takes a project file and a PDF file");
   // Paths are the file system's bytes, whatever letters they hold.
-  const std::optional<std::string> project = positional[0], out = positional[1];
+  const std::string &project = positional[0], &out = positional[1];
 
   // Only a file is replaced: a device, FIFO, socket or folder at the target is left alone.
-  if (std::string problem = fs::OutputTargetProblem(*out); !problem.empty()) {
-    io.err << ConsoleMessageLine("The flyer " + fs::PathForMessage(*out) + " cannot be written: " + problem, "Error") << '\n';
+  if (std::string problem = fs::OutputTargetProblem(out); !problem.empty()) {
+    io.err << ConsoleMessageLine("The flyer " + fs::PathForMessage(out) + " cannot be written: " + problem, "Error") << '\n';
     return kExitFailed;
   }
   Program p;
-  if (!LoadProjectForSite(*project, p)) {
-    io.err << ConsoleMessageLine("The project " + fs::PathForMessage(*project) + " cannot be read.", "Error") << '\n';
+  if (!LoadProjectForSite(project, p)) {
+    io.err << ConsoleMessageLine("The project " + fs::PathForMessage(project) + " cannot be read.", "Error") << '\n';
     return kExitFailed;
   }
   // Relative picture paths count from the current folder, as for generate.
-  flyer::FlyerResult result = flyer::WriteFlyer(p.document.listing, options, *out);
+  flyer::FlyerResult result = flyer::WriteFlyer(p.document.listing, options, out);
   for (const Problem& problem : result.problems)
     if (problem.severity != Severity::Error) io.err << ConsoleMessageLine(problem.text, "Flyer") << '\n';
   if (!result.ok) {
     io.err << ConsoleMessageLine(result.ErrorText(), "Error") << '\n';
     return kExitFailed;
   }
-  io.Progress() << "Flyer written: " << *out << '\n';
+  io.Progress() << "Flyer written: " << out << '\n';
   return kExitOk;
 }
 

@@ -52,9 +52,9 @@ int RunGenerate(const Args& args, Console& io) {
   if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 2) return UsageError(io, "generate takes a project file and a main page file");
   // Paths are the file system's bytes, whatever letters they hold.
-  const std::optional<std::string> project = positional[0], mainPage = positional[1];
+  const std::string &project = positional[0], &mainPage = positional[1];
   // A blank main page is no choice at all, as a cancelled chooser in the window.
-  if (Trim(*mainPage).empty()) return UsageError(io, "generate: the main page file is blank");
+  if (Trim(mainPage).empty()) return UsageError(io, "generate: the main page file is blank");
 
   ConsolePlatform platform(io.err);
   Program p;
@@ -65,13 +65,13 @@ int RunGenerate(const Args& args, Console& io) {
     return kExitFailed;
   }
   p.session.startupFolder = *startup;
-  if (std::string reason; !LoadProjectForSite(*project, p, &reason)) {
-    io.err << ConsoleMessageLine(BadProjectFileText(*project, reason), "Error") << '\n';
+  if (std::string reason; !LoadProjectForSite(project, p, &reason)) {
+    io.err << ConsoleMessageLine(BadProjectFileText(project, reason), "Error") << '\n';
     return kExitFailed;
   }
   ApplyStyleChoice(style, p);
-  SetSiteTarget(p, *mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
-  if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, *project); !problem.empty()) {
+  SetSiteTarget(p, mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
+  if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, project); !problem.empty()) {
     io.err << ConsoleMessageLine("The main page cannot be written to " + fs::PathForMessage(p.session.htmlOutputPath) + ": " + problem,
                                  "Error")
            << '\n';

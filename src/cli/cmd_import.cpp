@@ -51,7 +51,7 @@ int RunImport(const Args& args, Console& io) {
   std::vector<std::string> positional;
   if (auto done = ParseCommandLine(parser, args, &positional, io)) return *done;
   if (positional.size() != 1) return UsageError(io, "import takes exactly one file of listings");
-  const std::optional<std::string> file = positional[0];  // the file system's bytes
+  const std::string& file = positional[0];  // the file system's bytes
   auto startup = fs::CurrentFolder();
   if (!startup) {
     io.err << "Error: the current folder cannot be read\n";
@@ -63,7 +63,7 @@ int RunImport(const Args& args, Console& io) {
 
   std::vector<exchange::Record> records;
   std::string reason;
-  if (!exchange::ReadListingsFile(*file, format, records, &reason)) {
+  if (!exchange::ReadListingsFile(file, format, records, &reason)) {
     io.err << "Error: the listings of " << positional[0] << " cannot be read: " << reason << "\n";
     return kExitFailed;
   }

@@ -105,23 +105,23 @@ int RunSet(const Args& arguments, Console& io) {
   }
   if (project.empty()) return UsageError(io, "set needs a project file");
   // Paths are the file system's bytes, whatever letters they hold.
-  const std::optional<std::string> projectPath = project, outputPath = output.empty() ? project : output;
+  const std::string &projectPath = project, &outputPath = output.empty() ? project : output;
 
   // Reading, changing and writing back take the folder's lock, so two saves of the same file
   // take turns instead of one silently undoing the other.
-  fs::SaveLock lock(*outputPath);
+  fs::SaveLock lock(outputPath);
   if (lock.Busy()) {
-    io.err << ConsoleMessageLine(SaveFailedText(*outputPath) + "\r\nanother program is saving in this folder", "Error")
+    io.err << ConsoleMessageLine(SaveFailedText(outputPath) + "\r\nanother program is saving in this folder", "Error")
            << '\n';
     return kExitFailed;
   }
   Listing listing = FreshListing();
   fs::FileStamp readStamp;
   bool read = false;
-  if (fs::Exists(*projectPath)) {
+  if (fs::Exists(projectPath)) {
     std::string reason;
-    if (!LoadProjectFile(*projectPath, listing, &reason, &readStamp)) {
-      io.err << ConsoleMessageLine(BadProjectFileText(*projectPath, reason), "Error") << '\n';
+    if (!LoadProjectFile(projectPath, listing, &reason, &readStamp)) {
+      io.err << ConsoleMessageLine(BadProjectFileText(projectPath, reason), "Error") << '\n';
       return kExitFailed;
     }
     read = true;
@@ -134,17 +134,17 @@ int RunSet(const Args& arguments, Console& io) {
     if (Trim(listing[flag]).empty()) listing[flag].assign(1, '0');
 
   if (auto problems = CheckProjectValues(listing); !problems.empty()) {
-    std::string text = SaveFailedText(*outputPath);
+    std::string text = SaveFailedText(outputPath);
     for (const auto& problem : problems) text += "\r\n" + problem.key + ": " + problem.reason;
     io.err << ConsoleMessageLine(text + "\r\nNothing was written.", "Error") << '\n';
     return kExitFailed;
   }
   // Written back in place: a program that does not take the lock (an editor) and changed the file
   // since it was read is not overwritten.
-  const bool inPlace = read && (*outputPath == *projectPath || fs::StampOf(*outputPath) == readStamp);
+  const bool inPlace = read && (outputPath == projectPath || fs::StampOf(outputPath) == readStamp);
   std::string reason;
-  if (!WriteProjectFile(*outputPath, listing, SystemToday(), &reason, inPlace ? &readStamp : nullptr)) {
-    io.err << "Error: cannot write " << *outputPath << ": " << Cp1252ToUtf8(reason) << "\n";
+  if (!WriteProjectFile(outputPath, listing, SystemToday(), &reason, inPlace ? &readStamp : nullptr)) {
+    io.err << "Error: cannot write " << outputPath << ": " << Cp1252ToUtf8(reason) << "\n";
     return kExitFailed;
   }
   return kExitOk;

@@ -26,12 +26,12 @@ int RunShow(const Args& arguments, Console& io) {
   if (auto done = ParseCommandLine(parser, arguments, &args, io)) return *done;
   if (args.size() != 1) return UsageError(io, "show takes exactly one project file");
   // The path is the file system's bytes, whatever letters it holds.
-  const std::optional<std::string> path = args[0];
+  const std::string& path = args[0];
   Listing listing;
   SetDefaultLabels(listing);
   std::string reason;
-  if (!LoadProjectFile(*path, listing, &reason)) {
-    io.err << ConsoleMessageLine(BadProjectFileText(*path, reason), "Error") << '\n';
+  if (!LoadProjectFile(path, listing, &reason)) {
+    io.err << ConsoleMessageLine(BadProjectFileText(path, reason), "Error") << '\n';
     return kExitFailed;
   }
   if (reso) {

@@ -85,15 +85,12 @@ CommandParser& AddCurrencyOption(CommandParser& parser, std::optional<std::strin
 }
 
 void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
-  auto set = [&](Extension e, const std::string& value) {
-    p.document.listing.extensions[static_cast<size_t>(e)] = value;
-    p.document.listing[e] = value;
-  };
-  if (choice.style) set(Extension::SiteStyle, *choice.style);
-  if (choice.address) set(Extension::SiteAddress, *choice.address);
-  if (choice.unbranded) set(Extension::Unbranded, "1");
-  if (choice.currency) set(Extension::Currency, *choice.currency);
-  ApplyExtras(choice, p.document.listing);
+  Listing& l = p.document.listing;
+  if (choice.style) l[Extension::SiteStyle] = *choice.style;
+  if (choice.address) l[Extension::SiteAddress] = *choice.address;
+  if (choice.unbranded) l[Extension::Unbranded] = "1";
+  if (choice.currency) l[Extension::Currency] = *choice.currency;
+  ApplyExtras(choice, l);
   site::modern::SetFlyerWithSite(choice.withFlyer);
 }
 

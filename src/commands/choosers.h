@@ -13,7 +13,8 @@ std::optional<std::string> ChooseFile(Program& p, const std::string& title, cons
                                       const std::string& startFolder, FileDialogKind kind);
 
 // Asks for the main page of the web site; empty when cancelled or blank, or (with an Error) when
-// its folder does not exist. A chosen folder means its index.html. Sets HtmlOutputFolder.
+// its folder does not exist. A chosen folder means its index.html. Sets the session's
+// htmlOutputFolder.
 std::string ChooseHtmlFile(Program& p);
 
 // Asks for a folder; the result ends in exactly one separator (the starting folder when cancelled).

@@ -12,7 +12,8 @@ void NewProject(Program& p);
 void ResetFieldNames(Program& p);
 void ClearFields(Program& p);
 
-// The colour menu choice: checks item (one of kColourItems), unchecks the others, sets HtmlColorIndex.
+// The colour menu choice: checks item (one of kColourItems), unchecks the others, sets the
+// listing's RE_HTML_COLOR.
 void SetHtmlColor(Program& p, ControlId item);
 
 }  // namespace domicra

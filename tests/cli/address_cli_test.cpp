@@ -5,14 +5,13 @@
 
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "site/sha256.h"
 #include "site/site_record.h"
 #include "support/address_cases.h"
+#include "support/cli_run.h"
 #include "support/temp_dir.h"
 
 namespace domicra::testing {
@@ -21,11 +20,6 @@ namespace {
 namespace sfs = std::filesystem;
 
 const std::string kProject = ";x\r\n##RE_COMPANY = Acme\r\n##RE_HTML_COLOR = 3\r\n";
-
-struct Outcome {
-  int status;
-  std::string out, err;
-};
 
 // Runs a command line in a fresh current folder holding ok.qvt and site/index.html.
 class AddressCli : public ::testing::Test {
@@ -43,11 +37,6 @@ class AddressCli : public ::testing::Test {
   }
   void TearDown() override { sfs::current_path(start_); }
 
-  Outcome Cli(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    int status = cli::RunCli(args, out, err);
-    return {status, out.str(), err.str()};
-  }
   std::set<std::string> Names() const {
     std::set<std::string> names;
     for (const auto& e : sfs::recursive_directory_iterator(dir_.path()))
@@ -64,7 +53,7 @@ bool Holds(const std::string& text, const std::string& part) { return text.find(
 TEST_F(AddressCli, SiteAddressOptionTakesWhatTheParserTakes) {
   for (const auto& c : AddressTable()) {
     SCOPED_TRACE(c.text);
-    Outcome r = Cli({"generate", "--site-address=" + c.text, "missing.qvt", "out.html"});
+    CliRun r = Cli({"generate", "--site-address=" + c.text, "missing.qvt", "out.html"});
     EXPECT_FALSE(Holds(r.err + r.out, kTablePassword)) << r.err;
     if (c.site.empty()) {
       EXPECT_EQ(r.status, cli::kExitUsage);
@@ -83,7 +72,7 @@ TEST_F(AddressCli, PublishRefusesWhatTheParserRefusesAndCreatesNothing) {
   for (const auto& c : AddressTable()) {
     if (c.dest != AddressCase::Dest::Refused) continue;
     SCOPED_TRACE(c.text);
-    Outcome r = Cli({"publish", "site", c.text});
+    CliRun r = Cli({"publish", "site", c.text});
     EXPECT_EQ(r.status, cli::kExitUsage) << r.err;
     EXPECT_TRUE(Holds(r.err, c.destWhy)) << r.err;
     EXPECT_FALSE(Holds(r.err + r.out, kTablePassword)) << r.err;
@@ -91,7 +80,7 @@ TEST_F(AddressCli, PublishRefusesWhatTheParserRefusesAndCreatesNothing) {
     EXPECT_EQ(Names(), before) << "nothing is written for a refused destination";
   }
   // A refused address is shown with its control characters escaped, never sent to the terminal.
-  Outcome r = Cli({"publish", "site", "sftp://host/\x1B[2J"});
+  CliRun r = Cli({"publish", "site", "sftp://host/\x1B[2J"});
   EXPECT_EQ(r.status, cli::kExitUsage);
   EXPECT_EQ(r.err.find('\x1B'), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("sftp://host/\\x1B[2J: it holds a control character"), std::string::npos) << r.err;
@@ -101,7 +90,7 @@ TEST_F(AddressCli, PublishTakesAFolderThatMerelyLooksLikeAnAddress) {
   for (const auto& c : AddressTable()) {
     if (c.dest != AddressCase::Dest::Folder || c.text.empty() || c.text[0] == '/') continue;
     SCOPED_TRACE(c.text);
-    Outcome r = Cli({"publish", "site", c.text});
+    CliRun r = Cli({"publish", "site", c.text});
     ASSERT_EQ(r.status, cli::kExitOk) << r.err;
     EXPECT_EQ(ReadBytes(dir_ / (c.text + "/index.html")), "abc");
     EXPECT_TRUE(Holds(r.out, "Published to")) << r.out;
@@ -124,7 +113,7 @@ TEST_F(AddressCli, PasswordFileIsSmallRegularAndNeverShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    Outcome r = Cli({"publish", "--password-file", c.file, "site", "sftp://anna@127.0.0.1:1/www"});
+    CliRun r = Cli({"publish", "--password-file", c.file, "site", "sftp://anna@127.0.0.1:1/www"});
     EXPECT_EQ(r.status, cli::kExitFailed);
     EXPECT_TRUE(Holds(r.err, "the password file " + std::string(c.file) + " cannot be used")) << r.err;
     EXPECT_TRUE(Holds(r.err, c.why)) << r.err;
@@ -132,7 +121,7 @@ TEST_F(AddressCli, PasswordFileIsSmallRegularAndNeverShown) {
   }
   // For a folder destination the option makes no sense.
   WriteBytes(dir_ / "good", secret + "\n");
-  Outcome folder = Cli({"publish", "--password-file=good", "site", "www"});
+  CliRun folder = Cli({"publish", "--password-file=good", "site", "www"});
   EXPECT_EQ(folder.status, cli::kExitUsage);
   EXPECT_TRUE(Holds(folder.err, "--password-file is for sftp:// destinations")) << folder.err;
   EXPECT_FALSE(sfs::exists(dir_ / "www"));

@@ -4,29 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/cli.h"
 #include "project/session.h"
 #include "project/settings.h"
+#include "support/cli_run.h"
 #include "support/picture_bytes.h"
 #include "support/temp_dir.h"
 
 namespace domicra::testing {
 namespace {
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  int status = cli::RunCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 // Runs in a fresh folder, in its sub-folder `here` (made) as the current folder.
 class InFolder {
@@ -114,6 +102,31 @@ TEST_P(FileNames, EveryCommandTakesThePaths) {
 
 INSTANTIATE_TEST_SUITE_P(Names, FileNames, ::testing::ValuesIn(kNameCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A path named in a message shows its letters once, in UTF-8, whichever command names it: the
+// message is a Windows-1252 text that the console turns into UTF-8.
+TEST(MessagePaths, ShowTheirLettersOnce) {
+  InFolder in("");
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"generate", "Küche.qvt", "s/index.html"}, "Error: Bad file mode / Küche.qvt / "},
+      {{"flyer", "Küche.qvt", "f.pdf"}, "Error: The project Küche.qvt cannot be read."},
+      {{"batch", "--out-dir", "o", "Küche.qvt"}, "Küche: Error: The project Küche.qvt cannot be read: "},
+      {{"batch", "--out-dir", "o", "a/Tür.qvt", "b/Tür.qvt"},
+       "Tür: Error: An earlier project of this batch has the same name; b/Tür.qvt is skipped"},
+      {{"export", "--format", "csv", "--output", "Tür/x.csv", "p.qvt"}, "Error: The file Tür/x.csv cannot be written: "},
+  };
+  ASSERT_EQ(Cli({"set", "p.qvt", "RE_COMPANY=Acme"}).status, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    CliRun run = Cli(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
 
 // A picture path goes into the project file, which holds Windows-1252 only: set refuses one it
 // cannot hold with the reason and what to do; one it holds (ü) names the real UTF-8 file.

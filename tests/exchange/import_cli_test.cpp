@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "address/curl_library.h"
-#include "cli/cli.h"
 #include "exchange/picture_fetch.h"
 #include "listing/listing.h"
 #include "project/project_file.h"
+#include "support/cli_run.h"
 #include "support/http_server.h"
 #include "support/picture_bytes.h"
 #include "support/temp_dir.h"
@@ -18,17 +17,6 @@
 
 namespace domicra::testing {
 namespace {
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  int status = cli::RunCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
 
 Listing Load(const std::string& path) {
   Listing l;
