@@ -41,23 +41,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit.count()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
-std::string WriteProject(const std::string& path, const std::string& company) {
-  Listing l = ListingWith({{RE_COMPANY, company}, {RE_OBJECT_PRICE, "$100"}});
-  EXPECT_TRUE(WriteProjectFile(path, l, {2026, 12, 13})) << path;
-  return path;
-}
-
 // Drops the files on w as a drag from a file manager would: enter, move, drop.
 bool DropFiles(QWidget* w, const QStringList& files) {
   QMimeData data;
