@@ -78,7 +78,7 @@ bool Recovery::OfferRestore() {
   const QString when = QFileInfo(CopyPath()).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   const std::string text = "Domicra did not end normally last time. At " + when.toStdString() +
                            " it kept a copy of the unsaved changes of " +
-                           (project.empty() ? std::string("a listing not yet saved") : project) +
+                           (project.empty() ? std::string("a listing not yet saved") : fs::PathForMessage(project)) +
                            ".\r\nRestore them?";
   if (p_.platform->ShowMessage(text, "Recovery", MessageIcon::Exclamation, MessageButtons::YesNo) !=
       MessageAnswer::Yes) {

@@ -383,6 +383,27 @@ TEST_F(DailyFlow, TheRecoveryCopyIsWrittenOnlyWhileChangesAreUnsavedAndNeverBesi
   EXPECT_FALSE(recovery->Pending());
 }
 
+// The question names the project as every message shows a path, in Windows-1252, whatever the
+// bytes of its name on disk.
+TEST_F(DailyFlow, TheRecoveryQuestionNamesTheProjectInTheMessagesLetters) {
+  Recovery* recovery = window->RecoveryCopy();
+  ASSERT_NE(recovery, nullptr);
+  std::filesystem::create_directory(Path("M\xc3\xbcller"));
+  const std::string project = WriteProject(Path("M\xc3\xbcller/house.qvt"), "House");
+  fake.fileChoices.push_back(project);
+  window->RunCommand(ControlId::OpenProject);
+  window->SetBoxText(ControlId::Price, "$9");
+  ASSERT_TRUE(recovery->Update());
+  ASSERT_TRUE(recovery->Pending());
+  fake.messages.clear();
+  fake.answers = {MessageAnswer::No};
+  EXPECT_FALSE(recovery->OfferRestore());
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_NE(fake.messages[0].text.find("M\xfcller/house.qvt."), std::string::npos) << fake.messages[0].text;
+  EXPECT_EQ(fake.messages[0].text.find("\xc3"), std::string::npos) << fake.messages[0].text;
+  EXPECT_EQ(fake.messages[0].title, "Recovery");
+}
+
 // The child: a window with a recovery copy every 100 ms, a typed change, then it waits to be killed.
 TEST(RecoveryChild, DISABLED_WritesACopyAndWaits) {
   const char* folder = std::getenv("DOMICRA_TEST_RECOVERY_FOLDER");
