@@ -331,10 +331,6 @@ Veröffentlichen und sie entfernen?</translation>
         <translation>Das Ziel %1 kann nicht verwendet werden: %2.</translation>
     </message>
     <message>
-        <source>The destination holds a character that the project file cannot hold.</source>
-        <translation>Das Ziel enthält ein Zeichen, das die Projektdatei nicht speichern kann.</translation>
-    </message>
-    <message>
         <source>Connecting...</source>
         <translation>Verbindung wird aufgebaut …</translation>
     </message>

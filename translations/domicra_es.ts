@@ -331,10 +331,6 @@ Publish and remove them?</source>
         <translation>El destino %1 no se puede usar: %2.</translation>
     </message>
     <message>
-        <source>The destination holds a character that the project file cannot hold.</source>
-        <translation>El destino contiene un carácter que el archivo del proyecto no puede guardar.</translation>
-    </message>
-    <message>
         <source>Connecting...</source>
         <translation>Conectando…</translation>
     </message>
