@@ -97,7 +97,7 @@ bool PictureArrangement::MakeTitle(int row) {
 }
 
 ArrangePicturesDialog::ArrangePicturesDialog(Program& p, QWidget* parent)
-    : QDialog(parent), p_(p), arrangement_(PictureArrangement::FromWindow(p)) {
+    : QDialog(parent), arrangement_(PictureArrangement::FromWindow(p)) {
   setObjectName(QStringLiteral("ArrangePicturesDialog"));
   setWindowTitle(tr("Arrange pictures"));
   list_ = new QListWidget(this);

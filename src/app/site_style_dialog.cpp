@@ -4,15 +4,17 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QTimeEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -140,6 +142,14 @@ SiteStyleDialog::SiteStyleDialog(const Listing& listing, QWidget* parent) : QDia
   geo_->setObjectName(QStringLiteral("geo"));
   geo_->setPlaceholderText(tr("latitude,longitude, e.g. 39.7817,-89.6501 (empty: the address)"));
   extrasLayout->addRow(tr("&Map point:"), geo_);
+  // Wide enough to show the examples whole, in any language.
+  for (QLineEdit* box : {tour_, geo_}) {
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    const int text =
+        box->fontMetrics().horizontalAdvance(box->placeholderText()) + 2 * box->fontMetrics().averageCharWidth();
+    box->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, 0), box).width());
+  }
   layout->addWidget(extras);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
