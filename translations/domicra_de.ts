@@ -2,10 +2,68 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>DropHandler</name>
+    <message>
+        <source>This is not a picture that Domicra can use, or the file is missing:</source>
+        <translation>Dies ist kein Bild, das Domicra verwenden kann, oder die Datei fehlt:</translation>
+    </message>
+    <message>
+        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
+        <translation>Verwenden Sie eine .jpg-, .jpeg-, .gif- oder .bmp-Datei.</translation>
+    </message>
+</context>
+<context>
     <name>QProgressDialog</name>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::ArrangePicturesDialog</name>
+    <message>
+        <source>Arrange pictures</source>
+        <translation>Bilder anordnen</translation>
+    </message>
+    <message>
+        <source>Move &amp;up</source>
+        <translation>Nach &amp;oben</translation>
+    </message>
+    <message>
+        <source>Move &amp;down</source>
+        <translation>Nach &amp;unten</translation>
+    </message>
+    <message>
+        <source>Make &amp;title picture</source>
+        <translation>Als &amp;Titelbild</translation>
+    </message>
+    <message>
+        <source>&amp;Pictures:</source>
+        <translation>&amp;Bilder:</translation>
+    </message>
+    <message>
+        <source>Title picture</source>
+        <translation>Titelbild</translation>
+    </message>
+    <message>
+        <source>Add.%1</source>
+        <translation>Add.%1</translation>
+    </message>
+    <message>
+        <source>(no picture)</source>
+        <translation>(kein Bild)</translation>
+    </message>
+    <message>
+        <source>Name: %1</source>
+        <translation>Name: %1</translation>
+    </message>
+    <message>
+        <source>Comment: %1</source>
+        <translation>Kommentar: %1</translation>
+    </message>
+    <message>
+        <source>The new title picture&apos;s name and comment are left out: the title picture has neither.</source>
+        <translation>Name und Kommentar des neuen Titelbilds entfallen: Das Titelbild hat keine.</translation>
     </message>
 </context>
 <context>
@@ -331,10 +389,6 @@ Veröffentlichen und sie entfernen?</translation>
         <translation>Das Ziel %1 kann nicht verwendet werden: %2.</translation>
     </message>
     <message>
-        <source>The destination holds a character that the project file cannot hold.</source>
-        <translation>Das Ziel enthält ein Zeichen, das die Projektdatei nicht speichern kann.</translation>
-    </message>
-    <message>
         <source>Connecting...</source>
         <translation>Verbindung wird aufgebaut …</translation>
     </message>
@@ -432,6 +486,44 @@ Veröffentlichen und sie entfernen?</translation>
     </message>
 </context>
 <context>
+    <name>domicra::RecentProjects</name>
+    <message>
+        <source>The project is no longer there:</source>
+        <translation>Das Projekt ist nicht mehr vorhanden:</translation>
+    </message>
+    <message>
+        <source>It has been taken off the list of recent projects.</source>
+        <translation>Es wurde aus der Liste der zuletzt geöffneten Projekte entfernt.</translation>
+    </message>
+    <message>
+        <source>Recent projects</source>
+        <translation>Zuletzt geöffnete Projekte</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::Recovery</name>
+    <message>
+        <source>a listing not yet saved</source>
+        <translation>einem noch nicht gespeicherten Angebot</translation>
+    </message>
+    <message>
+        <source>Domicra did not end normally last time. At %1 it kept a copy of the unsaved changes of %2.</source>
+        <translation>Domicra wurde beim letzten Mal nicht normal beendet. Am %1 wurde eine Kopie der ungespeicherten Änderungen an %2 angelegt.</translation>
+    </message>
+    <message>
+        <source>Restore them?</source>
+        <translation>Wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation>Wiederherstellung</translation>
+    </message>
+</context>
+<context>
     <name>domicra::SiteStyleDialog</name>
     <message>
         <source>Site style and address</source>
@@ -476,6 +568,66 @@ Veröffentlichen und sie entfernen?</translation>
         <translation>Die Adresse der Website muss mit https:// oder http:// beginnen und darf keine Leerzeichen enthalten.
 
 %1: %2.</translation>
+    </message>
+    <message>
+        <source>Modern page</source>
+        <translation>Moderne Seite</translation>
+    </message>
+    <message>
+        <source>Page &amp;language:</source>
+        <translation>&amp;Sprache der Seite:</translation>
+    </message>
+    <message>
+        <source>Open house &amp;%1</source>
+        <translation>Besichtigung &amp;%1</translation>
+    </message>
+    <message>
+        <source>Day of open house %1</source>
+        <translation>Tag der Besichtigung %1</translation>
+    </message>
+    <message>
+        <source>Start of open house %1</source>
+        <translation>Beginn der Besichtigung %1</translation>
+    </message>
+    <message>
+        <source>End of open house %1</source>
+        <translation>Ende der Besichtigung %1</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>bis</translation>
+    </message>
+    <message>
+        <source>https://my.matterport.com/show/... or https://youtu.be/...</source>
+        <translation>https://my.matterport.com/show/... oder https://youtu.be/...</translation>
+    </message>
+    <message>
+        <source>&amp;Tour or video:</source>
+        <translation>&amp;Rundgang oder Video:</translation>
+    </message>
+    <message>
+        <source>latitude,longitude, e.g. 39.7817,-89.6501 (empty: the address)</source>
+        <translation>Breite,Länge, z. B. 39.7817,-89.6501 (leer: die Adresse)</translation>
+    </message>
+    <message>
+        <source>&amp;Map point:</source>
+        <translation>Karten&amp;punkt:</translation>
+    </message>
+    <message>
+        <source>An open house</source>
+        <translation>Eine Besichtigung</translation>
+    </message>
+    <message>
+        <source>The tour or video address</source>
+        <translation>Die Adresse des Rundgangs oder Videos</translation>
+    </message>
+    <message>
+        <source>The map point</source>
+        <translation>Der Kartenpunkt</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used: %2.</source>
+        <translation>%1 kann nicht verwendet werden: %2.</translation>
     </message>
 </context>
 </TS>

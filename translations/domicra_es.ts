@@ -2,10 +2,68 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>DropHandler</name>
+    <message>
+        <source>This is not a picture that Domicra can use, or the file is missing:</source>
+        <translation>No es una imagen que Domicra pueda usar, o falta el archivo:</translation>
+    </message>
+    <message>
+        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
+        <translation>Use un archivo .jpg, .jpeg, .gif o .bmp.</translation>
+    </message>
+</context>
+<context>
     <name>QProgressDialog</name>
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::ArrangePicturesDialog</name>
+    <message>
+        <source>Arrange pictures</source>
+        <translation>Ordenar imágenes</translation>
+    </message>
+    <message>
+        <source>Move &amp;up</source>
+        <translation>&amp;Subir</translation>
+    </message>
+    <message>
+        <source>Move &amp;down</source>
+        <translation>&amp;Bajar</translation>
+    </message>
+    <message>
+        <source>Make &amp;title picture</source>
+        <translation>Hacer imagen de &amp;título</translation>
+    </message>
+    <message>
+        <source>&amp;Pictures:</source>
+        <translation>&amp;Imágenes:</translation>
+    </message>
+    <message>
+        <source>Title picture</source>
+        <translation>Imagen de título</translation>
+    </message>
+    <message>
+        <source>Add.%1</source>
+        <translation>Add.%1</translation>
+    </message>
+    <message>
+        <source>(no picture)</source>
+        <translation>(sin imagen)</translation>
+    </message>
+    <message>
+        <source>Name: %1</source>
+        <translation>Nombre: %1</translation>
+    </message>
+    <message>
+        <source>Comment: %1</source>
+        <translation>Comentario: %1</translation>
+    </message>
+    <message>
+        <source>The new title picture&apos;s name and comment are left out: the title picture has neither.</source>
+        <translation>El nombre y el comentario de la nueva imagen de título se omiten: la imagen de título no tiene ninguno de los dos.</translation>
     </message>
 </context>
 <context>
@@ -331,10 +389,6 @@ Publish and remove them?</source>
         <translation>El destino %1 no se puede usar: %2.</translation>
     </message>
     <message>
-        <source>The destination holds a character that the project file cannot hold.</source>
-        <translation>El destino contiene un carácter que el archivo del proyecto no puede guardar.</translation>
-    </message>
-    <message>
         <source>Connecting...</source>
         <translation>Conectando…</translation>
     </message>
@@ -432,6 +486,44 @@ Publish and remove them?</source>
     </message>
 </context>
 <context>
+    <name>domicra::RecentProjects</name>
+    <message>
+        <source>The project is no longer there:</source>
+        <translation>El proyecto ya no está ahí:</translation>
+    </message>
+    <message>
+        <source>It has been taken off the list of recent projects.</source>
+        <translation>Se ha quitado de la lista de proyectos recientes.</translation>
+    </message>
+    <message>
+        <source>Recent projects</source>
+        <translation>Proyectos recientes</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(ninguno)</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::Recovery</name>
+    <message>
+        <source>a listing not yet saved</source>
+        <translation>un inmueble aún no guardado</translation>
+    </message>
+    <message>
+        <source>Domicra did not end normally last time. At %1 it kept a copy of the unsaved changes of %2.</source>
+        <translation>Domicra no terminó normalmente la última vez. El %1 guardó una copia de los cambios sin guardar de %2.</translation>
+    </message>
+    <message>
+        <source>Restore them?</source>
+        <translation>¿Restaurarlos?</translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation>Recuperación</translation>
+    </message>
+</context>
+<context>
     <name>domicra::SiteStyleDialog</name>
     <message>
         <source>Site style and address</source>
@@ -476,6 +568,66 @@ Publish and remove them?</source>
         <translation>La dirección del sitio debe empezar por https:// o http:// y no tener espacios.
 
 %1: %2.</translation>
+    </message>
+    <message>
+        <source>Modern page</source>
+        <translation>Página moderna</translation>
+    </message>
+    <message>
+        <source>Page &amp;language:</source>
+        <translation>&amp;Idioma de la página:</translation>
+    </message>
+    <message>
+        <source>Open house &amp;%1</source>
+        <translation>Visita abierta &amp;%1</translation>
+    </message>
+    <message>
+        <source>Day of open house %1</source>
+        <translation>Día de la visita abierta %1</translation>
+    </message>
+    <message>
+        <source>Start of open house %1</source>
+        <translation>Inicio de la visita abierta %1</translation>
+    </message>
+    <message>
+        <source>End of open house %1</source>
+        <translation>Fin de la visita abierta %1</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>https://my.matterport.com/show/... or https://youtu.be/...</source>
+        <translation>https://my.matterport.com/show/... o https://youtu.be/...</translation>
+    </message>
+    <message>
+        <source>&amp;Tour or video:</source>
+        <translation>&amp;Recorrido o vídeo:</translation>
+    </message>
+    <message>
+        <source>latitude,longitude, e.g. 39.7817,-89.6501 (empty: the address)</source>
+        <translation>latitud,longitud, p. ej. 39.7817,-89.6501 (vacío: la dirección)</translation>
+    </message>
+    <message>
+        <source>&amp;Map point:</source>
+        <translation>Punto del ma&amp;pa:</translation>
+    </message>
+    <message>
+        <source>An open house</source>
+        <translation>Una visita abierta</translation>
+    </message>
+    <message>
+        <source>The tour or video address</source>
+        <translation>La dirección del recorrido o vídeo</translation>
+    </message>
+    <message>
+        <source>The map point</source>
+        <translation>El punto del mapa</translation>
+    </message>
+    <message>
+        <source>%1 cannot be used: %2.</source>
+        <translation>%1 no se puede usar: %2.</translation>
     </message>
 </context>
 </TS>

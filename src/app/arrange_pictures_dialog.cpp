@@ -97,19 +97,19 @@ bool PictureArrangement::MakeTitle(int row) {
 }
 
 ArrangePicturesDialog::ArrangePicturesDialog(Program& p, QWidget* parent)
-    : QDialog(parent), p_(p), arrangement_(PictureArrangement::FromWindow(p)) {
+    : QDialog(parent), arrangement_(PictureArrangement::FromWindow(p)) {
   setObjectName(QStringLiteral("ArrangePicturesDialog"));
-  setWindowTitle(QStringLiteral("Arrange pictures"));
+  setWindowTitle(tr("Arrange pictures"));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("pictures"));
   list_->setIconSize(QSize(kThumb, kThumb));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setMinimumWidth(420);
-  up_ = new QPushButton(QStringLiteral("Move &up"), this);
+  up_ = new QPushButton(tr("Move &up"), this);
   up_->setObjectName(QStringLiteral("moveUp"));
-  down_ = new QPushButton(QStringLiteral("Move &down"), this);
+  down_ = new QPushButton(tr("Move &down"), this);
   down_->setObjectName(QStringLiteral("moveDown"));
-  title_ = new QPushButton(QStringLiteral("Make &title picture"), this);
+  title_ = new QPushButton(tr("Make &title picture"), this);
   title_->setObjectName(QStringLiteral("makeTitle"));
   for (QPushButton* b : {up_, down_, title_}) b->setAutoDefault(false);
   note_ = new QLabel(this);
@@ -126,7 +126,7 @@ ArrangePicturesDialog::ArrangePicturesDialog(Program& p, QWidget* parent)
   side->addWidget(title_);
   side->addStretch(1);
   auto* top = new QHBoxLayout;
-  auto* listLabel = new QLabel(QStringLiteral("&Pictures:"), this);
+  auto* listLabel = new QLabel(tr("&Pictures:"), this);
   listLabel->setBuddy(list_);
   auto* left = new QVBoxLayout;
   left->addWidget(listLabel);
@@ -156,14 +156,14 @@ void ArrangePicturesDialog::Fill(int current) {
   list_->clear();
   for (int row = 0; row < 6; ++row) {
     const PictureArrangement::Entry& e = arrangement_.entries[static_cast<size_t>(row)];
-    const std::string place = row == 0 ? std::string("Title picture") : "Add." + std::to_string(row);
-    const std::string path = Trim(e.path).empty() ? std::string("(no picture)") : Trim(e.path);
-    QString text = ToQt(place + ": " + path);
-    if (row > 0 && !e.name.empty()) text += QStringLiteral("\nName: ") + ToQt(e.name);
+    const QString place = row == 0 ? tr("Title picture") : tr("Add.%1").arg(row);
+    const std::string path = Trim(e.path);
+    QString text = place + QStringLiteral(": ") + (path.empty() ? tr("(no picture)") : ToQt(path));
+    if (row > 0 && !e.name.empty()) text += QLatin1Char('\n') + tr("Name: %1").arg(ToQt(e.name));
     if (row > 0 && !e.comment.empty()) {
       QString comment = ToQt(e.comment).simplified();
       if (comment.size() > 60) comment = comment.left(60) + QStringLiteral("\u2026");
-      text += QStringLiteral("\nComment: ") + comment;
+      text += QLatin1Char('\n') + tr("Comment: %1").arg(comment);
     }
     auto* item = new QListWidgetItem(Thumbnail(e.path), text, list_);
     item->setSizeHint(QSize(0, kThumb + 8));
@@ -191,8 +191,7 @@ void ArrangePicturesDialog::ToTitle() {
   if (!arrangement_.MakeTitle(row)) return;
   note_->setText(before.name.empty() && before.comment.empty()
                      ? QString()
-                     : QStringLiteral("The new title picture's name and comment are left out: the title picture "
-                                      "has neither."));
+                     : tr("The new title picture's name and comment are left out: the title picture has neither."));
   Fill(0);
   list_->setFocus();
 }

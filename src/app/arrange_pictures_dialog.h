@@ -54,7 +54,6 @@ class ArrangePicturesDialog : public QDialog {
   void Move(int delta);
   void ToTitle();
 
-  Program& p_;
   PictureArrangement arrangement_;
   QListWidget* list_;
   QPushButton* up_;

@@ -63,8 +63,8 @@ bool DropHandler::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string RefusedDropText(const std::string& file) {
-  return "This is not a picture that Domicra can use, or the file is missing:\r\n" + file +
-         "\r\nUse a .jpg, .jpeg, .gif or .bmp file.";
+  return WithPlaceholders(DropHandler::tr("This is not a picture that Domicra can use, or the file is missing:")) +
+         "\r\n" + file + "\r\n" + WithPlaceholders(DropHandler::tr("Use a .jpg, .jpeg, .gif or .bmp file."));
 }
 
 bool DropPictureOnSlot(Program& p, int slot, const std::string& title, const QString& file) {

@@ -336,8 +336,8 @@ void MainWindow::RunCommand(ControlId id) {
   }
   for (const SlotButton& b : kSlotButtons) {
     if (b.button != id) continue;
-    std::string title = b.title ? std::string(b.title) : "Load " + Trim(BoxText(b.labelBox));
-    undo_->Record(QCoreApplication::translate("domicra::Menu", "picture change"), [&] { OpenSlot(b.slot, title); });
+    undo_->Record(QCoreApplication::translate("domicra::Menu", "picture change"),
+                  [&] { OpenSlot(b.slot, SlotTitle(b.slot)); });
     return;
   }
   switch (id) {
@@ -371,14 +371,12 @@ void MainWindow::RunCommand(ControlId id) {
     }
     case ControlId::CreateFlyer: flyer::CreateFlyerCommand(p_); break;
     case ControlId::ImportListing:
-      ImportListingCommand(p_, [this](const std::string& title, const std::string& prompt,
+      // The command's title and prompt are made again here so that they can be translated.
+      ImportListingCommand(p_, [this](const std::string&, const std::string&,
                                       const std::vector<std::string>& items) -> std::optional<std::size_t> {
         QStringList names;
         for (const std::string& item : items) names << ToQt(item);
         bool ok = false;
-        // The prompt is the command's, made again here so that it can be translated.
-        (void)title;
-        (void)prompt;
         const QString chosen = QInputDialog::getItem(
             this, QCoreApplication::translate("domicra::Menu", "Import listing"),
             QCoreApplication::translate("domicra::MainWindow", "The file holds %1 listings. Choose the one to open:")

@@ -47,15 +47,16 @@ void RecentProjects::Remove(const QString& path) {
 
 void RecentProjects::Open(const QString& path) {
   Program& p = shell_.program;
-  const std::optional<std::string> text = PathFromQt(path);
+  const std::string file = PathFromQt(path);
   if (!QFileInfo(path).isFile()) {
-    p.platform->ShowMessage("The project is no longer there:\r\n" + fs::PathForMessage(*text) +
-                                "\r\nIt has been taken off the list of recent projects.",
-                            "Recent projects", MessageIcon::Exclamation, MessageButtons::Ok);
+    p.platform->ShowMessage(WithPlaceholders(tr("The project is no longer there:")) + "\r\n" +
+                                fs::PathForMessage(file) + "\r\n" +
+                                WithPlaceholders(tr("It has been taken off the list of recent projects.")),
+                            WithPlaceholders(tr("Recent projects")), MessageIcon::Exclamation, MessageButtons::Ok);
     Remove(path);
     return;
   }
-  if (OpenNamedProject(p, *text)) Add(*text);
+  if (OpenNamedProject(p, file)) Add(file);
 }
 
 void RecentProjects::Store() {
@@ -68,7 +69,7 @@ void RecentProjects::Store() {
 void RecentProjects::Rebuild() {
   menu_->clear();
   if (paths_.isEmpty()) {
-    menu_->addAction(QStringLiteral("(none)"))->setEnabled(false);
+    menu_->addAction(tr("(none)"))->setEnabled(false);
     return;
   }
   for (qsizetype i = 0; i < paths_.size(); ++i) {

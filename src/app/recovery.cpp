@@ -76,12 +76,13 @@ bool Recovery::OfferRestore() {
   if (!Pending()) return false;
   const std::string project = PendingProject();
   const QString when = QFileInfo(CopyPath()).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-  const std::string text = "Domicra did not end normally last time. At " + when.toStdString() +
-                           " it kept a copy of the unsaved changes of " +
-                           (project.empty() ? std::string("a listing not yet saved") : project) +
-                           ".\r\nRestore them?";
-  if (p_.platform->ShowMessage(text, "Recovery", MessageIcon::Exclamation, MessageButtons::YesNo) !=
-      MessageAnswer::Yes) {
+  // The note holds the project's path as the file system names it; a message is Windows-1252.
+  const QString of = project.empty() ? tr("a listing not yet saved") : ToQt(fs::PathForMessage(project));
+  const std::string text = WithPlaceholders(
+      tr("Domicra did not end normally last time. At %1 it kept a copy of the unsaved changes of %2.").arg(when, of) +
+      QStringLiteral("\r\n") + tr("Restore them?"));
+  if (p_.platform->ShowMessage(text, WithPlaceholders(tr("Recovery")), MessageIcon::Exclamation,
+                               MessageButtons::YesNo) != MessageAnswer::Yes) {
     Discard();
     return false;
   }

@@ -4,15 +4,17 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QTimeEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -80,7 +82,7 @@ SiteStyleDialog::SiteStyleDialog(const Listing& listing, QWidget* parent) : QDia
   layout->addWidget(unbranded_);
 
   // The modern page's extras; each is written to the project only when set.
-  auto* extras = new QGroupBox(QStringLiteral("Modern page"), this);
+  auto* extras = new QGroupBox(tr("Modern page"), this);
   auto* extrasLayout = new QFormLayout(extras);
   language_ = new QComboBox(extras);
   language_->setObjectName(QStringLiteral("siteLanguage"));
@@ -91,14 +93,14 @@ SiteStyleDialog::SiteStyleDialog(const Listing& listing, QWidget* parent) : QDia
   if (auto lang = site::modern::ParseLanguage(listing[Extension::SiteLanguage]);
       lang && *lang != site::modern::Language::En)
     language_->setCurrentIndex(language_->findData(QString::fromUtf8(site::modern::LanguageCode(*lang).data(), 2)));
-  extrasLayout->addRow(QStringLiteral("Page &language:"), language_);
+  extrasLayout->addRow(tr("Page &language:"), language_);
 
   auto* houses = new QGridLayout;
   const auto known = site::modern::ParseOpenHouses(listing[Extension::OpenHouse], nullptr)
                          .value_or(std::vector<site::modern::OpenHouse>{});
   for (int i = 0; i < 4; ++i) {
     OpenHouseRow& row = openHouses_[static_cast<size_t>(i)];
-    row.on = new QCheckBox(QStringLiteral("Open house &%1").arg(i + 1), extras);
+    row.on = new QCheckBox(tr("Open house &%1").arg(i + 1), extras);
     row.day = new QDateEdit(QDate::currentDate().addDays(7 + i), extras);
     row.day->setCalendarPopup(true);
     row.day->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -109,9 +111,9 @@ SiteStyleDialog::SiteStyleDialog(const Listing& listing, QWidget* parent) : QDia
     row.day->setObjectName(QStringLiteral("openHouseDay%1").arg(i + 1));
     row.start->setObjectName(QStringLiteral("openHouseStart%1").arg(i + 1));
     row.end->setObjectName(QStringLiteral("openHouseEnd%1").arg(i + 1));
-    row.day->setAccessibleName(QStringLiteral("Day of open house %1").arg(i + 1));
-    row.start->setAccessibleName(QStringLiteral("Start of open house %1").arg(i + 1));
-    row.end->setAccessibleName(QStringLiteral("End of open house %1").arg(i + 1));
+    row.day->setAccessibleName(tr("Day of open house %1").arg(i + 1));
+    row.start->setAccessibleName(tr("Start of open house %1").arg(i + 1));
+    row.end->setAccessibleName(tr("End of open house %1").arg(i + 1));
     if (static_cast<size_t>(i) < known.size()) {
       const auto& h = known[static_cast<size_t>(i)];
       row.on->setChecked(true);
@@ -127,19 +129,27 @@ SiteStyleDialog::SiteStyleDialog(const Listing& listing, QWidget* parent) : QDia
     houses->addWidget(row.on, i, 0);
     houses->addWidget(row.day, i, 1);
     houses->addWidget(row.start, i, 2);
-    houses->addWidget(new QLabel(QStringLiteral("to"), extras), i, 3);
+    houses->addWidget(new QLabel(tr("to"), extras), i, 3);
     houses->addWidget(row.end, i, 4);
   }
   extrasLayout->addRow(houses);
 
   tour_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(listing[Extension::TourUrl])), extras);
   tour_->setObjectName(QStringLiteral("tourUrl"));
-  tour_->setPlaceholderText(QStringLiteral("https://my.matterport.com/show/... or https://youtu.be/..."));
-  extrasLayout->addRow(QStringLiteral("&Tour or video:"), tour_);
+  tour_->setPlaceholderText(tr("https://my.matterport.com/show/... or https://youtu.be/..."));
+  extrasLayout->addRow(tr("&Tour or video:"), tour_);
   geo_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(listing[Extension::Geo])), extras);
   geo_->setObjectName(QStringLiteral("geo"));
-  geo_->setPlaceholderText(QStringLiteral("latitude,longitude, e.g. 39.7817,-89.6501 (empty: the address)"));
-  extrasLayout->addRow(QStringLiteral("&Map point:"), geo_);
+  geo_->setPlaceholderText(tr("latitude,longitude, e.g. 39.7817,-89.6501 (empty: the address)"));
+  extrasLayout->addRow(tr("&Map point:"), geo_);
+  // Wide enough to show the examples whole, in any language.
+  for (QLineEdit* box : {tour_, geo_}) {
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    const int text =
+        box->fontMetrics().horizontalAdvance(box->placeholderText()) + 2 * box->fontMetrics().averageCharWidth();
+    box->setMinimumWidth(box->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(text, 0), box).width());
+  }
   layout->addWidget(extras);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -206,19 +216,18 @@ void SiteStyleDialog::accept() {
     Extension extension;
     std::string text;
     QWidget* focus;
-    const char* what;
+    QString what;
   };
   const Check checks[] = {
-      {Extension::OpenHouse, OpenHouseText(), openHouses_[0].end, "An open house"},
-      {Extension::TourUrl, tour_->text().toStdString(), tour_, "The tour or video address"},
-      {Extension::Geo, geo_->text().toStdString(), geo_, "The map point"},
+      {Extension::OpenHouse, OpenHouseText(), openHouses_[0].end, tr("An open house")},
+      {Extension::TourUrl, tour_->text().toStdString(), tour_, tr("The tour or video address")},
+      {Extension::Geo, geo_->text().toStdString(), geo_, tr("The map point")},
   };
   for (const Check& c : checks) {
     const auto typed = Utf8ToCp1252(c.text);
     std::string reason = "it holds a character that Windows-1252 cannot hold";
     if (typed && site::modern::ExtraSetting(c.extension, *typed, &reason)) continue;
-    QMessageBox::warning(this, windowTitle(),
-                         QStringLiteral("%1 cannot be used: %2.").arg(QLatin1String(c.what), QString::fromStdString(reason)));
+    QMessageBox::warning(this, windowTitle(), tr("%1 cannot be used: %2.").arg(c.what, QString::fromStdString(reason)));
     c.focus->setFocus();
     return;
   }

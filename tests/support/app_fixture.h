@@ -4,17 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
 #include "app/main_window.h"
 #include "platform/qt/text_boxes.h"
 #include "project/project_file.h"
 #include "platform/qt/qt_platform.h"
 #include "support/fakes.h"
+#include "support/sample_listing.h"
 #include "support/temp_dir.h"
 
 namespace domicra::testing {
@@ -93,6 +101,60 @@ inline void WhenReady(std::function<bool()> step) {
     }
   });
   timer->start();
+}
+
+// Runs the event loop until done() or the limit; true when done.
+inline bool SpinUntil(const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > limit.count()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Writes a project with the company name given, as the program saves one.
+inline std::string WriteProject(const std::string& path, const std::string& company) {
+  Listing l = ListingWith({{RE_COMPANY, company}, {RE_OBJECT_PRICE, "$100"}});
+  EXPECT_TRUE(WriteProjectFile(path, l, {2026, 12, 13})) << path;
+  return path;
+}
+
+// What a progress window showed before its Cancel was clicked, and how often a 20 ms timer ticked
+// on the window's thread meanwhile.
+struct CancelledProgress {
+  bool shown = false;
+  QString title, label;
+  int maximum = -1;
+  int ticks = 0;
+};
+
+// Runs start (a command with long work) and clicks Cancel in the progress window named
+// objectName, a child of owner, as soon as it shows.
+inline CancelledProgress CancelProgressOnceShown(QWidget* owner, const QString& objectName,
+                                                 const std::function<void()>& start) {
+  // Shared with the waiting step, which outlives this call when the window never shows.
+  auto seen = std::make_shared<CancelledProgress>();
+  WhenReady([seen, owner = QPointer<QWidget>(owner), objectName] {
+    auto* progress = owner ? owner->findChild<QProgressDialog*>(objectName) : nullptr;
+    if (!progress || !progress->isVisible()) return false;
+    seen->shown = true;
+    seen->title = progress->windowTitle();
+    seen->label = progress->labelText();
+    seen->maximum = progress->maximum();
+    progress->findChild<QPushButton*>()->click();
+    return true;
+  });
+  QTimer ticker;
+  ticker.setInterval(20);
+  QObject::connect(&ticker, &QTimer::timeout, [seen] { ++seen->ticks; });
+  ticker.start();
+  start();
+  ticker.stop();
+  return *seen;
 }
 
 }  // namespace domicra::testing

@@ -174,6 +174,19 @@ LocalDate QtPlatform::Today() {
   return LocalDate{d.year(), d.month(), d.day()};
 }
 
+namespace {
+
+// The progress words the commands hand over in English, marked here so that lupdate keeps their
+// translations (the titles that are menu commands' are marked with the menus).
+[[maybe_unused]] constexpr const char* kProgressTexts[] = {
+    QT_TRANSLATE_NOOP("domicra::Progress", "Modern web site"),
+    QT_TRANSLATE_NOOP("domicra::Progress", "Making the web pictures…"),
+    QT_TRANSLATE_NOOP("domicra::Progress", "Making the flyer…"),
+    QT_TRANSLATE_NOOP("domicra::Progress", "Downloading the pictures…"),
+};
+
+}  // namespace
+
 void QtPlatform::RunLongWork(const LongWorkText& text, const LongWork& work) {
   // The texts are the program's own English, shown in the window's language: the progress words,
   // or a title that is a menu command's.

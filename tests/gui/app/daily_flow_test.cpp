@@ -41,23 +41,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit.count()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
-std::string WriteProject(const std::string& path, const std::string& company) {
-  Listing l = ListingWith({{RE_COMPANY, company}, {RE_OBJECT_PRICE, "$100"}});
-  EXPECT_TRUE(WriteProjectFile(path, l, {2026, 12, 13})) << path;
-  return path;
-}
-
 // Drops the files on w as a drag from a file manager would: enter, move, drop.
 bool DropFiles(QWidget* w, const QStringList& files) {
   QMimeData data;
@@ -398,6 +381,27 @@ TEST_F(DailyFlow, TheRecoveryCopyIsWrittenOnlyWhileChangesAreUnsavedAndNeverBesi
   window->RunCommand(ControlId::Exit);
   EXPECT_TRUE(window->Ended());
   EXPECT_FALSE(recovery->Pending());
+}
+
+// The question names the project as every message shows a path, in Windows-1252, whatever the
+// bytes of its name on disk.
+TEST_F(DailyFlow, TheRecoveryQuestionNamesTheProjectInTheMessagesLetters) {
+  Recovery* recovery = window->RecoveryCopy();
+  ASSERT_NE(recovery, nullptr);
+  std::filesystem::create_directory(Path("M\xc3\xbcller"));
+  const std::string project = WriteProject(Path("M\xc3\xbcller/house.qvt"), "House");
+  fake.fileChoices.push_back(project);
+  window->RunCommand(ControlId::OpenProject);
+  window->SetBoxText(ControlId::Price, "$9");
+  ASSERT_TRUE(recovery->Update());
+  ASSERT_TRUE(recovery->Pending());
+  fake.messages.clear();
+  fake.answers = {MessageAnswer::No};
+  EXPECT_FALSE(recovery->OfferRestore());
+  ASSERT_EQ(fake.messages.size(), 1u);
+  EXPECT_NE(fake.messages[0].text.find("M\xfcller/house.qvt."), std::string::npos) << fake.messages[0].text;
+  EXPECT_EQ(fake.messages[0].text.find("\xc3"), std::string::npos) << fake.messages[0].text;
+  EXPECT_EQ(fake.messages[0].title, "Recovery");
 }
 
 // The child: a window with a recovery copy every 100 ms, a typed change, then it waits to be killed.

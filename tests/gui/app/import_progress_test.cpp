@@ -40,32 +40,15 @@ TEST_F(ImportProgress, CancelWhileDownloadingKeepsTheWindowsListing) {
   fake.answers.push_back(MessageAnswer::No);  // the change check: keep the typed values unsaved
   fake.fileChoices = {dir / "one.json"};
 
-  QString title, label;
-  int maximum = -1;
-  bool shown = false;
-  WhenReady([&] {
-    auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("importProgress"));
-    if (!progress || !progress->isVisible()) return false;
-    shown = true;
-    title = progress->windowTitle();
-    label = progress->labelText();
-    maximum = progress->maximum();
-    progress->findChild<QPushButton*>()->click();
-    return true;
+  const CancelledProgress seen = CancelProgressOnceShown(window.get(), QStringLiteral("importProgress"), [this] {
+    window->MenuItem(ControlId::ImportListing)->trigger();
   });
-  int ticks = 0;
-  QTimer ticker;
-  ticker.setInterval(20);
-  QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-  ticker.start();
-  window->MenuItem(ControlId::ImportListing)->trigger();
-  ticker.stop();
 
-  ASSERT_TRUE(shown) << "the import ended before its progress window showed";
-  EXPECT_EQ(title.toStdString(), kImportChooserTitle);
-  EXPECT_EQ(label, QStringLiteral("Downloading the pictures\u2026"));
-  EXPECT_EQ(maximum, 2);
-  EXPECT_GE(ticks, 10) << "the window's events were handled while the pictures were downloaded";
+  ASSERT_TRUE(seen.shown) << "the import ended before its progress window showed";
+  EXPECT_EQ(seen.title.toStdString(), kImportChooserTitle);
+  EXPECT_EQ(seen.label, QStringLiteral("Downloading the pictures\u2026"));
+  EXPECT_EQ(seen.maximum, 2);
+  EXPECT_GE(seen.ticks, 10) << "the window's events were handled while the pictures were downloaded";
   EXPECT_EQ(stalling.Requests(), 1);
   // Nothing of the listing reached the window; what was typed is still there, unsaved.
   EXPECT_EQ(window->BoxText(ControlId::Price), "$99,000");

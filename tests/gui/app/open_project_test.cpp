@@ -40,25 +40,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs the event loop until done() or the limit; true when done.
-bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > limit.count()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
-// Writes a project with the company name given, as the program saves one.
-std::string WriteProject(const std::string& path, const std::string& company) {
-  Listing l = ListingWith({{RE_COMPANY, company}, {RE_OBJECT_PRICE, "$100"}});
-  EXPECT_TRUE(WriteProjectFile(path, l, {2026, 12, 13})) << path;
-  return path;
-}
-
 // ---- the command line ----
 
 TEST(DesktopCommandLine, Cases) {

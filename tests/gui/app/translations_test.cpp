@@ -12,6 +12,7 @@
 #include "app/translations.h"
 #include "platform/qt/qt_platform.h"
 #include "support/app_fixture.h"
+#include "support/run_process.h"
 
 namespace domicra::testing {
 namespace {
@@ -62,6 +63,24 @@ TEST(Language, TheBuildMadeTheTranslations) {
     QTranslator t;
     EXPECT_TRUE(t.load(QString::fromStdString(qm))) << qm;
     EXPECT_FALSE(t.isEmpty());
+  }
+}
+
+// The .ts files are as lupdate leaves them for the sources: every marked text has its entry
+// (none lost because its marker went away) and no entry is left over.
+TEST(Language, TheTranslationFilesFollowTheSources) {
+  TempDir dir;
+  for (const char* lang : {"de", "es"}) {
+    const std::string name = std::string("domicra_") + lang + ".ts";
+    const std::string kept = ReadBytes(std::string(DOMICRA_SOURCE) + "/translations/" + name);
+    ASSERT_FALSE(kept.empty()) << name;
+    const std::string updated = dir.path() + "/" + name;
+    WriteBytes(updated, kept);
+    const ProcessResult r = RunProcess({"/usr/lib/qt6/bin/lupdate", "-no-obsolete", "-locations", "none", "-I", "src",
+                                        "src/app", "src/platform/qt", "-ts", updated},
+                                       DOMICRA_SOURCE);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ReadBytes(updated) == kept) << name << " differs from what lupdate makes of the sources:\n" << r.out;
   }
 }
 

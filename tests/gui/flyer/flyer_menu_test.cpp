@@ -219,30 +219,13 @@ TEST_F(FlyerMenu, ProgressWindowShowsAndCancelWritesNothing) {
   const std::string target = dir / "flyer.pdf";
   fake.fileChoices = {target};
 
-  QString title, label;
-  bool shown = false;
-  WhenReady([&] {
-    auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("flyerProgress"));
-    if (!progress || !progress->isVisible()) return false;
-    shown = true;
-    title = progress->windowTitle();
-    label = progress->labelText();
-    progress->findChild<QPushButton*>()->click();
-    return true;
-  });
-  int ticks = 0;
-  QTimer ticker;
-  ticker.setInterval(20);
-  QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
-  ticker.start();
+  const CancelledProgress seen = CancelProgressOnceShown(window.get(), QStringLiteral("flyerProgress"),
+                                                          [this] { FlyerItem(*window)->trigger(); });
 
-  FlyerItem(*window)->trigger();
-  ticker.stop();
-
-  ASSERT_TRUE(shown) << "the flyer was made before its progress window showed";
-  EXPECT_EQ(title.toStdString(), flyer::kFlyerChooserTitle);
-  EXPECT_EQ(label, QStringLiteral("Making the flyer\u2026"));
-  EXPECT_GE(ticks, 10) << "the window's events were handled while the flyer was made";
+  ASSERT_TRUE(seen.shown) << "the flyer was made before its progress window showed";
+  EXPECT_EQ(seen.title.toStdString(), flyer::kFlyerChooserTitle);
+  EXPECT_EQ(seen.label, QStringLiteral("Making the flyer\u2026"));
+  EXPECT_GE(seen.ticks, 10) << "the window's events were handled while the flyer was made";
   EXPECT_FALSE(std::filesystem::exists(target));
   EXPECT_EQ(HiddenFiles(dir.path()), 0);
   EXPECT_TRUE(fake.messages.empty());
