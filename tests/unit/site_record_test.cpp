@@ -1,6 +1,7 @@
 // The record a site run leaves in its folder: what it lists, what a stop leaves, what a run of the
 // other style removes by it, and how a record read back is checked.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -255,12 +256,13 @@ TEST_F(SiteRecordTest, AnUnchangedRunWritesNothingAndEveryChangeIsMadeAgain) {
     std::function<void()> change;
     std::set<std::string> rewritten;  // modern files that must be new; empty: none may be
     std::string restored;             // a file that must be as the run made it before the change
+    std::string checkSays;            // what the check before publishing says afterwards
   };
   const std::vector<Case> cases = {
-      {"nothing changed", [] {}, {}, ""},
-      {"a field", [&] { p.document.listing[RE_OBJECT_NAME] = "Elm House"; }, {"index.html"}, ""},
+      {"nothing changed", [] {}, {}, "", ""},
+      {"a field", [&] { p.document.listing[RE_OBJECT_NAME] = "Elm House"; }, {"index.html"}, "", ""},
       {"the title picture", [&] { MakeJpeg(w.pics + "/house.jpg", 600, 400); },
-       {"index.html", "images/title-480.jpg", "images/title-480.webp", "images/pictures.cache"}, ""},
+       {"index.html", "images/title-480.jpg", "images/title-480.webp", "images/pictures.cache"}, "", ""},
       {"the style sheet edited by hand",
        [&] {
          std::string css = ReadBytes(w.out + "/style.css");
@@ -268,7 +270,21 @@ TEST_F(SiteRecordTest, AnUnchangedRunWritesNothingAndEveryChangeIsMadeAgain) {
          WriteBytes(w.out + "/style.css", css);
        },
        {"style.css"},
-       "style.css"},
+       "style.css",
+       ""},
+      // Same size, its time set back to what it was: taken as unchanged, and publishing refuses it.
+      {"the style sheet edited with its time set back",
+       [&] {
+         const std::string path = w.out + "/style.css";
+         struct stat st {};
+         ASSERT_EQ(::stat(path.c_str(), &st), 0);
+         std::string css = ReadBytes(path);
+         css[0] = css[0] == '/' ? '*' : '/';
+         WriteBytes(path, css);
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       },
+       {}, "", "style.css was changed after the site was made"},
   };
   for (const char* style : {"modern", "classic"}) {
     SCOPED_TRACE(style);
@@ -310,7 +326,10 @@ TEST_F(SiteRecordTest, AnUnchangedRunWritesNothingAndEveryChangeIsMadeAgain) {
       EXPECT_EQ(before.at(path) != stamp, c.rewritten.count(path) > 0) << path;
     }
     EXPECT_EQ(before.at(site::kSiteRecordName) != after.at(site::kSiteRecordName), !c.rewritten.empty());
-    EXPECT_EQ(Check(), "") << "the record holds what is on disk";
+    if (c.checkSays.empty())
+      EXPECT_EQ(Check(), "") << "the record holds what is on disk";
+    else
+      EXPECT_NE(Check().find(c.checkSays), std::string::npos) << Check();
     if (!c.restored.empty()) {
       EXPECT_EQ(ReadBytes(w.out + "/" + c.restored), made.at(c.restored));
     }
