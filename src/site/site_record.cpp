@@ -336,6 +336,12 @@ void SiteRecorder::DropTemps() {
 }
 
 std::optional<std::string> SiteRecorder::Relative(const std::string& path) const {
+  // The usual case without the cost of normalising paths: the folder's own text, then a path a
+  // record may name (no empty or dot parts), which normalising would leave as it is.
+  if (path.size() > folder_.size() && path.compare(0, folder_.size(), folder_) == 0) {
+    std::string rest = path.substr(folder_.size());
+    if (IsSafeRecordPath(rest)) return rest;
+  }
   const std::filesystem::path relative =
       fs::ToNative(path).lexically_normal().lexically_relative(native_.lexically_normal());
   std::string text = relative.generic_string();
