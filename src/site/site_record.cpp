@@ -308,7 +308,9 @@ SiteRecorder::SiteRecorder(const std::string& folder, std::string style, const s
   mainPage_ = Relative(mainPage).value_or(fs::ToNative(mainPage).filename().string());
   struct stat st {};
   recordExists_ = ::lstat((native_ / kSiteRecordName).c_str(), &st) == 0;
-  recordTimeNs_ = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  // The record's change time: it is renamed into place after every file of its run, and no one
+  // can set a change time back.
+  recordTimeNs_ = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   unfinishedExists_ = ::lstat((native_ / kUnfinishedRecordName).c_str(), &st) == 0;
   SiteRecord record;
   if (recordExists_) {
@@ -316,7 +318,7 @@ SiteRecorder::SiteRecorder(const std::string& folder, std::string style, const s
       // Its time stands for its files only while it is the one looked at.
       struct stat again {};
       if (::lstat((native_ / kSiteRecordName).c_str(), &again) == 0 && again.st_ino == st.st_ino &&
-          again.st_mtim.tv_sec == st.st_mtim.tv_sec && again.st_mtim.tv_nsec == st.st_mtim.tv_nsec)
+          again.st_ctim.tv_sec == st.st_ctim.tv_sec && again.st_ctim.tv_nsec == st.st_ctim.tv_nsec)
         previousRecord_ = record;
       previous_ = std::move(record.files);
     }
@@ -365,9 +367,11 @@ std::optional<FileDigest> SiteRecorder::Unchanged(const std::string& path) const
   const RecordedFile& f = previous_[at->second];
   if (f.style != style_ || f.role == RecordedRole::Kept || !ParentsAreFolders(native_, f.path)) return std::nullopt;
   struct stat st {};
+  const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  // Any write, and any setting of its times, moves a file's change time past the record's.
   if (::lstat((native_ / f.path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<std::uint64_t>(st.st_size) != f.size ||
-      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec > recordTimeNs_)
+      static_cast<std::uint64_t>(st.st_size) != f.size || ns(st.st_mtim) > recordTimeNs_ ||
+      ns(st.st_ctim) > recordTimeNs_)
     return std::nullopt;
   return FileDigest{f.size, f.sha256};
 }

@@ -125,10 +125,10 @@ class SiteRecorder {
   // with this stamp; nullopt when there is none.
   std::optional<FileDigest> EarlierCopy(const std::string& path, const std::string& source) const;
   // The digest the last complete run of this style recorded for path, when the file is still an
-  // ordinary file of the recorded size, last modified no later than the record itself (which a
-  // run writes after all its files): nullopt otherwise. The file is not read; publishing still
-  // hashes every file, so a file changed behind our back with its time set back is refused there.
-  // Safe to call from several threads: it only looks.
+  // ordinary file of the recorded size whose modification and change times are no later than the
+  // record's change time (a run renames its record into place after all its files; writing a file
+  // or setting its times moves its change time to now): nullopt otherwise. The file is not read;
+  // publishing still hashes every file. Safe to call from several threads: it only looks.
   std::optional<FileDigest> Unchanged(const std::string& path) const;
   // True when the record this run would write is the one in the folder already, so a run that
   // replaced no file need not write it again.
@@ -179,7 +179,7 @@ class SiteRecorder {
   std::vector<RecordedFile> previous_;
   std::map<std::string, std::size_t> previousIndex_;  // path -> position in previous_
   std::optional<SiteRecord> previousRecord_;         // the record under its own name, as read
-  std::int64_t recordTimeNs_ = 0;                    // its modification time
+  std::int64_t recordTimeNs_ = 0;                    // its change time
   std::map<std::string, RecordedFile> written_;
   std::vector<std::string> removed_;
   // The staged complete record and the removals it assumes.

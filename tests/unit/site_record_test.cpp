@@ -272,7 +272,7 @@ TEST_F(SiteRecordTest, AnUnchangedRunWritesNothingAndEveryChangeIsMadeAgain) {
        {"style.css"},
        "style.css",
        ""},
-      // Same size, its time set back to what it was: taken as unchanged, and publishing refuses it.
+      // Same size, its modification time set back to what it was: the change time still tells.
       {"the style sheet edited with its time set back",
        [&] {
          const std::string path = w.out + "/style.css";
@@ -284,7 +284,7 @@ TEST_F(SiteRecordTest, AnUnchangedRunWritesNothingAndEveryChangeIsMadeAgain) {
          const struct timespec times[2] = {st.st_atim, st.st_mtim};
          ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
        },
-       {}, "", "style.css was changed after the site was made"},
+       {"style.css"}, "style.css", ""},
   };
   for (const char* style : {"modern", "classic"}) {
     SCOPED_TRACE(style);
