@@ -1,7 +1,11 @@
 // The window's languages: DOMICRA_LANG or the locale picks German or Spanish, whose .qm files the
 // build makes with lrelease; English is the texts as written, without any translation.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -38,6 +42,29 @@ std::vector<std::string> MenuTexts(MainWindow& window) {
       if (!a->isSeparator()) texts.push_back(a->text().toStdString());
   }
   return texts;
+}
+
+// The text a fixed control of the form shows: a label's, a button's or check box's, a frame's title.
+QString ShownText(QWidget* w) {
+  if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+  if (auto* frame = qobject_cast<QGroupBox*>(w)) return frame->title();
+  return {};
+}
+
+// Whether a fixed control's text is drawn whole inside its box, which never grows.
+bool TextFits(QWidget* w) {
+  const QString text = ShownText(w);
+  const int width = w->fontMetrics().horizontalAdvance(text);
+  if (auto* label = qobject_cast<QLabel*>(w)) return width <= label->contentsRect().width();
+  if (auto* box = qobject_cast<QCheckBox*>(w)) return box->sizeHint().width() <= box->width();
+  if (qobject_cast<QAbstractButton*>(w)) return width <= w->width() - 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  return width <= w->width();
+}
+
+bool IsFixedText(const ControlSpec& c) {
+  return c.text[0] != '\0' && (c.kind == Kind::Label || c.kind == Kind::Button || c.kind == Kind::CheckBox ||
+                                c.kind == Kind::Frame);
 }
 
 TEST(Language, ByNameOrLocale) {
@@ -77,7 +104,7 @@ TEST(Language, TheTranslationFilesFollowTheSources) {
     const std::string updated = dir.path() + "/" + name;
     WriteBytes(updated, kept);
     const ProcessResult r = RunProcess({"/usr/lib/qt6/bin/lupdate", "-no-obsolete", "-locations", "none", "-I", "src",
-                                        "src/app", "src/platform/qt", "-ts", updated},
+                                        "src/app", "src/platform/qt", "src/images", "-ts", updated},
                                        DOMICRA_SOURCE);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(ReadBytes(updated) == kept) << name << " differs from what lupdate makes of the sources:\n" << r.out;
@@ -163,6 +190,88 @@ TEST_F(Languages, MessagesInEachLanguage) {
     EXPECT_EQ(title, QString::fromUtf8(c.title));
     EXPECT_EQ(text, QString::fromUtf8(c.text));
     EXPECT_EQ(buttons, QString::fromUtf8(c.buttons));
+  }
+}
+
+// The form's labels, buttons, frames, tooltips and picture titles follow the language; a name box
+// keeps the listing's own name, which the project file and the pages carry.
+TEST_F(Languages, FormTextsFollowTheLanguage) {
+  struct Case {
+    const char* language;
+    const char* company;      // a label
+    const char* objectFrame;  // a frame
+    const char* select;       // an additional picture's button
+    const char* tour;         // the check box
+    const char* titleTip;     // the title picture button's tooltip
+    const char* areaTitle;    // the picture dialog's title for the area
+    const char* kitchenTitle; // for an additional picture named Kitchen
+    const char* priceName;    // the price box's name in messages
+  };
+  const Case cases[] = {
+      {"en", " Company", "Object", "Select", "Add the link of Virtual tour", "Add a photo of General View",
+       "Load Area Image", "Load Kitchen", "Prace"},
+      {"de", " Firma", "Objekt", "W\u00e4hlen", "Link zum virtuellen Rundgang", "Foto der Gesamtansicht hinzuf\u00fcgen",
+       "Bild der Umgebung laden", "Kitchen laden", "Preis"},
+      {"es", " Empresa", "Inmueble", "Elegir", "Enlace a la visita virtual", "A\u00f1adir una foto de la vista general",
+       "Cargar la imagen de la zona", "Cargar Kitchen", "Precio"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    RemoveTranslations();
+    EXPECT_EQ(InstallTranslations(*qApp, QString::fromLatin1(c.language), kStageTranslations),
+              QString::fromLatin1(c.language));
+    Rebuild();
+    EXPECT_EQ(ShownText(window->Control(ControlId::CompanyLabel)), QString::fromUtf8(c.company));
+    EXPECT_EQ(ShownText(window->Control(ControlId::ObjectFrame)), QString::fromUtf8(c.objectFrame));
+    EXPECT_EQ(ShownText(window->Control(ControlId::Additional3Button)), QString::fromUtf8(c.select));
+    EXPECT_EQ(ShownText(window->Control(ControlId::VirtualTour)), QString::fromUtf8(c.tour));
+    EXPECT_EQ(window->Control(ControlId::TitleImageButton)->toolTip(), QString::fromUtf8(c.titleTip));
+    // A name box shows the listing's name in every language.
+    EXPECT_EQ(Box(ControlId::MlsName)->text(), QStringLiteral(" MLS ID"));
+
+    std::vector<std::string> titles;
+    shell.openImageSlot = [&](Program&, QWidget*, const std::string& title) { titles.push_back(title); };
+    window->SetBoxText(ControlId::Additional1Name, " Kitchen ");
+    QTest::mouseClick(window->Control(ControlId::AreaButton), Qt::LeftButton);
+    QTest::mouseClick(window->Control(ControlId::Additional1Button), Qt::LeftButton);
+    // Titles reach the picture dialog in the program's code page.
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(ToQt(titles[0]), QString::fromUtf8(c.areaTitle));
+    EXPECT_EQ(ToQt(titles[1]), QString::fromUtf8(c.kitchenTitle));
+    EXPECT_EQ(window->BoxName(ControlId::Price), c.priceName);
+  }
+}
+
+// English: every label, button, check box, frame and tooltip of the form is the table's text
+// byte for byte.
+TEST_F(Languages, EnglishFormIsTheTableAsWritten) {
+  ASSERT_TRUE(qApp->findChildren<QTranslator*>().isEmpty());
+  int checked = 0;
+  for (const ControlSpec& c : kForm) {
+    if (!IsFixedText(c)) continue;
+    EXPECT_EQ(ShownText(window->Control(c.id)).toStdString(), c.text) << ToInt(c.id);
+    ++checked;
+  }
+  EXPECT_GT(checked, 30);
+  for (const TooltipSpec& t : kTooltips) {
+    QString expected = QString::fromLatin1(t.text);
+    expected.remove(QLatin1Char('&'));
+    EXPECT_EQ(window->Control(t.control)->toolTip(), expected) << ToInt(t.control);
+  }
+}
+
+// German and Spanish texts are drawn whole in the form's fixed boxes.
+TEST_F(Languages, TranslatedFormTextsFitTheirBoxes) {
+  for (const char* language : {"de", "es"}) {
+    SCOPED_TRACE(language);
+    RemoveTranslations();
+    ASSERT_EQ(InstallTranslations(*qApp, QString::fromLatin1(language), kStageTranslations), QString::fromLatin1(language));
+    Rebuild();
+    for (const ControlSpec& c : kForm) {
+      if (!IsFixedText(c)) continue;
+      QWidget* w = window->Control(c.id);
+      EXPECT_TRUE(TextFits(w)) << ShownText(w).toStdString() << " is wider than its box (" << w->width() << " pixels)";
+    }
   }
 }
 
