@@ -15,6 +15,7 @@
 #include "app/site_style_dialog.h"
 #include "app/translations.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_text.h"
 #include "support/app_fixture.h"
 #include "support/run_process.h"
 
@@ -221,11 +222,11 @@ TEST_F(Languages, FormTextsFollowTheLanguage) {
     EXPECT_EQ(InstallTranslations(*qApp, QString::fromLatin1(c.language), kStageTranslations),
               QString::fromLatin1(c.language));
     Rebuild();
-    EXPECT_EQ(ShownText(window->Control(ControlId::CompanyLabel)), QString::fromUtf8(c.company));
-    EXPECT_EQ(ShownText(window->Control(ControlId::ObjectFrame)), QString::fromUtf8(c.objectFrame));
-    EXPECT_EQ(ShownText(window->Control(ControlId::Additional3Button)), QString::fromUtf8(c.select));
-    EXPECT_EQ(ShownText(window->Control(ControlId::VirtualTour)), QString::fromUtf8(c.tour));
-    EXPECT_EQ(window->Control(ControlId::TitleImageButton)->toolTip(), QString::fromUtf8(c.titleTip));
+    EXPECT_EQ(ShownText(window->Control(ControlId::CompanyLabel)).toStdString(), c.company);
+    EXPECT_EQ(ShownText(window->Control(ControlId::ObjectFrame)).toStdString(), c.objectFrame);
+    EXPECT_EQ(ShownText(window->Control(ControlId::Additional3Button)).toStdString(), c.select);
+    EXPECT_EQ(ShownText(window->Control(ControlId::VirtualTour)).toStdString(), c.tour);
+    EXPECT_EQ(window->Control(ControlId::TitleImageButton)->toolTip().toStdString(), c.titleTip);
     // A name box shows the listing's name in every language.
     EXPECT_EQ(Box(ControlId::MlsName)->text(), QStringLiteral(" MLS ID"));
 
@@ -236,8 +237,8 @@ TEST_F(Languages, FormTextsFollowTheLanguage) {
     QTest::mouseClick(window->Control(ControlId::Additional1Button), Qt::LeftButton);
     // Titles reach the picture dialog in the program's code page.
     ASSERT_EQ(titles.size(), 2u);
-    EXPECT_EQ(ToQt(titles[0]), QString::fromUtf8(c.areaTitle));
-    EXPECT_EQ(ToQt(titles[1]), QString::fromUtf8(c.kitchenTitle));
+    EXPECT_EQ(ToQt(titles[0]).toStdString(), c.areaTitle);
+    EXPECT_EQ(ToQt(titles[1]).toStdString(), c.kitchenTitle);
     EXPECT_EQ(window->BoxName(ControlId::Price), c.priceName);
   }
 }
