@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>DropHandler</name>
-    <message>
-        <source>This is not a picture that Domicra can use, or the file is missing:</source>
-        <translation>Dies ist kein Bild, das Domicra verwenden kann, oder die Datei fehlt:</translation>
-    </message>
-    <message>
-        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
-        <translation>Verwenden Sie eine .jpg-, .jpeg-, .gif- oder .bmp-Datei.</translation>
-    </message>
-</context>
-<context>
     <name>QProgressDialog</name>
     <message>
         <source>Cancel</source>
@@ -64,6 +53,17 @@
     <message>
         <source>The new title picture&apos;s name and comment are left out: the title picture has neither.</source>
         <translation>Name und Kommentar des neuen Titelbilds entfallen: Das Titelbild hat keine.</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::DropHandler</name>
+    <message>
+        <source>This is not a picture that Domicra can use, or the file is missing:</source>
+        <translation>Dies ist kein Bild, das Domicra verwenden kann, oder die Datei fehlt:</translation>
+    </message>
+    <message>
+        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
+        <translation>Verwenden Sie eine .jpg-, .jpeg-, .gif- oder .bmp-Datei.</translation>
     </message>
 </context>
 <context>
@@ -825,6 +825,10 @@ Veröffentlichen und sie entfernen?</translation>
         <source>C&amp;ancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
+    <message>
+        <source>a user name holds no &apos;:&apos; (the password goes in the Password box)</source>
+        <translation>ein Benutzername enthält kein „:“ (das Passwort gehört in das Feld Passwort)</translation>
+    </message>
 </context>
 <context>
     <name>domicra::RecentProjects</name>
@@ -969,6 +973,10 @@ Veröffentlichen und sie entfernen?</translation>
     <message>
         <source>%1 cannot be used: %2.</source>
         <translation>%1 kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>it holds a character that Windows-1252 cannot hold</source>
+        <translation>es enthält ein Zeichen, das Windows-1252 nicht darstellen kann</translation>
     </message>
 </context>
 </TS>

@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
-    <name>DropHandler</name>
-    <message>
-        <source>This is not a picture that Domicra can use, or the file is missing:</source>
-        <translation>No es una imagen que Domicra pueda usar, o falta el archivo:</translation>
-    </message>
-    <message>
-        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
-        <translation>Use un archivo .jpg, .jpeg, .gif o .bmp.</translation>
-    </message>
-</context>
-<context>
     <name>QProgressDialog</name>
     <message>
         <source>Cancel</source>
@@ -64,6 +53,17 @@
     <message>
         <source>The new title picture&apos;s name and comment are left out: the title picture has neither.</source>
         <translation>El nombre y el comentario de la nueva imagen de título se omiten: la imagen de título no tiene ninguno de los dos.</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::DropHandler</name>
+    <message>
+        <source>This is not a picture that Domicra can use, or the file is missing:</source>
+        <translation>No es una imagen que Domicra pueda usar, o falta el archivo:</translation>
+    </message>
+    <message>
+        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
+        <translation>Use un archivo .jpg, .jpeg, .gif o .bmp.</translation>
     </message>
 </context>
 <context>
@@ -825,6 +825,10 @@ Publish and remove them?</source>
         <source>C&amp;ancel</source>
         <translation>Ca&amp;ncelar</translation>
     </message>
+    <message>
+        <source>a user name holds no &apos;:&apos; (the password goes in the Password box)</source>
+        <translation>un nombre de usuario no lleva «:» (la contraseña va en el campo Contraseña)</translation>
+    </message>
 </context>
 <context>
     <name>domicra::RecentProjects</name>
@@ -969,6 +973,10 @@ Publish and remove them?</source>
     <message>
         <source>%1 cannot be used: %2.</source>
         <translation>%1 no se puede usar: %2.</translation>
+    </message>
+    <message>
+        <source>it holds a character that Windows-1252 cannot hold</source>
+        <translation>contiene un carácter que Windows-1252 no puede representar</translation>
     </message>
 </context>
 </TS>

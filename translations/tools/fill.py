@@ -259,6 +259,9 @@ DE = {
    "Domicra läuft bereits und hat das Projekt nicht übernommen:\n%1\n\nÖffnen Sie es dort mit Datei > Projekt öffnen.",
  "Domicra already runs but does not answer, so it did not open the project:\n%1\n\nOpen it there with File > Open Project.":
    "Domicra läuft bereits, antwortet aber nicht und hat das Projekt daher nicht geöffnet:\n%1\n\nÖffnen Sie es dort mit Datei > Projekt öffnen.",
+ # Reasons the window gives itself
+ "a user name holds no ':' (the password goes in the Password box)": "ein Benutzername enthält kein „:“ (das Passwort gehört in das Feld Passwort)",
+ "it holds a character that Windows-1252 cannot hold": "es enthält ein Zeichen, das Windows-1252 nicht darstellen kann",
 }
 
 ES = {
@@ -508,6 +511,9 @@ ES = {
    "Domicra ya está abierto y no ha aceptado el proyecto:\n%1\n\nÁbralo allí con Archivo > Abrir proyecto.",
  "Domicra already runs but does not answer, so it did not open the project:\n%1\n\nOpen it there with File > Open Project.":
    "Domicra ya está abierto pero no responde, así que no ha abierto el proyecto:\n%1\n\nÁbralo allí con Archivo > Abrir proyecto.",
+ # Reasons the window gives itself
+ "a user name holds no ':' (the password goes in the Password box)": "un nombre de usuario no lleva «:» (la contraseña va en el campo Contraseña)",
+ "it holds a character that Windows-1252 cannot hold": "contiene un carácter que Windows-1252 no puede representar",
 }
 
 def fill(path, table):

@@ -1,6 +1,7 @@
 // The window's languages: DOMICRA_LANG or the locale picks German or Spanish, whose .qm files the
 // build makes with lrelease; English is the texts as written, without any translation.
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QTranslator>
 #include <filesystem>
 
+#include "app/drop_handling.h"
 #include "app/main_window_tables.h"
 #include "app/site_style_dialog.h"
 #include "app/translations.h"
@@ -243,6 +245,25 @@ TEST_F(Languages, FormTextsFollowTheLanguage) {
   }
 }
 
+// A refused drop's message: its lines in the window's language, in the program's code page, the
+// file's name between them as it is.
+TEST_F(Languages, RefusedDropInEachLanguage) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en", "This is not a picture that Domicra can use, or the file is missing:\r\n/tmp/notes.txt\r\n"
+             "Use a .jpg, .jpeg, .gif or .bmp file."},
+      {"de", "Dies ist kein Bild, das Domicra verwenden kann, oder die Datei fehlt:\r\n/tmp/notes.txt\r\n"
+             "Verwenden Sie eine .jpg-, .jpeg-, .gif- oder .bmp-Datei."},
+      {"es", "No es una imagen que Domicra pueda usar, o falta el archivo:\r\n/tmp/notes.txt\r\n"},
+  };
+  for (auto [language, expected] : cases) {
+    SCOPED_TRACE(language);
+    RemoveTranslations();
+    InstallTranslations(*qApp, QString::fromLatin1(language), kStageTranslations);
+    const std::string text = RefusedDropText("/tmp/notes.txt");
+    EXPECT_EQ(ToQt(text).toStdString().substr(0, std::string(expected).size()), expected);
+  }
+}
+
 // English: every label, button, check box, frame and tooltip of the form is the table's text
 // byte for byte.
 TEST_F(Languages, EnglishFormIsTheTableAsWritten) {
@@ -273,6 +294,66 @@ TEST_F(Languages, TranslatedFormTextsFitTheirBoxes) {
       QWidget* w = window->Control(c.id);
       EXPECT_TRUE(TextFits(w)) << ShownText(w).toStdString() << " is wider than its box (" << w->width() << " pixels)";
     }
+  }
+}
+
+// The prescribed messages of the site run and the virtual tour, and the choosers' titles: each
+// known line in the window's language, a file's name as it is; English as the command wrote it.
+TEST_F(Languages, PrescribedMessagesAndChooserTitles) {
+  struct Case {
+    const char* language;
+    const char* missing;  // "File not found!" and the title picture's line
+    const char* tour;     // the first line of the virtual tour notice
+    const char* tourTitle;
+    const char* chooser;  // the project chooser's title
+  };
+  const Case cases[] = {
+      {"en", "File not found!\nTitle image", "You need to copy all items of virtual tour", "Virtual tour",
+       "Load Domicra project"},
+      {"de", "Datei nicht gefunden!\nTitelbild", "Kopieren Sie alle Teile des virtuellen Rundgangs",
+       "Virtueller Rundgang", "Domicra-Projekt laden"},
+      {"es", "\u00a1Archivo no encontrado!\nImagen principal", "Copie todos los elementos de la visita virtual",
+       "Visita virtual", "Abrir proyecto de Domicra"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    RemoveTranslations();
+    InstallTranslations(*qApp, QString::fromLatin1(c.language), kStageTranslations);
+    Rebuild();  // the virtual tour box unticked again
+    QtPlatform platform;
+    std::vector<std::pair<std::string, std::string>> shown;  // title, text
+    auto closeBox = [&shown] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return false;
+      shown.emplace_back(box->windowTitle().toStdString(), box->text().toStdString());
+      box->button(QMessageBox::Ok)->click();
+      return true;
+    };
+    WhenReady(closeBox);
+    platform.ShowMessage("File not found!\r\nTitle image", "Error", MessageIcon::Error, MessageButtons::Ok);
+    // The notice as the window shows it when the check box is ticked.
+    shell.program.platform = &platform;
+    WhenReady(closeBox);
+    QTest::mouseClick(window->Control(ControlId::VirtualTour), Qt::LeftButton);
+    shell.program.platform = &fake;
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].second, c.missing);
+    EXPECT_EQ(shown[1].first, c.tourTitle);
+    EXPECT_EQ(shown[1].second.substr(0, shown[1].second.find('\n')), c.tour);
+    // The file name line of the notice stays as it is.
+    EXPECT_NE(shown[1].second.find("\n_virtual_tour.html"), std::string::npos);
+
+    std::string chooserTitle;
+    WhenReady([&chooserTitle] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return false;
+      chooserTitle = dialog->windowTitle().toStdString();
+      dialog->reject();
+      return true;
+    });
+    EXPECT_FALSE(platform.ChooseFileDialog({"Load Domicra project", "QVT Files (*.QVT)| *.QVT|", "/tmp",
+                                            FileDialogKind::Open}));
+    EXPECT_EQ(chooserTitle, c.chooser);
   }
 }
 
