@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTranslator>
 #include <filesystem>
+#include <map>
 
 #include "app/drop_handling.h"
 #include "app/main_window_tables.h"
@@ -354,6 +355,58 @@ TEST_F(Languages, PrescribedMessagesAndChooserTitles) {
     EXPECT_FALSE(platform.ChooseFileDialog({"Load Domicra project", "QVT Files (*.QVT)| *.QVT|", "/tmp",
                                             FileDialogKind::Open}));
     EXPECT_EQ(chooserTitle, c.chooser);
+  }
+}
+
+// The picture dialog: its title, buttons and comment caption in the window's language, each drawn
+// whole; the picture's own name inside the title as it is.
+TEST_F(Languages, PictureDialogInEachLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* browse;
+    const char* ok;
+    const char* clear;
+    const char* comment;
+  };
+  const Case cases[] = {
+      {"en", "Load Kitchen", "Browse", "Ok", "Clearing the comment", "Comment for the image"},
+      {"de", "Kitchen laden", "Durchsuchen", "OK", "Kommentar l\u00f6schen", "Kommentar zum Bild"},
+      {"es", "Cargar Kitchen", "Examinar", "Aceptar", "Borrar el comentario", "Comentario de la imagen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    RemoveTranslations();
+    InstallTranslations(*qApp, QString::fromLatin1(c.language), kStageTranslations);
+    Rebuild();
+    shell.openImageSlot = DefaultImageSlotOpener();
+    if (!shell.openImageSlot) GTEST_SKIP() << "built without the picture dialog";
+    window->SetBoxText(ControlId::Additional1Name, " Kitchen ");
+    std::string title;
+    std::map<ControlId, std::string> buttons;
+    std::vector<std::string> labels;
+    bool allFit = true;
+    WhenReady([&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == window.get()) return false;
+      title = modal->windowTitle().toStdString();
+      for (ControlId id : {ControlId::SlotBrowse, ControlId::SlotOk, ControlId::SlotClearComment}) {
+        auto* b = modal->findChild<QPushButton*>(QString::number(ToInt(id)));
+        if (!b) continue;
+        buttons[id] = b->text().toStdString();
+        allFit = allFit && TextFits(b);
+      }
+      for (QLabel* l : modal->findChildren<QLabel*>()) labels.push_back(l->text().toStdString());
+      modal->close();
+      return true;
+    });
+    QTest::mouseClick(window->Control(ControlId::Additional1Button), Qt::LeftButton);
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(buttons[ControlId::SlotBrowse], c.browse);
+    EXPECT_EQ(buttons[ControlId::SlotOk], c.ok);
+    EXPECT_EQ(buttons[ControlId::SlotClearComment], c.clear);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), c.comment), labels.end());
+    EXPECT_TRUE(allFit);
   }
 }
 
