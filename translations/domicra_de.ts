@@ -328,6 +328,21 @@ Open it there with File &gt; Open Project.</source>
     </message>
 </context>
 <context>
+    <name>domicra::InfoWindow</name>
+    <message>
+        <source>contact info:</source>
+        <translation>Kontakt:</translation>
+    </message>
+    <message>
+        <source>email:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>web page:</source>
+        <translation>Webseite:</translation>
+    </message>
+</context>
+<context>
     <name>domicra::MainWindow</name>
     <message>
         <source>The file holds %1 listings. Choose the one to open:</source>

@@ -262,6 +262,10 @@ DE = {
  # Reasons the window gives itself
  "a user name holds no ':' (the password goes in the Password box)": "ein Benutzername enthält kein „:“ (das Passwort gehört in das Feld Passwort)",
  "it holds a character that Windows-1252 cannot hold": "es enthält ein Zeichen, das Windows-1252 nicht darstellen kann",
+ # The start window and the about box
+ "contact info:": "Kontakt:",
+ "email:": "E-Mail:",
+ "web page:": "Webseite:",
 }
 
 ES = {
@@ -514,6 +518,10 @@ ES = {
  # Reasons the window gives itself
  "a user name holds no ':' (the password goes in the Password box)": "un nombre de usuario no lleva «:» (la contraseña va en el campo Contraseña)",
  "it holds a character that Windows-1252 cannot hold": "contiene un carácter que Windows-1252 no puede representar",
+ # The start window and the about box
+ "contact info:": "Contacto:",
+ "email:": "Correo:",
+ "web page:": "Web:",
 }
 
 def fill(path, table):

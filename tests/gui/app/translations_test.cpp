@@ -14,6 +14,7 @@
 #include <map>
 
 #include "app/drop_handling.h"
+#include "app/help_links.h"
 #include "app/main_window_tables.h"
 #include "app/site_style_dialog.h"
 #include "app/translations.h"
@@ -407,6 +408,45 @@ TEST_F(Languages, PictureDialogInEachLanguage) {
     EXPECT_EQ(buttons[ControlId::SlotClearComment], c.clear);
     EXPECT_NE(std::find(labels.begin(), labels.end(), c.comment), labels.end());
     EXPECT_TRUE(allFit);
+  }
+}
+
+// The captions of the start window and the about box follow the language; in English they are the
+// program's own, the start window's contact caption with its first byte 0xD1.
+TEST_F(Languages, StartAndAboutCaptionsInEachLanguage) {
+  struct Case {
+    const char* language;
+    const char* startContact;
+    const char* aboutContact;
+    const char* email;
+    const char* aboutWeb;  // the start of the about box's web page line
+  };
+  const Case cases[] = {
+      {"en", "\u00d1ontact info:", "contact info:", "email:", "web page:   "},
+      {"de", "Kontakt:", "Kontakt:", "E-Mail:", "Webseite:   "},
+      {"es", "Contacto:", "Contacto:", "Correo:", "Web:   "},
+  };
+  auto labels = [](QDialog* d) {
+    std::vector<std::string> texts;
+    for (QLabel* l : d->findChildren<QLabel*>()) texts.push_back(l->text().toStdString());
+    return texts;
+  };
+  auto has = [](const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    RemoveTranslations();
+    InstallTranslations(*qApp, QString::fromLatin1(c.language), kStageTranslations);
+    std::unique_ptr<QDialog> start(BuildStartWindow(shell));
+    const std::vector<std::string> startTexts = labels(start.get());
+    EXPECT_TRUE(has(startTexts, c.startContact));
+    EXPECT_TRUE(has(startTexts, c.email));
+    std::unique_ptr<QDialog> about(BuildAboutBox(shell));
+    const std::vector<std::string> aboutTexts = labels(about.get());
+    EXPECT_TRUE(has(aboutTexts, c.aboutContact));
+    EXPECT_TRUE(std::any_of(aboutTexts.begin(), aboutTexts.end(),
+                            [&](const std::string& t) { return t.rfind(c.aboutWeb, 0) == 0; }));
   }
 }
 
