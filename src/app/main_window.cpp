@@ -577,8 +577,10 @@ std::string MainWindow::SlotTitle(int slot) {
     if (b.slot == slot) {
       if (b.title) return WithPlaceholders(FormText(b.title));
       // The picture's name goes in as its own bytes, whatever the language around it.
-      const QStringList around = FormText(QT_TRANSLATE_NOOP("domicra::Form", "Load %1")).split(QStringLiteral("%1"));
-      return WithPlaceholders(around.value(0)) + Trim(BoxText(b.labelBox)) + WithPlaceholders(around.mid(1).join(QString()));
+      const QStringList around =
+          FormText(QT_TRANSLATE_NOOP("domicra::Form", "Load %1")).split(QStringLiteral("%1"));
+      return WithPlaceholders(around.value(0)) + Trim(BoxText(b.labelBox)) +
+             WithPlaceholders(around.mid(1).join(QString()));
     }
   return {};
 }

@@ -228,7 +228,7 @@ DE = {
  "Load Title Image": "Titelbild laden",
  "Load Plan Image": "Grundriss laden",
  "Load %1": "%1 laden",
- # Prescribed messages and the choosers' titles
+ # The program's messages and the choosers' titles
  "Bad file mode": "Ungültige Datei",
  "Virtual tour": "Virtueller Rundgang",
  "You need to copy all items of virtual tour": "Kopieren Sie alle Teile des virtuellen Rundgangs",
@@ -484,7 +484,7 @@ ES = {
  "Load Title Image": "Cargar la imagen principal",
  "Load Plan Image": "Cargar el plano",
  "Load %1": "Cargar %1",
- # Prescribed messages and the choosers' titles
+ # The program's messages and the choosers' titles
  "Bad file mode": "Archivo no válido",
  "Virtual tour": "Visita virtual",
  "You need to copy all items of virtual tour": "Copie todos los elementos de la visita virtual",

@@ -170,8 +170,9 @@ std::optional<std::string> QtPlatform::ChooseFileDialog(const FileDialogRequest&
 }
 
 std::optional<std::string> QtPlatform::ChooseFolderDialog(const std::string& startFolder) {
-  QString chosen = QFileDialog::getExistingDirectory(owner_, TranslatedLine(QStringLiteral("Browse")), PathToQt(startFolder),
-                                                     QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  QString chosen =
+      QFileDialog::getExistingDirectory(owner_, TranslatedLine(QStringLiteral("Browse")), PathToQt(startFolder),
+                                        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (chosen.isEmpty()) return std::nullopt;
   return ProgramPath(chosen);
 }

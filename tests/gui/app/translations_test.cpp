@@ -63,7 +63,8 @@ bool TextFits(QWidget* w) {
   const int width = w->fontMetrics().horizontalAdvance(text);
   if (auto* label = qobject_cast<QLabel*>(w)) return width <= label->contentsRect().width();
   if (auto* box = qobject_cast<QCheckBox*>(w)) return box->sizeHint().width() <= box->width();
-  if (qobject_cast<QAbstractButton*>(w)) return width <= w->width() - 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  if (qobject_cast<QAbstractButton*>(w))
+    return width <= w->width() - 2 * w->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
   return width <= w->width();
 }
 
@@ -215,8 +216,8 @@ TEST_F(Languages, FormTextsFollowTheLanguage) {
   const Case cases[] = {
       {"en", " Company", "Object", "Select", "Add the link of Virtual tour", "Add a photo of General View",
        "Load Area Image", "Load Kitchen", "Prace"},
-      {"de", " Firma", "Objekt", "W\u00e4hlen", "Link zum virtuellen Rundgang", "Foto der Gesamtansicht hinzuf\u00fcgen",
-       "Bild der Umgebung laden", "Kitchen laden", "Preis"},
+      {"de", " Firma", "Objekt", "W\u00e4hlen", "Link zum virtuellen Rundgang",
+       "Foto der Gesamtansicht hinzuf\u00fcgen", "Bild der Umgebung laden", "Kitchen laden", "Preis"},
       {"es", " Empresa", "Inmueble", "Elegir", "Enlace a la visita virtual", "A\u00f1adir una foto de la vista general",
        "Cargar la imagen de la zona", "Cargar Kitchen", "Precio"},
   };
@@ -289,7 +290,8 @@ TEST_F(Languages, TranslatedFormTextsFitTheirBoxes) {
   for (const char* language : {"de", "es"}) {
     SCOPED_TRACE(language);
     RemoveTranslations();
-    ASSERT_EQ(InstallTranslations(*qApp, QString::fromLatin1(language), kStageTranslations), QString::fromLatin1(language));
+    ASSERT_EQ(InstallTranslations(*qApp, QString::fromLatin1(language), kStageTranslations),
+              QString::fromLatin1(language));
     Rebuild();
     for (const ControlSpec& c : kForm) {
       if (!IsFixedText(c)) continue;
@@ -299,9 +301,9 @@ TEST_F(Languages, TranslatedFormTextsFitTheirBoxes) {
   }
 }
 
-// The prescribed messages of the site run and the virtual tour, and the choosers' titles: each
+// The messages of the site run and of the virtual tour, and the choosers' titles: each
 // known line in the window's language, a file's name as it is; English as the command wrote it.
-TEST_F(Languages, PrescribedMessagesAndChooserTitles) {
+TEST_F(Languages, SiteRunTourMessagesAndChooserTitles) {
   struct Case {
     const char* language;
     const char* missing;  // "File not found!" and the title picture's line
