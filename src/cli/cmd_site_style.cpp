@@ -84,8 +84,7 @@ CommandParser& AddCurrencyOption(CommandParser& parser, std::optional<std::strin
                     "project's, else that of the system's locale, else USD");
 }
 
-void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
-  Listing& l = p.document.listing;
+void ApplyStyleChoice(const StyleChoice& choice, Listing& l) {
   if (choice.style) l[Extension::SiteStyle] = *choice.style;
   if (choice.address) l[Extension::SiteAddress] = *choice.address;
   if (choice.unbranded) l[Extension::Unbranded] = "1";

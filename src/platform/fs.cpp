@@ -246,10 +246,6 @@ static bool ReadUpTo(std::string_view path, std::size_t maxBytes, std::string& b
   return true;
 }
 
-bool ReadWholeFile(std::string_view path, std::string& bytes, std::string* reason) {
-  return ReadUpTo(path, std::string::npos - 1, bytes, reason);
-}
-
 bool ReadFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
   return ReadUpTo(path, maxBytes, bytes, reason);
 }
@@ -275,10 +271,6 @@ static bool WriteFromStart(std::string_view path, std::string_view bytes, int fl
     return false;
   }
   return true;
-}
-
-bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* reason) {
-  return WriteFromStart(path, bytes, O_TRUNC, reason);
 }
 
 bool OverwriteStart(std::string_view path, std::string_view bytes, std::string* reason) {

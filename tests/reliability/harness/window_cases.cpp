@@ -166,7 +166,8 @@ CaseResult OpenInWindow(const std::string& project, Expect expect) {
   testing::FakePlatform& fake = run.fake;
   AppShell& shell = run.shell;
   if (!QTest::qWaitForWindowExposed(&window)) return r;
-  CheckUnsavedChanges(shell.program);  // gives blank flags their "0", as Open's own check does
+  CheckUnsavedChanges(shell.program.document, *shell.program.platform,
+                      shell.program.form);  // gives blank flags their "0", as Open's own check does
   const Listing before = shell.program.document.listing;
 
   fake.fileChoices.push_back(project);
