@@ -9,7 +9,6 @@
 #include <QWidget>
 
 #include "commands/picture_slot_commands.h"
-#include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 
 namespace domicra {

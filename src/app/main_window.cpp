@@ -34,7 +34,6 @@
 #include "commands/form_commands.h"
 #include "commands/help_commands.h"
 #include "commands/import_command.h"
-#include "commands/picture_slot_commands.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
 #include "platform/qt/dialog_units.h"
@@ -44,8 +43,6 @@
 #include "platform/qt/text_boxes.h"
 #include "platform/text.h"
 #include "project/form_sync.h"
-#include "project/project_file.h"
-#include "site/generate_site.h"
 
 namespace domicra {
 

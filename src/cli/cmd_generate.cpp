@@ -8,7 +8,6 @@
 #include "cli/site_style_options.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
-#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/text.h"

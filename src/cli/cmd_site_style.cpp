@@ -2,10 +2,8 @@
 #include <cstdio>
 
 #include "address/address.h"
-#include "platform/cp1252.h"
-#include "cli/commands.h"
 #include "cli/site_style_options.h"
-#include "platform/text.h"
+#include "platform/cp1252.h"
 #include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"

@@ -1,6 +1,7 @@
 #include "commands/flyer_command.h"
 
 #include "commands/choosers.h"
+#include "flyer/flyer.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/text.h"

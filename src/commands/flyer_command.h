@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "flyer/flyer.h"
 #include "platform/form_window.h"
 #include "platform/platform.h"
 #include "project/listing_document.h"

@@ -11,7 +11,6 @@
 #include "commands/choosers.h"
 #include "commands/picture_slot_commands.h"
 #include "images/preview_pane.h"
-#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/progress_runner.h"

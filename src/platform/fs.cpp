@@ -15,7 +15,6 @@
 #include "platform/cp1252.h"
 #include "platform/fs_faults.h"
 #include "platform/fs_internal.h"
-#include "platform/text.h"
 #include "platform/paths.h"
 
 namespace domicra::fs {

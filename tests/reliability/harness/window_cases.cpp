@@ -275,14 +275,12 @@ WindowProgram::~WindowProgram() {
 
 CaseResult DecodeWhole(const std::string& path, int width, int height) {
   CaseResult r;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
   PreviewImage image;
-  int w = 0, h = 0;
   QElapsedTimer t;
   t.start();
-  const bool decoded = DecodePicture(image, bytes, w, h);
+  const bool decoded = LoadPreview(image, path);
   r.ms = Ms(t);
+  const int w = image.width, h = image.height;
   r.ok = decoded && w == width && h == height;
   r.outcome = decoded ? "decoded " + std::to_string(w) + " x " + std::to_string(h) : "refused";
   return r;
