@@ -1,8 +1,13 @@
 // Pictures come from cameras and the web: any bytes must decode or be refused without harm,
 // whole and at the size of the preview pane, and a refusal must leave the shown picture as it was.
+#include <unistd.h>
+
 #include <QGuiApplication>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
 
 #include "images/preview_image.h"
@@ -19,18 +24,27 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-void DecodeOnce(std::string_view bytes, QSize fill) {
+// The picture is decoded from a file, as the picture dialog reads it: one scratch file for the
+// process, named by its id, rewritten for each input.
+const std::filesystem::path& ScratchFile() {
+  static const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("domicra-fuzz-picture-" + std::to_string(::getpid()));
+  return path;
+}
+
+void DecodeOnce(QSize fill) {
   using namespace domicra;
   PreviewImage image;
   image.pixels.assign(4, 7);  // an earlier picture of 1 x 1
   image.pixelWidth = image.pixelHeight = 1;
-  int width = 11, height = 13;
-  if (!DecodePicture(image, bytes, width, height, fill)) {
-    Check(width == 11 && height == 13);
+  image.width = 11;
+  image.height = 13;
+  if (!LoadPreview(image, ScratchFile(), fill)) {
+    Check(image.width == 11 && image.height == 13);
     Check(image.pixelWidth == 1 && image.pixelHeight == 1 && image.pixels.size() == 4 && image.pixels[3] == 7);
     return;
   }
-  Check(width > 0 && height > 0 && image.pixelWidth > 0 && image.pixelHeight > 0);
+  Check(image.width > 0 && image.height > 0 && image.pixelWidth > 0 && image.pixelHeight > 0);
   Check(image.pixels.size() ==
         static_cast<std::size_t>(image.pixelWidth) * static_cast<std::size_t>(image.pixelHeight) * 4u);
   // Every pixel is readable: touch the last row.
@@ -41,8 +55,11 @@ void DecodeOnce(std::string_view bytes, QSize fill) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  DecodeOnce(bytes, {});          // whole, as the decoder's entry takes it
-  DecodeOnce(bytes, {300, 260});  // at the pane's size, as the picture dialog previews it
+  {
+    std::ofstream out(ScratchFile(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  DecodeOnce({});          // whole
+  DecodeOnce({300, 260});  // at the pane's size, as the picture dialog previews it
   return 0;
 }

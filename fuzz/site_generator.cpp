@@ -48,8 +48,7 @@ std::string PicturePath(FuzzedDataProvider& in) {
 
 // The path is Windows-1252, as the program's paths are.
 bool EndsWithLineEnd(const std::string& path) {
-  std::string bytes;
-  fs::ReadWholeFile(path, bytes);
+  const std::string bytes = testing::ReadBytes(path);
   return bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0;
 }
 
@@ -110,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   p.document.listing[RE_HTML_COLOR] = DecimalForm(colour);
 
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
 
   // Nothing outside out/ was touched.
   std::set<std::string> top;

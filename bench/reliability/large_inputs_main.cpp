@@ -133,7 +133,7 @@ std::vector<Case> Cases() {
        [](const std::string& d) {
          return PreviewInDialog(d + "/p50-GIF", "big.gif", kMegapixelWidth, kMegapixelHeight);
        }},
-      {"picture-50mp-decode-whole", "the 50-megapixel JPEG through DecodePicture at full size",
+      {"picture-50mp-decode-whole", "the 50-megapixel JPEG through LoadPreview at full size",
        picture("big.jpg", "JPG"),
        [](const std::string& d) { return DecodeWhole(d + "/p50-JPG/big.jpg", kMegapixelWidth, kMegapixelHeight); }},
       {"picture-50mp-cli", "the 50-megapixel JPEG as title picture, domicra-site generate",

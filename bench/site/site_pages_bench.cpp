@@ -14,10 +14,13 @@
 
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "project/program.h"
 #include "site/generate_site.h"
 #include "site/pages.h"
 #include "site/site_rules.h"
+#include "site/site_writer.h"
 #include "support/picture_bytes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -41,7 +44,7 @@ Program MakeProgram(const Folder& f) {
   p.document.listing[RE_AGENT_INFORMATION] = std::string(800, 'r');
   for (FieldId picture : kImageSlotFields) {
     std::string path = f.path + "/" + Info(picture).key + ".jpg";
-    fs::WriteWholeFile(path, testing::PictureBytes(path, "jpeg"));
+    testing::WriteBytes(path, testing::PictureBytes(path, "jpeg"));
     p.document.listing[picture] = path;
   }
   p.document.listing[RE_HTML_COLOR] = "2";
@@ -77,6 +80,16 @@ class FreshFolders {
   int round_ = 0;
 };
 
+// The classic pages alone, replaced only when all were written, as a run writes them.
+void WritePages(Program& p, site::SiteRunResult& result) {
+  site::SiteTarget target;
+  target.mainPage = p.session.htmlOutputPath;
+  target.folder = p.session.htmlOutputFolder;
+  site::SiteWriter run(result);
+  site::StageClassicPages(p.document.listing, target, site::OptionsOf(p.document.listing, nullptr), run);
+  run.Finish();
+}
+
 void BM_WriteSitePages(benchmark::State& state) {
   Folder f;
   Program p = MakeProgram(f);
@@ -87,7 +100,7 @@ void BM_WriteSitePages(benchmark::State& state) {
     p.session.htmlOutputFolder = folder;
     p.session.htmlOutputPath = folder + "index.html";
     site::SiteRunResult result;
-    site::WriteSitePages(p, result);
+    WritePages(p, result);
     if (!result.failures.empty() || result.pagesWritten != 6) state.SkipWithError("pages not written");
   }
   for (auto& e : std::filesystem::directory_iterator(p.session.htmlOutputFolder))
@@ -101,13 +114,11 @@ void BM_WriteSameBytes(benchmark::State& state) {
   Folder f;
   Program p = MakeProgram(f);
   site::SiteRunResult result;
-  site::WriteSitePages(p, result);
+  WritePages(p, result);
   std::vector<std::pair<std::string, std::string>> pages;
   for (auto& e : std::filesystem::directory_iterator(f.path)) {
     if (e.path().extension() != ".html") continue;
-    std::string bytes;
-    fs::ReadWholeFile(e.path().string(), bytes);
-    pages.emplace_back(e.path().filename().string(), std::move(bytes));
+    pages.emplace_back(e.path().filename().string(), testing::ReadBytes(e.path().string()));
   }
   std::int64_t total = 0;
   for (auto& pg : pages) total += static_cast<std::int64_t>(pg.second.size());

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include "commands/picture_slot_commands.h"
-#include "platform/cp1252.h"
 #include "platform/qt/qt_text.h"
 
 namespace domicra {
@@ -80,8 +79,8 @@ bool DropPictureOnSlot(Program& p, int slot, const std::string& title, const QSt
     return false;
   }
   const std::string comment = SlotHasComment(slot) ? p.document.listing[AdditionalComment(slot - 3)] : std::string();
-  if (!ConfirmSlot(p, slot, title, picture, comment)) return false;
-  ShowSlotInForm(p, slot);
+  if (!ConfirmSlot(p.document, *p.platform, slot, title, picture, comment)) return false;
+  ShowSlotInForm(p.document, p.form, slot);
   return true;
 }
 

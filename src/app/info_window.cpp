@@ -12,11 +12,9 @@
 #include "app/help_links.h"
 #include "app/resources.h"
 #include "commands/maker.h"
-#include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/form_style.h"
 #include "platform/qt/qt_text.h"
-#include "platform/text.h"
 
 namespace domicra {
 

@@ -34,7 +34,6 @@
 #include "commands/form_commands.h"
 #include "commands/help_commands.h"
 #include "commands/import_command.h"
-#include "commands/picture_slot_commands.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
 #include "platform/qt/dialog_units.h"
@@ -44,8 +43,6 @@
 #include "platform/qt/text_boxes.h"
 #include "platform/text.h"
 #include "project/form_sync.h"
-#include "project/project_file.h"
-#include "site/generate_site.h"
 
 namespace domicra {
 
@@ -335,7 +332,7 @@ QAction* MainWindow::MenuItem(ControlId id) const {
 
 void MainWindow::RunCommand(ControlId id) {
   if (IsColourItem(id)) {
-    SetHtmlColor(p_, id);
+    SetHtmlColor(p_.document, *p_.form, id);
     return;
   }
   for (const SlotButton& b : kSlotButtons) {
@@ -346,25 +343,26 @@ void MainWindow::RunCommand(ControlId id) {
   }
   switch (id) {
     case ControlId::NewProject:
-      undo_->Record(QCoreApplication::translate("domicra::Menu", "New Project"), [&] { NewProject(p_); });
+      undo_->Record(QCoreApplication::translate("domicra::Menu", "New Project"),
+                    [&] { NewProject(p_.document, p_.session, *p_.platform, *p_.form); });
       break;
     case ControlId::OpenProject: {
       const std::string pathBefore = p_.session.projectPath;
       const std::optional<fs::FileStamp> stampBefore = p_.session.projectStamp;
-      LoadProject(p_);
+      LoadProject(p_.document, p_.session, *p_.platform, p_.form);
       if (p_.session.projectPath != pathBefore || p_.session.projectStamp != stampBefore) OpenedAnotherProject();
       break;
     }
     case ControlId::SaveProject:
-      SaveProject(p_, false);
+      SaveProject(p_.document, p_.session, *p_.platform, p_.form, false);
       NoteProject();
       break;
     case ControlId::SaveProjectAs:
-      SaveProject(p_, true);
+      SaveProject(p_.document, p_.session, *p_.platform, p_.form, true);
       NoteProject();
       break;
     case ControlId::CreateSite:
-      GenerateSite(p_);
+      GenerateSite(p_.document, p_.session, *p_.platform, p_.form);
       NoteProject();
       break;
     case ControlId::PublishSite: {
@@ -373,33 +371,37 @@ void MainWindow::RunCommand(ControlId id) {
       dialog.exec();
       break;
     }
-    case ControlId::CreateFlyer: flyer::CreateFlyerCommand(p_); break;
+    case ControlId::CreateFlyer: flyer::CreateFlyerCommand(p_.document, p_.session, *p_.platform, p_.form); break;
     case ControlId::ImportListing:
       // The command's title and prompt are made again here so that they can be translated.
-      ImportListingCommand(p_, [this](const std::string&, const std::string&,
-                                      const std::vector<std::string>& items) -> std::optional<std::size_t> {
-        QStringList names;
-        for (const std::string& item : items) names << ToQt(item);
-        bool ok = false;
-        const QString chosen = QInputDialog::getItem(
-            this, QCoreApplication::translate("domicra::Menu", "Import listing"),
-            QCoreApplication::translate("domicra::MainWindow", "The file holds %1 listings. Choose the one to open:")
-                .arg(items.size()),
-            names, 0, false, &ok);
-        const auto index = names.indexOf(chosen);
-        if (!ok || index < 0) return std::nullopt;
-        return static_cast<std::size_t>(index);
-      });
+      ImportListingCommand(p_.document, p_.session, *p_.platform, p_.form,
+                           [this](const std::string&, const std::string&,
+                                  const std::vector<std::string>& items) -> std::optional<std::size_t> {
+                             QStringList names;
+                             for (const std::string& item : items) names << ToQt(item);
+                             bool ok = false;
+                             const QString chosen = QInputDialog::getItem(
+                                 this, QCoreApplication::translate("domicra::Menu", "Import listing"),
+                                 QCoreApplication::translate("domicra::MainWindow",
+                                                             "The file holds %1 listings. Choose the one to open:")
+                                     .arg(items.size()),
+                                 names, 0, false, &ok);
+                             const auto index = names.indexOf(chosen);
+                             if (!ok || index < 0) return std::nullopt;
+                             return static_cast<std::size_t>(index);
+                           });
       break;
     case ControlId::Exit: ExitCommand(); break;
     case ControlId::ClearFields:
-      undo_->Record(QCoreApplication::translate("domicra::Menu", "Reset Domicra fields"), [&] { ClearFields(p_); });
+      undo_->Record(QCoreApplication::translate("domicra::Menu", "Reset Domicra fields"),
+                    [&] { ClearFields(*p_.form); });
       break;
     case ControlId::ResetFieldNames:
-      undo_->Record(QCoreApplication::translate("domicra::Menu", "Reset names of Domicra fields"), [&] { ResetFieldNames(p_); });
+      undo_->Record(QCoreApplication::translate("domicra::Menu", "Reset names of Domicra fields"),
+                    [&] { ResetFieldNames(*p_.form); });
       break;
-    case ControlId::Help: OpenManual(p_); break;
-    case ControlId::WebSite: OpenWebSite(p_); break;
+    case ControlId::Help: OpenManual(p_.session, *p_.platform); break;
+    case ControlId::WebSite: OpenWebSite(*p_.platform); break;
     case ControlId::SiteStyle: EditSiteStyle(p_, this); break;
     case ControlId::About: ShowAboutBox(shell_); break;
     case ControlId::VirtualTour: ShowVirtualTourNotice(); break;
@@ -425,7 +427,7 @@ void MainWindow::ShowVirtualTourNotice() {
 }
 
 bool MainWindow::ConfirmExit() {
-  if (!CheckUnsavedChanges(p_)) return false;
+  if (!CheckUnsavedChanges(p_.document, *p_.platform, p_.form)) return false;
   return p_.platform->ShowMessage("Are you sure?", "Exit Domicra IDE", MessageIcon::Exclamation,
                                   MessageButtons::YesNo) == MessageAnswer::Yes;
 }
@@ -591,7 +593,8 @@ void MainWindow::DropPicture(int slot, const QString& file) {
 
 void MainWindow::DropProject(const QString& file) {
   // A project's path is the file system's, in any letters.
-  if (OpenNamedProject(p_, PathFromQt(QDir::toNativeSeparators(file)))) OpenedAnotherProject();
+  if (OpenNamedProject(p_.document, p_.session, *p_.platform, p_.form, PathFromQt(QDir::toNativeSeparators(file))))
+    OpenedAnotherProject();
 }
 
 void MainWindow::OpenedAnotherProject() {

@@ -13,13 +13,11 @@
 #include "app/help_links.h"
 #include "app/main_window.h"
 #include "app/project_handoff.h"
-#include "app/resources.h"
 #include "app/translations.h"
 #include "domicra_config.h"
 #include "platform/paths.h"
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/text.h"
 #include "project/settings.h"
 
 namespace domicra {

@@ -265,7 +265,8 @@ void ProjectQueue::OpenWhenFree() {
   QString path = paths_.front();
   paths_.pop_front();
   opening_ = true;
-  OpenNamedProject(shell_.program, PathFromQt(QDir::toNativeSeparators(path)));
+  OpenNamedProject(shell_.program.document, shell_.program.session, *shell_.program.platform, shell_.program.form,
+                   PathFromQt(QDir::toNativeSeparators(path)));
   opening_ = false;
 }
 

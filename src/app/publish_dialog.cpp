@@ -253,9 +253,9 @@ bool PublishDialog::RemovalsNeedQuestion(const std::vector<std::string>& removal
 }
 
 PublishDialog::~PublishDialog() {
-  if (worker_) {
+  if (running_) {
     cancelFlag_ = true;
-    worker_->wait();
+    worker_.Wait();
   }
 }
 
@@ -267,7 +267,7 @@ QString PublishDialog::DestinationText() const {
 }
 
 void PublishDialog::reject() {
-  if (worker_) {
+  if (running_) {
     // Stops at the next piece; the dialog closes once the worker has finished.
     cancelFlag_ = true;
     cancel_->setEnabled(false);
@@ -320,7 +320,7 @@ bool PublishDialog::ConfirmOnWindowThread(const publish::Plan& plan) {
 }
 
 void PublishDialog::StartRun(bool dryRun) {
-  if (worker_) return;
+  if (running_) return;
   QString site = site_->text().trimmed();
   if (site.isEmpty() || destination_->text().trimmed().isEmpty()) {
     status_->setText(tr("Name the site folder (F9 writes one) and the destination."));
@@ -379,28 +379,31 @@ void PublishDialog::StartRun(bool dryRun) {
   details_->setVisible(false);
   SetRunning(true);
   std::string siteFolder = PathFromQt(site);
-  worker_ = QThread::create([this, dryRun, siteFolder, target = std::shared_ptr<publish::Destination>(std::move(target))] {
-    publish::PublishOptions options;
-    options.dryRun = dryRun;
-    options.approve = [this](const publish::Plan& plan) { return ConfirmOnWindowThread(plan); };
-    options.cancel = &cancelFlag_;
-    options.confirmReplaceForeign = [this](const std::vector<std::string>& paths) {
-      return AskReplaceForeignOnWindowThread(paths);
-    };
-    options.progress = [this](const publish::Progress& progress) {
-      QMetaObject::invokeMethod(
-          this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
-    };
-    publish::PublishReport report = publish::Publish(siteFolder, *target, options);
-    QMetaObject::invokeMethod(
-        this, [this, report] { report_ = report; }, Qt::QueuedConnection);
-  });
-  connect(worker_, &QThread::finished, this, &PublishDialog::Finish, Qt::QueuedConnection);
-  worker_->start();
+  running_ = true;
+  worker_ = RunInBackground(
+      this, BackgroundPriority::Normal,
+      [this, dryRun, siteFolder, target = std::shared_ptr<publish::Destination>(std::move(target))] {
+        publish::PublishOptions options;
+        options.dryRun = dryRun;
+        options.approve = [this](const publish::Plan& plan) { return ConfirmOnWindowThread(plan); };
+        options.cancel = &cancelFlag_;
+        options.confirmReplaceForeign = [this](const std::vector<std::string>& paths) {
+          return AskReplaceForeignOnWindowThread(paths);
+        };
+        options.progress = [this](const publish::Progress& progress) {
+          QMetaObject::invokeMethod(
+              this, [this, progress] { ShowProgress(progress); }, Qt::QueuedConnection);
+        };
+        publish::PublishReport report = publish::Publish(siteFolder, *target, options);
+        return std::function<void()>([this, report = std::move(report)] {
+          report_ = report;
+          Finish();
+        });
+      });
 }
 
 void PublishDialog::ShowProgress(const publish::Progress& progress) {
-  if (!worker_) return;
+  if (!running_) return;
   std::uint64_t total = progress.bytesTotal ? progress.bytesTotal : 1;
   progress_->setValue(static_cast<int>(progress.bytesDone * 1000 / total));
   status_->setText(tr("%1 of %2 files, %3 of %4 MB  %5")
@@ -411,9 +414,7 @@ void PublishDialog::ShowProgress(const publish::Progress& progress) {
 }
 
 void PublishDialog::Finish() {
-  worker_->wait();
-  delete worker_;
-  worker_ = nullptr;
+  running_ = false;
   SetRunning(false);
   // Enter after any run is Publish again (a retry after a failure), never Close: the focus that
   // went to Close while Publish was disabled comes back.

@@ -5,13 +5,13 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <QThread>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/qt/progress_runner.h"
 #include "project/program.h"
 #include "publish/runner.h"
 
@@ -41,7 +41,7 @@ class PublishDialog : public QDialog {
   // What a check would upload and remove, or what a publish was asked about, as plain text.
   QPlainTextEdit* detailsBox() const { return details_; }
   QPushButton* cancelButton() const { return cancel_; }
-  bool running() const { return worker_ != nullptr; }
+  bool running() const { return running_; }
   const publish::PublishReport& lastReport() const { return report_; }
 
   // Asks whether to trust an unknown server key; by default a question box with its fingerprint.
@@ -95,7 +95,8 @@ class PublishDialog : public QDialog {
   QPushButton* check_;
   QPlainTextEdit* details_;
   QPushButton* cancel_;
-  QThread* worker_ = nullptr;
+  BackgroundTask worker_;
+  bool running_ = false;  // from Publish or Check until Finish
   std::atomic<bool> cancelFlag_{false};
   publish::PublishReport report_;
   bool dryRun_ = false;

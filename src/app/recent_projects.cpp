@@ -56,7 +56,7 @@ void RecentProjects::Open(const QString& path) {
     Remove(path);
     return;
   }
-  if (OpenNamedProject(p, file)) Add(file);
+  if (OpenNamedProject(p.document, p.session, *p.platform, p.form, file)) Add(file);
 }
 
 void RecentProjects::Store() {

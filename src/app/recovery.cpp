@@ -20,7 +20,7 @@ std::string Bytes(const QString& path) { return PathFromQt(QDir::toNativeSeparat
 
 // The window's values as Save would write them.
 const Listing& Captured(Program& p) {
-  if (p.form) CaptureWindow(p);
+  if (p.form) CaptureWindow(p.document, *p.form);
   return p.document.listing;
 }
 
@@ -92,7 +92,7 @@ bool Recovery::OfferRestore() {
 bool Recovery::Restore() {
   const std::string project = PendingProject();
   const std::string openFolder = p_.session.openFolder;
-  if (!OpenProjectFile(p_, Bytes(CopyPath()))) return false;
+  if (!OpenProjectFile(p_.document, p_.session, *p_.platform, p_.form, Bytes(CopyPath()))) return false;
   p_.session.openFolder = openFolder;
   // The restored values belong to their project but no file holds them: Save asks nothing and
   // writes the project, the change check asks before they are dropped.

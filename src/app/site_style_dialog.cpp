@@ -20,11 +20,8 @@
 
 #include "address/address.h"
 #include "platform/cp1252.h"
-#include "platform/text.h"
 #include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
-#include "site/modern/modern_site.h"
-#include "site/site_run.h"
 #include "site/modern/numbers.h"
 
 namespace domicra {

@@ -7,7 +7,7 @@
 namespace domicra {
 
 ListingState CaptureListingState(Program& p) {
-  if (p.form) CaptureWindow(p);
+  if (p.form) CaptureWindow(p.document, *p.form);
   return {p.document, p.session.projectPath, p.session.projectStamp};
 }
 
@@ -16,7 +16,7 @@ void RestoreListingState(Program& p, const ListingState& s) {
   p.session.projectPath = s.projectPath;
   p.session.projectStamp = s.projectStamp;
   if (p.form) {
-    ShowListing(p);
+    ShowListing(p.document, *p.form);
     p.form->SetCaption(s.projectPath.empty() ? kMainWindowTitle : s.projectPath);
   }
 }

@@ -185,15 +185,15 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
     platform.ShowMessage(text, "Error", MessageIcon::Error, MessageButtons::Ok);
     return outcome;
   };
-  Program p;
-  p.platform = &platform;
-  p.session.startupFolder = settings.startup;
+  ListingDocument document;
+  Session session;
+  session.startupFolder = settings.startup;
   std::string folder = settings.out + name;
   std::string reason;
   if (imported) {
     // Through the project file's text, so the site is the one of the imported project file.
-    SetDefaultLabels(p.document.listing);
-    ReadProjectFile(ProjectFileText(*imported, settings.today), p.document.listing);
+    SetDefaultLabels(document.listing);
+    ReadProjectFile(ProjectFileText(*imported, settings.today), document.listing);
   } else {
     // A FIFO or a device could block or never end: only regular files are read.
     std::error_code ec;
@@ -202,24 +202,23 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
       return error("The project " + fs::PathForMessage(project) + " cannot be read: " + fs::ReasonText(ENOENT));
     if (!std::filesystem::is_regular_file(status))
       return error("The project " + fs::PathForMessage(project) + " is not a regular file; it is not read");
-    if (!LoadProjectForSite(project, p, &reason)) return error(BadProjectFileText(project, reason));
+    if (!LoadProjectForSite(project, document.listing, &reason)) return error(BadProjectFileText(project, reason));
   }
-  ApplyStyleChoice(settings.style, p);
+  ApplyStyleChoice(settings.style, document.listing);
   // A file, device, FIFO or socket under the listing's name is not replaced by its folder.
   if (std::string problem = fs::OutputFolderProblem(folder); !problem.empty())
     return error("The folder " + fs::PathForMessage(folder) + " cannot be used: " + problem);
   if (!fs::IsFolder(folder) && !fs::CreateFolder(folder, &reason))
     return error("The folder " + fs::PathForMessage(folder) + " cannot be created: " + reason);
-  SetSiteTarget(p, folder + kPathSeparator + "index.html", settings.data);
-  if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, project); !problem.empty())
-    return error("The main page cannot be written to " + fs::PathForMessage(p.session.htmlOutputPath) + ": " +
-                 problem);
+  SetSiteTarget(session, folder + kPathSeparator + "index.html", settings.data);
+  if (std::string problem = MainPageTargetProblem(document, session, session.htmlOutputPath, project); !problem.empty())
+    return error("The main page cannot be written to " + fs::PathForMessage(session.htmlOutputPath) + ": " + problem);
   site::SiteRunOptions options;
   options.reportSuccess = false;
   options.openMainPage = false;
   options.dataFolder = &settings.dataCheck;
   options.fixedImages = settings.fixedImages;
-  site::SiteRunResult result = WriteSite(p, options);
+  site::SiteRunResult result = WriteSite(document, session, platform, options);
   outcome.ok = result.Complete();
   outcome.pages = result.pagesWritten;
   return outcome;
@@ -343,7 +342,7 @@ int RunBatch(const Args& args, Console& io) {
     }
   }
 
-  // Each job takes the next listing; every listing has its own Program, console and folder, so
+  // Each job takes the next listing; every listing has its own document, session, console and folder, so
   // the jobs share nothing but the list. The main thread prints each listing's messages and
   // progress line in listing order as soon as the listings before it are done.
   auto run = [&](size_t k) {

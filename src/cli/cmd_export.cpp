@@ -8,7 +8,6 @@
 #include "commands/project_commands.h"
 #include "exchange/import.h"
 #include "exchange/mapping.h"
-#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "project/project_file.h"
 

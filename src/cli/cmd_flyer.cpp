@@ -51,13 +51,13 @@ int RunFlyer(const Args& args, Console& io) {
     io.err << ConsoleMessageLine("The flyer " + fs::PathForMessage(out) + " cannot be written: " + problem, "Error") << '\n';
     return kExitFailed;
   }
-  Program p;
-  if (!LoadProjectForSite(project, p)) {
+  Listing listing;
+  if (!LoadProjectForSite(project, listing)) {
     io.err << ConsoleMessageLine("The project " + fs::PathForMessage(project) + " cannot be read.", "Error") << '\n';
     return kExitFailed;
   }
   // Relative picture paths count from the current folder, as for generate.
-  flyer::FlyerResult result = flyer::WriteFlyer(p.document.listing, options, out);
+  flyer::FlyerResult result = flyer::WriteFlyer(listing, options, out);
   for (const Problem& problem : result.problems)
     if (problem.severity != Severity::Error) io.err << ConsoleMessageLine(problem.text, "Flyer") << '\n';
   if (!result.ok) {

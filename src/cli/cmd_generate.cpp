@@ -8,7 +8,6 @@
 #include "cli/site_style_options.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
-#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -18,19 +17,19 @@
 
 namespace domicra::cli {
 
-bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string* reason) {
-  SetDefaultLabels(p.document.listing);
-  if (!LoadProjectFile(projectPath, p.document.listing, reason)) return false;
+bool LoadProjectForSite(const std::string& projectPath, Listing& listing, std::string* reason) {
+  SetDefaultLabels(listing);
+  if (!LoadProjectFile(projectPath, listing, reason)) return false;
   return true;
 }
 
-void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& dataFolder) {
+void SetSiteTarget(Session& session, const std::string& mainPage, const std::string& dataFolder) {
   std::string path = mainPage;
-  if (path.empty() || !IsPathSeparator(path[0])) path = WithOneTrailingSeparator(p.session.startupFolder) + path;
+  if (path.empty() || !IsPathSeparator(path[0])) path = WithOneTrailingSeparator(session.startupFolder) + path;
   path = site::MainPageOfPath(path);
-  p.session.htmlOutputPath = path;
-  p.session.htmlOutputFolder = FolderOf(path);
-  p.session.programFolder = WithOneTrailingSeparator(dataFolder);
+  session.htmlOutputPath = path;
+  session.htmlOutputFolder = FolderOf(path);
+  session.programFolder = WithOneTrailingSeparator(dataFolder);
 }
 
 CommandParser& AddFolderOption(CommandParser& parser, const std::string& name, std::optional<std::string>* into) {
@@ -57,40 +56,45 @@ int RunGenerate(const Args& args, Console& io) {
   if (Trim(mainPage).empty()) return UsageError(io, "generate: the main page file is blank");
 
   ConsolePlatform platform(io.err);
-  Program p;
-  p.platform = &platform;
+  ListingDocument document;
+  Session session;
   auto startup = fs::CurrentFolder();
   if (!startup) {
     io.err << "Error: the current folder cannot be read\n";
     return kExitFailed;
   }
-  p.session.startupFolder = *startup;
-  if (std::string reason; !LoadProjectForSite(project, p, &reason)) {
+  session.startupFolder = *startup;
+  if (std::string reason; !LoadProjectForSite(project, document.listing, &reason)) {
     io.err << ConsoleMessageLine(BadProjectFileText(project, reason), "Error") << '\n';
     return kExitFailed;
   }
-  ApplyStyleChoice(style, p);
-  SetSiteTarget(p, mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
-  if (std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, project); !problem.empty()) {
-    io.err << ConsoleMessageLine("The main page cannot be written to " + fs::PathForMessage(p.session.htmlOutputPath) + ": " + problem,
-                                 "Error")
+  ApplyStyleChoice(style, document.listing);
+  SetSiteTarget(session, mainPage, dataFolder ? *dataFolder : site::DefaultDataFolder());
+  if (std::string problem = MainPageTargetProblem(document, session, session.htmlOutputPath, project);
+      !problem.empty()) {
+    io.err << ConsoleMessageLine(
+                  "The main page cannot be written to " + fs::PathForMessage(session.htmlOutputPath) + ": " + problem,
+                  "Error")
            << '\n';
     return kExitFailed;
   }
   std::string reason;
-  if (std::string problem = fs::OutputFolderProblem(p.session.htmlOutputFolder); !problem.empty()) {
-    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(p.session.htmlOutputFolder) + " cannot be used: " + problem, "Error")
+  if (std::string problem = fs::OutputFolderProblem(session.htmlOutputFolder); !problem.empty()) {
+    io.err << ConsoleMessageLine(
+                  "The folder " + fs::PathForMessage(session.htmlOutputFolder) + " cannot be used: " + problem, "Error")
            << '\n';
     return kExitFailed;
   }
-  if (!fs::IsFolder(p.session.htmlOutputFolder) && !fs::CreateFolders(p.session.htmlOutputFolder, &reason)) {
-    io.err << ConsoleMessageLine("The folder " + fs::PathForMessage(p.session.htmlOutputFolder) + " cannot be created: " + reason, "Error")
+  if (!fs::IsFolder(session.htmlOutputFolder) && !fs::CreateFolders(session.htmlOutputFolder, &reason)) {
+    io.err << ConsoleMessageLine(
+                  "The folder " + fs::PathForMessage(session.htmlOutputFolder) + " cannot be created: " + reason,
+                  "Error")
            << '\n';
     return kExitFailed;
   }
   site::SiteRunOptions options;
   options.openMainPage = open;
-  site::SiteRunResult result = WriteSite(p, options);
+  site::SiteRunResult result = WriteSite(document, session, platform, options);
   return result.Complete() ? kExitOk : kExitFailed;
 }
 

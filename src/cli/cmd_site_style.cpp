@@ -2,10 +2,8 @@
 #include <cstdio>
 
 #include "address/address.h"
-#include "platform/cp1252.h"
-#include "cli/commands.h"
 #include "cli/site_style_options.h"
-#include "platform/text.h"
+#include "platform/cp1252.h"
 #include "site/modern/extras.h"
 #include "site/modern/modern_page.h"
 #include "site/modern/modern_site.h"
@@ -84,8 +82,7 @@ CommandParser& AddCurrencyOption(CommandParser& parser, std::optional<std::strin
                     "project's, else that of the system's locale, else USD");
 }
 
-void ApplyStyleChoice(const StyleChoice& choice, Program& p) {
-  Listing& l = p.document.listing;
+void ApplyStyleChoice(const StyleChoice& choice, Listing& l) {
   if (choice.style) l[Extension::SiteStyle] = *choice.style;
   if (choice.address) l[Extension::SiteAddress] = *choice.address;
   if (choice.unbranded) l[Extension::Unbranded] = "1";

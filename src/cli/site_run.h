@@ -1,4 +1,4 @@
-// What generate and batch share: a project read into a Program ready for the site run.
+// What generate and batch share: a project read into a listing and a session ready for the site run.
 #pragma once
 
 #include <optional>
@@ -6,17 +6,18 @@
 #include <string>
 
 #include "cli/arg_parser.h"
-#include "project/program.h"
+#include "listing/listing.h"
+#include "project/session.h"
 
 namespace domicra::cli {
 
 // Reads the project into the document as show does, over the default labels. False when the file
 // cannot be read ("Bad file mode"), with the reason in *reason.
-bool LoadProjectForSite(const std::string& projectPath, Program& p, std::string* reason = nullptr);
+bool LoadProjectForSite(const std::string& projectPath, Listing& listing, std::string* reason = nullptr);
 
 // Points the run at a main page: an absolute path (relative ones are taken from the current
 // folder), its folder, and the data folder that holds Domicra_Images.
-void SetSiteTarget(Program& p, const std::string& mainPage, const std::string& dataFolder);
+void SetSiteTarget(Session& session, const std::string& mainPage, const std::string& dataFolder);
 
 // Adds an option naming a folder (--data-folder, --out-dir) to a command's options; a missing value
 // is a usage error. The folder is the file system's bytes, whatever letters it holds.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/arg_parser.h"
-#include "project/program.h"
+#include "listing/listing.h"
 
 namespace domicra::cli {
 
@@ -34,6 +34,6 @@ void AddStyleOptions(CommandParser& parser, StyleChoice& choice);
 CommandParser& AddCurrencyOption(CommandParser& parser, std::optional<std::string>* into);
 
 // Puts the choice into the listing's settings, over the project's own.
-void ApplyStyleChoice(const StyleChoice& choice, Program& p);
+void ApplyStyleChoice(const StyleChoice& choice, Listing& l);
 
 }  // namespace domicra::cli

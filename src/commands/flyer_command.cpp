@@ -1,6 +1,7 @@
 #include "commands/flyer_command.h"
 
 #include "commands/choosers.h"
+#include "flyer/flyer.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -17,22 +18,22 @@ std::string WithPdfEnding(std::string path) {
 }
 
 // The file the flyer goes to, empty when the user gave none or it cannot be written.
-std::string ChooseFlyerFile(Program& p) {
-  std::string start = p.session.saveFolder;
+std::string ChooseFlyerFile(Session& session, Platform& platform) {
+  std::string start = session.saveFolder;
   for (;;) {
-    auto chosen = ChooseFile(p, kFlyerChooserTitle, kFlyerChooserFilter, start, FileDialogKind::Save);
+    auto chosen = ChooseFile(platform, kFlyerChooserTitle, kFlyerChooserFilter, start, FileDialogKind::Save);
     // The chooser may have moved the current folder; relative picture paths count from the program's.
-    p.platform->SetCurrentFolder(p.session.startupFolder);
+    platform.SetCurrentFolder(session.startupFolder);
     if (!chosen || Trim(*chosen).empty()) return {};
     std::string path = WithPdfEnding(*chosen);
     if (std::string problem = fs::OutputTargetProblem(path); !problem.empty()) {
-      p.platform->ShowMessage("The flyer " + path + " cannot be written: " + problem, "Create flyer",
-                              MessageIcon::Error, MessageButtons::Ok);
+      platform.ShowMessage("The flyer " + path + " cannot be written: " + problem, "Create flyer", MessageIcon::Error,
+                           MessageButtons::Ok);
       return {};
     }
     if (!fs::Exists(path)) return path;
-    if (p.platform->ShowMessage(FlyerReplaceQuestion(path), kFlyerChooserTitle, MessageIcon::Exclamation,
-                                MessageButtons::YesNo) == MessageAnswer::Yes)
+    if (platform.ShowMessage(FlyerReplaceQuestion(path), kFlyerChooserTitle, MessageIcon::Exclamation,
+                             MessageButtons::YesNo) == MessageAnswer::Yes)
       return path;
     start = FolderOf(path);
   }
@@ -44,33 +45,33 @@ std::string FlyerReplaceQuestion(const std::string& path) {
   return path + " already exists.\r\nDo you want to replace it?";
 }
 
-std::string CreateFlyerCommand(Program& p) {
-  std::string path = ChooseFlyerFile(p);
+std::string CreateFlyerCommand(ListingDocument& document, Session& session, Platform& platform, FormWindow* form) {
+  std::string path = ChooseFlyerFile(session, platform);
   if (path.empty()) return {};
 
   // What the window shows now, saved or not.
-  if (p.form) CaptureWindow(p);
-  const Listing listing = p.document.listing;
+  if (form) CaptureWindow(document, *form);
+  const Listing listing = document.listing;
   // The window makes it under its progress window, which Cancel stops.
   FlyerResult result;
-  p.platform->RunLongWork({kFlyerChooserTitle, "Making the flyer\u2026", "flyerProgress", "pictures"},
-                          [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
-                            FlyerOptions options;
-                            options.cancel = &cancel;
-                            options.progress = progress;
-                            result = WriteFlyer(listing, options, path);
-                          });
+  platform.RunLongWork({kFlyerChooserTitle, "Making the flyer\u2026", "flyerProgress", "pictures"},
+                       [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
+                         FlyerOptions options;
+                         options.cancel = &cancel;
+                         options.progress = progress;
+                         result = WriteFlyer(listing, options, path);
+                       });
   if (result.cancelled) return {};
   if (!result.ok) {
-    p.platform->ShowMessage(result.ErrorText(), "Create flyer", MessageIcon::Error, MessageButtons::Ok);
+    platform.ShowMessage(result.ErrorText(), "Create flyer", MessageIcon::Error, MessageButtons::Ok);
     return {};
   }
   if (!result.problems.empty()) {
     std::string text = "The flyer was made without these pictures:";
     for (const Problem& problem : result.problems) text += "\r\n" + problem.text;
-    p.platform->ShowMessage(text, "Create flyer", MessageIcon::Exclamation, MessageButtons::Ok);
+    platform.ShowMessage(text, "Create flyer", MessageIcon::Exclamation, MessageButtons::Ok);
   }
-  p.platform->OpenWithShell(path);
+  platform.OpenWithShell(path);
   return path;
 }
 

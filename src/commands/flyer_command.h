@@ -5,8 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "flyer/flyer.h"
-#include "project/program.h"
+#include "platform/form_window.h"
+#include "platform/platform.h"
+#include "project/listing_document.h"
+#include "project/session.h"
 
 namespace domicra::flyer {
 
@@ -23,6 +25,6 @@ std::string FlyerReplaceQuestion(const std::string& path);
 // opens it with the desktop's viewer. Missing pictures are listed in one
 // message after the flyer is made; a failure is shown and nothing is opened; a cancelled run
 // writes and shows nothing. The path written, empty when cancelled or failed.
-std::string CreateFlyerCommand(Program& p);
+std::string CreateFlyerCommand(ListingDocument& document, Session& session, Platform& platform, FormWindow* form);
 
 }  // namespace domicra::flyer

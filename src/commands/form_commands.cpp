@@ -6,38 +6,38 @@
 
 namespace domicra {
 
-void NewProject(Program& p) {
-  if (!CheckUnsavedChanges(p)) return;
-  ResetFieldNames(p);
-  ClearFields(p);
+void NewProject(ListingDocument& document, Session& session, Platform& platform, FormWindow& form) {
+  if (!CheckUnsavedChanges(document, platform, &form)) return;
+  ResetFieldNames(form);
+  ClearFields(form);
   // The new listing belongs to no file yet: the next Save asks for a name instead of
   // overwriting the previous project.
-  p.session.projectPath.clear();
-  p.session.projectStamp.reset();
+  session.projectPath.clear();
+  session.projectStamp.reset();
   // What no box shows goes too: the comments describe the previous listing's pictures, and the
   // site and publish settings are that listing's.
-  for (int n = 1; n <= 5; ++n) p.document.listing[AdditionalComment(n)].clear();
-  p.document.listing.extensions = {};
-  p.document.listing.unknownLines.clear();
-  p.form->SetCaption(kMainWindowTitle);
+  for (int n = 1; n <= 5; ++n) document.listing[AdditionalComment(n)].clear();
+  document.listing.extensions = {};
+  document.listing.unknownLines.clear();
+  form.SetCaption(kMainWindowTitle);
 }
 
-void ResetFieldNames(Program& p) {
-  for (FieldId id : kLabelFields) p.form->SetBoxText(BoxOf(id), Info(id).defaultLabel);
+void ResetFieldNames(FormWindow& form) {
+  for (FieldId id : kLabelFields) form.SetBoxText(BoxOf(id), Info(id).defaultLabel);
 }
 
-void ClearFields(Program& p) {
+void ClearFields(FormWindow& form) {
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
-    if (IsValueBoxField(id)) p.form->SetBoxText(BoxOf(id), "");
+    if (IsValueBoxField(id)) form.SetBoxText(BoxOf(id), "");
   }
-  p.form->FocusControl(ControlId::Company);
+  form.FocusControl(ControlId::Company);
 }
 
-void SetHtmlColor(Program& p, ControlId item) {
-  for (ControlId other : kColourItems) p.form->SetMenuChecked(other, false);
-  p.form->SetMenuChecked(item, true);
-  p.document.listing[RE_HTML_COLOR] = DecimalForm(ColourIndex(item));
+void SetHtmlColor(ListingDocument& document, FormWindow& form, ControlId item) {
+  for (ControlId other : kColourItems) form.SetMenuChecked(other, false);
+  form.SetMenuChecked(item, true);
+  document.listing[RE_HTML_COLOR] = DecimalForm(ColourIndex(item));
 }
 
 }  // namespace domicra

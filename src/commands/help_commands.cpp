@@ -5,8 +5,10 @@
 
 namespace domicra {
 
-void OpenManual(Program& p) { p.platform->OpenWithShell(p.session.manualFolder + kPathSeparator + kManualFileName); }
+void OpenManual(const Session& session, Platform& platform) {
+  platform.OpenWithShell(session.manualFolder + kPathSeparator + kManualFileName);
+}
 
-void OpenWebSite(Program& p) { p.platform->OpenWithShell(kMakerWebSite); }
+void OpenWebSite(Platform& platform) { platform.OpenWithShell(kMakerWebSite); }
 
 }  // namespace domicra

@@ -1,7 +1,8 @@
 // The Help menu's commands: the manual and the maker's web site, handed to the desktop's shell.
 #pragma once
 
-#include "project/program.h"
+#include "platform/platform.h"
+#include "project/session.h"
 
 namespace domicra {
 
@@ -9,8 +10,8 @@ namespace domicra {
 inline constexpr char kManualFileName[] = "QV_Domicra.PDF";
 
 // Hands the manual in the start-up folder to the shell.
-void OpenManual(Program& p);
+void OpenManual(const Session& session, Platform& platform);
 // Hands the maker's web site to the shell.
-void OpenWebSite(Program& p);
+void OpenWebSite(Platform& platform);
 
 }  // namespace domicra

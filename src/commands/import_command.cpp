@@ -38,17 +38,19 @@ std::string ProblemLines(const std::vector<exchange::FieldProblem>& problems) {
 
 }  // namespace
 
-bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
-  if (!CheckUnsavedChanges(p)) return false;
-  auto chosen = ChooseFile(p, kImportChooserTitle, kImportChooserFilter, p.session.openFolder, FileDialogKind::Open);
+bool ImportListingCommand(ListingDocument& document, Session& session, Platform& platform, FormWindow* form,
+                          const ListChooser& chooseListing) {
+  if (!CheckUnsavedChanges(document, platform, form)) return false;
+  auto chosen =
+      ChooseFile(platform, kImportChooserTitle, kImportChooserFilter, session.openFolder, FileDialogKind::Open);
   if (!chosen || Trim(*chosen).empty()) return false;
   const std::string& path = *chosen;
-  p.session.openFolder = FolderOf(path);
+  session.openFolder = FolderOf(path);
   std::vector<exchange::Record> records;
   std::string reason;
   if (!exchange::ReadListingsFile(path, std::nullopt, records, &reason)) {
-    p.platform->ShowMessage("The listings cannot be read:\r\n" + path + "\r\n" + ShownText(reason), "Error",
-                            MessageIcon::Error, MessageButtons::Ok);
+    platform.ShowMessage("The listings cannot be read:\r\n" + path + "\r\n" + ShownText(reason), "Error",
+                         MessageIcon::Error, MessageButtons::Ok);
     return false;
   }
   std::size_t index = 0;
@@ -74,33 +76,33 @@ bool ImportListingCommand(Program& p, const ListChooser& chooseListing) {
   std::vector<exchange::ImportedListing> imported;
   bool cancelled = false;
   // The window keeps painting and shows the downloads' progress with Cancel.
-  p.platform->RunLongWork({kImportChooserTitle, "Downloading the pictures\u2026", "importProgress", "downloads"},
-                          [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
-                            pictures.limits.cancel = &cancel;
-                            pictures.progress = progress;
-                            imported = exchange::ImportRecords({records[index]}, pictures);
-                            cancelled = cancel.load();
-                          });
+  platform.RunLongWork({kImportChooserTitle, "Downloading the pictures\u2026", "importProgress", "downloads"},
+                       [&](const std::atomic<bool>& cancel, const std::function<void(int, int)>& progress) {
+                         pictures.limits.cancel = &cancel;
+                         pictures.progress = progress;
+                         imported = exchange::ImportRecords({records[index]}, pictures);
+                         cancelled = cancel.load();
+                       });
   if (cancelled || imported.empty()) return false;
   exchange::ImportedListing& item = imported.front();
   if (!item.problems.empty()) {
-    p.platform->ShowMessageWithDetails("The listing cannot be opened: these values cannot be held by a project.",
-                                       ProblemLines(item.problems), "Error", MessageIcon::Error, MessageButtons::Ok);
+    platform.ShowMessageWithDetails("The listing cannot be opened: these values cannot be held by a project.",
+                                    ProblemLines(item.problems), "Error", MessageIcon::Error, MessageButtons::Ok);
     return false;
   }
   // A new project that no file holds yet: the next Save asks for a name, and the change check asks first.
-  p.document.Reset(item.listing);
-  p.document.unsaved = true;
-  p.session.projectPath.clear();
-  p.session.projectStamp.reset();
-  if (p.form) {
-    p.form->SetCaption(kMainWindowTitle);
-    ShowListing(p);
+  document.Reset(item.listing);
+  document.unsaved = true;
+  session.projectPath.clear();
+  session.projectStamp.reset();
+  if (form) {
+    form->SetCaption(kMainWindowTitle);
+    ShowListing(document, *form);
   }
   if (!item.pictureProblems.empty())
-    p.platform->ShowMessageWithDetails("Some pictures of the listing could not be fetched and are left out.",
-                                       ProblemLines(item.pictureProblems), "Error", MessageIcon::Error,
-                                       MessageButtons::Ok);
+    platform.ShowMessageWithDetails("Some pictures of the listing could not be fetched and are left out.",
+                                    ProblemLines(item.pictureProblems), "Error", MessageIcon::Error,
+                                    MessageButtons::Ok);
   return true;
 }
 

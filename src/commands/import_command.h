@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "project/program.h"
+#include "platform/form_window.h"
+#include "platform/platform.h"
+#include "project/listing_document.h"
+#include "project/session.h"
 
 namespace domicra {
 
@@ -27,6 +30,7 @@ using ListChooser = std::function<std::optional<std::size_t>(const std::string& 
 // be are listed after the listing is shown. A cancelled download leaves the window's listing as it
 // was (pictures downloaded whole by then stay in the folder). True when a listing was opened.
 // The window passes its list dialog as chooseListing; texts are Windows-1252.
-bool ImportListingCommand(Program& p, const ListChooser& chooseListing);
+bool ImportListingCommand(ListingDocument& document, Session& session, Platform& platform, FormWindow* form,
+                          const ListChooser& chooseListing);
 
 }  // namespace domicra

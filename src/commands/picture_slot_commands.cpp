@@ -9,8 +9,8 @@ namespace {
 
 FieldId SlotField(int slot) { return kImageSlotFields[static_cast<size_t>(slot)]; }
 
-void KeepComment(Program& p, int slot, const std::string& comment) {
-  if (SlotHasComment(slot)) p.document.listing[AdditionalComment(slot - 3)] = comment;
+void KeepComment(ListingDocument& document, int slot, const std::string& comment) {
+  if (SlotHasComment(slot)) document.listing[AdditionalComment(slot - 3)] = comment;
 }
 
 }  // namespace
@@ -22,51 +22,52 @@ bool HasPictureEnding(const std::string& path) {
   return ending == ".jpg" || ending == ".gif" || ending == ".bmp" || ending == "jpeg";
 }
 
-const std::string& SlotPath(const Program& p, int slot) { return p.document.listing[SlotField(slot)]; }
+const std::string& SlotPath(const ListingDocument& document, int slot) { return document.listing[SlotField(slot)]; }
 
-const std::string& SlotComment(const Program& p, int slot) {
+const std::string& SlotComment(const ListingDocument& document, int slot) {
   static const std::string none;
-  return SlotHasComment(slot) ? p.document.listing[AdditionalComment(slot - 3)] : none;
+  return SlotHasComment(slot) ? document.listing[AdditionalComment(slot - 3)] : none;
 }
 
-bool SlotPictureStorable(Program& p, const std::string& title, const SlotPicture& picture) {
+bool SlotPictureStorable(Platform& platform, const std::string& title, const SlotPicture& picture) {
   if (picture.encodable || !HasPictureEnding(picture.path)) return true;
-  p.platform->ShowMessage("The name of this picture holds characters that a project cannot keep:\n" + picture.path +
-                              "\nRename the file and pick it again.",
-                          title, MessageIcon::Error, MessageButtons::Ok);
+  platform.ShowMessage("The name of this picture holds characters that a project cannot keep:\n" + picture.path +
+                           "\nRename the file and pick it again.",
+                       title, MessageIcon::Error, MessageButtons::Ok);
   return false;
 }
 
-void KeepSlotPath(Program& p, int slot, const std::string& path) {
-  if (HasPictureEnding(path)) p.document.listing[SlotField(slot)] = path;
+void KeepSlotPath(ListingDocument& document, int slot, const std::string& path) {
+  if (HasPictureEnding(path)) document.listing[SlotField(slot)] = path;
 }
 
-bool ConfirmSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture,
-                 const std::string& comment) {
-  if (!SlotPictureStorable(p, title, picture)) return false;
+bool ConfirmSlot(ListingDocument& document, Platform& platform, int slot, const std::string& title,
+                 const SlotPicture& picture, const std::string& comment) {
+  if (!SlotPictureStorable(platform, title, picture)) return false;
   if (HasPictureEnding(picture.path)) {
-    KeepSlotPath(p, slot, picture.path);
-    KeepComment(p, slot, comment);
+    KeepSlotPath(document, slot, picture.path);
+    KeepComment(document, slot, comment);
   }
   return true;
 }
 
-bool CloseSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture, const std::string& comment) {
-  if (!SlotHasComment(slot) || comment == SlotComment(p, slot)) return true;
+bool CloseSlot(ListingDocument& document, Platform& platform, int slot, const std::string& title,
+               const SlotPicture& picture, const std::string& comment) {
+  if (!SlotHasComment(slot) || comment == SlotComment(document, slot)) return true;
   const MessageAnswer answer =
-      p.platform->ShowMessage("Save current changes?", "Exit", MessageIcon::Exclamation, MessageButtons::YesNoCancel);
+      platform.ShowMessage("Save current changes?", "Exit", MessageIcon::Exclamation, MessageButtons::YesNoCancel);
   if (answer == MessageAnswer::Cancel) return false;
   if (answer == MessageAnswer::Yes) {
-    if (!SlotPictureStorable(p, title, picture)) return false;
-    KeepComment(p, slot, comment);
-    KeepSlotPath(p, slot, picture.path);
+    if (!SlotPictureStorable(platform, title, picture)) return false;
+    KeepComment(document, slot, comment);
+    KeepSlotPath(document, slot, picture.path);
   }
   return true;
 }
 
-void ShowSlotInForm(Program& p, int slot) {
+void ShowSlotInForm(const ListingDocument& document, FormWindow* form, int slot) {
   const FieldId field = SlotField(slot);
-  if (p.form) p.form->SetBoxText(BoxOf(field), p.document.listing[field]);
+  if (form) form->SetBoxText(BoxOf(field), document.listing[field]);
 }
 
 }  // namespace domicra

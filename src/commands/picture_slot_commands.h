@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "project/program.h"
+#include "platform/form_window.h"
+#include "platform/platform.h"
+#include "project/listing_document.h"
 
 namespace domicra {
 
@@ -23,27 +25,28 @@ struct SlotPicture {
 };
 
 // The slot's picture path and, for slots 4 to 8, its comment, as the listing holds them.
-const std::string& SlotPath(const Program& p, int slot);
-const std::string& SlotComment(const Program& p, int slot);
+const std::string& SlotPath(const ListingDocument& document, int slot);
+const std::string& SlotComment(const ListingDocument& document, int slot);
 
 // Refuses, with a message titled title, a picture path that Windows-1252 cannot hold; true when
 // the path may be kept.
-bool SlotPictureStorable(Program& p, const std::string& title, const SlotPicture& picture);
+bool SlotPictureStorable(Platform& platform, const std::string& title, const SlotPicture& picture);
 
 // Keeps the path in the slot's field when it has a picture ending; any other path is left out.
-void KeepSlotPath(Program& p, int slot, const std::string& path);
+void KeepSlotPath(ListingDocument& document, int slot, const std::string& path);
 
 // Ok: keeps a picture path and, for slots 4 to 8, the comment. False (the dialog stays open)
 // when the path cannot be kept.
-bool ConfirmSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture,
-                 const std::string& comment);
+bool ConfirmSlot(ListingDocument& document, Platform& platform, int slot, const std::string& title,
+                 const SlotPicture& picture, const std::string& comment);
 
 // The close box: when the dialog's comment differs from the slot's, asks "Save current changes?". Yes keeps the comment
 // and the picture path as Ok does but with any path, No closes without them. False (the dialog stays open) on Cancel or
 // when the path cannot be kept.
-bool CloseSlot(Program& p, int slot, const std::string& title, const SlotPicture& picture, const std::string& comment);
+bool CloseSlot(ListingDocument& document, Platform& platform, int slot, const std::string& title,
+               const SlotPicture& picture, const std::string& comment);
 
 // After the dialog closed: the slot's path box in the main window shows the slot's field.
-void ShowSlotInForm(Program& p, int slot);
+void ShowSlotInForm(const ListingDocument& document, FormWindow* form, int slot);
 
 }  // namespace domicra

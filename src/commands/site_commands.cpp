@@ -19,18 +19,20 @@ void ShowProblems(Platform& platform, const Problems& problems) {
   }
 }
 
-site::SiteRunResult WriteSite(Program& p, const site::SiteRunOptions& options) {
-  site::SiteRunResult result = site::RunSite(p, options);
-  ShowProblems(*p.platform, result.problems);
+site::SiteRunResult WriteSite(ListingDocument& document, Session& session, Platform& platform,
+                              const site::SiteRunOptions& options) {
+  site::SiteRunResult result = site::RunSite(document, session, platform, options);
+  ShowProblems(platform, result.problems);
   if (result.ranToEnd && result.failures.empty() && options.reportSuccess)
-    p.platform->ShowMessage("See the full package at:\r\n" + fs::PathForMessage(p.session.htmlOutputFolder),
-                            "Web cite is created successfully !", MessageIcon::Information, MessageButtons::Ok);
-  if (options.openMainPage && result.mainPageToOpen) p.platform->OpenWithShell(p.session.htmlOutputPath);
+    platform.ShowMessage("See the full package at:\r\n" + fs::PathForMessage(session.htmlOutputFolder),
+                         "Web cite is created successfully !", MessageIcon::Information, MessageButtons::Ok);
+  if (options.openMainPage && result.mainPageToOpen) platform.OpenWithShell(session.htmlOutputPath);
   return result;
 }
 
-std::string MainPageTargetProblem(const Program& p, const std::string& mainPage, const std::string& projectPath) {
-  std::string problem = site::MainPageProblem(p, mainPage, projectPath);
+std::string MainPageTargetProblem(const ListingDocument& document, const Session& session, const std::string& mainPage,
+                                  const std::string& projectPath) {
+  std::string problem = site::MainPageProblem(document, session, mainPage, projectPath);
   return problem.empty() ? fs::OutputTargetProblem(mainPage) : problem;
 }
 
@@ -38,30 +40,30 @@ namespace {
 
 // Refuses a main page that would replace one of the run's inputs or another file of the site,
 // or that names something other than a file.
-bool MainPageAccepted(Program& p) {
-  std::string problem = MainPageTargetProblem(p, p.session.htmlOutputPath, p.session.projectPath);
+bool MainPageAccepted(const ListingDocument& document, const Session& session, Platform& platform) {
+  std::string problem = MainPageTargetProblem(document, session, session.htmlOutputPath, session.projectPath);
   if (problem.empty()) return true;
-  p.platform->ShowMessage("The main page cannot be written to\r\n" + p.session.htmlOutputPath + "\r\n" + problem,
-                          "Error", MessageIcon::Error, MessageButtons::Ok);
+  platform.ShowMessage("The main page cannot be written to\r\n" + session.htmlOutputPath + "\r\n" + problem, "Error",
+                       MessageIcon::Error, MessageButtons::Ok);
   return false;
 }
 
 }  // namespace
 
-void GenerateSite(Program& p) {
-  p.session.htmlOutputPath = ChooseHtmlFile(p);
-  p.platform->SetCurrentFolder(p.session.startupFolder);
-  if (Trim(p.session.htmlOutputPath).empty()) return;
-  if (!MainPageAccepted(p)) return;
+void GenerateSite(ListingDocument& document, Session& session, Platform& platform, FormWindow* form) {
+  session.htmlOutputPath = ChooseHtmlFile(session, platform);
+  platform.SetCurrentFolder(session.startupFolder);
+  if (Trim(session.htmlOutputPath).empty()) return;
+  if (!MainPageAccepted(document, session, platform)) return;
   // The site is made from the listing the file holds: after a refused value or a failed write
   // (read-only file, file changed on disk, full disk) the window's values are in no file, and a
   // site made from them would not be the saved listing. A cancelled name chooser saves nothing
   // and leaves the listing as it was read or saved.
-  SaveOutcome saved = SaveProjectFor(p, false);
+  SaveOutcome saved = SaveProjectFor(document, session, platform, form, false);
   if (saved == SaveOutcome::Refused || saved == SaveOutcome::WriteFailed) return;
   // A project saved for the first time may have been given the main page's name just now.
-  if (!MainPageAccepted(p)) return;
-  WriteSite(p);
+  if (!MainPageAccepted(document, session, platform)) return;
+  WriteSite(document, session, platform);
 }
 
 }  // namespace domicra

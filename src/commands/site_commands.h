@@ -2,8 +2,11 @@
 // command-line tool. The run itself (site/generate_site.h) shows nothing; these show what it reports.
 #pragma once
 
+#include "platform/form_window.h"
+#include "platform/platform.h"
 #include "platform/problem.h"
-#include "project/program.h"
+#include "project/listing_document.h"
+#include "project/session.h"
 #include "site/generate_site.h"
 
 namespace domicra {
@@ -16,15 +19,17 @@ void ShowProblems(Platform& platform, const Problems& problems);
 // run went to its end with every file written, "See the full package at:" (unless
 // options.reportSuccess is off), and hands the main page to the shell when it was written (unless
 // options.openMainPage is off).
-site::SiteRunResult WriteSite(Program& p, const site::SiteRunOptions& options = {});
+site::SiteRunResult WriteSite(ListingDocument& document, Session& session, Platform& platform,
+                              const site::SiteRunOptions& options = {});
 
 // Why the site's main page may not be written at mainPage, or "" when it may: one of the run's
 // inputs or another page of the site has that name (site::MainPageProblem), or something other
 // than a regular file is there (a folder, device, FIFO or socket).
-std::string MainPageTargetProblem(const Program& p, const std::string& mainPage, const std::string& projectPath);
+std::string MainPageTargetProblem(const ListingDocument& document, const Session& session, const std::string& mainPage,
+                                  const std::string& projectPath);
 
 // The Create Html Web Page command: asks for the main page, saves the project and writes the site;
 // a save that is refused or fails stops it.
-void GenerateSite(Program& p);
+void GenerateSite(ListingDocument& document, Session& session, Platform& platform, FormWindow* form);
 
 }  // namespace domicra

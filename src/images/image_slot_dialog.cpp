@@ -1,23 +1,19 @@
 #include "images/image_slot_dialog.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextDocument>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 #include "commands/choosers.h"
 #include "commands/picture_slot_commands.h"
 #include "images/preview_pane.h"
-#include "platform/cp1252.h"
 #include "platform/fs.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/progress_runner.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/text_boxes.h"
 
@@ -50,11 +46,6 @@ QPushButton* MakeButton(QWidget* parent, ControlId id, const char* text, QRect p
 
 }  // namespace
 
-QThreadPool& PreviewDecodePool() {
-  static QThreadPool pool;
-  return pool;
-}
-
 ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& title, PreviewImage& preview)
     : QDialog(owner), p_(p), preview_(preview), title_(title), slot_(std::clamp(p.session.currentImageSlot, 0, 8)) {
   setObjectName(QStringLiteral("ImageSlotDialog"));
@@ -81,7 +72,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   list_->setPalette(listPal);
   browse_ = MakeButton(this, ControlId::SlotBrowse, QT_TRANSLATE_NOOP("domicra::ImageSlotDialog", "Browse"), DluRect(5, 20, 60, 15));
 
-  const std::string start = SlotPath(p_, slot_);
+  const std::string start = SlotPath(p_.document, slot_);
   if (HasComment()) {
     commentLabel_ = new QLabel(tr("Comment for the image"), this);
     commentLabel_->setObjectName(IdName(ControlId::SlotCommentLabel));
@@ -106,7 +97,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
     commentPal.setColor(QPalette::Base, kCommentBack);
     commentPal.setColor(QPalette::Text, Qt::black);
     comment_->setPalette(commentPal);
-    comment_->SetBoxText(SlotComment(p_, slot_));
+    comment_->SetBoxText(SlotComment(p_.document, slot_));
     // Says why a typed or pasted character was left out of the comment.
     commentHint_ = new QLabel(this);
     commentHint_->setObjectName(QStringLiteral("CommentHint"));
@@ -145,7 +136,6 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   pane_ = new PreviewPane(preview_, this);
   pane_->setObjectName(QStringLiteral("PreviewPane"));
   pane_->setGeometry(DluRect(155, 20, 182, 156));
-  connect(&decoding_, &QFutureWatcher<Decoded>::finished, this, &ImageSlotDialog::OnPreviewDecoded);
 
   // An empty slot shows the picture folder; a slot with a path shows it and, when the file
   // is there, its picture.
@@ -204,23 +194,20 @@ void ImageSlotDialog::ShowPreview() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     waiting_ = true;
   }
-  auto job = [request, newest = newest_, path = shown_.native, fill = pane_->FillSize()] {
-    Decoded out;
-    out.request = request;
-    if (newest->load() != request) return out;  // overtaken before it started
-    // Below the window's priority: on a busy machine the window's thread gets the processor first.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-    out.ok = LoadPreview(out.image, path, fill, &out.refusal);
-    return out;
-  };
-  // A watcher given a new future forgets the old one, whose result is then dropped unseen.
-  decoding_.setFuture(QtConcurrent::run(&PreviewDecodePool(), std::move(job)));
+  // Below the window's priority: on a busy machine the window's thread gets the processor first.
+  RunInBackground(this, BackgroundPriority::Low,
+                  [this, request, newest = newest_, path = shown_.native, fill = pane_->FillSize()] {
+                    auto out = std::make_shared<Decoded>();
+                    out->request = request;
+                    // Overtaken before it started: nothing to decode.
+                    if (newest->load() == request) out->ok = LoadPreview(out->image, path, fill, &out->refusal);
+                    return std::function<void()>([this, out] { OnPreviewDecoded(std::move(*out)); });
+                  });
 }
 
-void ImageSlotDialog::OnPreviewDecoded() {
-  if (finished_ || !decoding_.future().isValid() || decoding_.future().resultCount() == 0) return;
-  Decoded decoded = decoding_.future().takeResult();
-  if (decoded.request != request_) return;
+// Only the newest request's result is shown; older ones are dropped unseen.
+void ImageSlotDialog::OnPreviewDecoded(Decoded decoded) {
+  if (finished_ || decoded.request != request_) return;
   if (decoded.ok) {
     // A failed decode leaves the picture on show.
     preview_.pixels = std::move(decoded.image.pixels);
@@ -276,7 +263,7 @@ void ImageSlotDialog::OnSelectionChanged() {
 }
 
 void ImageSlotDialog::OnBrowse() {
-  p_.session.pictureFolder = ChooseFolder(p_, p_.session.pictureFolder);
+  p_.session.pictureFolder = ChooseFolder(*p_.platform, p_.session.pictureFolder);
   FillList();
   const std::string& folder = p_.session.pictureFolder;
   SetShown(FolderShown(folder));
@@ -287,11 +274,11 @@ SlotPicture ImageSlotDialog::Picture() const { return {shown_.text, shown_.encod
 std::string ImageSlotDialog::Comment() const { return comment_ ? comment_->BoxText() : std::string(); }
 
 void ImageSlotDialog::OnOk() {
-  if (ConfirmSlot(p_, slot_, title_, Picture(), Comment())) accept();
+  if (ConfirmSlot(p_.document, *p_.platform, slot_, title_, Picture(), Comment())) accept();
 }
 
 void ImageSlotDialog::reject() {
-  if (CloseSlot(p_, slot_, title_, Picture(), Comment())) QDialog::reject();
+  if (CloseSlot(p_.document, *p_.platform, slot_, title_, Picture(), Comment())) QDialog::reject();
 }
 
 void ImageSlotDialog::done(int result) {
@@ -303,7 +290,7 @@ void ImageSlotDialog::done(int result) {
   preview_.width = 0;
   preview_.height = 0;
   preview_.aspect = 0.0f;
-  ShowSlotInForm(p_, slot_);
+  ShowSlotInForm(p_.document, p_.form, slot_);
 }
 
 void OpenImageSlotDialog(Program& p, QWidget* owner, const std::string& title) {

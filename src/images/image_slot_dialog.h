@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QFutureWatcher>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -20,7 +19,6 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
-class QThreadPool;
 
 namespace domicra {
 
@@ -33,9 +31,6 @@ inline constexpr int kCommentLimit = 512;
 // Builds and runs the dialog modally over owner; returns when it has closed. Afterwards the
 // slot's path box in the main window (through p.form) shows the slot's listing field.
 void OpenImageSlotDialog(Program& p, QWidget* owner, const std::string& title);
-
-// The threads that decode the dialog's previews.
-QThreadPool& PreviewDecodePool();
 
 // The dialog itself. OpenImageSlotDialog runs it with exec(); tests show it and drive its
 // controls. Whichever way it closes (Ok, the close box, Escape), the preview's size goes back
@@ -88,7 +83,7 @@ class ImageSlotDialog : public QDialog {
   };
 
   void FillList();
-  void OnPreviewDecoded();
+  void OnPreviewDecoded(Decoded decoded);
   void EndWait();
   void SetShown(Shown shown);
   // The picture folder (the file system's bytes) as the path shown before a picture is picked.
@@ -113,7 +108,6 @@ class ImageSlotDialog : public QDialog {
   // newer one has overtaken before they start on it.
   std::uint64_t request_ = 0;
   std::shared_ptr<std::atomic<std::uint64_t>> newest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
-  QFutureWatcher<Decoded> decoding_;
   bool waiting_ = false;  // the wait cursor is on
 
   QListWidget* list_ = nullptr;

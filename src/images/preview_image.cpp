@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <unistd.h>
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -157,15 +156,6 @@ static bool DecodeFrom(QIODevice& device, PreviewImage& image, int& width, int& 
   width = whole.width();
   height = whole.height();
   return true;
-}
-
-bool DecodePicture(PreviewImage& image, std::string_view bytes, int& width, int& height, QSize fill,
-                   std::string* refusal) {
-  if (bytes.empty()) return false;
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buffer(&data);
-  if (!buffer.open(QIODevice::ReadOnly)) return false;
-  return DecodeFrom(buffer, image, width, height, fill, {}, refusal);
 }
 
 // An existing ordinary file whose name does not begin with a full stop.

@@ -34,16 +34,6 @@ PreviewImage& ProgramPreview();
 // rounded to the nearest integer with halves to even. A picture may reach beyond the pane.
 QRect FitPicture(int width, int height, float aspect, int paneWidth, int paneHeight);
 
-// Decodes the complete bytes of a JPEG, GIF or BMP file (other formats Qt reads work too).
-// On success the pixels go to image.pixels/pixelWidth/pixelHeight and the whole picture's
-// size to width and height. fill, when not empty, is the pane's size in device pixels: the
-// pixels are then decoded at the size at which the picture fills it, never larger than the
-// picture itself. On failure nothing is written and false is returned.
-// A picture whose header claims more than pictures::kMaxPicturePixels is refused before anything
-// is allocated for it, with the refusal's text in *refusal.
-bool DecodePicture(PreviewImage& image, std::string_view bytes, int& width, int& height, QSize fill = {},
-                   std::string* refusal = nullptr);
-
 // Reads the picture at path and puts it into image (width, height and aspect included).
 // Nothing happens when no ordinary, non-hidden file is there or the file does not decode.
 // The file is decoded straight from disk, so a big photo never sits in memory whole.

@@ -13,6 +13,9 @@ namespace domicra {
 // since a box laid out with far more text takes seconds for each keystroke.
 inline constexpr std::size_t kMaxBoxChars = 32767;
 
+// The main window's caption while no project file is attached.
+inline constexpr char kMainWindowTitle[] = "QV_Domicra Real Estate Domicra";
+
 class FormWindow {
  public:
   virtual ~FormWindow() = default;

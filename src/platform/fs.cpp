@@ -15,7 +15,6 @@
 #include "platform/cp1252.h"
 #include "platform/fs_faults.h"
 #include "platform/fs_internal.h"
-#include "platform/text.h"
 #include "platform/paths.h"
 
 namespace domicra::fs {
@@ -246,10 +245,6 @@ static bool ReadUpTo(std::string_view path, std::size_t maxBytes, std::string& b
   return true;
 }
 
-bool ReadWholeFile(std::string_view path, std::string& bytes, std::string* reason) {
-  return ReadUpTo(path, std::string::npos - 1, bytes, reason);
-}
-
 bool ReadFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason) {
   return ReadUpTo(path, maxBytes, bytes, reason);
 }
@@ -275,10 +270,6 @@ static bool WriteFromStart(std::string_view path, std::string_view bytes, int fl
     return false;
   }
   return true;
-}
-
-bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* reason) {
-  return WriteFromStart(path, bytes, O_TRUNC, reason);
 }
 
 bool OverwriteStart(std::string_view path, std::string_view bytes, std::string* reason) {

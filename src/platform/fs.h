@@ -46,14 +46,8 @@ std::string OutputFolderProblem(std::string_view path);
 // Size of an existing file, nullopt when it cannot be read.
 std::optional<std::uint64_t> FileSize(std::string_view path);
 
-// Reads a whole file. On failure returns false and puts the system's reason into *reason.
-bool ReadWholeFile(std::string_view path, std::string& bytes, std::string* reason = nullptr);
-
 // Reads at most maxBytes from the start of a file.
 bool ReadFileHead(std::string_view path, std::size_t maxBytes, std::string& bytes, std::string* reason = nullptr);
-
-// Creates the file or empties an existing one, and writes the bytes.
-bool WriteWholeFile(std::string_view path, std::string_view bytes, std::string* reason = nullptr);
 
 // Replaces a file safely: writes a temporary file in the same folder (temporary.h), flushes it to
 // disk and renames it over the target only when complete, so the old file stays whole on any

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp1252.h"
 #include "platform/fs_faults.h"
 
 namespace domicra::fs::detail {

@@ -81,13 +81,6 @@ std::int64_t ClampToInt(std::int64_t v) { return v > INT_MAX ? INT_MAX : v < INT
 
 ControlId BoxOf(FieldId id) { return kBoxes[static_cast<std::size_t>(id)]; }
 
-std::optional<FieldId> FieldByControl(ControlId control) {
-  if (control == ControlId::None) return std::nullopt;
-  for (int i = 0; i < kFieldCount; ++i)
-    if (kBoxes[static_cast<std::size_t>(i)] == control) return static_cast<FieldId>(i);
-  return std::nullopt;
-}
-
 bool IsBoxField(FieldId id) { return BoxOf(id) != ControlId::None && Info(id).kind != FieldKind::Flag; }
 
 bool IsValueBoxField(FieldId id) {
@@ -95,27 +88,27 @@ bool IsValueBoxField(FieldId id) {
   return k == FieldKind::Text || k == FieldKind::MultiLine || k == FieldKind::Picture;
 }
 
-void CaptureWindow(Program& p) {
-  Listing& target = p.document.listing;
+void CaptureWindow(ListingDocument& document, FormWindow& form) {
+  Listing& target = document.listing;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
-    if (IsBoxField(id)) target[id] = p.form->BoxText(BoxOf(id));
+    if (IsBoxField(id)) target[id] = form.BoxText(BoxOf(id));
   }
-  target[RE_VIRTUAL_TOUR] = DecimalForm(p.form->CheckState(ControlId::VirtualTour));
+  target[RE_VIRTUAL_TOUR] = DecimalForm(form.CheckState(ControlId::VirtualTour));
   // The colour as the window shows it: " 5" is saved as "5".
   target[RE_HTML_COLOR] = DecimalForm(ClampToInt(DecimalValue(target[RE_HTML_COLOR])));
 }
 
-void ShowListing(Program& p) {
-  const Listing& l = p.document.listing;
+void ShowListing(const ListingDocument& document, FormWindow& form) {
+  const Listing& l = document.listing;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
-    if (IsBoxField(id)) p.form->SetBoxText(BoxOf(id), l[id]);
+    if (IsBoxField(id)) form.SetBoxText(BoxOf(id), l[id]);
   }
   std::int64_t colour = ClampToInt(DecimalValue(l[RE_HTML_COLOR]));
-  for (ControlId item : kColourItems) p.form->SetMenuChecked(item, false);
-  if (colour >= 0 && colour < kColourItemCount) p.form->SetMenuChecked(ColourItem(static_cast<int>(colour)), true);
-  p.form->SetCheckState(ControlId::VirtualTour, static_cast<int>(ClampToInt(DecimalValue(l[RE_VIRTUAL_TOUR]))));
+  for (ControlId item : kColourItems) form.SetMenuChecked(item, false);
+  if (colour >= 0 && colour < kColourItemCount) form.SetMenuChecked(ColourItem(static_cast<int>(colour)), true);
+  form.SetCheckState(ControlId::VirtualTour, static_cast<int>(ClampToInt(DecimalValue(l[RE_VIRTUAL_TOUR]))));
 }
 
 }  // namespace domicra

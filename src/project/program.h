@@ -16,7 +16,4 @@ struct Program {
   FormWindow* form = nullptr;    // the main window's boxes; null in the command-line tool
 };
 
-// The main window's caption while no project file is attached.
-inline constexpr char kMainWindowTitle[] = "QV_Domicra Real Estate Domicra";
-
 }  // namespace domicra

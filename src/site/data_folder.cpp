@@ -5,7 +5,6 @@
 #include "domicra_config.h"
 #include "platform/fs.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 
 namespace domicra::site {
 

@@ -10,7 +10,6 @@
 #include "site/modern/modern_site.h"
 #include "site/site_record.h"
 #include "site/site_rules.h"
-#include "site/site_writer.h"
 
 namespace domicra::site {
 
@@ -23,7 +22,7 @@ std::filesystem::path Comparable(const std::string& path, const std::string& bas
   return native.lexically_normal();
 }
 
-const std::string& Setting(const Program& p, Extension e) { return p.document.listing[e]; }
+const std::string& Setting(const Listing& listing, Extension e) { return listing[e]; }
 
 }  // namespace
 
@@ -36,27 +35,26 @@ SiteRunResult Generate(const Listing& listing, const SiteTarget& target, const S
                         : RunClassicSite(listing, target, options);
 }
 
-SiteTarget TargetOf(const Program& p) {
+SiteTarget TargetOf(const Session& session, Platform& platform) {
   SiteTarget target;
-  target.mainPage = p.session.htmlOutputPath;
-  target.folder = p.session.htmlOutputFolder;
-  target.programFolder = p.session.programFolder;
-  if (p.platform) target.currentFolder = p.platform->CurrentFolder();
+  target.mainPage = session.htmlOutputPath;
+  target.folder = session.htmlOutputFolder;
+  target.programFolder = session.programFolder;
+  target.currentFolder = platform.CurrentFolder();
   return target;
 }
 
-SiteOptions OptionsOf(const Program& p, const SiteRunOptions& run) {
+SiteOptions OptionsOf(const Listing& listing, Platform* platform, const SiteRunOptions& run) {
   SiteOptions options;
-  options.modern = ModernStyleChosen(p.document.listing);
-  options.colourIndex = PageColourIndex(p.document.listing);
-  options.siteAddress = Setting(p, Extension::SiteAddress);
-  options.unbranded = Unbranded(p.document.listing);
-  options.currency = Setting(p, Extension::Currency);
+  options.modern = ModernStyleChosen(listing);
+  options.colourIndex = PageColourIndex(listing);
+  options.siteAddress = Setting(listing, Extension::SiteAddress);
+  options.unbranded = Unbranded(listing);
+  options.currency = Setting(listing, Extension::Currency);
   options.dataFolder = run.dataFolder;
   options.fixedImages = run.fixedImages;
   options.pictureRunner = run.pictureRunner;
-  if (!options.pictureRunner && p.platform) {
-    Platform* platform = p.platform;
+  if (!options.pictureRunner && platform) {
     options.pictureRunner = [platform](const PictureWork& work) {
       std::vector<pictures::WebPicture> results;
       platform->RunLongWork({"Modern web site", "Making the web pictures\u2026", "pictureProgress", "web pictures"},
@@ -72,17 +70,12 @@ SiteOptions OptionsOf(const Program& p, const SiteRunOptions& run) {
   return options;
 }
 
-SiteRunResult RunSite(Program& p, const SiteRunOptions& options) {
-  const SiteOptions siteOptions = OptionsOf(p, options);
-  SiteRunResult result = Generate(p.document.listing, TargetOf(p), siteOptions);
-  for (auto& [field, value] : result.listingChanges) p.document.listing[field] = value;
+SiteRunResult RunSite(ListingDocument& document, const Session& session, Platform& platform,
+                      const SiteRunOptions& options) {
+  const SiteOptions siteOptions = OptionsOf(document.listing, &platform, options);
+  SiteRunResult result = Generate(document.listing, TargetOf(session, platform), siteOptions);
+  for (auto& [field, value] : result.listingChanges) document.listing[field] = value;
   return result;
-}
-
-void WriteSitePages(Program& p, SiteRunResult& result) {
-  SiteWriter run(result);
-  StageClassicPages(p.document.listing, TargetOf(p), OptionsOf(p), run);
-  run.Finish();
 }
 
 std::string MainPageOfPath(const std::string& path) {
@@ -92,7 +85,8 @@ std::string MainPageOfPath(const std::string& path) {
   return path;
 }
 
-std::string MainPageProblem(const Program& p, const std::string& mainPage, const std::string& projectPath) {
+std::string MainPageProblem(const ListingDocument& document, const Session& session, const std::string& mainPage,
+                            const std::string& projectPath) {
   const std::string name = AsciiLower(MainPageName(mainPage));
   static constexpr std::string_view kSitePages[] = {"_calculator.html", "_realtor.html", "_gallery.html",
                                                     "_area.html",       "_plan.html",    "_virtual_tour.html"};
@@ -102,7 +96,7 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   for (std::string_view record : {std::string_view(kSiteRecordName), std::string_view(kUnfinishedRecordName)})
     if (name == record) return "the name " + std::string(record) + " belongs to the site's record";
 
-  const std::string& base = p.session.startupFolder;
+  const std::string& base = session.startupFolder;
   const std::filesystem::path target = Comparable(mainPage, base);
   // The main page is looked at once; one that does not exist yet is no other file under another
   // name.
@@ -116,9 +110,9 @@ std::string MainPageProblem(const Program& p, const std::string& mainPage, const
   };
   if (same(projectPath)) return "it is the project file " + projectPath;
   for (FieldId slot : kImageSlotFields)
-    if (same(fs::PathOfProjectText(p.document.listing[slot]))) return "it is the picture " + p.document.listing[slot];
+    if (same(fs::PathOfProjectText(document.listing[slot]))) return "it is the picture " + document.listing[slot];
   const std::string images =
-      StripTrailingSeparators(p.session.programFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
+      StripTrailingSeparators(session.programFolder) + kPathSeparator + "Domicra_Images" + kPathSeparator;
   for (const char* fixed : kFixedSiteImages)
     if (same(images + fixed)) return "it is the site image " + images + fixed;
   return {};

@@ -1,10 +1,12 @@
-// The site run as the commands start it from a Program: the target and options taken from the
+// The site run as the commands start it from the document and the session: the target and options taken from the
 // listing's settings, the main page's checks. The run itself is site::Generate (site/site_run.h).
 #pragma once
 
 #include <string>
 
-#include "project/program.h"
+#include "platform/platform.h"
+#include "project/listing_document.h"
+#include "project/session.h"
 #include "site/classic_site.h"
 #include "site/site_run.h"
 
@@ -22,18 +24,17 @@ struct SiteRunOptions {
   PictureRunner pictureRunner;
 };
 
-// Where the program's run writes: HtmlOutputPath in HtmlOutputFolder, the data folder in
-// ProgramFolder, relative paths against the current folder.
-SiteTarget TargetOf(const Program& p);
-// The listing's site settings (style, colour, address, unbranded, currency) and the runner.
-SiteOptions OptionsOf(const Program& p, const SiteRunOptions& options = {});
+// Where the session's run writes: its main page in its folder, the data folder in the program
+// folder, relative paths against the platform's current folder.
+SiteTarget TargetOf(const Session& session, Platform& platform);
+// The listing's site settings (style, colour, address, unbranded, currency) and the runner; with
+// no runner in options, the pictures run under the platform's long work (none without a platform).
+SiteOptions OptionsOf(const Listing& listing, Platform* platform, const SiteRunOptions& options = {});
 
 // The run for a main page already chosen: Generate with TargetOf and OptionsOf; the values the
 // run changed (SiteRunResult::listingChanges) are changed in the listing too.
-SiteRunResult RunSite(Program& p, const SiteRunOptions& options = {});
-
-// The classic pages alone, replaced only when all were written. Adds to result.
-void WriteSitePages(Program& p, SiteRunResult& result);
+SiteRunResult RunSite(ListingDocument& document, const Session& session, Platform& platform,
+                      const SiteRunOptions& options = {});
 
 // A main page given as a folder (an existing folder, or a path ending in a separator) means
 // FOLDER/index.html; any other path is kept.
@@ -43,6 +44,7 @@ std::string MainPageOfPath(const std::string& path);
 // site's own pages or its image folder (in any case), or the file is one of the run's inputs (the
 // project file, a picture of the listing, a fixed site image). Relative picture paths count from
 // StartupFolder.
-std::string MainPageProblem(const Program& p, const std::string& mainPage, const std::string& projectPath);
+std::string MainPageProblem(const ListingDocument& document, const Session& session, const std::string& mainPage,
+                            const std::string& projectPath);
 
 }  // namespace domicra::site

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "platform/text.h"
 #include "site/fragments.h"
 #include "site/site_rules.h"
 

@@ -287,17 +287,6 @@ std::string SiteRecordProblem(const std::filesystem::path& folder, const SiteRec
   return {};
 }
 
-bool CheckSiteRecord(const std::filesystem::path& folder, std::string* reason) {
-  SiteRecord record;
-  std::string why;
-  const RecordRead read = ReadSiteRecord(folder, record, &why);
-  std::string problem = SiteRecordProblem(folder, &record, read, why, [&](const std::string& path) {
-    return DigestInFolder(folder, path);
-  });
-  if (reason) *reason = problem;
-  return problem.empty();
-}
-
 // ---- SiteRecorder
 
 SiteRecorder::SiteRecorder(const std::string& folder, std::string style, const std::string& mainPage)

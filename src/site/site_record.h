@@ -102,8 +102,6 @@ std::optional<SiteRecord> ReadSiteRecord(const std::filesystem::path& folder, st
 using DigestLookup = std::function<std::optional<FileDigest>(const std::string& path)>;
 std::string SiteRecordProblem(const std::filesystem::path& folder, const SiteRecord* record, RecordRead read,
                               const std::string& readReason, const DigestLookup& digestOf);
-// The same for a folder, the files hashed from disk; true when the site may be published.
-bool CheckSiteRecord(const std::filesystem::path& folder, std::string* reason);
 
 // The record of one run. Made before the run writes anything (it reads the previous record);
 // the run reports every file it replaces and finishes it last.

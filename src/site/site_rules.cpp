@@ -7,7 +7,6 @@
 
 #include "platform/fs.h"
 #include "platform/paths.h"
-#include "platform/text.h"
 
 namespace domicra::site {
 

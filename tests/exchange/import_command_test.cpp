@@ -36,7 +36,7 @@ class ImportCommand : public ::testing::Test {
     fake.p.document.listing[RE_VIRTUAL_TOUR] = "0";
     fake.p.document.listing[RE_HTML_COLOR] = "0";
     fake.p.document.MarkSaved();
-    ShowListing(fake.p);  // the window shows the listing, as after start-up
+    ShowListing(fake.p.document, *fake.p.form);  // the window shows the listing, as after start-up
   }
   TempDir dir;
   FakeProgram fake;
@@ -47,7 +47,7 @@ TEST_F(ImportCommand, PicksOneOfSeveralAndShowsItAsANewProject) {
   fake.platform.answers.push_back(MessageAnswer::No);  // the change check, should it ask
   fake.platform.fileChoices.push_back(dir / "three.json");
   listChoices.push_back(1);
-  ASSERT_TRUE(ImportListingCommand(fake.p, chooser));
+  ASSERT_TRUE(ImportListingCommand(fake.p.document, fake.p.session, *fake.p.platform, fake.p.form, chooser));
   ASSERT_EQ(fake.platform.fileDialogs.size(), 1u);
   EXPECT_EQ(fake.platform.fileDialogs[0].title, kImportChooserTitle);
   EXPECT_EQ(fake.platform.fileDialogs[0].filter, kImportChooserFilter);
@@ -67,7 +67,7 @@ TEST_F(ImportCommand, ListingWithValuesAProjectCannotHoldIsNotOpened) {
   fake.platform.fileChoices.push_back(dir / "three.json");
   listChoices.push_back(2);
   const Listing before = fake.p.document.listing;
-  EXPECT_FALSE(ImportListingCommand(fake.p, chooser));
+  EXPECT_FALSE(ImportListingCommand(fake.p.document, fake.p.session, *fake.p.platform, fake.p.form, chooser));
   EXPECT_EQ(fake.p.document.listing, before);
   ASSERT_FALSE(fake.platform.messages.empty());
   const ShownMessage& shown = fake.platform.messages.back();
@@ -79,10 +79,11 @@ TEST_F(ImportCommand, CancelledChoicesChangeNothing) {
   const Listing before = fake.p.document.listing;
   fake.platform.answers.push_back(MessageAnswer::No);
   fake.platform.fileChoices.push_back(std::nullopt);
-  EXPECT_FALSE(ImportListingCommand(fake.p, chooser));
+  EXPECT_FALSE(ImportListingCommand(fake.p.document, fake.p.session, *fake.p.platform, fake.p.form, chooser));
   fake.platform.answers.push_back(MessageAnswer::No);
   fake.platform.fileChoices.push_back(dir / "three.json");
-  EXPECT_FALSE(ImportListingCommand(fake.p, chooser));  // the list is cancelled
+  EXPECT_FALSE(ImportListingCommand(fake.p.document, fake.p.session, *fake.p.platform, fake.p.form,
+                                    chooser));  // the list is cancelled
   EXPECT_EQ(fake.p.document.listing, before);
 }
 
@@ -90,14 +91,14 @@ TEST_F(ImportCommand, OneListingNeedsNoChoiceAndUnreadableFilesAreReported) {
   WriteBytes(dir / "one.csv", "ListingId,ListPrice\r\nC-1,\"1,000\"\r\n");
   fake.platform.answers.push_back(MessageAnswer::No);
   fake.platform.fileChoices.push_back(dir / "one.csv");
-  ASSERT_TRUE(ImportListingCommand(fake.p, chooser));
+  ASSERT_TRUE(ImportListingCommand(fake.p.document, fake.p.session, *fake.p.platform, fake.p.form, chooser));
   EXPECT_TRUE(lists.empty());
   EXPECT_EQ(fake.p.document.listing[RE_OBJECT_PRICE], "1,000");
 
   WriteBytes(dir / "bad.json", "{\"value\": [");
   fake.platform.answers.push_back(MessageAnswer::No);
   fake.platform.fileChoices.push_back(dir / "bad.json");
-  EXPECT_FALSE(ImportListingCommand(fake.p, chooser));
+  EXPECT_FALSE(ImportListingCommand(fake.p.document, fake.p.session, *fake.p.platform, fake.p.form, chooser));
   ASSERT_FALSE(fake.platform.messages.empty());
   EXPECT_EQ(fake.platform.messages.back().text.rfind("The listings cannot be read:\r\n" + dir / "bad.json", 0), 0u)
       << fake.platform.messages.back().text;

@@ -28,7 +28,7 @@ struct Opener : testing::FakeProgram {
   }
   void Open(const std::string& path) {
     platform.fileChoices.push_back(path);
-    LoadProject(p);
+    LoadProject(p.document, p.session, *p.platform, p.form);
   }
 };
 

@@ -24,7 +24,7 @@ struct Started : FakeProgram {
 
 TEST(ChangeCheck, NothingChangedAfterStartUp) {
   Started s;
-  EXPECT_TRUE(CheckUnsavedChanges(s.p));
+  EXPECT_TRUE(CheckUnsavedChanges(s.p.document, *s.p.platform, s.p.form));
   EXPECT_FALSE(s.Asked());
   EXPECT_EQ(s.p.document.listing[RE_VIRTUAL_TOUR], "0");
   EXPECT_EQ(s.p.document.listing[RE_HTML_COLOR], "0");
@@ -34,7 +34,7 @@ TEST(ChangeCheck, UndoneEditIsNoChange) {
   Started s;
   s.form.boxes[ControlId::Company] = "x";
   s.form.boxes[ControlId::Company] = "";
-  EXPECT_TRUE(CheckUnsavedChanges(s.p));
+  EXPECT_TRUE(CheckUnsavedChanges(s.p.document, *s.p.platform, s.p.form));
   EXPECT_FALSE(s.Asked());
 }
 
@@ -44,7 +44,7 @@ TEST(ChangeCheck, QuestionAndAnswers) {
     void (*change)(Started&);
   } cases[] = {
       {"added space", [](Started& s) { s.form.boxes[ControlId::Company] = " "; }},
-      {"colour", [](Started& s) { SetHtmlColor(s.p, ControlId::ColourLightBlue); }},
+      {"colour", [](Started& s) { SetHtmlColor(s.p.document, *s.p.form, ControlId::ColourLightBlue); }},
       {"check box", [](Started& s) { s.form.checks[ControlId::VirtualTour] = 1; }},
       {"comment", [](Started& s) { s.p.document.listing[RE_OBJECT_COM3] = "new"; }},
       {"label reset",
@@ -52,7 +52,7 @@ TEST(ChangeCheck, QuestionAndAnswers) {
          s.p.document.listing[RE_OBJECT_SQFT_NAME] = "Area";
          s.p.document.MarkSaved();
          s.form.boxes[ControlId::SqftName] = "Area";
-         ResetFieldNames(s.p);
+         ResetFieldNames(*s.p.form);
        }},
   };
   for (const auto& c : cases) {
@@ -62,7 +62,7 @@ TEST(ChangeCheck, QuestionAndAnswers) {
       Started s;
       c.change(s);
       s.platform.answers.push_back(answer);
-      bool goOn = CheckUnsavedChanges(s.p);
+      bool goOn = CheckUnsavedChanges(s.p.document, *s.p.platform, s.p.form);
       ASSERT_EQ(s.platform.messages.size(), 1u) << c.name;
       EXPECT_EQ(s.platform.messages[0].text, "Do you will save current changes ?");
       EXPECT_EQ(s.platform.messages[0].title, "Warning");
@@ -76,21 +76,21 @@ TEST(ChangeCheck, QuestionAndAnswers) {
 TEST(ChangeCheck, LoadedColourInOtherFormReportsAChange) {
   Started s;
   s.p.document.listing[RE_HTML_COLOR] = "03";
-  ShowListing(s.p);
+  ShowListing(s.p.document, *s.p.form);
   EXPECT_EQ(PageColourIndex(s.p.document.listing), 3);
   EXPECT_TRUE(s.form.menuChecks[ControlId::ColourLightOrange]);
   for (ControlId item : kColourItems) {
     if (item == ControlId::ColourLightOrange) continue;
     EXPECT_FALSE(s.form.menuChecks[item]);
   }
-  EXPECT_FALSE(CheckUnsavedChanges(s.p));  // asked, and OK stops the caller
+  EXPECT_FALSE(CheckUnsavedChanges(s.p.document, *s.p.platform, s.p.form));  // asked, and OK stops the caller
   EXPECT_TRUE(s.Asked());
 }
 
 TEST(ChangeCheck, ColourOutsideRangeChecksNothing) {
   Started s;
   s.p.document.listing[RE_HTML_COLOR] = "9";
-  ShowListing(s.p);
+  ShowListing(s.p.document, *s.p.form);
   EXPECT_EQ(PageColourIndex(s.p.document.listing), -1);
   for (ControlId item : kColourItems) EXPECT_FALSE(s.form.menuChecks[item]);
 }
@@ -107,9 +107,9 @@ TEST(NewProject, ClearsTheWindowAndWhatNoBoxShows) {
   s.p.document.MarkSaved();
   s.p.session.projectPath = "/p.qvt";
   s.form.caption = "/p.qvt";
-  ShowListing(s.p);
+  ShowListing(s.p.document, *s.p.form);
 
-  NewProject(s.p);  // nothing changed since the load: no question
+  NewProject(s.p.document, s.p.session, *s.p.platform, *s.p.form);  // nothing changed since the load: no question
   EXPECT_FALSE(s.Asked());
   EXPECT_EQ(s.form.boxes[ControlId::Company], "");
   EXPECT_EQ(s.form.boxes[ControlId::SqftName], " SQFT");
@@ -127,7 +127,7 @@ TEST(NewProject, ClearsTheWindowAndWhatNoBoxShows) {
   EXPECT_EQ(s.form.caption, kMainWindowTitle);
 
   s.platform.answers.push_back(MessageAnswer::Ok);
-  NewProject(s.p);  // the saved copy still holds the loaded project
+  NewProject(s.p.document, s.p.session, *s.p.platform, *s.p.form);  // the saved copy still holds the loaded project
   EXPECT_TRUE(s.Asked());
 }
 
@@ -137,7 +137,7 @@ TEST(ClearFields, EmptiesTheValueBoxesOnly) {
     auto id = static_cast<FieldId>(i);
     if (IsBoxField(id)) s.form.boxes[BoxOf(id)] = "text";
   }
-  ClearFields(s.p);
+  ClearFields(*s.p.form);
   int emptied = 0, kept = 0;
   for (int i = 0; i < kFieldCount; ++i) {
     auto id = static_cast<FieldId>(i);
@@ -150,7 +150,7 @@ TEST(ClearFields, EmptiesTheValueBoxesOnly) {
 
 TEST(SetHtmlColor, ExactlyOneCheckMark) {
   Started s;
-  SetHtmlColor(s.p, ControlId::ColourLightBlue);
+  SetHtmlColor(s.p.document, *s.p.form, ControlId::ColourLightBlue);
   EXPECT_EQ(PageColourIndex(s.p.document.listing), 5);
   int checked = 0;
   for (ControlId item : kColourItems) checked += s.form.menuChecks[item];

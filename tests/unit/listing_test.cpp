@@ -30,9 +30,9 @@ TEST(Listing, KindsAndBoxesAddUp) {
       case FieldKind::Colour: ++colours; break;
       default: ++valueBoxes;
     }
+    // Each box shows one field only.
     if (BoxOf(id) != ControlId::None) {
       EXPECT_TRUE(controls.insert(BoxOf(id)).second) << Info(id).key;
-      EXPECT_EQ(FieldByControl(BoxOf(id)), id);
     }
   }
   EXPECT_EQ(valueBoxes, 41);

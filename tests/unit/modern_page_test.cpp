@@ -308,7 +308,7 @@ TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {
   p.document.listing[Extension::SiteStyle] = "modern";
   SiteRunOptions options;
   options.openMainPage = false;
-  SiteRunResult result = WriteSite(p, options);
+  SiteRunResult result = WriteSite(p.document, p.session, *p.platform, options);
   EXPECT_TRUE(result.Complete());
   EXPECT_EQ(result.pagesWritten, 1);
   for (const char* name : {"index.html", "style.css", "script.js", "images/title-480.webp", "images/title-900.jpg",
@@ -329,7 +329,7 @@ TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {
   testing::WriteBytes(w.out + "/images/notes.txt", "mine");
   p.document.listing[AdditionalPicture(2)].clear();
   MakeJpeg(p.document.listing[RE_OBJECT_TITLEIMAGE], 500, 300);
-  EXPECT_TRUE(WriteSite(p, options).Complete());
+  EXPECT_TRUE(WriteSite(p.document, p.session, *p.platform, options).Complete());
   for (const char* gone : {"images/photo-2-1000.webp", "images/photo-2-480.jpg", "images/title-900.jpg"}) {
     SCOPED_TRACE(gone);
     EXPECT_FALSE(w.Has(gone));
@@ -352,7 +352,7 @@ TEST(ModernSite, WritesOnlyTheModernFilesAndClassicStaysTheDefault) {
   classic.Prepare(c, classicPlatform, 2);
   c.session.htmlOutputPath = classic.out + "/index.html";
   c.session.htmlOutputFolder = classic.out + "/";
-  WriteSite(c, options);
+  WriteSite(c.document, c.session, *c.platform, options);
   EXPECT_TRUE(classic.Has("_calculator.html"));
   EXPECT_TRUE(classic.Has("ImagexOut"));
   EXPECT_FALSE(classic.Has("style.css"));
@@ -371,7 +371,7 @@ TEST(ModernSite, AMissingTitlePhotoStopsBeforeAnyFile) {
   p.document.listing[Extension::SiteStyle] = "modern";
   SiteRunOptions options;
   options.openMainPage = false;
-  SiteRunResult result = WriteSite(p, options);
+  SiteRunResult result = WriteSite(p.document, p.session, *p.platform, options);
   EXPECT_TRUE(result.stopped);
   EXPECT_FALSE(w.Has("index.html"));
   EXPECT_FALSE(w.Has("images"));
@@ -492,7 +492,7 @@ TEST(ModernSite, ARunWithoutAnAddressSaysSharedLinksShowNoPicture) {
     p.session.htmlOutputFolder = w.out + "/";
     p.document.listing[Extension::SiteStyle] = "modern";
     p.document.listing[Extension::SiteAddress] = address;
-    SiteRunResult result = RunSite(p, {});
+    SiteRunResult result = RunSite(p.document, p.session, *p.platform, {});
     EXPECT_TRUE(result.Complete());
     const bool noted = std::any_of(result.problems.begin(), result.problems.end(), [](const Problem& problem) {
       return problem.severity == Severity::Note && problem.text == kNoSiteAddressNote;
@@ -516,7 +516,7 @@ TEST(ModernSite, TheListingsCurrencyReadsThePrice) {
   p.session.htmlOutputFolder = w.out + "/";
   p.document.listing[Extension::SiteStyle] = "modern";
   p.document.listing[Extension::Currency] = " brl ";
-  ASSERT_TRUE(RunSite(p, {}).Complete());
+  ASSERT_TRUE(RunSite(p.document, p.session, *p.platform, {}).Complete());
   const json ld = json::parse(JsonLdOf(w.Page("index.html")));
   EXPECT_EQ(ld["offers"]["price"], "1200000");
   EXPECT_EQ(ld["offers"]["priceCurrency"], "BRL");
@@ -537,7 +537,7 @@ TEST(ModernSite, BmpPicturesWorkAndHugeOnesAreNamed) {
   p.session.htmlOutputPath = w.out + "/index.html";
   p.session.htmlOutputFolder = w.out + "/";
   p.document.listing[Extension::SiteStyle] = "modern";
-  SiteRunResult result = RunSite(p, {});
+  SiteRunResult result = RunSite(p.document, p.session, *p.platform, {});
   for (const char* made : {"index.html", "images/title-700.webp", "images/title-480.jpg"}) {
     SCOPED_TRACE(made);
     EXPECT_TRUE(w.Has(made));

@@ -316,7 +316,7 @@ TEST(OutputTargets, F9RefusesAMainPageThatIsNoFileBeforeTheSave) {
     ASSERT_TRUE(Make(t.kind, page));
     const mode_t before = TypeAt(page);
     fake.platform.fileChoices = {page, dir / "house.qvt"};
-    GenerateSite(fake.p);
+    GenerateSite(fake.p.document, fake.p.session, *fake.p.platform, fake.p.form);
     ASSERT_EQ(fake.platform.messages.size(), 1u);
     EXPECT_EQ(fake.platform.messages[0].title, "Error");
     EXPECT_EQ(fake.platform.messages[0].text,

@@ -37,7 +37,7 @@ TEST(PictureSlot, EachAdditionalSlotShowsItsOwnComment) {
   for (int n = 1; n <= 5; ++n) p.document.listing[AdditionalComment(n)] = "comment " + std::to_string(n);
   for (int slot = 0; slot <= 8; ++slot) {
     SCOPED_TRACE(slot);
-    EXPECT_EQ(SlotComment(p, slot), slot >= 4 ? "comment " + std::to_string(slot - 3) : "");
+    EXPECT_EQ(SlotComment(p.document, slot), slot >= 4 ? "comment " + std::to_string(slot - 3) : "");
     EXPECT_EQ(SlotHasComment(slot), slot >= 4);
   }
   EXPECT_TRUE(platform.messages.empty());
@@ -55,7 +55,7 @@ TEST(PictureSlot, PathKeptOnlyWithPictureEnding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     Slots s;
-    KeepSlotPath(s.p, 2, c.path);
+    KeepSlotPath(s.p.document, 2, c.path);
     EXPECT_EQ(s.Path(2), c.kept ? c.path : kOldPath);
     EXPECT_EQ(HasPictureEnding(c.path), c.kept);
     for (int other : {0, 1, 3, 8}) EXPECT_EQ(s.Path(other), kOldPath) << other;
@@ -81,7 +81,7 @@ TEST(PictureSlot, Ok) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Slots s;
-    EXPECT_EQ(ConfirmSlot(s.p, c.slot, kTitle, c.picture, "typed"), c.closes);
+    EXPECT_EQ(ConfirmSlot(s.p.document, *s.p.platform, c.slot, kTitle, c.picture, "typed"), c.closes);
     EXPECT_EQ(s.Path(c.slot), c.path);
     if (c.comment) {
       EXPECT_EQ(s.p.document.listing[AdditionalComment(c.slot - 3)], c.comment);
@@ -161,7 +161,7 @@ TEST(PictureSlot, CloseBoxQuestion) {
     SCOPED_TRACE(c.name);
     Slots s;
     if (c.answer) s.platform.answers.push_back(*c.answer);
-    EXPECT_EQ(CloseSlot(s.p, c.slot, kTitle, c.picture, c.typed), c.closes);
+    EXPECT_EQ(CloseSlot(s.p.document, *s.p.platform, c.slot, kTitle, c.picture, c.typed), c.closes);
     EXPECT_EQ(s.Path(c.slot), c.path);
     if (c.keptComment) {
       EXPECT_EQ(s.p.document.listing[AdditionalComment(c.slot - 3)], c.keptComment);
@@ -193,9 +193,9 @@ TEST(PictureSlot, CommentDroppedAtTheCloseBoxLeavesNoTrace) {
   Slots s;
   s.p.document.MarkSaved();
   s.platform.answers.push_back(MessageAnswer::No);
-  EXPECT_TRUE(CloseSlot(s.p, 5, kTitle, {"/p/new.jpg", true}, "typed"));
+  EXPECT_TRUE(CloseSlot(s.p.document, *s.p.platform, 5, kTitle, {"/p/new.jpg", true}, "typed"));
   ASSERT_EQ(s.platform.messages.size(), 1u);
-  EXPECT_EQ(SlotComment(s.p, 5), kKept);
+  EXPECT_EQ(SlotComment(s.p.document, 5), kKept);
   EXPECT_FALSE(s.p.document.Changed());
 }
 
@@ -205,13 +205,13 @@ TEST(PictureSlot, ShowSlotInFormGivesTheSlotsBoxItsField) {
     Slots s;
     const FieldId field = kImageSlotFields[static_cast<size_t>(slot)];
     s.p.document.listing[field] = "/p/slot" + std::to_string(slot) + ".jpg";
-    ShowSlotInForm(s.p, slot);
+    ShowSlotInForm(s.p.document, s.p.form, slot);
     EXPECT_EQ(s.form.boxes[BoxOf(field)], s.p.document.listing[field]);
     EXPECT_EQ(s.form.boxes.size(), 1u);
   }
   // Without a window there is nothing to show, and nothing fails.
   Slots s;
   s.p.form = nullptr;
-  ShowSlotInForm(s.p, 3);
+  ShowSlotInForm(s.p.document, s.p.form, 3);
   EXPECT_TRUE(s.form.boxes.empty());
 }

@@ -29,7 +29,7 @@ namespace {
 struct TestProgram : FakeProgram {
   TestProgram() {
     SetDefaultLabels(p.document.listing);
-    ShowListing(p);
+    ShowListing(p.document, *p.form);
     p.document.listing[RE_VIRTUAL_TOUR] = "";
     p.document.listing[RE_HTML_COLOR] = "";
     p.document.MarkSaved();
@@ -50,7 +50,7 @@ TEST(SaveProject, SaveAsWritesAndUpdatesState) {
   std::string target = dir / "house.qvt";
   t.platform.fileChoices.push_back(target);
 
-  SaveProject(t.p, true);
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, true);
 
   ASSERT_EQ(t.platform.fileDialogs.size(), 1u);
   EXPECT_EQ(t.platform.fileDialogs[0].title, "Save Domicra project");
@@ -68,7 +68,7 @@ TEST(SaveProject, SaveAsWritesAndUpdatesState) {
   EXPECT_EQ(ReadBytes(target), ProjectFileText(t.p.document.listing, t.platform.today));
   EXPECT_TRUE(t.platform.messages.empty());
   // Nothing to save now.
-  EXPECT_TRUE(CheckUnsavedChanges(t.p));
+  EXPECT_TRUE(CheckUnsavedChanges(t.p.document, *t.p.platform, t.p.form));
   EXPECT_TRUE(t.platform.messages.empty());
 }
 
@@ -78,7 +78,7 @@ TEST(SaveProject, PlainSaveUsesAttachedFileWithoutAsking) {
   std::string target = dir / "attached.qvt";
   t.p.session.projectPath = target;
   t.p.session.saveFolder = "/somewhere/else/";
-  SaveProject(t.p, false);
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, false);
   EXPECT_TRUE(t.platform.fileDialogs.empty());
   EXPECT_EQ(t.p.session.saveFolder, dir.path() + "/");
   EXPECT_TRUE(fs::IsOrdinaryFile(target));
@@ -90,7 +90,7 @@ TEST(SaveProject, CancelledOrBlankChoiceChangesNothing) {
     t.form.boxes[ControlId::Company] = "typed";
     t.p.session.saveFolder = "/s/";
     if (choice) t.platform.fileChoices.push_back(choice);
-    SaveProject(t.p, false);
+    SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, false);
     EXPECT_EQ(t.p.document.listing[RE_COMPANY], "");
     EXPECT_EQ(t.p.session.projectPath, "");
     EXPECT_EQ(t.p.session.saveFolder, "/s/");
@@ -106,7 +106,7 @@ TEST(SaveProject, LongPathIsKeptWhole) {
   TestProgram t;
   std::string target = folder + "/project.qvt";
   t.platform.fileChoices.push_back(target);
-  SaveProject(t.p, true);
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, true);
   EXPECT_EQ(t.p.session.projectPath, target);
   EXPECT_TRUE(fs::IsOrdinaryFile(target));
 }
@@ -133,7 +133,7 @@ TEST(SaveProject, FullDiskKeepsOldFileAndReports) {
   TestProgram t;
   t.p.session.projectPath = target;
   t.form.boxes[ControlId::Company] = "new";
-  WithFileSizeLimit(1000, [&] { SaveProject(t.p, false); });
+  WithFileSizeLimit(1000, [&] { SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, false); });
   EXPECT_EQ(ReadBytes(target), old);
   ASSERT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.platform.messages[0].title, "Error");
@@ -159,7 +159,7 @@ TEST(SaveProject, UnwritableFolderKeepsOldFileAndReports) {
   }
   TestProgram t;
   t.p.session.projectPath = target;
-  SaveProject(t.p, false);
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, false);
   fs::faults::SetHook({});
   ::chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(ReadBytes(target), old);
@@ -174,7 +174,7 @@ TEST(SaveProject, FolderThatIsAFileReports) {
   WriteBytes(dir / "plain", "x");
   TestProgram t;
   t.p.session.projectPath = dir / "plain/project.qvt";
-  SaveProject(t.p, false);
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, false);
   ASSERT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.platform.messages[0].title, "Error");
 }
@@ -233,7 +233,7 @@ TEST(SaveProject, RemovesTemporariesOfInterruptedSavesOnly) {
   for (const std::string& name : users) WriteBytes(dir / name, "keep");
   TestProgram t;
   t.p.session.projectPath = target;
-  SaveProject(t.p, false);
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, false);
   EXPECT_TRUE(t.platform.messages.empty());
   EXPECT_TRUE(fs::IsOrdinaryFile(target));
   EXPECT_FALSE(std::filesystem::exists(dir / left[0]));
@@ -249,7 +249,7 @@ TEST(LoadProject, ReadsShowsAndUpdatesState) {
   TestProgram t;
   t.p.session.saveFolder = "/keep/";
   t.platform.fileChoices.push_back(path);
-  LoadProject(t.p);
+  LoadProject(t.p.document, t.p.session, *t.p.platform, t.p.form);
   ASSERT_EQ(t.platform.fileDialogs.size(), 1u);
   EXPECT_EQ(t.platform.fileDialogs[0].title, "Load Domicra project");
   EXPECT_EQ(t.platform.fileDialogs[0].filter, "QVT Files (*.QVT)| *.QVT|");
@@ -265,7 +265,7 @@ TEST(LoadProject, ReadsShowsAndUpdatesState) {
   EXPECT_TRUE(t.form.menuChecks[ControlId::ColourLightBlue]);
   EXPECT_FALSE(t.form.menuChecks[ControlId::ColourStandard]);
   EXPECT_EQ(t.form.checks[ControlId::VirtualTour], 1);
-  EXPECT_TRUE(CheckUnsavedChanges(t.p));
+  EXPECT_TRUE(CheckUnsavedChanges(t.p.document, *t.p.platform, t.p.form));
 }
 
 TEST(LoadProject, RefusedFileShowsBadFileMode) {
@@ -276,7 +276,7 @@ TEST(LoadProject, RefusedFileShowsBadFileMode) {
   t.p.session.projectPath = "/previous.qvt";
   t.form.caption = "/previous.qvt";
   t.platform.fileChoices.push_back(path);
-  LoadProject(t.p);
+  LoadProject(t.p.document, t.p.session, *t.p.platform, t.p.form);
   ASSERT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.platform.messages[0].text,
             "Bad file mode\r\n" + path + "\r\nthe file holds 16 bytes; a project file holds at least 30");
@@ -292,7 +292,7 @@ TEST(LoadProject, CancelEmptiesProjectPathOnly) {
   TestProgram t;
   t.p.session.projectPath = "/previous.qvt";
   t.p.session.openFolder = "/o/";
-  LoadProject(t.p);
+  LoadProject(t.p.document, t.p.session, *t.p.platform, t.p.form);
   EXPECT_EQ(t.p.session.projectPath, "");
   EXPECT_EQ(t.p.session.openFolder, "/o/");
 }
@@ -302,7 +302,7 @@ TEST(LoadProject, StoppedByTheChangeCheck) {
   t.p.session.projectPath = "/previous.qvt";
   t.form.boxes[ControlId::Company] = "unsaved";
   t.platform.answers.push_back(MessageAnswer::Ok);  // "save first": stop
-  LoadProject(t.p);
+  LoadProject(t.p.document, t.p.session, *t.p.platform, t.p.form);
   EXPECT_TRUE(t.platform.fileDialogs.empty());
   EXPECT_EQ(t.p.session.projectPath, "/previous.qvt");
   ASSERT_EQ(t.platform.messages.size(), 1u);
@@ -317,7 +317,7 @@ TEST(LoadProject, FileWithNoKeyLinesIsRefused) {
   t.p.session.projectPath = "/previous.qvt";
   t.form.caption = "/previous.qvt";
   t.platform.fileChoices.push_back(path);
-  LoadProject(t.p);
+  LoadProject(t.p.document, t.p.session, *t.p.platform, t.p.form);
   ASSERT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.platform.messages[0].text, "Bad file mode\r\n" + path + "\r\nno Domicra fields found");
   EXPECT_EQ(t.p.session.projectPath, "");
@@ -328,7 +328,7 @@ TEST(LoadProject, FileWithNoKeyLinesIsRefused) {
   std::string lf = dir / "lf.qvt";
   WriteBytes(lf, ";*******************************************************\n##RE_COMPANY = lf only\n");
   t.platform.fileChoices.push_back(lf);
-  LoadProject(t.p);
+  LoadProject(t.p.document, t.p.session, *t.p.platform, t.p.form);
   EXPECT_EQ(t.platform.messages.size(), 1u);
   EXPECT_EQ(t.p.session.projectPath, lf);
   EXPECT_EQ(t.p.document.listing[RE_COMPANY], "lf only");
@@ -344,11 +344,11 @@ TEST(ProjectRoundTrip, SaveThenLoadGivesTheSameWindow) {
   t.p.document.listing[RE_OBJECT_COM5] = "Kitchen\r\nnew";
   std::string path = dir / "r.qvt";
   t.platform.fileChoices.push_back(path);
-  SaveProject(t.p, true);
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, true);
 
   TestProgram u;
   u.platform.fileChoices.push_back(path);
-  LoadProject(u.p);
+  LoadProject(u.p.document, u.p.session, *u.p.platform, u.p.form);
   EXPECT_EQ(u.form.boxes[ControlId::AgentInformation], "Resume line 1\r\nResume line 2\r\n");
   EXPECT_EQ(u.form.boxes[ControlId::Comments], "Great house.\r\n\r\nNear the park.");
   EXPECT_EQ(u.form.boxes[ControlId::AgentWebPage], "www.example.com/?q=1");
@@ -360,21 +360,21 @@ TEST(ProjectFileExtensions, TakePartInTheChangeCheckAndSurviveSaveAndOpen) {
   TempDir dir;
   const std::string path = dir / "styled.qvt";
   TestProgram t;
-  EXPECT_TRUE(CheckUnsavedChanges(t.p));
+  EXPECT_TRUE(CheckUnsavedChanges(t.p.document, *t.p.platform, t.p.form));
   t.p.document.listing[Extension::SiteStyle] = "modern";
   t.platform.answers.push_back(MessageAnswer::Ok);  // "save first": stop
-  EXPECT_FALSE(CheckUnsavedChanges(t.p)) << "a changed site style counts as a change";
+  EXPECT_FALSE(CheckUnsavedChanges(t.p.document, *t.p.platform, t.p.form)) << "a changed site style counts as a change";
 
   t.platform.fileChoices.push_back(path);
-  SaveProject(t.p, true);
-  EXPECT_TRUE(CheckUnsavedChanges(t.p)) << "saved: no change left";
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, true);
+  EXPECT_TRUE(CheckUnsavedChanges(t.p.document, *t.p.platform, t.p.form)) << "saved: no change left";
 
   TestProgram opened;
   opened.platform.fileChoices.push_back(path);
-  LoadProject(opened.p);
+  LoadProject(opened.p.document, opened.p.session, *opened.p.platform, opened.p.form);
   EXPECT_EQ(opened.p.document.listing[Extension::SiteStyle], "modern");
   EXPECT_EQ(opened.p.document.listing[Extension::SiteStyle], "modern");
-  EXPECT_TRUE(CheckUnsavedChanges(opened.p));
+  EXPECT_TRUE(CheckUnsavedChanges(opened.p.document, *opened.p.platform, opened.p.form));
 }
 
 // The window's Save keeps a newer version's settings where they were, and they are no change to
@@ -395,17 +395,17 @@ TEST(ProjectFileExtensions, TheWindowKeepsANewerVersionsLines) {
 
   TestProgram t;
   t.platform.fileChoices.push_back(path);
-  LoadProject(t.p);
+  LoadProject(t.p.document, t.p.session, *t.p.platform, t.p.form);
   ASSERT_EQ(t.p.session.projectPath, path);
-  EXPECT_TRUE(CheckUnsavedChanges(t.p)) << "nothing changed";
+  EXPECT_TRUE(CheckUnsavedChanges(t.p.document, *t.p.platform, t.p.form)) << "nothing changed";
   t.form.boxes[ControlId::Company] = "Other";
-  SaveProject(t.p, false);
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, false);
   const std::string saved = ReadBytes(path);
   EXPECT_NE(saved.find("##DOMICRA_SITE_STYLE = modern\r\n" + newer + "; -----------"), std::string::npos) << saved;
   EXPECT_NE(saved.find("= Other\r\n"), std::string::npos);
 
-  NewProject(t.p);
+  NewProject(t.p.document, t.p.session, *t.p.platform, *t.p.form);
   t.platform.fileChoices.push_back(dir / "fresh.qvt");
-  SaveProject(t.p, true);
+  SaveProject(t.p.document, t.p.session, *t.p.platform, t.p.form, true);
   EXPECT_EQ(ReadBytes(dir / "fresh.qvt").find("FROM_A_NEWER_VERSION"), std::string::npos);
 }

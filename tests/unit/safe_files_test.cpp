@@ -51,7 +51,7 @@ struct Window : FakeProgram {
   Window() {
     SetDefaultLabels(p.document.listing);
     p.document.MarkSaved();
-    ShowListing(p);
+    ShowListing(p.document, *p.form);
   }
 };
 
@@ -139,7 +139,7 @@ TEST(SafeRead, WhatIsNoProjectIsRefusedWithFileAndReason) {
     Window w;
     w.p.session.projectPath = "/previous.qvt";
     w.platform.fileChoices.push_back(path);
-    LoadProject(w.p);
+    LoadProject(w.p.document, w.p.session, *w.p.platform, w.p.form);
     if (loads) {
       EXPECT_TRUE(w.platform.messages.empty());
       EXPECT_EQ(w.p.session.projectPath, path);
@@ -381,7 +381,7 @@ TEST(SafeSave, TheFileTheUserMeantIsUpdatedOrTheSaveRefused) {
       Window w;
       w.p.session.projectPath = target;
       w.form.boxes[ControlId::Company] = "New";
-      EXPECT_EQ(SaveProject(w.p, false), c.reason.empty());
+      EXPECT_EQ(SaveProject(w.p.document, w.p.session, *w.p.platform, w.p.form, false), c.reason.empty());
       if (c.reason.empty()) {
         EXPECT_TRUE(w.platform.messages.empty());
       } else {
@@ -390,7 +390,7 @@ TEST(SafeSave, TheFileTheUserMeantIsUpdatedOrTheSaveRefused) {
         EXPECT_EQ(w.platform.messages[0].title, "Error");
         // The values are in no file: leaving asks first.
         w.platform.answers.push_back(MessageAnswer::Ok);
-        EXPECT_FALSE(CheckUnsavedChanges(w.p));
+        EXPECT_FALSE(CheckUnsavedChanges(w.p.document, *w.p.platform, w.p.form));
       }
       c.check(d);
     }
@@ -474,14 +474,14 @@ TEST(SafeSave, WindowRefusesToOverwriteAChangeMadeOnDisk) {
   WriteBytes(path, ProjectText("Start"));
   Window w;
   w.platform.fileChoices.push_back(path);
-  LoadProject(w.p);
+  LoadProject(w.p.document, w.p.session, *w.p.platform, w.p.form);
   ASSERT_EQ(w.p.session.projectPath, path);
 
   // The window's own saves follow each other without a complaint.
   w.form.boxes[ControlId::Company] = "Window 1";
-  SaveProject(w.p, false);
+  SaveProject(w.p.document, w.p.session, *w.p.platform, w.p.form, false);
   w.form.boxes[ControlId::Company] = "Window 2";
-  SaveProject(w.p, false);
+  SaveProject(w.p.document, w.p.session, *w.p.platform, w.p.form, false);
   EXPECT_TRUE(w.platform.messages.empty());
   EXPECT_EQ(CompanyOf(path), "Window 2");
 
@@ -489,7 +489,7 @@ TEST(SafeSave, WindowRefusesToOverwriteAChangeMadeOnDisk) {
   auto r = RunProcess({kTool, "set", path, "RE_AGENT_NAME=From the command line"});
   ASSERT_EQ(r.status, 0) << r.err;
   w.form.boxes[ControlId::Company] = "Window 3";
-  SaveProject(w.p, false);
+  SaveProject(w.p.document, w.p.session, *w.p.platform, w.p.form, false);
   ASSERT_EQ(w.platform.messages.size(), 1u);
   EXPECT_EQ(w.platform.messages[0].text, SaveFailedText(path) + "\r\n" + fs::kChangedOnDiskReason +
                                              "\r\nSave Project As keeps your changes in another file.");
@@ -498,14 +498,14 @@ TEST(SafeSave, WindowRefusesToOverwriteAChangeMadeOnDisk) {
   EXPECT_EQ(onDisk[RE_AGENT_NAME], "From the command line");
   EXPECT_EQ(onDisk[RE_COMPANY], "Window 2");
   w.platform.answers.push_back(MessageAnswer::Ok);
-  EXPECT_FALSE(CheckUnsavedChanges(w.p)) << "the refused values count as unsaved";
+  EXPECT_FALSE(CheckUnsavedChanges(w.p.document, *w.p.platform, w.p.form)) << "the refused values count as unsaved";
 
   // Save As keeps them in another file.
   w.platform.fileChoices.push_back(d / "mine.qvt");
-  SaveProject(w.p, true);
+  SaveProject(w.p.document, w.p.session, *w.p.platform, w.p.form, true);
   EXPECT_EQ(w.platform.messages.size(), 2u);
   EXPECT_EQ(CompanyOf(d / "mine.qvt"), "Window 3");
-  EXPECT_TRUE(CheckUnsavedChanges(w.p));
+  EXPECT_TRUE(CheckUnsavedChanges(w.p.document, *w.p.platform, w.p.form));
 }
 
 // --- Values that would not read back are refused before anything is written ---
@@ -615,7 +615,7 @@ TEST(SafeSave, ValuesThatWouldNotReadBackAreRefused) {
       else
         w.p.document.listing[RE_OBJECT_COM2] = c.value;  // RE_OBJECT_COM2
       const Listing before = w.p.document.saved;
-      EXPECT_FALSE(SaveProject(w.p, false));
+      EXPECT_FALSE(SaveProject(w.p.document, w.p.session, *w.p.platform, w.p.form, false));
       ASSERT_EQ(w.platform.messages.size(), 1u);
       const bool hasBox = BoxOf(*c.field) != ControlId::None;
       EXPECT_EQ(w.platform.messages[0].text, SaveFailedText(path) + "\r\n" +
@@ -642,24 +642,24 @@ TEST(NewProjectDetaches, NextSaveAsksForANameAndThePreviousFileStays) {
   const std::string previous = ReadBytes(path);
   Window w;
   w.platform.fileChoices.push_back(path);
-  LoadProject(w.p);
+  LoadProject(w.p.document, w.p.session, *w.p.platform, w.p.form);
   ASSERT_EQ(w.form.caption, path);
   ASSERT_EQ(w.p.document.listing.extensions[0], "modern");
 
-  NewProject(w.p);
+  NewProject(w.p.document, w.p.session, *w.p.platform, *w.p.form);
   EXPECT_EQ(w.p.session.projectPath, "");
   EXPECT_EQ(w.form.caption, kMainWindowTitle);
   EXPECT_EQ(w.p.document.listing.extensions, (std::array<std::string, kExtensionCount>{}));
 
   // Save asks for a name; cancelled, nothing is written anywhere.
   w.form.boxes[ControlId::Company] = "The new listing";
-  SaveProject(w.p, false);
+  SaveProject(w.p.document, w.p.session, *w.p.platform, w.p.form, false);
   ASSERT_EQ(w.platform.fileDialogs.size(), 2u);
   EXPECT_EQ(w.platform.fileDialogs[1].title, "Save Domicra project");
   EXPECT_EQ(ReadBytes(path), previous);
 
   w.platform.fileChoices.push_back(d / "new.qvt");
-  SaveProject(w.p, false);
+  SaveProject(w.p.document, w.p.session, *w.p.platform, w.p.form, false);
   EXPECT_EQ(ReadBytes(path), previous);
   Listing saved;
   ASSERT_TRUE(LoadProjectFile(d / "new.qvt", saved));

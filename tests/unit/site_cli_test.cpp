@@ -11,6 +11,7 @@
 #include "site/site_record.h"
 #include "site_test_support.h"
 #include "support/run_process.h"
+#include "support/site_record_check.h"
 
 namespace domicra::testing {
 namespace {
@@ -161,10 +162,10 @@ TEST(SiteCli, BatchWritesOneSitePerProjectAndGoesOnPastFailures) {
   // stopped after it had copied pictures.
   for (const char* folder : {"sites/first", "sites/third.listing"}) {
     std::string why;
-    EXPECT_TRUE(site::CheckSiteRecord(dir / folder, &why)) << folder << ": " << why;
+    EXPECT_TRUE(CheckSiteRecord(dir / folder, &why)) << folder << ": " << why;
   }
   std::string why;
-  EXPECT_FALSE(site::CheckSiteRecord(dir / "sites/second", &why));
+  EXPECT_FALSE(CheckSiteRecord(dir / "sites/second", &why));
   EXPECT_NE(why.find("did not finish"), std::string::npos) << why;
 }
 

@@ -118,7 +118,7 @@ TEST(SiteCommands, TheRunShowsNothingAndListsItsProblemsInOrder) {
     SCOPED_TRACE(c.what);
     ClassicRun r(c.setUp);
     const Expected e = c.expect(r.w);
-    site::SiteRunResult result = site::RunSite(r.p);
+    site::SiteRunResult result = site::RunSite(r.p.document, r.p.session, *r.p.platform);
     EXPECT_TRUE(r.platform.messages.empty());
     EXPECT_TRUE(r.platform.opened.empty());
     ExpectProblems(result.problems, e.problems);
@@ -132,7 +132,7 @@ TEST(SiteCommands, WriteSiteShowsTheProblemsThenTheSuccessThenOpensThePage) {
     SCOPED_TRACE(c.what);
     ClassicRun r(c.setUp);
     const Expected e = c.expect(r.w);
-    site::SiteRunResult result = WriteSite(r.p);
+    site::SiteRunResult result = WriteSite(r.p.document, r.p.session, *r.p.platform);
     ExpectProblems(result.problems, e.problems);
     const bool success = e.ranToEnd && result.failures.empty();
     ASSERT_EQ(r.platform.messages.size(), e.problems.size() + (success ? 1 : 0));
@@ -167,7 +167,7 @@ TEST(SiteCommands, OptionsLeaveOutTheSuccessAndTheOpeningButNoProblem) {
     site::SiteRunOptions options;
     options.reportSuccess = o.reportSuccess;
     options.openMainPage = o.openMainPage;
-    WriteSite(r.p, options);
+    WriteSite(r.p.document, r.p.session, *r.p.platform, options);
     ASSERT_EQ(r.platform.messages.size(), o.reportSuccess ? 2u : 1u);
     EXPECT_EQ(r.platform.messages[0].text, "File not found!\r\nPlan image");
     EXPECT_EQ(r.platform.opened.size(), o.openMainPage ? 1u : 0u);

@@ -22,7 +22,7 @@ struct PageRun {
   void Go(const Listing& listing, int colour) {
     p.document.listing = listing;
     w.Prepare(p, platform, colour);
-    GenerateSite(p);
+    GenerateSite(p.document, p.session, *p.platform, p.form);
   }
 };
 

@@ -19,6 +19,7 @@
 #include "site/modern/modern_site.h"
 #include "site/site_record.h"
 #include "site_test_support.h"
+#include "support/site_record_check.h"
 #include "support/vips_picture.h"
 
 namespace domicra::testing {
@@ -78,13 +79,13 @@ class SiteRecordTest : public ::testing::Test {
     Listing kept = p.document.listing;
     site::SiteRunOptions options;
     options.pictureRunner = pictureRunner;
-    site::SiteRunResult result = site::RunSite(p, options);
+    site::SiteRunResult result = site::RunSite(p.document, p.session, *p.platform, options);
     p.document.listing = kept;
     return result;
   }
   std::string Check() {
     std::string reason;
-    const bool ok = site::CheckSiteRecord(w.out, &reason);
+    const bool ok = CheckSiteRecord(w.out, &reason);
     EXPECT_EQ(ok, reason.empty()) << reason;
     return reason;
   }
@@ -609,7 +610,7 @@ TEST_F(SiteRecordTest, PathsWithDotPartsAreRecordedFromTheFolder) {
     p.session.htmlOutputFolder = w.out + "/./";
     p.session.htmlOutputPath = w.out + "/sub/../index.html";
     const Listing listing = p.document.listing;
-    ASSERT_TRUE(site::RunSite(p).Complete());
+    ASSERT_TRUE(site::RunSite(p.document, p.session, *p.platform).Complete());
     p.document.listing = listing;
     SiteRecord record = ReadRecord(w.out);
     EXPECT_EQ(record.mainPage, "index.html");

@@ -41,7 +41,7 @@ class SiteRun : public ::testing::Test {
 };
 
 TEST_F(SiteRun, CompleteRunCopiesEveryPictureSavesAndReportsTheFolder) {
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   // The chooser is the main page's: titled like the project save, starting in SaveFolder.
   ASSERT_EQ(platform.fileDialogs.size(), 1u);
   EXPECT_EQ(platform.fileDialogs[0].title, "Save Domicra project");
@@ -76,7 +76,7 @@ TEST_F(SiteRun, CancelledOrBlankChooserWritesSavesAndShowsNothing) {
     fresh.Prepare(q, fake, 4);
     q.session.htmlOutputFolder = "/kept/";
     fake.fileChoices = {answer};
-    GenerateSite(q);
+    GenerateSite(q.document, q.session, *q.platform, q.form);
     EXPECT_TRUE(fake.messages.empty());
     EXPECT_TRUE(fake.opened.empty());
     EXPECT_TRUE(std::filesystem::is_empty(fresh.out));
@@ -133,7 +133,7 @@ TEST_F(SiteRun, EveryStopShowsItsMessageAndWritesNoPage) {
     w.Prepare(p, platform, 4);
     platform.currentFolder = w.dir.path();
     c.breakIt(*this);
-    GenerateSite(p);
+    GenerateSite(p.document, p.session, *p.platform, p.form);
     ASSERT_EQ(platform.messages.size(), c.messages.size());
     for (size_t i = 0; i < c.messages.size(); ++i)
       ExpectMessage(i, c.messages[i].text, c.messages[i].title, c.messages[i].icon);
@@ -144,7 +144,7 @@ TEST_F(SiteRun, EveryStopShowsItsMessageAndWritesNoPage) {
 
 TEST_F(SiteRun, FilesBeforeAStopStay) {
   p.document.listing[RE_OBJECT_TITLEIMAGE] = "";
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   // Everything up to the title picture was copied or written.
   EXPECT_TRUE(HasImage("qv_prop.gif"));
   EXPECT_TRUE(HasImage("agent.jpeg"));
@@ -157,7 +157,7 @@ TEST_F(SiteRun, MissingAreaAndPlanAreReportedAndTheRunGoesOn) {
   WriteBytes(w.out + "/_area.html", "from an earlier run");
   p.document.listing[RE_OBJECT_AREA] = w.pics + "/deleted.png";
   p.document.listing[RE_OBJECT_PLAN] = "";
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   ASSERT_EQ(platform.messages.size(), 3u);
   ExpectMessage(0, "File not found!\r\nMap image", "Error", MessageIcon::Error);
   ExpectMessage(1, "File not found!\r\nPlan image", "Error", MessageIcon::Error);
@@ -175,7 +175,7 @@ TEST_F(SiteRun, MissingAdditionalPictureEmptiesOnlyItsField) {
   for (int n = 1; n <= 5; ++n)
     p.document.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
   std::filesystem::remove(p.document.listing[RE_OBJECT_DOP3]);
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   EXPECT_EQ(p.document.listing[RE_OBJECT_DOP3], "");
   for (int n : {1, 2, 4, 5}) {
     EXPECT_EQ(p.document.listing[AdditionalPicture(n)], w.pics + "/extra" + std::to_string(n) + ".jpg");
@@ -189,7 +189,7 @@ TEST_F(SiteRun, MissingAdditionalPictureEmptiesOnlyItsField) {
 TEST_F(SiteRun, LineAndPresentingGifsAreWrittenExactly) {
   std::filesystem::create_directories(w.out + "/ImagexOut");
   WriteBytes(Image("line.gif"), std::string(4000, 'x'));
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   EXPECT_EQ(ReadBytes(Image("line.gif")), std::string(50, '\0'));
   std::string presenting = ReadBytes(Image("presenting.gif"));
   EXPECT_EQ(presenting, std::string(site::PresentingGif()));
@@ -210,7 +210,7 @@ TEST_F(SiteRun, LongerTargetsAreCutToTheNewLength) {
   WriteBytes(Image("m_gallery.gif"), std::string(100000, 'o'));
   WriteBytes(w.out + "/index.html", std::string(100000, 'o'));
   WriteBytes(w.out + "/_gallery.html", std::string(100000, 'o'));
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   EXPECT_EQ(ReadBytes(Image("title.JPG")), SiteWorkspace::Content("House.JPG"));
   EXPECT_EQ(ReadBytes(Image("m_gallery.gif")), "GIF89a m_gallery.gif");
   EXPECT_EQ(ReadBytes(w.out + "/index.html"), ReadBytes(kSiteFixtures + "/full/index.html"));
@@ -221,7 +221,7 @@ TEST_F(SiteRun, PictureAlreadyInTheImageFolderKeepsItsBytes) {
   std::filesystem::create_directories(w.out + "/ImagexOut");
   WriteBytes(Image("title.JPG"), PictureBytes("title.JPG", "the only copy"));
   p.document.listing[RE_OBJECT_TITLEIMAGE] = Image("title.JPG");
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   EXPECT_EQ(ReadBytes(Image("title.JPG")), PictureBytes("title.JPG", "the only copy"));
 }
 
@@ -234,7 +234,7 @@ TEST_F(SiteRun, FilesThatCannotBeWrittenAreListedInsteadOfSuccess) {
   platform.fileChoices.clear();
   p.session.htmlOutputPath = w.out + "/index.html";
   p.session.htmlOutputFolder = w.out + "/";
-  result = WriteSite(p);
+  result = WriteSite(p.document, p.session, *p.platform);
   EXPECT_TRUE(result.stopped == false);
   EXPECT_FALSE(result.Complete());
   ASSERT_EQ(result.failures.size(), 2u);
@@ -258,7 +258,7 @@ TEST_F(SiteRun, FilesThatCannotBeWrittenAreListedInsteadOfSuccess) {
 
 TEST_F(SiteRun, ImageFolderThatCannotBeCreatedIsListed) {
   WriteBytes(w.out + "/ImagexOut", "a file in the way");
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   ASSERT_FALSE(platform.messages.empty());
   const ShownMessage& last = platform.messages.back();
   EXPECT_EQ(last.title, "Error");
@@ -297,7 +297,7 @@ TEST_F(SiteRun, AValueThatWouldNotReadBackStopsBeforeTheSite) {
   // A line break in a one-line field: the save refuses it and keeps the listing as saved last,
   // so no site is made from values the window no longer shows.
   p.document.listing[RE_COMPANY] = "Acme\r\nRealty";
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   ASSERT_EQ(platform.messages.size(), 1u);
   EXPECT_EQ(platform.messages[0].title, "Error");
   EXPECT_NE(platform.messages[0].text.find("Nothing was written."), std::string::npos) << platform.messages[0].text;

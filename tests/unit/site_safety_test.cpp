@@ -117,7 +117,7 @@ TEST_F(SiteSafety, MainPageThatWouldReplaceAnInputOrASubPageIsRefusedBeforeAnyth
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Again(c.mainPage);
-    GenerateSite(p);
+    GenerateSite(p.document, p.session, *p.platform, p.form);
     ASSERT_EQ(platform.messages.size(), 1u);
     EXPECT_EQ(platform.messages[0].title, "Error");
     EXPECT_EQ(platform.messages[0].icon, MessageIcon::Error);
@@ -137,7 +137,7 @@ TEST_F(SiteSafety, AFolderChosenAsMainPageMeansItsIndexPage) {
     stdfs::remove_all(w.out);
     stdfs::create_directories(w.out);
     Again(chosen);
-    GenerateSite(p);
+    GenerateSite(p.document, p.session, *p.platform, p.form);
     EXPECT_EQ(p.session.htmlOutputPath, w.out + "/index.html");
     EXPECT_EQ(p.session.htmlOutputFolder, w.out + "/");
     EXPECT_EQ(w.Page("index.html"), ReadBytes(kSiteFixtures + "/full/index.html"));
@@ -148,7 +148,7 @@ TEST_F(SiteSafety, AFolderChosenAsMainPageMeansItsIndexPage) {
 TEST_F(SiteSafety, ANewProjectSavedUnderTheMainPageNameIsNotOverwrittenByThePage) {
   p.session.projectPath.clear();
   platform.fileChoices = {w.out + "/index.html", w.out + "/index.html"};
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   // The save asked for a name and got the main page's; the page run then refuses.
   ASSERT_EQ(platform.fileDialogs.size(), 2u);
   EXPECT_TRUE(HasMessage(platform, "Error", "it is the project file"));
@@ -162,7 +162,7 @@ TEST_F(SiteSafety, ANewProjectSavedUnderTheMainPageNameIsNotOverwrittenByThePage
 TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
   for (int n = 1; n <= 5; ++n)
     p.document.listing[AdditionalPicture(n)] = w.Picture("extra" + std::to_string(n) + ".jpg");
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   ASSERT_TRUE(SuccessShown(platform));
   const auto first = Snapshot(w.out + "/ImagexOut");
 
@@ -177,7 +177,7 @@ TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
   };
   for (const Move& m : moves) p.document.listing[m.slot] = Image(m.from);
   Again(w.out + "/index.html");
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   ASSERT_TRUE(SuccessShown(platform));
   const char* targets[] = {"agent.JPG", "title.jpeg", "add_1.jpg", "add_2.jpg", "add_3.jpg", "add_4.jpg", "add_5.jpg"};
   for (size_t i = 0; i < std::size(moves); ++i) {
@@ -194,7 +194,7 @@ TEST_F(SiteSafety, PicturesReorderedInsideTheImageFolderKeepTheirBytes) {
 // ---- A disk that fills up: the previous site stays as it was ----
 
 TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   ASSERT_TRUE(SuccessShown(platform));
   const auto previous = Snapshot(w.out);
   // The new listing changes every page and several pictures.
@@ -214,7 +214,7 @@ TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
       if (op == fs::faults::Op::Write) total += static_cast<long>(*n);
       return 0;
     });
-    GenerateSite(p);
+    GenerateSite(p.document, p.session, *p.platform, p.form);
   }
   ASSERT_GT(total, 1000);
 
@@ -244,7 +244,7 @@ TEST_F(SiteSafety, AFullDiskLeavesThePreviousSiteAsItWasAndNamesTheFiles) {
         left -= static_cast<long>(*n);
         return 0;
       });
-      GenerateSite(p);
+      GenerateSite(p.document, p.session, *p.platform, p.form);
     }
     ASSERT_FALSE(failed.empty());
     EXPECT_EQ(Snapshot(w.out), previous) << "the previous site is whole, with no temporary file beside it";
@@ -275,7 +275,7 @@ TEST_F(SiteSafety, AMainPageThatCannotBeRenamedIntoPlaceIsNotOpened) {
     HookScope hook([&](fs::faults::Op op, std::string_view path, std::size_t*) {
       return op == fs::faults::Op::Rename && path == w.out + "/index.html" ? EIO : 0;
     });
-    GenerateSite(p);
+    GenerateSite(p.document, p.session, *p.platform, p.form);
   }
   EXPECT_TRUE(HasMessage(platform, "Error", w.out + "/index.html: " + fs::ReasonText(EIO)));
   EXPECT_FALSE(w.Has("index.html"));
@@ -316,7 +316,7 @@ TEST_F(SiteSafety, PlantedLinksAreReplacedNotWrittenThrough) {
     WriteBytes(victim, "not yours");
     stdfs::create_symlink(c.target, c.link);
     Again(w.out + "/index.html");
-    GenerateSite(p);
+    GenerateSite(p.document, p.session, *p.platform, p.form);
     EXPECT_TRUE(SuccessShown(platform));
     EXPECT_EQ(ReadBytes(victim), "not yours");
     EXPECT_FALSE(stdfs::exists(elsewhere / "created.html"));
@@ -329,7 +329,7 @@ TEST_F(SiteSafety, PlantedLinksAreReplacedNotWrittenThrough) {
   stdfs::create_directories(w.out);
   stdfs::create_directory_symlink(elsewhere / "folder", w.out + "/ImagexOut");
   Again(w.out + "/index.html");
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   EXPECT_TRUE(SuccessShown(platform));
   EXPECT_TRUE(stdfs::is_empty(elsewhere / "folder"));
   EXPECT_FALSE(stdfs::is_symlink(w.out + "/ImagexOut"));
@@ -492,7 +492,7 @@ TEST_F(SiteSafety, NonPicturesGiveTheMessagesAndStopsOfAMissingFile) {
     stdfs::remove_all(w.out);
     Again(w.out + "/index.html");
     platform.currentFolder = w.dir.path();
-    GenerateSite(p);
+    GenerateSite(p.document, p.session, *p.platform, p.form);
     std::vector<std::string> missingTexts;
     for (const ShownMessage& m : platform.messages) missingTexts.push_back(m.title + ": " + m.text);
     const auto missingSite = Snapshot(w.out);
@@ -504,7 +504,7 @@ TEST_F(SiteSafety, NonPicturesGiveTheMessagesAndStopsOfAMissingFile) {
       stdfs::remove_all(w.out);
       Again(w.out + "/index.html");
       platform.currentFolder = w.dir.path();
-      GenerateSite(p);
+      GenerateSite(p.document, p.session, *p.platform, p.form);
       std::vector<std::string> texts;
       for (const ShownMessage& m : platform.messages) texts.push_back(m.title + ": " + m.text);
       // The agent photo's first message names the path itself; the rest is the same.
@@ -565,7 +565,7 @@ TEST(SiteAttributes, QuotesAndAngleBracketsCannotEndAnAttribute) {
     p.document.listing = FullListing(w);
     p.document.listing[c.field] = c.value;
     w.Prepare(p, platform, 4);
-    GenerateSite(p);
+    GenerateSite(p.document, p.session, *p.platform, p.form);
     std::string page = w.Page(c.page);
     EXPECT_NE(page.find(c.expected), std::string::npos) << "not in " << c.page << ": " << c.expected;
   }
@@ -581,7 +581,7 @@ TEST(SiteAttributes, APictureExtensionCannotEndItsSource) {
   WriteBytes(w.pics + "/" + name, PictureBytes("x.jpg", "title"));
   p.document.listing[RE_OBJECT_TITLEIMAGE] = w.pics + "/" + name;
   w.Prepare(p, platform, 4);
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
   const std::string src = "src=\"ImagexOut/title.j%22%3E%3Cimg src=x%3Eg\"";
   for (const char* page : {"index.html", "_calculator.html", "_realtor.html", "_gallery.html"}) {
     SCOPED_TRACE(page);

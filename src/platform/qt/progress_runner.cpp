@@ -1,10 +1,17 @@
 #include "platform/qt/progress_runner.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QThreadPool>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace domicra {
@@ -51,6 +58,55 @@ void RunWithProgress(QWidget* owner, const ProgressText& text, const ProgressWor
     QCoreApplication::processEvents(flags);
   }
   worker.join();
+}
+
+struct BackgroundTask::State {
+  mutable std::mutex mutex;
+  mutable std::condition_variable returned;
+  bool running = true;
+};
+
+void BackgroundTask::Wait() const {
+  if (!state) return;
+  std::unique_lock lock(state->mutex);
+  state->returned.wait(lock, [this] { return !state->running; });
+}
+
+namespace {
+
+// Separate pools: a thread's lowered priority cannot be raised again without privileges.
+QThreadPool& Pool(BackgroundPriority priority) {
+  static QThreadPool normal, low;
+  return priority == BackgroundPriority::Low ? low : normal;
+}
+
+}  // namespace
+
+BackgroundTask RunInBackground(QObject* receiver, BackgroundPriority priority, BackgroundWork work) {
+  BackgroundTask task{std::make_shared<BackgroundTask::State>()};
+  Pool(priority).start([state = task.state, priority, work = std::move(work), guard = QPointer<QObject>(receiver)] {
+    if (priority == BackgroundPriority::Low) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    std::function<void()> then = work();
+    {
+      std::lock_guard lock(state->mutex);
+      state->running = false;
+    }
+    state->returned.notify_all();
+    // The application outlives every window; the receiver is looked at on the window's thread,
+    // where it is destroyed.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [guard, then = std::move(then)] {
+          if (guard && then) then();
+        },
+        Qt::QueuedConnection);
+  });
+  return task;
+}
+
+void WaitForBackgroundWork() {
+  Pool(BackgroundPriority::Normal).waitForDone();
+  Pool(BackgroundPriority::Low).waitForDone();
 }
 
 }  // namespace domicra

@@ -1,14 +1,17 @@
-// Long work off the window's thread: a progress window with Cancel while it runs, so the window
-// keeps painting and the user can stop it. The window runs all its long work this one way
-// (QtPlatform::RunLongWork): the modern site's pictures (F9), the flyer, a publish.
+// Long work off the window's thread, the one way the window runs it: either under a progress
+// window with Cancel that the caller waits for (QtPlatform::RunLongWork: the modern site's
+// pictures on F9, the flyer, an import's downloads), or started in the background for a window
+// that shows its own progress (the publish dialog) or none (the picture dialog's previews).
 #pragma once
 
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "platform/platform.h"
 
+class QObject;
 class QWidget;
 
 namespace domicra {
@@ -28,5 +31,31 @@ using ProgressWork = LongWork;
 // owner, appears once the work has taken half a second or its progress says it will; until then
 // the window takes no clicks or keys (a second command must not start while the first runs).
 void RunWithProgress(QWidget* owner, const ProgressText& text, const ProgressWork& work);
+
+// Background work returns what the window's thread does with its result.
+using BackgroundWork = std::function<std::function<void()>()>;
+
+enum class BackgroundPriority {
+  Normal,
+  Low,  // below the window's thread: the window gets the processor first on a busy machine
+};
+
+// One background work, for waiting on it.
+class BackgroundTask {
+ public:
+  // Blocks until the work has returned; at once when there is none. What it returned for the
+  // window's thread is not run here.
+  void Wait() const;
+
+  struct State;
+  std::shared_ptr<State> state;
+};
+
+// Starts work on a background thread and returns at once. What the work returns runs on the
+// window's thread afterwards, unless receiver has been destroyed by then.
+BackgroundTask RunInBackground(QObject* receiver, BackgroundPriority priority, BackgroundWork work);
+
+// Blocks until every background work started so far has returned.
+void WaitForBackgroundWork();
 
 }  // namespace domicra

@@ -13,7 +13,6 @@
 #include <algorithm>
 
 #include "platform/cp1252.h"
-#include "platform/form_window.h"
 #include "platform/qt/qt_text.h"
 
 namespace domicra {

@@ -263,7 +263,7 @@ TEST_F(DailyFlow, APictureSlotChangeIsOneUndoStep) {
   shell.openImageSlot = [](Program& p, QWidget*, const std::string&) {
     p.document.listing[AdditionalPicture(1)] = "dialog.jpg";
     p.document.listing[RE_OBJECT_COM1] = "from the dialog";
-    ShowSlotInForm(p, 4);
+    ShowSlotInForm(p.document, p.form, 4);
   };
   window->RunCommand(ControlId::Additional1Button);
   EXPECT_EQ(Text(ControlId::Additional1), "dialog.jpg");

@@ -35,7 +35,7 @@ TEST_F(ImportProgress, CancelWhileDownloadingKeepsTheWindowsListing) {
   program().document.listing[RE_VIRTUAL_TOUR] = "0";
   program().document.listing[RE_HTML_COLOR] = "0";
   // The typed values reach the document when the window is captured, as the change check does.
-  CaptureWindow(program());
+  CaptureWindow(program().document, *program().form);
   const Listing before = program().document.listing;
   fake.answers.push_back(MessageAnswer::No);  // the change check: keep the typed values unsaved
   fake.fileChoices = {dir / "one.json"};

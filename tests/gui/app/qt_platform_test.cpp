@@ -138,8 +138,8 @@ TEST(QtPlatformEdge, SaveDialogTakesNewNamesAndReplacesWithoutAsking) {
   bool asked = false;
 
   AnswerFileDialog(QString::fromStdString(dir / "old.qvt"), &title, &folder, &asked);
-  auto chosen =
-      ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", dir.path() + "/", FileDialogKind::Save);
+  auto chosen = ChooseFile(*p.platform, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", dir.path() + "/",
+                           FileDialogKind::Save);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, dir / "old.qvt");
   EXPECT_FALSE(asked);
@@ -147,12 +147,14 @@ TEST(QtPlatformEdge, SaveDialogTakesNewNamesAndReplacesWithoutAsking) {
   EXPECT_EQ(folder, QString::fromStdString(dir.path()));
 
   AnswerFileDialog(QString::fromStdString(dir / "new house.qvt"), &title, &folder, &asked);
-  chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", dir.path() + "/", FileDialogKind::Save);
+  chosen = ChooseFile(*p.platform, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", dir.path() + "/",
+                      FileDialogKind::Save);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, dir / "new house.qvt");
 
   AnswerFileDialog(QString::fromStdString(dir / "old.qvt"), &title, &folder, &asked);
-  chosen = ChooseFile(p, "Load Domicra project", "QVT Files (*.QVT)| *.QVT|", dir.path() + "/", FileDialogKind::Open);
+  chosen = ChooseFile(*p.platform, "Load Domicra project", "QVT Files (*.QVT)| *.QVT|", dir.path() + "/",
+                      FileDialogKind::Open);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, dir / "old.qvt");
   EXPECT_EQ(title, QStringLiteral("Load Domicra project"));
@@ -169,12 +171,13 @@ TEST(QtPlatformEdge, ChoosersAndTheCurrentFolderTakeAnyLetters) {
   p.platform = &platform;
   QString title, folder;
   AnswerFileDialog(QString::fromUtf8((far + "/Łódź.qvt").c_str()), &title, &folder);
-  auto chosen = ChooseFile(p, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", far + "/", FileDialogKind::Save);
+  auto chosen =
+      ChooseFile(*p.platform, "Save Domicra project", "QVT Files (*.qvt)| *.QVT|", far + "/", FileDialogKind::Save);
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, far + "/Łódź.qvt");
   EXPECT_EQ(folder, QString::fromUtf8(far.c_str()));
   AnswerFileDialog(QString::fromUtf8((far + "/łukasz").c_str()), &title, &folder);
-  EXPECT_EQ(ChooseFolder(p, far + "/"), far + "/łukasz/");
+  EXPECT_EQ(ChooseFolder(*p.platform, far + "/"), far + "/łukasz/");
 
   const std::string before = platform.CurrentFolder();
   ASSERT_TRUE(platform.SetCurrentFolder(far + "/łukasz"));
@@ -190,12 +193,12 @@ TEST(QtPlatformEdge, FolderChooserIsTitledBrowseAndEndsInOneSeparator) {
   p.platform = &platform;
   QString title, start;
   AnswerFileDialog(QString::fromStdString(dir / "pictures"), &title, &start);
-  EXPECT_EQ(ChooseFolder(p, dir.path() + "//"), dir / "pictures/");
+  EXPECT_EQ(ChooseFolder(*p.platform, dir.path() + "//"), dir / "pictures/");
   EXPECT_EQ(title, QStringLiteral("Browse"));
   EXPECT_EQ(start, QString::fromStdString(dir.path()));
 
   AnswerFileDialog(QString());
-  EXPECT_EQ(ChooseFolder(p, dir.path() + "//"), dir.path() + "/");
+  EXPECT_EQ(ChooseFolder(*p.platform, dir.path() + "//"), dir.path() + "/");
 }
 
 TEST(QtPlatformEdge, CurrentFolderAndDate) {

@@ -241,7 +241,7 @@ TEST_F(SiteStyle, LongPictureWorkShowsProgressAndCancelStopsIt) {
     return true;
   });
   auto start = std::chrono::steady_clock::now();
-  auto results = site::RunPictureWork(site::OptionsOf(program()), [&](const pictures::WebPictureOptions& o) {
+  auto results = site::RunPictureWork(site::OptionsOf(program().document.listing, program().platform), [&](const pictures::WebPictureOptions& o) {
     workThread = std::this_thread::get_id();
     std::vector<pictures::WebPicture> made(8);
     for (int i = 1; i <= 8; ++i) {

@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +24,7 @@
 #include "pictures.h"
 #include "pictures/picture_limits.h"
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/progress_runner.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/text_boxes.h"
 #include "support/claimed_pictures.h"
@@ -573,7 +573,7 @@ TEST_F(BigPictureTest, NewestSelectionWinsAndAnOutdatedResultIsDropped) {
   auto dialog = Open(2);
   ASSERT_TRUE(dialog->PickPicture("big.jpg"));
   ASSERT_TRUE(Pick(*dialog, "b.gif"));
-  PreviewDecodePool().waitForDone();
+  WaitForBackgroundWork();
   QCoreApplication::processEvents();
   EXPECT_EQ(preview.width, 200);
   EXPECT_EQ(preview.height, 400);
@@ -588,7 +588,7 @@ TEST_F(BigPictureTest, ClosingWhileDecodingShowsNothingLater) {
   auto dialog = Open(2);
   ASSERT_TRUE(dialog->PickPicture("big.jpg"));
   dialog->close();
-  PreviewDecodePool().waitForDone();
+  WaitForBackgroundWork();
   QCoreApplication::processEvents();
   EXPECT_EQ(preview.width, 0);
   EXPECT_EQ(preview.height, 0);

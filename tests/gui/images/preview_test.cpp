@@ -16,14 +16,15 @@
 #include "pictures/picture_limits.h"
 #include "platform/fs.h"
 #include "support/claimed_pictures.h"
+#include "support/decode_bytes.h"
 
 namespace domicra {
 namespace {
 
 using testing::Bgrx;
+using testing::DecodePicture;
 using testing::PixelAt;
 using testing::TempDir;
-using testing::ReadBytes;
 using testing::WriteBytes;
 
 struct FitCase {
@@ -315,10 +316,6 @@ TEST(LoadPreview, PicturesClaimingTooManyPixelsAreRefusedByName) {
       EXPECT_EQ(refusal, pictures::TooLargeText(dir / c.name, c.width, c.height));
       EXPECT_EQ(image.width, 40);
       EXPECT_EQ(image.pixels, before);
-      std::string bytesRefusal;
-      int w = 0, h = 0;
-      EXPECT_FALSE(DecodePicture(image, ReadBytes(dir / c.name), w, h, pane, &bytesRefusal));
-      EXPECT_EQ(bytesRefusal, pictures::TooLargeText("", c.width, c.height));
     }
   }
   // Below the limit nothing is refused for its size (this one has no pixels to show).

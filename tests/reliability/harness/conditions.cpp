@@ -127,7 +127,7 @@ Figures UnwritableFolder(const Inputs& in) {
     // Save As of a new file there.
     save.platform.messages.clear();
     save.platform.fileChoices.push_back(locked + "/new.qvt");
-    SaveProject(save.p, true);
+    SaveProject(save.p.document, save.p.session, *save.p.platform, save.p.form, true);
     ++f.runs;
     if (stdfs::exists(locked + "/new.qvt"))
       f.Problem(&Figures::other, where + ": Save As wrote into the locked folder");
@@ -163,7 +163,7 @@ Figures UnwritableFolder(const Inputs& in) {
     ++f.faultPoints;
     SaveCase save(dir.path());
     save.platform.fileChoices.push_back(dir / "plain/new.qvt");
-    SaveProject(save.p, true);
+    SaveProject(save.p.document, save.p.session, *save.p.platform, save.p.form, true);
     ++f.runs;
     if (!ErrorNames(save.platform, dir / "plain/new.qvt"))
       f.Problem(&Figures::unreported, "path through a file: Save As without an Error naming it");

@@ -166,7 +166,8 @@ CaseResult OpenInWindow(const std::string& project, Expect expect) {
   testing::FakePlatform& fake = run.fake;
   AppShell& shell = run.shell;
   if (!QTest::qWaitForWindowExposed(&window)) return r;
-  CheckUnsavedChanges(shell.program);  // gives blank flags their "0", as Open's own check does
+  CheckUnsavedChanges(shell.program.document, *shell.program.platform,
+                      shell.program.form);  // gives blank flags their "0", as Open's own check does
   const Listing before = shell.program.document.listing;
 
   fake.fileChoices.push_back(project);
@@ -274,14 +275,12 @@ WindowProgram::~WindowProgram() {
 
 CaseResult DecodeWhole(const std::string& path, int width, int height) {
   CaseResult r;
-  std::ifstream in(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
   PreviewImage image;
-  int w = 0, h = 0;
   QElapsedTimer t;
   t.start();
-  const bool decoded = DecodePicture(image, bytes, w, h);
+  const bool decoded = LoadPreview(image, path);
   r.ms = Ms(t);
+  const int w = image.width, h = image.height;
   r.ok = decoded && w == width && h == height;
   r.outcome = decoded ? "decoded " + std::to_string(w) + " x " + std::to_string(h) : "refused";
   return r;

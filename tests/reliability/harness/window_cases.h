@@ -74,7 +74,7 @@ CaseResult PreviewInDialog(const std::string& folder, const std::string& name, i
 // The image slot dialog opened on a slot that already holds the picture (how a .bmp, which the
 // list leaves out, reaches the preview).
 CaseResult PreviewSlotPicture(const std::string& path, int width, int height);
-// DecodePicture on the whole bytes of a file, at full size.
+// The picture dialog's decoder (LoadPreview) on a file, at full size.
 CaseResult DecodeWhole(const std::string& path, int width, int height);
 // domicra-site generate of the project into out/ beside it.
 CaseResult GenerateWithTool(const std::string& tool, const std::string& project, const std::string& dataFolder);

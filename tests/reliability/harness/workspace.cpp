@@ -180,7 +180,7 @@ void SaveCase::Reset() {
   p.session.projectPath = target;
 }
 
-void SaveCase::Save() { SaveProject(p, false); }
+void SaveCase::Save() { SaveProject(p.document, p.session, *p.platform, p.form, false); }
 
 bool SaveCase::Whole() const {
   std::string now = ReadFile(target);
@@ -264,7 +264,7 @@ void SiteCase::Reset() {
 
 void SiteCase::Generate() {
   platform.fileChoices.push_back(mainPage);
-  GenerateSite(p);
+  GenerateSite(p.document, p.session, *p.platform, p.form);
 }
 
 bool SiteCase::SuccessShown() const {
