@@ -73,6 +73,10 @@ class Destination {
   virtual bool SyncsAtOnce() const { return false; }
   // Makes everything written so far durable.
   virtual bool SyncAll(std::string* /*reason*/) { return true; }
+  // True when renames and removals reach the disk in the order they were made (a journalling file
+  // system): one SyncAll of every file and both manifests, then the renames, then leaves each file
+  // old or new and the manifest never ahead of the files after a crash.
+  virtual bool KeepsNameOrder() { return false; }
   // Bytes the destination can still take, when it can tell.
   virtual std::optional<std::uint64_t> FreeBytes() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -238,6 +239,21 @@ class LocalDestination : public Destination {
       return false;
     }
     return true;
+  }
+
+  // ext4, XFS and btrfs journal names in order; tmpfs never reaches a disk at all. Others (network
+  // and FUSE file systems, overlays) get a sync between the steps.
+  bool KeepsNameOrder() override {
+    struct statfs st {};
+    if (rootFd_.get() < 0 || ::fstatfs(rootFd_.get(), &st) != 0) return false;
+    switch (static_cast<unsigned long>(st.f_type)) {
+      case 0xEF53:      // ext4 (ext2 and ext3 share the number; ext2 without a journal is rare)
+      case 0x58465342:  // XFS
+      case 0x9123683E:  // btrfs
+      case 0x01021994:  // tmpfs
+        return true;
+      default: return false;
+    }
   }
 
   std::optional<std::uint64_t> FreeBytes() override {

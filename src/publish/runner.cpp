@@ -323,17 +323,28 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
       current[file.path] = FileEntry{file.entry.size, ""};
       claimed = true;
     }
-  if (claimed && !PutBytes(destination, kManifestName, ManifestToJson(current), &reason))
+  // A destination that flushes at once gets every file under its temporary name first, then one
+  // sync, then the renames: each file is still the old or the new one after a crash. Where names
+  // also reach the disk in order, the claim and the final manifest are written before that one
+  // sync too, and renamed in their turn: one sync in all.
+  const bool atOnce = destination.SyncsAtOnce();
+  const bool folded = atOnce && destination.KeepsNameOrder();
+  const Manifest claim = current;
+  bool claimPending = claimed && folded;
+  if (claimed && !folded && !PutBytes(destination, kManifestName, ManifestToJson(claim), &reason))
     return fail(std::string(kManifestName) + ": " + reason, 0, false);
+  // On a stop of the folded way, the claim goes out on its own before any file is renamed.
+  auto putClaim = [&](std::string* why) {
+    if (!claimPending) return true;
+    claimPending = false;
+    return PutBytes(destination, kManifestName, ManifestToJson(claim), why);
+  };
 
   Progress progress;
   progress.filesTotal = static_cast<int>(plan.upload.size() + plan.remove.size());
   progress.bytesTotal = plan.uploadBytes;
   if (options.progress) options.progress(progress);
 
-  // A destination that flushes at once gets every file under its temporary name first, then one
-  // sync, then the renames: each file is still the old or the new one after a crash.
-  const bool atOnce = destination.SyncsAtOnce();
   struct Staged {
     std::string temp;
     const SiteFile* file;
@@ -349,9 +360,10 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     ++progress.filesDone;
     if (options.progress) options.progress(progress);
   };
-  // Syncs and renames the staged files into place; on a failure the rest are removed.
-  auto settle = [&](std::string* why) {
-    bool ok = staged.empty() || destination.SyncAll(why);
+  // Renames the staged files into place (after a sync unless synced already); on a failure the
+  // rest are removed.
+  auto renameStaged = [&](bool synced, std::string* why) {
+    bool ok = synced || staged.empty() || destination.SyncAll(why);
     for (const Staged& s : staged) {
       std::string ignored;
       if (ok && !destination.Rename(s.temp, s.file->path, why)) {
@@ -366,6 +378,17 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     }
     staged.clear();
     return ok;
+  };
+  // After a stop: the claim, then what did arrive completely is kept, as it is when each file is
+  // renamed at once.
+  auto settle = [&](std::string* why) {
+    if (!putClaim(why)) {
+      std::string ignored;
+      for (const Staged& s : staged) destination.Remove(s.temp, &ignored);
+      staged.clear();
+      return false;
+    }
+    return renameStaged(false, why);
   };
 
   std::set<std::string> folders;
@@ -389,7 +412,6 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     switch (outcome) {
       case Outcome::Done: break;
       case Outcome::Failed: {
-        // What did arrive completely is kept, as it is when each file is renamed at once.
         std::string ignored;
         settle(&ignored);
         return fail(reason, report.uploaded.size(), false);
@@ -407,39 +429,93 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     else
       recordDone(file, sent);
   }
-  if (!settle(&reason)) return fail(reason, report.uploaded.size(), false);
 
+  // Which removed site files are still what this program put there: only those are removed; one
+  // changed since is left, and the manifest lets go of it.
+  std::vector<std::string> toRemove;
   for (std::size_t i = 0; i < plan.remove.size(); ++i) {
     const std::string& path = plan.remove[i];
     progress.currentFile = path;
-    if (Cancelled(options)) {
+    Match match = Cancelled(options) ? Match::Failed : StillAsPublished(destination, path, old.at(path), options, &reason);
+    if (match == Match::Failed) {
       std::string ignored;
-      report.manifestWritten = PutBytes(destination, kManifestName, ManifestToJson(current), &ignored);
-      return fail("cancelled", plan.upload.size(), false);
+      settle(&ignored);
+      if (Cancelled(options)) {
+        report.manifestWritten = PutBytes(destination, kManifestName, ManifestToJson(current), &ignored);
+        return fail("cancelled", report.uploaded.size(), false);
+      }
+      return fail(path + ": " + reason, report.uploaded.size(), false);
     }
-    // Only a file that is still what this program put there is removed; one changed since is
-    // left, and the manifest lets go of it.
-    switch (StillAsPublished(destination, path, old.at(path), options, &reason)) {
-      case Match::Failed: return fail(path + ": " + reason, plan.upload.size(), false);
-      case Match::Differs: report.kept.push_back(path); break;
-      case Match::Absent: break;
-      case Match::Same:
-        if (!destination.Remove(path, &reason)) return fail(path + ": " + reason, plan.upload.size(), false);
-        report.removed.push_back(path);
-        break;
+    if (match == Match::Differs) report.kept.push_back(path);
+    if (match == Match::Same) toRemove.push_back(path);
+  }
+
+  // The manifest as it will be once the files are renamed and removed.
+  Manifest final = current;
+  for (const Staged& s : staged) final[s.file->path] = s.sent;
+  for (const std::string& path : plan.remove) final.erase(path);
+  const std::string finalText = ManifestToJson(final);
+  const std::string finalTemp = TemporaryNameFor(std::string(kManifestName) + ".next");
+  bool finalStaged = false;
+  if (folded) {
+    // Both manifests under their temporary names, synced with the files.
+    auto stage = [&](const std::string& temp, const std::string& text) {
+      auto writer = CreateTemporary(destination, temp, &reason);
+      if (writer && writer->Write(text.data(), text.size(), &reason) && writer->Close(&reason)) return true;
+      writer.reset();
+      std::string ignored;
+      destination.Remove(temp, &ignored);
+      return false;
+    };
+    const std::string claimTemp = TemporaryNameFor(kManifestName);
+    bool ok = (!claimPending || stage(claimTemp, ManifestToJson(claim))) && stage(finalTemp, finalText);
+    finalStaged = ok;
+    ok = ok && destination.SyncAll(&reason);
+    if (ok && claimPending) {
+      ok = destination.Rename(claimTemp, kManifestName, &reason);
+      claimPending = !ok;
+    }
+    if (!ok) {
+      std::string ignored, why = std::string(kManifestName) + ": " + reason;
+      destination.Remove(finalTemp, &ignored);
+      destination.Remove(claimTemp, &ignored);
+      for (const Staged& s : staged) destination.Remove(s.temp, &ignored);
+      staged.clear();
+      return fail(why, report.uploaded.size(), false);
+    }
+  }
+  auto dropFinal = [&] {
+    std::string ignored;
+    if (finalStaged) destination.Remove(finalTemp, &ignored);
+  };
+  if (!renameStaged(folded, &reason)) {
+    dropFinal();
+    return fail(reason, report.uploaded.size(), false);
+  }
+
+  for (const std::string& path : plan.remove) {
+    progress.currentFile = path;
+    if (std::find(toRemove.begin(), toRemove.end(), path) != toRemove.end()) {
+      if (!destination.Remove(path, &reason)) {
+        dropFinal();
+        return fail(path + ": " + reason, plan.upload.size(), false);
+      }
+      report.removed.push_back(path);
     }
     // A stop during an earlier upload of this file may have left its temporary copy.
     std::string ignored;
     destination.Remove(TemporaryNameFor(path), &ignored);
     destination.Remove(LegacyTemporaryNameFor(path), &ignored);
-    current.erase(path);
     ++progress.filesDone;
     if (options.progress) options.progress(progress);
   }
 
   progress.currentFile = kManifestName;
-  if (!PutBytes(destination, kManifestName, ManifestToJson(current), &reason))
+  if (folded ? !destination.Rename(finalTemp, kManifestName, &reason)
+             : !PutBytes(destination, kManifestName, finalText, &reason)) {
+    dropFinal();
     return fail(std::string(kManifestName) + ": " + reason, plan.upload.size(), true);
+  }
   report.manifestWritten = true;
   report.ok = true;
   return report;

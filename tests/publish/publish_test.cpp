@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iostream>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -739,10 +740,12 @@ INSTANTIATE_TEST_SUITE_P(Destinations, PublishTest, ::testing::Values(Kind::Loca
 
 // A local folder gets every file under its temporary name, closed unflushed, then one sync, then
 // the renames and then the manifest: no file is renamed into place before its bytes are on disk,
-// and no file waits for a flush of its own.
+// and no file waits for a flush of its own. Where names reach the disk in order, the manifests are
+// written before that sync too and there is no other; elsewhere each manifest has a sync of its own.
 class CallLog : public Destination {
  public:
-  explicit CallLog(std::unique_ptr<Destination> inner) : inner_(std::move(inner)) {}
+  CallLog(std::unique_ptr<Destination> inner, bool keepsNameOrder)
+      : inner_(std::move(inner)), keepsNameOrder_(keepsNameOrder) {}
   std::vector<std::string> calls;
 
   class Writer : public FileWriter {
@@ -786,54 +789,86 @@ class CallLog : public Destination {
     calls.push_back("sync");
     return inner_->SyncAll(r);
   }
+  bool KeepsNameOrder() override { return keepsNameOrder_ && inner_->KeepsNameOrder(); }
   std::optional<std::uint64_t> FreeBytes() override { return inner_->FreeBytes(); }
 
  private:
   std::unique_ptr<Destination> inner_;
+  bool keepsNameOrder_;
 };
 
 TEST(LocalPublish, EveryFileIsSyncedOnceBeforeTheRenamesAndTheManifest) {
-  TempDir dir;
-  std::string site = GenerateSample(dir, "site");
-  for (bool changed : {false, true}) {
-    SCOPED_TRACE(changed ? "one changed picture" : "first publish");
-    if (changed) {
-      WriteBytes(site + "/ImagexOut/add_2.jpg", RandomBytes(70000, 3));
-      RecordAsItIs(site);
-    }
-    CallLog log(MakeLocalDestination(dir / "www"));
-    auto report = Publish(site, log, {});
-    ASSERT_TRUE(report.ok) << report.ErrorText();
-    ASSERT_FALSE(report.uploaded.empty());
-    EXPECT_EQ(Tree(dir / "www"), Tree(site));
-    // Each rename comes after a sync that came after its file was closed; nothing is flushed alone.
-    std::map<std::string, int> closedAt;
-    int syncs = 0, siteRenames = 0, lastSiteRename = -1, manifestRenames = 0;
-    for (int k = 0; k < static_cast<int>(log.calls.size()); ++k) {
-      const std::string& call = log.calls[k];
-      SCOPED_TRACE(call);
-      EXPECT_NE(call.rfind("flush ", 0), 0u) << "a file flushed on its own";
-      if (call.rfind("close ", 0) == 0) closedAt[call.substr(6)] = k;
-      if (call == "sync") ++syncs;
-      if (call.rfind("rename ", 0) != 0) continue;
-      const std::string from = call.substr(7, call.find(' ', 7) - 7);
-      const std::string to = call.substr(call.find(' ', 7) + 1);
-      ASSERT_TRUE(closedAt.count(from)) << "renamed before it was written";
-      auto sync = std::find(log.calls.begin() + closedAt[from], log.calls.begin() + k, "sync");
-      EXPECT_NE(sync, log.calls.begin() + k) << "renamed before the sync of its bytes";
-      if (to == kManifestName) {
-        ++manifestRenames;
-        // The last manifest is synced together with the renames of the files it names.
-        if (lastSiteRename >= 0) {
-          EXPECT_GT(sync - log.calls.begin(), lastSiteRename);
-        }
-      } else {
-        ++siteRenames;
-        lastSiteRename = k;
+  for (bool ordered : {true, false}) {
+    SCOPED_TRACE(ordered ? "names reach the disk in order" : "names in no known order");
+    TempDir dir;
+    std::string site = GenerateSample(dir, "site");
+    if (ordered) {
+      auto probe = MakeLocalDestination(dir / "probe");
+      std::string why;
+      ASSERT_TRUE(probe->Open(&why) && probe->MakeFolders("", &why)) << why;
+      if (!probe->KeepsNameOrder()) {
+        std::cout << "the temporary folder's file system is not known to keep names in order\n";
+        continue;
       }
     }
-    EXPECT_LE(syncs, manifestRenames + 1) << "one sync for all the files, one for each manifest";
-    EXPECT_EQ(siteRenames, static_cast<int>(report.uploaded.size()));
+    for (bool changed : {false, true}) {
+      SCOPED_TRACE(changed ? "one changed picture" : "first publish");
+      if (changed) {
+        WriteBytes(site + "/ImagexOut/add_2.jpg", RandomBytes(70000, 3));
+        RecordAsItIs(site);
+      }
+      CallLog log(MakeLocalDestination(dir / "www"), ordered);
+      auto report = Publish(site, log, {});
+      ASSERT_TRUE(report.ok) << report.ErrorText();
+      ASSERT_FALSE(report.uploaded.empty());
+      EXPECT_EQ(Tree(dir / "www"), Tree(site));
+      EXPECT_EQ(Tree(dir / "www", true).size(), Tree(site).size() + 1) << "a temporary file was left behind";
+      // Each rename comes after a sync that came after its file was closed; nothing is flushed alone.
+      std::map<std::string, int> closedAt;
+      int syncs = 0, siteRenames = 0, firstSiteRename = -1, lastSiteRename = -1, manifestRenames = 0,
+          lastManifestRename = -1;
+      for (int k = 0; k < static_cast<int>(log.calls.size()); ++k) {
+        const std::string& call = log.calls[k];
+        SCOPED_TRACE(call);
+        EXPECT_NE(call.rfind("flush ", 0), 0u) << "a file flushed on its own";
+        if (call.rfind("close ", 0) == 0) closedAt[call.substr(6)] = k;
+        if (call == "sync") ++syncs;
+        if (call.rfind("rename ", 0) != 0) continue;
+        const std::string from = call.substr(7, call.find(' ', 7) - 7);
+        const std::string to = call.substr(call.find(' ', 7) + 1);
+        ASSERT_TRUE(closedAt.count(from)) << "renamed before it was written";
+        auto sync = std::find(log.calls.begin() + closedAt[from], log.calls.begin() + k, "sync");
+        EXPECT_NE(sync, log.calls.begin() + k) << "renamed before the sync of its bytes";
+        if (to == kManifestName) {
+          ++manifestRenames;
+          lastManifestRename = k;
+          // Unordered, the last manifest is synced together with the renames of the files it names.
+          if (!ordered && lastSiteRename >= 0) {
+            EXPECT_GT(sync - log.calls.begin(), lastSiteRename);
+          }
+        } else {
+          ++siteRenames;
+          if (firstSiteRename < 0) firstSiteRename = k;
+          lastSiteRename = k;
+        }
+      }
+      if (ordered) {
+        EXPECT_EQ(syncs, 1) << "one sync for the files and the manifests";
+      } else {
+        EXPECT_LE(syncs, manifestRenames + 1) << "one sync for all the files, one for each manifest";
+      }
+      // A first publish claims its new paths before any file has its name; the final manifest
+      // comes after the last file.
+      EXPECT_EQ(manifestRenames, changed ? 1 : 2);
+      EXPECT_GT(lastManifestRename, lastSiteRename);
+      if (!changed) {
+        auto claim = std::find_if(log.calls.begin(), log.calls.end(), [](const std::string& c) {
+          return c.rfind("rename ", 0) == 0 && c.substr(c.rfind(' ') + 1) == kManifestName;
+        });
+        EXPECT_LT(claim - log.calls.begin(), firstSiteRename);
+      }
+      EXPECT_EQ(siteRenames, static_cast<int>(report.uploaded.size()));
+    }
   }
 }
 
