@@ -161,6 +161,15 @@ class SftpDestination : public Destination {
     ssh_options_set(session_, SSH_OPTIONS_TIMEOUT, &timeout);
     // Small requests go out at once instead of waiting for the previous one's acknowledgement.
     ssh_options_set(session_, SSH_OPTIONS_NODELAY, &yes);
+#if defined(__x86_64__) || defined(__i386__)
+    // With AES instructions, AES-GCM costs both ends less than ChaCha20-Poly1305, the default.
+    if (__builtin_cpu_supports("aes")) {
+      static constexpr char kCiphers[] =
+          "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@openssh.com,aes256-ctr,aes192-ctr,aes128-ctr";
+      ssh_options_set(session_, SSH_OPTIONS_CIPHERS_C_S, kCiphers);
+      ssh_options_set(session_, SSH_OPTIONS_CIPHERS_S_C, kCiphers);
+    }
+#endif
     ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, options_.knownHostsFile.c_str());
     // Only the known-hosts file given is trusted, and ~/.ssh/config does not redirect the host.
     ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
