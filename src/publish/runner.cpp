@@ -1,6 +1,7 @@
 #include "publish/runner.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,6 +68,12 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
     *reason = file.path + ": " + why;
     return Outcome::Failed;
   }
+  // The file's stamp is recorded only when it is the same after the last byte as before the first.
+  auto stampOf = [&fd] {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? LocalStamp(st) : std::string();
+  };
+  const std::string stampBefore = stampOf();
   std::string temp = TemporaryNameFor(file.path);
   auto writer = CreateTemporary(destination, temp, &why);
   if (!writer) {
@@ -107,6 +114,7 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
     progress.bytesDone += static_cast<std::uint64_t>(n);
     if (options.progress) options.progress(progress);
   }
+  const std::string stampAfter = stampOf();
   ::close(fd);
   fd = -1;
   if (!(staged ? writer->Close(&why) : writer->Finish(&why))) {
@@ -119,6 +127,7 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
   writer.reset();
   sent->size = total;
   sent->sha256 = hash.FinishHex();
+  sent->stamp = stampBefore == stampAfter ? stampAfter : std::string();
   if (staged) {
     *staged = temp;
     return Outcome::Done;
@@ -222,13 +231,9 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     report.Fail(report.cancelled ? "cancelled" : error);
     return report;
   };
-  auto scan = ScanRecordedSite(siteFolder, &reason, options.cancel);
-  if (!scan) return stop(reason);
-  report.skipped = scan->skipped;
-  if (scan->files.empty()) {
-    report.Fail(siteFolder + ": the folder holds no files to publish");
-    return report;
-  }
+  // A site that may not be published is refused before connecting; its files are read once the
+  // manifest is known, which spares reading those unchanged since they were sent.
+  if (!RecordedSiteFinished(siteFolder, &reason)) return stop(reason);
   destination.SetCancelFlag(options.cancel);
   if (!destination.Open(&reason)) return stop(reason);
   std::string bytes;
@@ -243,6 +248,13 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
       old = std::move(*parsed);
       break;
     }
+  }
+  auto scan = ScanRecordedSite(siteFolder, &reason, options.cancel, &old);
+  if (!scan) return stop(reason);
+  report.skipped = scan->skipped;
+  if (scan->files.empty()) {
+    report.Fail(siteFolder + ": the folder holds no files to publish");
+    return report;
   }
   report.plan = MakePlan(*scan, old);
   const Plan& plan = report.plan;
@@ -320,7 +332,7 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   bool claimed = false;
   for (const SiteFile& file : plan.upload)
     if (!current.count(file.path)) {
-      current[file.path] = FileEntry{file.entry.size, ""};
+      current[file.path] = FileEntry{file.entry.size, "", ""};
       claimed = true;
     }
   // A destination that flushes at once gets every file under its temporary name first, then one
