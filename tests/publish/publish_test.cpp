@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
 #include <iostream>
+#include <thread>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -256,6 +259,76 @@ TEST_P(PublishTest, CancelLeavesOldOrNewFilesAndTheNextPublishSendsOnlyTheRest) 
   EXPECT_EQ(rest.bytesSent, 5 * 1500000u - arrived);
   EXPECT_EQ(Tree(remote_.folder), fresh);
   EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
+}
+
+// A file unchanged since it was sent is known by its stamp and not read again; any write changes
+// the stamp, even one that keeps the size and puts the modification time back.
+TEST_P(PublishTest, StampsSpareReadingUnchangedFilesButEveryWriteShows) {
+  std::string site = GenerateSample(dir_, "site");
+  // Stamps are taken only of files whose times are over two seconds old.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  ASSERT_TRUE(Run(site).ok);
+  Manifest sent = RemoteManifest();
+  for (const auto& [path, entry] : sent) EXPECT_EQ(entry.stamp.size(), 64u) << path;
+  const std::string manifestBytes = ReadBytes(remote_.folder + "/" + kManifestName);
+
+  auto again = Run(site);
+  ASSERT_TRUE(again.ok) << again.ErrorText();
+  EXPECT_TRUE(again.uploaded.empty());
+  EXPECT_FALSE(again.manifestWritten);
+  EXPECT_EQ(ReadBytes(remote_.folder + "/" + kManifestName), manifestBytes) << "an unchanged publish wrote";
+
+  // The scan takes a stamped file's digest from the manifest unread: a made-up digest beside the
+  // right stamp comes back as it is, and beside a wrong stamp the file is read.
+  const std::string path = "ImagexOut/add_1.jpg";
+  std::string reason;
+  Manifest known = sent;
+  known[path].sha256 = std::string(64, 'e');
+  auto scan = ScanSiteFolder(site, &reason, nullptr, &known);
+  ASSERT_TRUE(scan) << reason;
+  auto digestOf = [](const SiteScan& s, const std::string& p) {
+    for (const SiteFile& f : s.files)
+      if (f.path == p) return f.entry.sha256;
+    return std::string();
+  };
+  EXPECT_EQ(digestOf(*scan, path), std::string(64, 'e'));
+  known[path].stamp = std::string(64, '0');
+  scan = ScanSiteFolder(site, &reason, nullptr, &known);
+  ASSERT_TRUE(scan) << reason;
+  EXPECT_EQ(digestOf(*scan, path), sent[path].sha256);
+
+  // Rewritten in place with bytes of the same size and its old modification time put back.
+  const std::string native = site + "/" + path;
+  struct stat before {};
+  ASSERT_EQ(::stat(native.c_str(), &before), 0);
+  std::string bytes = ReadBytes(native);
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
+  {
+    std::ofstream out(native, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, native.c_str(), times, 0), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(native.c_str(), &after), 0);
+  ASSERT_EQ(after.st_ino, before.st_ino);
+  ASSERT_EQ(after.st_size, before.st_size);
+  RecordAsItIs(site);
+  // Past the two seconds, so only the status-change time tells the write.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  auto changed = Run(site);
+  ASSERT_TRUE(changed.ok) << changed.ErrorText();
+  EXPECT_EQ(changed.uploaded, std::vector<std::string>{path});
+  EXPECT_EQ(Tree(remote_.folder), Tree(site));
+  Manifest now = RemoteManifest();
+  EXPECT_EQ(now[path].sha256, Sha256Hex(bytes.data(), bytes.size()));
+  EXPECT_EQ(now[path].stamp.size(), 64u);
+  EXPECT_NE(now[path].stamp, sent[path].stamp);
+
+  // A file changed within the last two seconds has no stamp: its times may not show a change yet.
+  WriteBytes(native, bytes);
+  ASSERT_EQ(::stat(native.c_str(), &after), 0);
+  EXPECT_EQ(LocalStamp(after), "");
 }
 
 // A site file swapped for a FIFO after the scan is refused by name, not waited on for a writer.
