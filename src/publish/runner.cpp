@@ -74,6 +74,9 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
     return ::fstat(fd, &st) == 0 ? LocalStamp(st) : std::string();
   };
   const std::string stampBefore = stampOf();
+  // Still the bytes the scan hashed (or the manifest named): not hashed again, as long as the stamp
+  // holds to the last byte.
+  const bool known = !stampBefore.empty() && stampBefore == file.entry.stamp && !file.entry.sha256.empty();
   std::string temp = TemporaryNameFor(file.path);
   auto writer = CreateTemporary(destination, temp, &why);
   if (!writer) {
@@ -109,12 +112,16 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
       *reason = file.path + ": " + why;
       return abandon(Outcome::Failed);
     }
-    hash.Add(buffer.data(), static_cast<std::size_t>(n));
+    if (!known) hash.Add(buffer.data(), static_cast<std::size_t>(n));
     *bytesSent += static_cast<std::uint64_t>(n);
     progress.bytesDone += static_cast<std::uint64_t>(n);
     if (options.progress) options.progress(progress);
   }
   const std::string stampAfter = stampOf();
+  if (known && (stampAfter != stampBefore || total != file.entry.size)) {
+    *reason = file.path + ": it changed while it was sent; publish again";
+    return abandon(Outcome::Failed);
+  }
   ::close(fd);
   fd = -1;
   if (!(staged ? writer->Close(&why) : writer->Finish(&why))) {
@@ -126,7 +133,7 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
   }
   writer.reset();
   sent->size = total;
-  sent->sha256 = hash.FinishHex();
+  sent->sha256 = known ? file.entry.sha256 : hash.FinishHex();
   sent->stamp = stampBefore == stampAfter ? stampAfter : std::string();
   if (staged) {
     *staged = temp;

@@ -28,6 +28,8 @@ bool HashFile(const std::string& native, FileEntry& entry, std::string* reason) 
   std::uint64_t size = 0;
   int fd = OpenSiteFile(native, reason, &size);
   if (fd < 0) return false;
+  struct stat before {};
+  if (::fstat(fd, &before) != 0) before = {};
   if (size > kMaxFileBytes) {
     ::close(fd);
     *reason = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
@@ -53,9 +55,13 @@ bool HashFile(const std::string& native, FileEntry& entry, std::string* reason) 
     }
     hash.Add(buffer.data(), static_cast<std::size_t>(n));
   }
+  // The stamp tells a sender that the bytes are still the ones hashed here.
+  struct stat after {};
+  const std::string stamp = ::fstat(fd, &after) == 0 ? LocalStamp(after) : std::string();
   ::close(fd);
   entry.size = total;
   entry.sha256 = hash.FinishHex();
+  entry.stamp = !stamp.empty() && stamp == LocalStamp(before) ? stamp : std::string();
   return true;
 }
 

@@ -270,6 +270,9 @@ TEST_P(PublishTest, StampsSpareReadingUnchangedFilesButEveryWriteShows) {
   ASSERT_TRUE(Run(site).ok);
   Manifest sent = RemoteManifest();
   for (const auto& [path, entry] : sent) EXPECT_EQ(entry.stamp.size(), 64u) << path;
+  // Sent unhashed on the scan's word, and still recorded by the bytes that travelled.
+  for (const auto& [path, bytes] : Tree(remote_.folder)) EXPECT_EQ(sent[path].sha256, Sha256Hex(bytes)) << path;
+  EXPECT_EQ(Tree(remote_.folder), Tree(site));
   const std::string manifestBytes = ReadBytes(remote_.folder + "/" + kManifestName);
 
   auto again = Run(site);
