@@ -8,7 +8,10 @@
 #include <charconv>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -29,9 +32,10 @@ std::string HumanBytes(std::uint64_t n) {
   return std::to_string(n) + " bytes";
 }
 
-// Creates the temporary file of PATH afresh: whatever has that name (a leftover or a planted link)
-// is removed first, and the new file is created exclusively.
+// Creates the temporary file of PATH afresh and exclusively: should anything have that name (a
+// leftover or a planted link), it is removed and the file created again.
 std::unique_ptr<FileWriter> CreateTemporary(Destination& destination, const std::string& temp, std::string* reason) {
+  if (auto writer = destination.CreateExclusive(temp, reason)) return writer;
   if (!destination.Remove(temp, reason)) return nullptr;
   return destination.CreateExclusive(temp, reason);
 }
@@ -268,9 +272,30 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
 
   // New names that the destination already has: a file there is someone else's unless allowed;
   // a link is replaced like any leftover; a folder, FIFO or device is refused, never opened.
+  // A folder found missing (or a link in its place) holds none of them: one look for all its files.
+  std::map<std::string, bool> folderThere;
+  std::function<std::optional<bool>(const std::string&, std::string*)> inFolderThere =
+      [&](const std::string& path, std::string* why) -> std::optional<bool> {
+    const std::string parent = StripTrailingSeparators(FolderOf(path));
+    if (parent.empty()) return true;
+    if (auto known = folderThere.find(parent); known != folderThere.end()) return known->second;
+    auto up = inFolderThere(parent, why);
+    if (!up) return std::nullopt;
+    bool there = false;
+    if (*up) {
+      auto found = destination.Inspect(parent, why);
+      if (!found) return std::nullopt;
+      there = found->type == EntryType::Folder;
+    }
+    folderThere[parent] = there;
+    return there;
+  };
   for (const SiteFile& file : plan.upload) {
     if (old.count(file.path)) continue;
     if (Cancelled(options)) return stop("cancelled");
+    auto parentThere = inFolderThere(file.path, &reason);
+    if (!parentThere) return stop(file.path + ": " + reason);
+    if (!*parentThere) continue;
     auto found = destination.Inspect(file.path, &reason);
     if (!found) return stop(file.path + ": " + reason);
     switch (found->type) {
