@@ -25,7 +25,7 @@ cp -a "$build/stage" "$shown"
 rm -f "$shown/QV_Domicra.INI"
 
 (cd "$shown" && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$root/$build/tools/domicra_manual_grab" "$out")
-# The window in German (its menus and dialogs; the field names are the project's own).
+# The window in German (its menus, form and dialogs; the names in the name boxes are the project's own).
 (cd "$shown" && DOMICRA_LANG=de QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" "$root/$build/tools/domicra_manual_grab" "$out")
 
 site="$work/site"

@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
-    <name>DropHandler</name>
-    <message>
-        <source>This is not a picture that Domicra can use, or the file is missing:</source>
-        <translation>Dies ist kein Bild, das Domicra verwenden kann, oder die Datei fehlt:</translation>
-    </message>
-    <message>
-        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
-        <translation>Verwenden Sie eine .jpg-, .jpeg-, .gif- oder .bmp-Datei.</translation>
-    </message>
-</context>
-<context>
     <name>QProgressDialog</name>
     <message>
         <source>Cancel</source>
@@ -64,6 +53,293 @@
     <message>
         <source>The new title picture&apos;s name and comment are left out: the title picture has neither.</source>
         <translation>Name und Kommentar des neuen Titelbilds entfallen: Das Titelbild hat keine.</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::DropHandler</name>
+    <message>
+        <source>This is not a picture that Domicra can use, or the file is missing:</source>
+        <translation>Dies ist kein Bild, das Domicra verwenden kann, oder die Datei fehlt:</translation>
+    </message>
+    <message>
+        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
+        <translation>Verwenden Sie eine .jpg-, .jpeg-, .gif- oder .bmp-Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::Form</name>
+    <message>
+        <source>Load %1</source>
+        <translation>%1 laden</translation>
+    </message>
+    <message>
+        <source> Company</source>
+        <translation> Firma</translation>
+    </message>
+    <message>
+        <source> Realtor</source>
+        <translation> Makler</translation>
+    </message>
+    <message>
+        <source>Realtor&apos;s photo</source>
+        <translation>Maklerfoto</translation>
+    </message>
+    <message>
+        <source> Web page</source>
+        <translation> Webseite</translation>
+    </message>
+    <message>
+        <source> Email</source>
+        <translation> E-Mail</translation>
+    </message>
+    <message>
+        <source> Direct phone</source>
+        <translation> Durchwahl</translation>
+    </message>
+    <message>
+        <source> Office Phone</source>
+        <translation> Tel. Büro</translation>
+    </message>
+    <message>
+        <source> Realtor&apos;s Fax</source>
+        <translation> Fax Makler</translation>
+    </message>
+    <message>
+        <source> Title of the resume</source>
+        <translation> Titel des Profils</translation>
+    </message>
+    <message>
+        <source> Realtor&apos;s resume</source>
+        <translation> Profil des Maklers</translation>
+    </message>
+    <message>
+        <source> Object name</source>
+        <translation> Objektname</translation>
+    </message>
+    <message>
+        <source> Address</source>
+        <translation> Adresse</translation>
+    </message>
+    <message>
+        <source> Type of the object</source>
+        <translation> Objektart</translation>
+    </message>
+    <message>
+        <source> Prace</source>
+        <translation> Preis</translation>
+    </message>
+    <message>
+        <source> Interes Rate %</source>
+        <translation> Zinssatz %</translation>
+    </message>
+    <message>
+        <source> Down Payment %</source>
+        <translation> Anzahlung %</translation>
+    </message>
+    <message>
+        <source> Taxes</source>
+        <translation> Steuern</translation>
+    </message>
+    <message>
+        <source> Year built</source>
+        <translation> Baujahr</translation>
+    </message>
+    <message>
+        <source> Views</source>
+        <translation> Aussicht</translation>
+    </message>
+    <message>
+        <source> * Interior</source>
+        <translation> * Innen</translation>
+    </message>
+    <message>
+        <source> * Site</source>
+        <translation> * Grundstück</translation>
+    </message>
+    <message>
+        <source> Real Estate comments</source>
+        <translation> Anmerkungen zum Objekt</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Umgebung</translation>
+    </message>
+    <message>
+        <source>General view</source>
+        <translation>Gesamtansicht</translation>
+    </message>
+    <message>
+        <source>Object Plan</source>
+        <translation>Grundriss</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Wählen</translation>
+    </message>
+    <message>
+        <source>Add the link of Virtual tour</source>
+        <translation>Link zum virtuellen Rundgang</translation>
+    </message>
+    <message>
+        <source>Rialtor</source>
+        <translation>Makler</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>Objekt</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #1</source>
+        <translation>Weiteres Bild des Objekts hinzufügen, #1</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #2</source>
+        <translation>Weiteres Bild des Objekts hinzufügen, #2</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #3</source>
+        <translation>Weiteres Bild des Objekts hinzufügen, #3</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #4</source>
+        <translation>Weiteres Bild des Objekts hinzufügen, #4</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #5</source>
+        <translation>Weiteres Bild des Objekts hinzufügen, #5</translation>
+    </message>
+    <message>
+        <source>Add an image of General Plan of the object</source>
+        <translation>Grundriss des Objekts hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a photo of General View</source>
+        <translation>Foto der Gesamtansicht hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add an image of the Area</source>
+        <translation>Bild der Umgebung hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add a photo of the Realtor</source>
+        <translation>Foto des Maklers hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add the link of virtual tour as: _virtual_tour.html</source>
+        <translation>Link zum virtuellen Rundgang als: _virtual_tour.html</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Projekt öffnen</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Projekt speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Create Html Web Page</source>
+        <translation>HTML-&amp;Webseite erstellen</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Reset names of Domicra fields</source>
+        <translation>Namen der Domicra-Felder zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset Domicra fields</source>
+        <translation>Domicra-Felder leeren</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Load photo of a realtor</source>
+        <translation>Foto des Maklers laden</translation>
+    </message>
+    <message>
+        <source>Load Area Image</source>
+        <translation>Bild der Umgebung laden</translation>
+    </message>
+    <message>
+        <source>Load Title Image</source>
+        <translation>Titelbild laden</translation>
+    </message>
+    <message>
+        <source>Load Plan Image</source>
+        <translation>Grundriss laden</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::Handoff</name>
+    <message>
+        <source>Domicra already runs and did not take the project:
+%1
+
+Open it there with File &gt; Open Project.</source>
+        <translation>Domicra läuft bereits und hat das Projekt nicht übernommen:
+%1
+
+Öffnen Sie es dort mit Datei &gt; Projekt öffnen.</translation>
+    </message>
+    <message>
+        <source>Domicra already runs but does not answer, so it did not open the project:
+%1
+
+Open it there with File &gt; Open Project.</source>
+        <translation>Domicra läuft bereits, antwortet aber nicht und hat das Projekt daher nicht geöffnet:
+%1
+
+Öffnen Sie es dort mit Datei &gt; Projekt öffnen.</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::ImageSlotDialog</name>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Comment for the image</source>
+        <translation>Kommentar zum Bild</translation>
+    </message>
+    <message>
+        <source>Clearing the comment</source>
+        <translation>Kommentar löschen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be kept in a comment</source>
+        <translation>„%1“ kann nicht in einem Kommentar stehen</translation>
+    </message>
+    <message>
+        <source>A comment holds at most %1 characters</source>
+        <translation>Ein Kommentar fasst höchstens %1 Zeichen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::InfoWindow</name>
+    <message>
+        <source>contact info:</source>
+        <translation>Kontakt:</translation>
+    </message>
+    <message>
+        <source>email:</source>
+        <translation>E-Mail:</translation>
+    </message>
+    <message>
+        <source>web page:</source>
+        <translation>Webseite:</translation>
     </message>
 </context>
 <context>
@@ -273,6 +549,86 @@
     <message>
         <source>The flyer was made without these pictures:</source>
         <translation>Das Exposé wurde ohne diese Bilder erstellt:</translation>
+    </message>
+    <message>
+        <source>Bad file mode</source>
+        <translation>Ungültige Datei</translation>
+    </message>
+    <message>
+        <source>Virtual tour</source>
+        <translation>Virtueller Rundgang</translation>
+    </message>
+    <message>
+        <source>You need to copy all items of virtual tour</source>
+        <translation>Kopieren Sie alle Teile des virtuellen Rundgangs</translation>
+    </message>
+    <message>
+        <source>to root folder of your web page project.</source>
+        <translation>in den Hauptordner Ihres Webseiten-Projekts.</translation>
+    </message>
+    <message>
+        <source>The name of main link of your virtual tour must be:</source>
+        <translation>Der Hauptlink Ihres virtuellen Rundgangs muss so heißen:</translation>
+    </message>
+    <message>
+        <source>Folder not found!</source>
+        <translation>Ordner nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>File not found!</source>
+        <translation>Datei nicht gefunden!</translation>
+    </message>
+    <message>
+        <source>Realtor image</source>
+        <translation>Maklerbild</translation>
+    </message>
+    <message>
+        <source>Title image</source>
+        <translation>Titelbild</translation>
+    </message>
+    <message>
+        <source>Map image</source>
+        <translation>Umgebungsbild</translation>
+    </message>
+    <message>
+        <source>Plan image</source>
+        <translation>Grundriss</translation>
+    </message>
+    <message>
+        <source>See the full package at:</source>
+        <translation>Die vollständige Website liegt in:</translation>
+    </message>
+    <message>
+        <source>Web cite is created successfully !</source>
+        <translation>Die Website wurde erstellt!</translation>
+    </message>
+    <message>
+        <source>The folder</source>
+        <translation>Der Ordner</translation>
+    </message>
+    <message>
+        <source>does not exist. Choose an existing folder for the web site.</source>
+        <translation>existiert nicht. Wählen Sie einen vorhandenen Ordner für die Website.</translation>
+    </message>
+    <message>
+        <source>Save Domicra project</source>
+        <translation>Domicra-Projekt speichern</translation>
+    </message>
+    <message>
+        <source>Load Domicra project</source>
+        <translation>Domicra-Projekt laden</translation>
+    </message>
+    <message>
+        <source>Create flyer (PDF)</source>
+        <translation>Exposé erstellen (PDF)</translation>
+    </message>
+    <message>
+        <source>Import listing</source>
+        <translation>Angebot importieren</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
     </message>
 </context>
 <context>
@@ -484,6 +840,10 @@ Veröffentlichen und sie entfernen?</translation>
         <source>C&amp;ancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
+    <message>
+        <source>a user name holds no &apos;:&apos; (the password goes in the Password box)</source>
+        <translation>ein Benutzername enthält kein „:“ (das Passwort gehört in das Feld Passwort)</translation>
+    </message>
 </context>
 <context>
     <name>domicra::RecentProjects</name>
@@ -628,6 +988,10 @@ Veröffentlichen und sie entfernen?</translation>
     <message>
         <source>%1 cannot be used: %2.</source>
         <translation>%1 kann nicht verwendet werden: %2.</translation>
+    </message>
+    <message>
+        <source>it holds a character that Windows-1252 cannot hold</source>
+        <translation>es enthält ein Zeichen, das Windows-1252 nicht darstellen kann</translation>
     </message>
 </context>
 </TS>

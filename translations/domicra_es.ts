@@ -2,17 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
-    <name>DropHandler</name>
-    <message>
-        <source>This is not a picture that Domicra can use, or the file is missing:</source>
-        <translation>No es una imagen que Domicra pueda usar, o falta el archivo:</translation>
-    </message>
-    <message>
-        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
-        <translation>Use un archivo .jpg, .jpeg, .gif o .bmp.</translation>
-    </message>
-</context>
-<context>
     <name>QProgressDialog</name>
     <message>
         <source>Cancel</source>
@@ -64,6 +53,293 @@
     <message>
         <source>The new title picture&apos;s name and comment are left out: the title picture has neither.</source>
         <translation>El nombre y el comentario de la nueva imagen de título se omiten: la imagen de título no tiene ninguno de los dos.</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::DropHandler</name>
+    <message>
+        <source>This is not a picture that Domicra can use, or the file is missing:</source>
+        <translation>No es una imagen que Domicra pueda usar, o falta el archivo:</translation>
+    </message>
+    <message>
+        <source>Use a .jpg, .jpeg, .gif or .bmp file.</source>
+        <translation>Use un archivo .jpg, .jpeg, .gif o .bmp.</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::Form</name>
+    <message>
+        <source>Load %1</source>
+        <translation>Cargar %1</translation>
+    </message>
+    <message>
+        <source> Company</source>
+        <translation> Empresa</translation>
+    </message>
+    <message>
+        <source> Realtor</source>
+        <translation> Agente</translation>
+    </message>
+    <message>
+        <source>Realtor&apos;s photo</source>
+        <translation>Foto del agente</translation>
+    </message>
+    <message>
+        <source> Web page</source>
+        <translation> Página web</translation>
+    </message>
+    <message>
+        <source> Email</source>
+        <translation> Correo</translation>
+    </message>
+    <message>
+        <source> Direct phone</source>
+        <translation> Tel. directo</translation>
+    </message>
+    <message>
+        <source> Office Phone</source>
+        <translation> Tel. oficina</translation>
+    </message>
+    <message>
+        <source> Realtor&apos;s Fax</source>
+        <translation> Fax agente</translation>
+    </message>
+    <message>
+        <source> Title of the resume</source>
+        <translation> Título del perfil</translation>
+    </message>
+    <message>
+        <source> Realtor&apos;s resume</source>
+        <translation> Perfil del agente</translation>
+    </message>
+    <message>
+        <source> Object name</source>
+        <translation> Nombre</translation>
+    </message>
+    <message>
+        <source> Address</source>
+        <translation> Dirección</translation>
+    </message>
+    <message>
+        <source> Type of the object</source>
+        <translation> Tipo</translation>
+    </message>
+    <message>
+        <source> Prace</source>
+        <translation> Precio</translation>
+    </message>
+    <message>
+        <source> Interes Rate %</source>
+        <translation> Interés %</translation>
+    </message>
+    <message>
+        <source> Down Payment %</source>
+        <translation> Entrada %</translation>
+    </message>
+    <message>
+        <source> Taxes</source>
+        <translation> Impuestos</translation>
+    </message>
+    <message>
+        <source> Year built</source>
+        <translation> Año constr.</translation>
+    </message>
+    <message>
+        <source> Views</source>
+        <translation> Vistas</translation>
+    </message>
+    <message>
+        <source> * Interior</source>
+        <translation> * Interior</translation>
+    </message>
+    <message>
+        <source> * Site</source>
+        <translation> * Parcela</translation>
+    </message>
+    <message>
+        <source> Real Estate comments</source>
+        <translation> Comentarios del inmueble</translation>
+    </message>
+    <message>
+        <source>Area</source>
+        <translation>Zona</translation>
+    </message>
+    <message>
+        <source>General view</source>
+        <translation>Vista general</translation>
+    </message>
+    <message>
+        <source>Object Plan</source>
+        <translation>Plano</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Elegir</translation>
+    </message>
+    <message>
+        <source>Add the link of Virtual tour</source>
+        <translation>Enlace a la visita virtual</translation>
+    </message>
+    <message>
+        <source>Rialtor</source>
+        <translation>Agente</translation>
+    </message>
+    <message>
+        <source>Object</source>
+        <translation>Inmueble</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #1</source>
+        <translation>Añadir otra imagen del inmueble, n.º 1</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #2</source>
+        <translation>Añadir otra imagen del inmueble, n.º 2</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #3</source>
+        <translation>Añadir otra imagen del inmueble, n.º 3</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #4</source>
+        <translation>Añadir otra imagen del inmueble, n.º 4</translation>
+    </message>
+    <message>
+        <source>Add additional image of the object, #5</source>
+        <translation>Añadir otra imagen del inmueble, n.º 5</translation>
+    </message>
+    <message>
+        <source>Add an image of General Plan of the object</source>
+        <translation>Añadir el plano del inmueble</translation>
+    </message>
+    <message>
+        <source>Add a photo of General View</source>
+        <translation>Añadir una foto de la vista general</translation>
+    </message>
+    <message>
+        <source>Add an image of the Area</source>
+        <translation>Añadir una imagen de la zona</translation>
+    </message>
+    <message>
+        <source>Add a photo of the Realtor</source>
+        <translation>Añadir una foto del agente</translation>
+    </message>
+    <message>
+        <source>Add the link of virtual tour as: _virtual_tour.html</source>
+        <translation>Añadir el enlace de la visita virtual como: _virtual_tour.html</translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation>Nuevo proyecto</translation>
+    </message>
+    <message>
+        <source>Open Project</source>
+        <translation>Abrir proyecto</translation>
+    </message>
+    <message>
+        <source>Save Project</source>
+        <translation>Guardar proyecto</translation>
+    </message>
+    <message>
+        <source>&amp;Create Html Web Page</source>
+        <translation>&amp;Crear página web HTML</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Acerca de</translation>
+    </message>
+    <message>
+        <source>Reset names of Domicra fields</source>
+        <translation>Restablecer los nombres de los campos de Domicra</translation>
+    </message>
+    <message>
+        <source>Reset Domicra fields</source>
+        <translation>Vaciar los campos de Domicra</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Ayuda</translation>
+    </message>
+    <message>
+        <source>Load photo of a realtor</source>
+        <translation>Cargar la foto del agente</translation>
+    </message>
+    <message>
+        <source>Load Area Image</source>
+        <translation>Cargar la imagen de la zona</translation>
+    </message>
+    <message>
+        <source>Load Title Image</source>
+        <translation>Cargar la imagen principal</translation>
+    </message>
+    <message>
+        <source>Load Plan Image</source>
+        <translation>Cargar el plano</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::Handoff</name>
+    <message>
+        <source>Domicra already runs and did not take the project:
+%1
+
+Open it there with File &gt; Open Project.</source>
+        <translation>Domicra ya está abierto y no ha aceptado el proyecto:
+%1
+
+Ábralo allí con Archivo &gt; Abrir proyecto.</translation>
+    </message>
+    <message>
+        <source>Domicra already runs but does not answer, so it did not open the project:
+%1
+
+Open it there with File &gt; Open Project.</source>
+        <translation>Domicra ya está abierto pero no responde, así que no ha abierto el proyecto:
+%1
+
+Ábralo allí con Archivo &gt; Abrir proyecto.</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::ImageSlotDialog</name>
+    <message>
+        <source>Browse</source>
+        <translation>Examinar</translation>
+    </message>
+    <message>
+        <source>Comment for the image</source>
+        <translation>Comentario de la imagen</translation>
+    </message>
+    <message>
+        <source>Clearing the comment</source>
+        <translation>Borrar el comentario</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be kept in a comment</source>
+        <translation>«%1» no se puede guardar en un comentario</translation>
+    </message>
+    <message>
+        <source>A comment holds at most %1 characters</source>
+        <translation>Un comentario admite como máximo %1 caracteres</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>domicra::InfoWindow</name>
+    <message>
+        <source>contact info:</source>
+        <translation>Contacto:</translation>
+    </message>
+    <message>
+        <source>email:</source>
+        <translation>Correo:</translation>
+    </message>
+    <message>
+        <source>web page:</source>
+        <translation>Web:</translation>
     </message>
 </context>
 <context>
@@ -273,6 +549,86 @@
     <message>
         <source>The flyer was made without these pictures:</source>
         <translation>El folleto se creó sin estas imágenes:</translation>
+    </message>
+    <message>
+        <source>Bad file mode</source>
+        <translation>Archivo no válido</translation>
+    </message>
+    <message>
+        <source>Virtual tour</source>
+        <translation>Visita virtual</translation>
+    </message>
+    <message>
+        <source>You need to copy all items of virtual tour</source>
+        <translation>Copie todos los elementos de la visita virtual</translation>
+    </message>
+    <message>
+        <source>to root folder of your web page project.</source>
+        <translation>en la carpeta raíz del proyecto de la página web.</translation>
+    </message>
+    <message>
+        <source>The name of main link of your virtual tour must be:</source>
+        <translation>El enlace principal de la visita virtual debe llamarse:</translation>
+    </message>
+    <message>
+        <source>Folder not found!</source>
+        <translation>¡Carpeta no encontrada!</translation>
+    </message>
+    <message>
+        <source>File not found!</source>
+        <translation>¡Archivo no encontrado!</translation>
+    </message>
+    <message>
+        <source>Realtor image</source>
+        <translation>Imagen del agente</translation>
+    </message>
+    <message>
+        <source>Title image</source>
+        <translation>Imagen principal</translation>
+    </message>
+    <message>
+        <source>Map image</source>
+        <translation>Imagen de la zona</translation>
+    </message>
+    <message>
+        <source>Plan image</source>
+        <translation>Plano</translation>
+    </message>
+    <message>
+        <source>See the full package at:</source>
+        <translation>El sitio completo está en:</translation>
+    </message>
+    <message>
+        <source>Web cite is created successfully !</source>
+        <translation>¡El sitio web se ha creado!</translation>
+    </message>
+    <message>
+        <source>The folder</source>
+        <translation>La carpeta</translation>
+    </message>
+    <message>
+        <source>does not exist. Choose an existing folder for the web site.</source>
+        <translation>no existe. Elija una carpeta existente para el sitio web.</translation>
+    </message>
+    <message>
+        <source>Save Domicra project</source>
+        <translation>Guardar proyecto de Domicra</translation>
+    </message>
+    <message>
+        <source>Load Domicra project</source>
+        <translation>Abrir proyecto de Domicra</translation>
+    </message>
+    <message>
+        <source>Create flyer (PDF)</source>
+        <translation>Crear folleto (PDF)</translation>
+    </message>
+    <message>
+        <source>Import listing</source>
+        <translation>Importar inmueble</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Examinar</translation>
     </message>
 </context>
 <context>
@@ -484,6 +840,10 @@ Publish and remove them?</source>
         <source>C&amp;ancel</source>
         <translation>Ca&amp;ncelar</translation>
     </message>
+    <message>
+        <source>a user name holds no &apos;:&apos; (the password goes in the Password box)</source>
+        <translation>un nombre de usuario no lleva «:» (la contraseña va en el campo Contraseña)</translation>
+    </message>
 </context>
 <context>
     <name>domicra::RecentProjects</name>
@@ -628,6 +988,10 @@ Publish and remove them?</source>
     <message>
         <source>%1 cannot be used: %2.</source>
         <translation>%1 no se puede usar: %2.</translation>
+    </message>
+    <message>
+        <source>it holds a character that Windows-1252 cannot hold</source>
+        <translation>contiene un carácter que Windows-1252 no puede representar</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "app/drop_handling.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -63,8 +64,10 @@ bool DropHandler::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::string RefusedDropText(const std::string& file) {
-  return WithPlaceholders(DropHandler::tr("This is not a picture that Domicra can use, or the file is missing:")) +
-         "\r\n" + file + "\r\n" + WithPlaceholders(DropHandler::tr("Use a .jpg, .jpeg, .gif or .bmp file."));
+  return WithPlaceholders(QCoreApplication::translate(
+             "domicra::DropHandler", "This is not a picture that Domicra can use, or the file is missing:")) +
+         "\r\n" + file + "\r\n" +
+         WithPlaceholders(QCoreApplication::translate("domicra::DropHandler", "Use a .jpg, .jpeg, .gif or .bmp file."));
 }
 
 bool DropPictureOnSlot(Program& p, int slot, const std::string& title, const QString& file) {

@@ -1,5 +1,6 @@
 // The start window and the about box share one handler: clickable labels that hand the maker's
 // addresses to the shell, the hand cursor over them, and a close box that ends the window.
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -39,6 +40,13 @@ struct InfoControl {
   QColor background;
 };
 
+// A caption of the start and about windows in the window's language; in English the program's
+// own bytes (the start window's contact caption begins with 0xD1).
+std::string InfoCaption(const char* shown, const char* source) {
+  const QString translated = QCoreApplication::translate("domicra::InfoWindow", source);
+  return translated == QLatin1String(source) ? std::string(shown) : WithPlaceholders(translated);
+}
+
 std::string TitleLines() { return std::string("Real Estate Domicra\r\n") + kMakerLine + "\r\n" + kProductVersionLine; }
 
 InfoControl Item(int id, InfoKind kind, std::string text, int x, int y, int width, int height) {
@@ -71,10 +79,13 @@ std::vector<InfoControl> StartWindowControls() {
       Label(kInfoTitleLabel, TitleLines(), 35, 5, 140, 30, kGold, bg, true, false, false),
       Item(0, InfoKind::Rule, "", 10, 35, 190, 2),
       Item(0, InfoKind::Picture, "re_title", 10, 40, 190, 60),
-      Label(kInfoContactLabel, "\xD1ontact info:", 55, 105, 50, 10, kGold, bg, false, false, true),
+      Label(kInfoContactLabel,
+            InfoCaption("\xD1ontact info:", QT_TRANSLATE_NOOP("domicra::InfoWindow", "contact info:")), 55, 105, 50, 10,
+            kGold, bg, false, false, true),
       Label(kInfoWebLabel, kMakerWebSite, 105, 105, 100, 10, kPaleGold, bg, false, false, true),
       Item(kInfoStartButton, InfoKind::PictureButton, "entry", 87, 129, 36, 14),
-      Label(kInfoEmailCaption, "email:", 63, 115, 50, 10, kGold, bg, false, false, true),
+      Label(kInfoEmailCaption, InfoCaption("email:", QT_TRANSLATE_NOOP("domicra::InfoWindow", "email:")), 63, 115, 50,
+            10, kGold, bg, false, false, true),
       Label(kInfoEmailLabel, kMakerEmail, 113, 115, 90, 10, kYellow, bg, false, false, true),
       Label(kInfoVelmoraLabel, "Real Estate - Velmora", 43, 146, 120, 11, kPaleGold, bg, true, false, true),
   };
@@ -87,13 +98,15 @@ std::vector<InfoControl> AboutBoxControls() {
       Label(kInfoTitleLabel, TitleLines(), 50, 5, 140, 30, kGold, bg, true, false, false),
       Item(0, InfoKind::Rule, "", 10, 35, 190, 2),
       Item(0, InfoKind::Picture, "about_picture", 5, 40, 0, 0),
-      Label(kInfoContactLabel, "contact info:", 49, 157, 50, 11, kYellow, bg, false, false, false),
-      Label(kInfoWebLabel, std::string("web page:   ") + kMakerWebSite, 70, 169, 141, 11, kPaleGold, linkBackground,
-            true, true, true),
+      Label(kInfoContactLabel, InfoCaption("contact info:", "contact info:"), 49, 157, 50, 11, kYellow, bg, false,
+            false, false),
+      Label(kInfoWebLabel,
+            InfoCaption("web page:", QT_TRANSLATE_NOOP("domicra::InfoWindow", "web page:")) + "   " + kMakerWebSite, 70,
+            169, 141, 11, kPaleGold, linkBackground, true, true, true),
       // The e-mail label sits under the web page label: its address does not fit the 69 units
       // beside it.
-      Label(kInfoEmailLabel, std::string("email: ") + kMakerEmail, 70, 181, 141, 11, kPaleGold, linkBackground, true,
-            true, true),
+      Label(kInfoEmailLabel, InfoCaption("email:", "email:") + " " + kMakerEmail, 70, 181, 141, 11, kPaleGold,
+            linkBackground, true, true, true),
   };
 }
 

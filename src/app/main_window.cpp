@@ -85,9 +85,13 @@ Colours ControlColours(const ControlSpec& c, const Colours& pair) {
   return {orBlack(pair.text), orBlack(pair.background)};
 }
 
+// A fixed text of the form (a label, button, frame or tooltip) in the window's language; in
+// English the table's text as it is.
+QString FormText(const char* text) { return QCoreApplication::translate("domicra::Form", text); }
+
 // Tooltips show "&&" as "&" and drop the other ampersands.
-QString WithoutMnemonics(const char* text) {
-  QString in = QString::fromLatin1(text), out;
+QString WithoutMnemonics(const QString& in) {
+  QString out;
   for (qsizetype i = 0; i < in.size(); ++i) {
     if (in[i] == QLatin1Char('&') && i + 1 < in.size()) ++i;
     out += in[i];
@@ -146,7 +150,7 @@ void MainWindow::BuildForm(QWidget* form, QStyle* look) {
     QWidget* w = nullptr;
     switch (c.kind) {
       case Kind::Label: {
-        auto* label = new QLabel(QString::fromLatin1(c.text), form);
+        auto* label = new QLabel(FormText(c.text), form);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setAutoFillBackground(true);
         w = label;
@@ -171,7 +175,7 @@ void MainWindow::BuildForm(QWidget* form, QStyle* look) {
         break;
       }
       case Kind::Button: {
-        auto* button = new QPushButton(QString::fromLatin1(c.text), form);
+        auto* button = new QPushButton(FormText(c.text), form);
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoDefault(false);
         const ControlId id = c.id;
@@ -180,7 +184,7 @@ void MainWindow::BuildForm(QWidget* form, QStyle* look) {
         break;
       }
       case Kind::CheckBox: {
-        auto* box = new QCheckBox(QString::fromLatin1(c.text), form);
+        auto* box = new QCheckBox(FormText(c.text), form);
         box->setFocusPolicy(Qt::StrongFocus);
         const ControlId id = c.id;
         connect(box, &QCheckBox::clicked, this, [this, id] { RunCommand(id); });
@@ -188,7 +192,7 @@ void MainWindow::BuildForm(QWidget* form, QStyle* look) {
         break;
       }
       case Kind::Frame: {
-        auto* frame = new QGroupBox(QString::fromLatin1(c.text), form);
+        auto* frame = new QGroupBox(FormText(c.text), form);
         frame->setFocusPolicy(Qt::NoFocus);
         underlays.push_back(frame);
         w = frame;
@@ -316,7 +320,7 @@ void MainWindow::BuildAccelerators() {
 
 void MainWindow::CreateTooltips() {
   for (const TooltipSpec& t : kTooltips)
-    if (QWidget* w = Control(t.control)) w->setToolTip(WithoutMnemonics(t.text));
+    if (QWidget* w = Control(t.control)) w->setToolTip(WithoutMnemonics(FormText(t.text)));
 }
 
 QWidget* MainWindow::Control(ControlId id) const {
@@ -492,9 +496,9 @@ std::string MainWindow::BoxName(ControlId control) {
   if (kForm[at].kind == Kind::LabelBox) return "name " + Trim(BoxText(control));
   for (size_t j = at; j-- > 0;) {
     const ControlSpec& c = kForm[j];
-    if (c.kind == Kind::Label) return Trim(c.text);
+    if (c.kind == Kind::Label) return Trim(WithPlaceholders(FormText(c.text)));
     if (c.kind == Kind::LabelBox) return Trim(BoxText(c.id));
-    if (c.kind == Kind::Button && std::string_view(c.text) != "Select") return c.text;
+    if (c.kind == Kind::Button && std::string_view(c.text) != "Select") return WithPlaceholders(FormText(c.text));
   }
   return {};
 }
@@ -570,7 +574,14 @@ void MainWindow::BuildAdditions() {
 
 std::string MainWindow::SlotTitle(int slot) {
   for (const SlotButton& b : kSlotButtons)
-    if (b.slot == slot) return b.title ? std::string(b.title) : "Load " + Trim(BoxText(b.labelBox));
+    if (b.slot == slot) {
+      if (b.title) return WithPlaceholders(FormText(b.title));
+      // The picture's name goes in as its own bytes, whatever the language around it.
+      const QStringList around =
+          FormText(QT_TRANSLATE_NOOP("domicra::Form", "Load %1")).split(QStringLiteral("%1"));
+      return WithPlaceholders(around.value(0)) + Trim(BoxText(b.labelBox)) +
+             WithPlaceholders(around.mid(1).join(QString()));
+    }
   return {};
 }
 

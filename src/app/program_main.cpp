@@ -113,10 +113,11 @@ int HandProjectOver(const QString& project) {
   HandoffResult result = HandOffProject(HandoffSocketPath(), project, std::chrono::seconds(5));
   if (result == HandoffResult::Taken) return 0;
   QString text = result == HandoffResult::Refused
-                     ? QStringLiteral(
-                           "Domicra already runs and did not take the project:\n%1\n\n"
-                           "Open it there with File > Open Project.")
-                     : QStringLiteral(
+                     ? QCoreApplication::translate("domicra::Handoff",
+                                                   "Domicra already runs and did not take the project:\n%1\n\n"
+                                                   "Open it there with File > Open Project.")
+                     : QCoreApplication::translate(
+                           "domicra::Handoff",
                            "Domicra already runs but does not answer, so it did not open the project:\n"
                            "%1\n\nOpen it there with File > Open Project.");
   text = text.arg(project);

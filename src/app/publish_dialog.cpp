@@ -1,5 +1,6 @@
 #include "app/publish_dialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -59,7 +60,9 @@ std::optional<address::Destination> ReadDestination(const QString& typed, const 
   auto chosen = address::ParseDestination(typed.trimmed().toStdString(), why);
   if (chosen && chosen->kind == address::Destination::Kind::Sftp && !user.trimmed().isEmpty()) {
     if (user.contains(QLatin1Char(':'))) {
-      *why = "a user name holds no ':' (the password goes in the Password box)";
+      *why = QCoreApplication::translate("domicra::PublishDialog",
+                                         "a user name holds no ':' (the password goes in the Password box)")
+                 .toStdString();
       return std::nullopt;
     }
     chosen->sftp.user = user.trimmed().toStdString();

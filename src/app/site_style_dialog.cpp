@@ -225,9 +225,11 @@ void SiteStyleDialog::accept() {
   };
   for (const Check& c : checks) {
     const auto typed = Utf8ToCp1252(c.text);
-    std::string reason = "it holds a character that Windows-1252 cannot hold";
+    std::string reason;
     if (typed && site::modern::ExtraSetting(c.extension, *typed, &reason)) continue;
-    QMessageBox::warning(this, windowTitle(), tr("%1 cannot be used: %2.").arg(c.what, QString::fromStdString(reason)));
+    const QString why =
+        typed ? QString::fromStdString(reason) : tr("it holds a character that Windows-1252 cannot hold");
+    QMessageBox::warning(this, windowTitle(), tr("%1 cannot be used: %2.").arg(c.what, why));
     c.focus->setFocus();
     return;
   }

@@ -41,7 +41,7 @@ const QColor kHintText(176, 0, 0);
 QString IdName(ControlId id) { return QString::number(ToInt(id)); }
 
 QPushButton* MakeButton(QWidget* parent, ControlId id, const char* text, QRect place) {
-  auto* button = new QPushButton(QString::fromLatin1(text), parent);
+  auto* button = new QPushButton(QCoreApplication::translate("domicra::ImageSlotDialog", text), parent);
   button->setObjectName(IdName(id));
   button->setGeometry(place);
   button->setAutoDefault(false);  // Enter has no meaning of its own in this dialog
@@ -79,16 +79,16 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   QPalette listPal = list_->palette();
   listPal.setColor(QPalette::Text, Qt::black);
   list_->setPalette(listPal);
-  browse_ = MakeButton(this, ControlId::SlotBrowse, "Browse", DluRect(5, 20, 60, 15));
+  browse_ = MakeButton(this, ControlId::SlotBrowse, QT_TRANSLATE_NOOP("domicra::ImageSlotDialog", "Browse"), DluRect(5, 20, 60, 15));
 
   const std::string start = SlotPath(p_, slot_);
   if (HasComment()) {
-    commentLabel_ = new QLabel(QStringLiteral("Comment for the image"), this);
+    commentLabel_ = new QLabel(tr("Comment for the image"), this);
     commentLabel_->setObjectName(IdName(ControlId::SlotCommentLabel));
     commentLabel_->setGeometry(DluRect(5, 185, 90, 10));
     commentLabel_->setAlignment(Qt::AlignCenter);
     commentLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    clearComment_ = MakeButton(this, ControlId::SlotClearComment, "Clearing the comment", DluRect(96, 185, 85, 10));
+    clearComment_ = MakeButton(this, ControlId::SlotClearComment, QT_TRANSLATE_NOOP("domicra::ImageSlotDialog", "Clearing the comment"), DluRect(96, 185, 85, 10));
     // Several lines of Windows-1252 text; Enter belongs to the dialog, and an input with
     // characters Windows-1252 cannot hold goes in without them, the hint beside saying why.
     MultiLineRules rules;
@@ -140,7 +140,7 @@ ImageSlotDialog::ImageSlotDialog(Program& p, QWidget* owner, const std::string& 
   pathPal.setColor(QPalette::WindowText, Qt::black);
   pathLabel_->setPalette(pathPal);
   pathLabel_->setAutoFillBackground(true);
-  ok_ = MakeButton(this, ControlId::SlotOk, "Ok", DluRect(69, 20, 60, 15));
+  ok_ = MakeButton(this, ControlId::SlotOk, QT_TRANSLATE_NOOP("domicra::ImageSlotDialog", "Ok"), DluRect(69, 20, 60, 15));
 
   pane_ = new PreviewPane(preview_, this);
   pane_->setObjectName(QStringLiteral("PreviewPane"));

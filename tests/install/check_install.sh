@@ -174,7 +174,9 @@ if [ "$gui" = 1 ]; then
   done
 fi
 
-if "$prefix/bin/domicra-site" --help | grep -q generate; then
+# grep -q reads from a string, not a pipe: with pipefail, a writer cut off by grep's early exit
+# would fail the test on a busy machine.
+if grep -q generate <<<"$("$prefix/bin/domicra-site" --help)"; then
   step "installed domicra-site writes the sample's site as the program would, from a per-user folder"
   # The desktop program's data folder is the folder it starts in; the sample's picture paths are
   # relative to it.
@@ -208,9 +210,10 @@ module="$prefix/lib/domicra/libdomicra-media.so"
 for p in "${programs[@]}"; do
   [ "$p" = domicra-launch ] && continue
   # The one core, found relative to the program (lib/domicra/), as the module finds it.
-  ldd "$prefix/bin/$p" | grep -q "libdomicra-core.so => .*/lib/domicra/libdomicra-core.so" ||
+  libs=$(ldd "$prefix/bin/$p")
+  grep -q "libdomicra-core.so => .*/lib/domicra/libdomicra-core.so" <<<"$libs" ||
     fail "bin/$p does not find lib/domicra/libdomicra-core.so: $(ldd "$prefix/bin/$p" | grep domicra)"
-  if ldd "$prefix/bin/$p" | grep -E -q 'libvips|libcairo|libpango|libssh|libcurl'; then
+  if grep -E -q 'libvips|libcairo|libpango|libssh|libcurl' <<<"$libs"; then
     fail "bin/$p loads the picture, PDF, SSH or URL libraries at start: $(ldd "$prefix/bin/$p" | grep -E -o 'lib(vips|cairo|pango|ssh|curl)[^ ]*' | tr '\n' ' ')"
   fi
 done

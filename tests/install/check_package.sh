@@ -24,7 +24,7 @@ for tool in cpack apt-get dpkg-deb dpkg-query dpkg-shlibdeps objdump xdg-mime mi
 done
 export DEBIAN_FRONTEND=noninteractive
 apt_get() { timeout 300 apt-get -y -q -o DPkg::Lock::Timeout=120 "$@"; }
-installed() { dpkg-query -W -f='${Status}' domicra 2>/dev/null | grep -q 'install ok installed'; }
+installed() { grep -q 'install ok installed' <<<"$(dpkg-query -W -f='${Status}' domicra 2>/dev/null)"; }
 
 # A package that a run of this test installed and could not remove (the run was killed) carries
 # this mark; any other installed domicra package is the machine's own and stops the test.

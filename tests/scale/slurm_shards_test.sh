@@ -74,10 +74,10 @@ pids+=($!)
 slurmd -D -c >slurmd.out 2>&1 &
 pids+=($!)
 for _ in $(seq 1 60); do
-  if sinfo -h -o '%t' 2>/dev/null | grep -q idle; then break; fi
+  if grep -q idle <<<"$(sinfo -h -o '%t' 2>/dev/null)"; then break; fi
   sleep 0.5
 done
-sinfo -h -o '%t' | grep -q idle || { echo "FAILED: the Slurm node did not come up"; tail -20 slurmctld.log slurmd.log; exit 1; }
+grep -q idle <<<"$(sinfo -h -o '%t')" || { echo "FAILED: the Slurm node did not come up"; tail -20 slurmctld.log slurmd.log; exit 1; }
 
 # Three shards as an array job; the recipe finds domicra-site on the PATH.
 PATH="$stage:$PATH" LIST=list.txt OUT=sharded DOMICRA_BATCH_OPTIONS="" \

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     QMenu* file = window.menuBar()->actions().at(0)->menu();
     file->adjustSize();
     ok &= Save(file, out, QStringLiteral("menu-file-") + language);
-    SiteStyleDialog style(s, &window);
+    SiteStyleDialog style(p.document.listing, &window);
     style.show();
     QApplication::processEvents();
     ok &= Save(&style, out, QStringLiteral("site-style-") + language);

@@ -36,6 +36,27 @@ constexpr const char* kTranslatedLines[] = {
     QT_TRANSLATE_NOOP("domicra::Messages", "The listing cannot be opened: these values cannot be held by a project."),
     QT_TRANSLATE_NOOP("domicra::Messages", "Some pictures of the listing could not be fetched and are left out."),
     QT_TRANSLATE_NOOP("domicra::Messages", "The flyer was made without these pictures:"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Bad file mode"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Virtual tour"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "You need to copy all items of virtual tour"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "to root folder of your web page project."),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The name of main link of your virtual tour must be:"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Folder not found!"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "File not found!"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Realtor image"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Title image"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Map image"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Plan image"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "See the full package at:"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Web cite is created successfully !"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "The folder"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "does not exist. Choose an existing folder for the web site."),
+    // the choosers' titles
+    QT_TRANSLATE_NOOP("domicra::Messages", "Save Domicra project"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Load Domicra project"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Create flyer (PDF)"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Import listing"),
+    QT_TRANSLATE_NOOP("domicra::Messages", "Browse"),
 };
 
 // A line of the list in the window's language; without a translation (English) the same text.
@@ -129,7 +150,7 @@ QStringList QtNameFilters(const std::string& filter) {
 }
 
 std::optional<std::string> QtPlatform::ChooseFileDialog(const FileDialogRequest& request) {
-  QFileDialog dialog(owner_, ToQt(request.title), PathToQt(request.startFolder));
+  QFileDialog dialog(owner_, TranslatedLine(ToQt(request.title)), PathToQt(request.startFolder));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   QStringList filters = QtNameFilters(request.filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
@@ -149,8 +170,9 @@ std::optional<std::string> QtPlatform::ChooseFileDialog(const FileDialogRequest&
 }
 
 std::optional<std::string> QtPlatform::ChooseFolderDialog(const std::string& startFolder) {
-  QString chosen = QFileDialog::getExistingDirectory(owner_, QStringLiteral("Browse"), PathToQt(startFolder),
-                                                     QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  QString chosen =
+      QFileDialog::getExistingDirectory(owner_, TranslatedLine(QStringLiteral("Browse")), PathToQt(startFolder),
+                                        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
   if (chosen.isEmpty()) return std::nullopt;
   return ProgramPath(chosen);
 }
