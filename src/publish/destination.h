@@ -24,6 +24,12 @@ class FileWriter {
   virtual bool Finish(std::string* reason) = 0;
   // Closes without flushing, for a destination that flushes many files at once (SyncAll).
   virtual bool Close(std::string* reason) { return Finish(reason); }
+  // Up to size bytes straight from a file of this machine at its position, without passing
+  // through the caller: the count (0 at its end), -1 with a reason, or nullopt when this writer
+  // cannot (the caller then reads and writes).
+  virtual std::optional<long long> CopyFrom(int /*fd*/, std::size_t /*size*/, std::string* /*reason*/) {
+    return std::nullopt;
+  }
 };
 
 // One ordinary file being read.

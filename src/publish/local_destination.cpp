@@ -65,6 +65,16 @@ class LocalWriter : public FileWriter {
     }
     return true;
   }
+  // In the kernel, without a copy through this process; another file system may refuse.
+  std::optional<long long> CopyFrom(int fd, std::size_t size, std::string* reason) override {
+    while (true) {
+      ssize_t n = ::copy_file_range(fd, nullptr, fd_.get(), nullptr, size, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) return std::nullopt;
+      if (n < 0) *reason = Reason(errno);
+      return n;
+    }
+  }
   bool Finish(std::string* reason) override {
     if (::fsync(fd_.get()) != 0) {
       *reason = Reason(errno);

@@ -98,8 +98,32 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
   Sha256 hash;
   std::vector<char> buffer(kPiece);
   std::uint64_t total = 0;
+  // Bytes that need no hashing may go straight from file to file.
+  bool direct = known;
   while (true) {
     if (Cancelled(options)) return abandon(Outcome::Cancelled);
+    if (direct) {
+      std::optional<long long> copied = writer->CopyFrom(fd, kPiece, &why);
+      if (!copied) {
+        // A refusal copies nothing: reading goes on from where the copying stopped.
+        direct = false;
+        continue;
+      }
+      if (*copied < 0) {
+        *reason = file.path + ": " + why;
+        return abandon(Outcome::Failed);
+      }
+      if (*copied == 0) break;
+      total += static_cast<std::uint64_t>(*copied);
+      if (total > kMaxFileBytes) {
+        *reason = file.path + ": grew beyond " + std::to_string(kMaxFileBytes >> 20) + " MB while sent";
+        return abandon(Outcome::Failed);
+      }
+      *bytesSent += static_cast<std::uint64_t>(*copied);
+      progress.bytesDone += static_cast<std::uint64_t>(*copied);
+      if (options.progress) options.progress(progress);
+      continue;
+    }
     ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
