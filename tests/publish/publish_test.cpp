@@ -334,6 +334,38 @@ TEST_P(PublishTest, StampsSpareReadingUnchangedFilesButEveryWriteShows) {
   EXPECT_EQ(LocalStamp(after), "");
 }
 
+// A file sent on the scan's word (its digest not computed again) that changes while it travels
+// stops the publish instead of recording a digest of bytes that did not travel.
+TEST_P(PublishTest, AFileChangedWhileSentUnhashedStopsThePublish) {
+  std::string site = GenerateSample(dir_, "site");
+  const std::string path = "ImagexOut/add_1.jpg";
+  WriteBytes(site + "/" + path, RandomBytes(3000000, 11));
+  RecordAsItIs(site);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  PublishOptions options;
+  bool changed = false;
+  options.progress = [&](const Progress& p) {
+    if (changed || p.currentFile != path || p.bytesDone == 0) return;
+    // The same size, one byte different, in place.
+    std::fstream f(site + "/" + path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(2500000);
+    f.put('x');
+    changed = true;
+  };
+  auto report = Run(site, options);
+  ASSERT_TRUE(changed);
+  EXPECT_FALSE(report.ok);
+  EXPECT_NE(report.ErrorText().find(path + ": it changed while it was sent"), std::string::npos) << report.ErrorText();
+  EXPECT_EQ(std::count(report.uploaded.begin(), report.uploaded.end(), path), 0);
+  EXPECT_FALSE(sfs::exists(remote_.folder + "/" + path));
+  // Made again, the site publishes whole.
+  RecordAsItIs(site);
+  auto again = Run(site);
+  ASSERT_TRUE(again.ok) << again.ErrorText();
+  EXPECT_EQ(Tree(remote_.folder), Tree(site));
+  EXPECT_EQ(Tree(remote_.folder, true).size(), Tree(site).size() + 1) << "a temporary file was left behind";
+}
+
 // A site file swapped for a FIFO after the scan is refused by name, not waited on for a writer.
 TEST_P(PublishTest, ASiteFileSwappedForAFifoIsRefusedWithoutWaiting) {
   std::string site = GenerateSample(dir_, "site");
