@@ -7,7 +7,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <algorithm>
+#include <memory>
 
 namespace domicra {
 
@@ -52,10 +53,13 @@ std::optional<FileDigest> DigestOfFile(const std::filesystem::path& native, std:
     return fail("larger than " + std::to_string(maxBytes) + " bytes");
   }
   Sha256 hash;
-  std::vector<char> buffer(std::size_t{1} << 20);
+  // Not cleared first: a small file does not pay for zeroing a large buffer.
+  const std::size_t capacity =
+      static_cast<std::size_t>(std::min<std::uint64_t>(static_cast<std::uint64_t>(st.st_size) + 1, 1u << 20));
+  std::unique_ptr<char[]> buffer(new char[capacity]);
   FileDigest digest;
   while (true) {
-    ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    ssize_t n = ::read(fd, buffer.get(), capacity);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;
@@ -68,7 +72,7 @@ std::optional<FileDigest> DigestOfFile(const std::filesystem::path& native, std:
       ::close(fd);
       return fail("grew beyond " + std::to_string(maxBytes) + " bytes while read");
     }
-    hash.Add(buffer.data(), static_cast<std::size_t>(n));
+    hash.Add(buffer.get(), static_cast<std::size_t>(n));
   }
   ::close(fd);
   digest.sha256 = hash.FinishHex();

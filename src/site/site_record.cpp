@@ -308,15 +308,26 @@ SiteRecorder::SiteRecorder(const std::string& folder, std::string style, const s
   mainPage_ = Relative(mainPage).value_or(fs::ToNative(mainPage).filename().string());
   struct stat st {};
   recordExists_ = ::lstat((native_ / kSiteRecordName).c_str(), &st) == 0;
+  // The record's change time: it is renamed into place after every file of its run, and no one
+  // can set a change time back.
+  recordTimeNs_ = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
   unfinishedExists_ = ::lstat((native_ / kUnfinishedRecordName).c_str(), &st) == 0;
   SiteRecord record;
   if (recordExists_) {
-    if (ReadSiteRecord(native_, record, nullptr) == RecordRead::Ok) previous_ = std::move(record.files);
+    if (ReadSiteRecord(native_, record, nullptr) == RecordRead::Ok) {
+      // Its time stands for its files only while it is the one looked at.
+      struct stat again {};
+      if (::lstat((native_ / kSiteRecordName).c_str(), &again) == 0 && again.st_ino == st.st_ino &&
+          again.st_ctim.tv_sec == st.st_ctim.tv_sec && again.st_ctim.tv_nsec == st.st_ctim.tv_nsec)
+        previousRecord_ = record;
+      previous_ = std::move(record.files);
+    }
   } else if (unfinishedExists_) {
     // A run stopped after it set the record aside: what earlier runs wrote is still known by it.
     if (ReadRecordAt(native_ / kUnfinishedRecordName, record, nullptr) == RecordRead::Ok)
       previous_ = std::move(record.files);
   }
+  for (std::size_t k = 0; k < previous_.size(); ++k) previousIndex_[previous_[k].path] = k;
 }
 
 SiteRecorder::~SiteRecorder() { DropTemps(); }
@@ -327,6 +338,12 @@ void SiteRecorder::DropTemps() {
 }
 
 std::optional<std::string> SiteRecorder::Relative(const std::string& path) const {
+  // The usual case without the cost of normalising paths: the folder's own text, then a path a
+  // record may name (no empty or dot parts), which normalising would leave as it is.
+  if (path.size() > folder_.size() && path.compare(0, folder_.size(), folder_) == 0) {
+    std::string rest = path.substr(folder_.size());
+    if (IsSafeRecordPath(rest)) return rest;
+  }
   const std::filesystem::path relative =
       fs::ToNative(path).lexically_normal().lexically_relative(native_.lexically_normal());
   std::string text = relative.generic_string();
@@ -341,6 +358,30 @@ void SiteRecorder::Wrote(const std::string& path, const FileDigest& digest, Reco
   changedSinceStage_ = true;
 }
 
+std::optional<FileDigest> SiteRecorder::Unchanged(const std::string& path) const {
+  if (!previousRecord_ || !previousRecord_->complete || previousRecord_->style != style_) return std::nullopt;
+  std::optional<std::string> relative = Relative(path);
+  if (!relative) return std::nullopt;
+  auto at = previousIndex_.find(*relative);
+  if (at == previousIndex_.end()) return std::nullopt;
+  const RecordedFile& f = previous_[at->second];
+  if (f.style != style_ || f.role == RecordedRole::Kept || !ParentsAreFolders(native_, f.path)) return std::nullopt;
+  struct stat st {};
+  const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  // Any write, and any setting of its times, moves a file's change time past the record's.
+  if (::lstat((native_ / f.path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      static_cast<std::uint64_t>(st.st_size) != f.size || ns(st.st_mtim) > recordTimeNs_ ||
+      ns(st.st_ctim) > recordTimeNs_)
+    return std::nullopt;
+  return FileDigest{f.size, f.sha256};
+}
+
+bool SiteRecorder::RecordUnchanged(bool complete) const {
+  if (!previousRecord_ || !recordExists_ || unfinishedExists_) return false;
+  const Composed composed = Compose(complete);
+  return composed.toRemove.empty() && composed.record == *previousRecord_;
+}
+
 std::optional<FileDigest> SiteRecorder::EarlierCopy(const std::string& path, const std::string& source) const {
   if (source.empty()) return std::nullopt;
   std::optional<std::string> relative = Relative(path);
@@ -353,7 +394,9 @@ std::optional<FileDigest> SiteRecorder::EarlierCopy(const std::string& path, con
 void SiteRecorder::WroteFile(const std::string& path, RecordedRole role) {
   std::optional<std::string> relative = Relative(path);
   if (!relative) return;
-  if (std::optional<FileDigest> digest = DigestInFolder(native_, *relative)) Wrote(path, *digest, role);
+  std::optional<FileDigest> digest = Unchanged(path);
+  if (!digest) digest = DigestInFolder(native_, *relative);
+  if (digest) Wrote(path, *digest, role);
 }
 
 void SiteRecorder::Forget(const std::string& path) {

@@ -124,6 +124,15 @@ class SiteRecorder {
   // The digest an earlier run of this style recorded for path when it copied it from a source
   // with this stamp; nullopt when there is none.
   std::optional<FileDigest> EarlierCopy(const std::string& path, const std::string& source) const;
+  // The digest the last complete run of this style recorded for path, when the file is still an
+  // ordinary file of the recorded size whose modification and change times are no later than the
+  // record's change time (a run renames its record into place after all its files; writing a file
+  // or setting its times moves its change time to now): nullopt otherwise. The file is not read;
+  // publishing still hashes every file. Safe to call from several threads: it only looks.
+  std::optional<FileDigest> Unchanged(const std::string& path) const;
+  // True when the record this run would write is the one in the folder already, so a run that
+  // replaced no file need not write it again.
+  bool RecordUnchanged(bool complete) const;
 
   // For a run that stages its files (every file written under a temporary name before any is
   // renamed): writes the complete record under a temporary name too, so that a full disk stops
@@ -168,6 +177,9 @@ class SiteRecorder {
   bool unfinishedExists_ = false;  // the record of an earlier run under the unfinished name
   bool replacing_ = false;
   std::vector<RecordedFile> previous_;
+  std::map<std::string, std::size_t> previousIndex_;  // path -> position in previous_
+  std::optional<SiteRecord> previousRecord_;         // the record under its own name, as read
+  std::int64_t recordTimeNs_ = 0;                    // its change time
   std::map<std::string, RecordedFile> written_;
   std::vector<std::string> removed_;
   // The staged complete record and the removals it assumes.

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "site/site_rules.h"
 
@@ -132,10 +133,21 @@ void SiteWriter::Copy(const std::string& source, fs::SourceFile& file, const std
 
 bool SiteWriter::Stage(const std::string& path, std::string_view bytes, Kind kind, std::string* reason) {
   std::string temp, why;
-  // Written and hashed outside the lock: the picture module stages from several threads.
-  const bool written = fs::WriteTemporary(path, bytes, temp, &why);
+  // Hashed and written outside the lock: the picture module stages from several threads.
   FileDigest digest;
-  if (written && recorder_) digest = {bytes.size(), Sha256Hex(bytes)};
+  if (recorder_) {
+    digest = {bytes.size(), Sha256Hex(bytes)};
+    // The same bytes as the file the last run left in place: nothing to write.
+    if (std::optional<FileDigest> earlier = recorder_->Unchanged(path); earlier && *earlier == digest) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      recorder_->Wrote(path, digest, RoleOf(kind));
+      // Counted with the others once the run replaces its files.
+      if (kind == Kind::Page || kind == Kind::MainPage) ++unchangedPages_;
+      if (kind == Kind::MainPage) unchangedMainPage_ = true;
+      return true;
+    }
+  }
+  const bool written = fs::WriteTemporary(path, bytes, temp, &why);
   std::lock_guard<std::mutex> lock(mutex_);
   if (!written) {
     FailedLocked(path, why);
@@ -145,6 +157,8 @@ bool SiteWriter::Stage(const std::string& path, std::string_view bytes, Kind kin
   staged_.push_back({std::move(temp), path, path, kind, std::move(digest), {}, {}, false});
   return true;
 }
+
+RecordedRole SiteWriter::RoleOf(Kind kind) { return kind == Kind::Private ? RecordedRole::Private : RecordedRole::Site; }
 
 void SiteWriter::Write(const std::string& path, std::string_view bytes) { Stage(path, bytes, Kind::Picture, nullptr); }
 
@@ -161,6 +175,7 @@ bool SiteWriter::WriteFile(const std::string& path, std::string_view bytes, std:
 }
 
 void SiteWriter::Keep(const std::string& path, RecordedRole role) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (recorder_) recorder_->WroteFile(path, role);
 }
 
@@ -176,9 +191,10 @@ void SiteWriter::FailedLocked(const std::string& shown, const std::string& reaso
 
 bool SiteWriter::Finish(bool completes) {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto role = [](Kind kind) { return kind == Kind::Private ? RecordedRole::Private : RecordedRole::Site; };
-  if (recorder_ && (stagingFailed_ || !staged_.empty())) {
-    for (const Staged& f : staged_) recorder_->Wrote(f.target, f.digest, role(f.kind), f.source);
+  // A run that replaces no file leaves the record alone when it is the record it would write, or
+  // when the run does not complete: an unchanged listing costs a few looks and no write.
+  if (recorder_ && (stagingFailed_ || !staged_.empty() || (completes && !recorder_->RecordUnchanged(true)))) {
+    for (const Staged& f : staged_) recorder_->Wrote(f.target, f.digest, RoleOf(f.kind), f.source);
     // The record is a file of the run like the others: it is tried even after another failed, so
     // that every file that could not be written is named.
     std::string reason;
@@ -211,6 +227,8 @@ bool SiteWriter::Finish(bool completes) {
     }
   }
   staged_.clear();
+  result_.pagesWritten += std::exchange(unchangedPages_, 0);
+  if (std::exchange(unchangedMainPage_, false)) result_.mainPageWritten = true;
   return true;
 }
 

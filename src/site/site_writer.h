@@ -34,7 +34,9 @@ class SiteWriter {
                   const std::string& target);
 
   // A file of the run's own bytes; a page counts in pagesWritten, the main page also sets
-  // mainPageWritten. Safe to call from several threads at once.
+  // mainPageWritten. With a recorder, a file still in place as the last run recorded it with the
+  // same bytes is left as it is (nothing written, still the run's). Safe to call from several
+  // threads at once.
   void Write(const std::string& path, std::string_view bytes);
   void WritePage(const std::string& path, std::string_view bytes, bool mainPage = false);
   // A private file of the run (never published): staged and recorded like the others.
@@ -72,6 +74,7 @@ class SiteWriter {
   };
 
   bool Stage(const std::string& path, std::string_view bytes, Kind kind, std::string* reason);
+  static RecordedRole RoleOf(Kind kind);
   void FailedLocked(const std::string& shown, const std::string& reason);
 
   SiteRunResult& result_;
@@ -80,6 +83,8 @@ class SiteWriter {
   std::vector<Staged> staged_;
   FixedImageLinks* links_ = nullptr;
   bool stagingFailed_ = false;
+  int unchangedPages_ = 0;  // pages left in place as they were
+  bool unchangedMainPage_ = false;
 };
 
 }  // namespace domicra::site

@@ -1,6 +1,8 @@
 // The record a site run leaves in its folder: what it lists, what a stop leaves, what a run of the
 // other style removes by it, and how a record read back is checked.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -228,6 +230,109 @@ TEST_F(SiteRecordTest, AModernRunThatCannotWriteEveryFileReplacesNothing) {
     EXPECT_FALSE(result.mainPageToOpen);
     EXPECT_EQ(Files(w.out), previous);
     EXPECT_EQ(Check(), "");
+  }
+}
+
+// Where each file of a folder is and when it was last written: equal stamps mean no file was
+// replaced or written since.
+std::map<std::string, std::pair<ino_t, std::int64_t>> Stamps(const std::string& folder) {
+  std::map<std::string, std::pair<ino_t, std::int64_t>> stamps;
+  for (auto& e : sfs::recursive_directory_iterator(folder)) {
+    struct stat st {};
+    if (::lstat(e.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    stamps[sfs::relative(e.path(), folder).generic_string()] = {
+        st.st_ino, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  }
+  return stamps;
+}
+
+// A run of either style again with nothing changed writes nothing, not even the record: the page is
+// made in memory and compared with the recorded digest of the file still in place. A changed field,
+// a changed picture, or a site file changed by hand since (its stamp differs) is always written
+// again, and the record keeps holding what is on disk.
+TEST_F(SiteRecordTest, AnUnchangedRunWritesNothingAndEveryChangeIsMadeAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::set<std::string> rewritten;  // modern files that must be new; empty: none may be
+    std::string restored;             // a file that must be as the run made it before the change
+    std::string checkSays;            // what the check before publishing says afterwards
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [] {}, {}, "", ""},
+      {"a field", [&] { p.document.listing[RE_OBJECT_NAME] = "Elm House"; }, {"index.html"}, "", ""},
+      {"the title picture", [&] { MakeJpeg(w.pics + "/house.jpg", 600, 400); },
+       {"index.html", "images/title-480.jpg", "images/title-480.webp", "images/pictures.cache"}, "", ""},
+      {"the style sheet edited by hand",
+       [&] {
+         std::string css = ReadBytes(w.out + "/style.css");
+         css[0] = css[0] == '/' ? '*' : '/';
+         WriteBytes(w.out + "/style.css", css);
+       },
+       {"style.css"},
+       "style.css",
+       ""},
+      // Same size, its modification time set back to what it was: the change time still tells.
+      {"the style sheet edited with its time set back",
+       [&] {
+         const std::string path = w.out + "/style.css";
+         struct stat st {};
+         ASSERT_EQ(::stat(path.c_str(), &st), 0);
+         std::string css = ReadBytes(path);
+         css[0] = css[0] == '/' ? '*' : '/';
+         WriteBytes(path, css);
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+       },
+       {"style.css"}, "style.css", ""},
+  };
+  for (const char* style : {"modern", "classic"}) {
+    SCOPED_TRACE(style);
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    ASSERT_TRUE(Run(style).Complete());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto before = Stamps(w.out);
+    site::SiteRunResult again = Run(style);
+    ASSERT_TRUE(again.Complete());
+    EXPECT_TRUE(again.mainPageToOpen);
+    EXPECT_GT(again.pagesWritten, 0) << "the pages in place are the run's";
+    const auto after = Stamps(w.out);
+    for (const auto& [path, stamp] : after) {
+      // The classic style copies its pictures again every run, and records them; its pages stay.
+      if (std::string(style) == "classic" && (path.rfind("ImagexOut/", 0) == 0 || path == site::kSiteRecordName))
+        continue;
+      EXPECT_EQ(before.at(path), stamp) << path << " was written again";
+    }
+    EXPECT_EQ(Check(), "");
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    MakeJpeg(w.pics + "/house.jpg", 640, 480);
+    p.document.listing[RE_OBJECT_NAME] = "Oak House";
+    ASSERT_TRUE(Run("modern").Complete());
+    ASSERT_TRUE(Run("modern").Complete());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto before = Stamps(w.out);
+    const auto made = Files(w.out);
+    c.change();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(Run("modern").Complete());
+    const auto after = Stamps(w.out);
+    for (const auto& [path, stamp] : after) {
+      if (path == site::kSiteRecordName || !before.count(path)) continue;
+      EXPECT_EQ(before.at(path) != stamp, c.rewritten.count(path) > 0) << path;
+    }
+    EXPECT_EQ(before.at(site::kSiteRecordName) != after.at(site::kSiteRecordName), !c.rewritten.empty());
+    if (c.checkSays.empty())
+      EXPECT_EQ(Check(), "") << "the record holds what is on disk";
+    else
+      EXPECT_NE(Check().find(c.checkSays), std::string::npos) << Check();
+    if (!c.restored.empty()) {
+      EXPECT_EQ(ReadBytes(w.out + "/" + c.restored), made.at(c.restored));
+    }
   }
 }
 

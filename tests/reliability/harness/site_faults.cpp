@@ -31,9 +31,11 @@ std::string ShownPathOf(const SiteCase& c, const std::string& failedPath) {
   return failedPath;
 }
 
-// The project file a good save writes (read after a clean run).
-std::string CleanRun(SiteCase& c, long* bytes, long* operations) {
+// The project file a good save writes (read after a clean run). With start, the run begins from
+// those files in the site folder instead of an empty one.
+std::string CleanRun(SiteCase& c, long* bytes, long* operations, const FolderFiles* start = nullptr) {
   c.Reset();
+  if (start) RestoreFiles(c.out, *start);
   long written = 0, ops = 0;
   {
     HookScope hook([&](fs::faults::Op op, std::string_view, std::size_t* n) {
@@ -91,7 +93,9 @@ Figures SiteFullDisk(const Inputs& in, Sweep sweep) {
   const FolderFiles previous = FilesOf(c.out);
   c.listing = listing;
   long total = 0;
-  const std::string newProject = CleanRun(c, &total, nullptr);
+  // Counted from the earlier site, as every run below starts: pages it holds as they are now need
+  // not be written again.
+  const std::string newProject = CleanRun(c, &total, nullptr, &previous);
   const FolderFiles fresh = FilesOf(c.out);
   for (long n : SweepPoints(total, sweep)) {
     c.Reset();

@@ -1,4 +1,6 @@
 #include "workspace.h"
+
+#include "site/site_record.h"
 #include "commands/project_commands.h"
 #include "commands/site_commands.h"
 
@@ -205,11 +207,19 @@ FolderFiles FilesOf(const std::string& folder) {
 
 void RestoreFiles(const std::string& folder, const FolderFiles& files) {
   EmptyFolder(folder);
-  for (const auto& [name, bytes] : files) {
-    if (!name.empty() && name.back() == '/')
-      stdfs::create_directories(folder + "/" + name);
-    else
-      WriteFile(folder + "/" + name, bytes);
+  // A site record goes last, as a run puts it in place: the files are then no newer than it, as
+  // after the run that made them, and the next run trusts the same files whatever the clock did.
+  auto isRecord = [](const std::string& name) {
+    return stdfs::path(name).filename() == site::kSiteRecordName;
+  };
+  for (bool records : {false, true}) {
+    for (const auto& [name, bytes] : files) {
+      if (isRecord(name) != records) continue;
+      if (!name.empty() && name.back() == '/')
+        stdfs::create_directories(folder + "/" + name);
+      else
+        WriteFile(folder + "/" + name, bytes);
+    }
   }
 }
 
