@@ -24,6 +24,12 @@ class FileWriter {
   virtual bool Finish(std::string* reason) = 0;
   // Closes without flushing, for a destination that flushes many files at once (SyncAll).
   virtual bool Close(std::string* reason) { return Finish(reason); }
+  // Up to size bytes straight from a file of this machine at its position, without passing
+  // through the caller: the count (0 at its end), -1 with a reason, or nullopt when this writer
+  // cannot (the caller then reads and writes).
+  virtual std::optional<long long> CopyFrom(int /*fd*/, std::size_t /*size*/, std::string* /*reason*/) {
+    return std::nullopt;
+  }
 };
 
 // One ordinary file being read.
@@ -73,6 +79,10 @@ class Destination {
   virtual bool SyncsAtOnce() const { return false; }
   // Makes everything written so far durable.
   virtual bool SyncAll(std::string* /*reason*/) { return true; }
+  // True when renames and removals reach the disk in the order they were made (a journalling file
+  // system): one SyncAll of every file and both manifests, then the renames, then leaves each file
+  // old or new and the manifest never ahead of the files after a crash.
+  virtual bool KeepsNameOrder() { return false; }
   // Bytes the destination can still take, when it can tell.
   virtual std::optional<std::uint64_t> FreeBytes() = 0;
 };

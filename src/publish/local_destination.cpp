@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -63,6 +64,16 @@ class LocalWriter : public FileWriter {
       size -= static_cast<std::size_t>(n);
     }
     return true;
+  }
+  // In the kernel, without a copy through this process; another file system may refuse.
+  std::optional<long long> CopyFrom(int fd, std::size_t size, std::string* reason) override {
+    while (true) {
+      ssize_t n = ::copy_file_range(fd, nullptr, fd_.get(), nullptr, size, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) return std::nullopt;
+      if (n < 0) *reason = Reason(errno);
+      return n;
+    }
   }
   bool Finish(std::string* reason) override {
     if (::fsync(fd_.get()) != 0) {
@@ -238,6 +249,21 @@ class LocalDestination : public Destination {
       return false;
     }
     return true;
+  }
+
+  // ext4, XFS and btrfs journal names in order; tmpfs never reaches a disk at all. Others (network
+  // and FUSE file systems, overlays) get a sync between the steps.
+  bool KeepsNameOrder() override {
+    struct statfs st {};
+    if (rootFd_.get() < 0 || ::fstatfs(rootFd_.get(), &st) != 0) return false;
+    switch (static_cast<unsigned long>(st.f_type)) {
+      case 0xEF53:      // ext4 (ext2 and ext3 share the number; ext2 without a journal is rare)
+      case 0x58465342:  // XFS
+      case 0x9123683E:  // btrfs
+      case 0x01021994:  // tmpfs
+        return true;
+      default: return false;
+    }
   }
 
   std::optional<std::uint64_t> FreeBytes() override {

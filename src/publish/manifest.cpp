@@ -58,7 +58,9 @@ std::string ManifestToJson(const Manifest& manifest) {
     out += first ? "\n    " : ",\n    ";
     first = false;
     out += nlohmann::json(path).dump();
-    out += ": {\"size\": " + std::to_string(entry.size) + ", \"sha256\": " + nlohmann::json(entry.sha256).dump() + "}";
+    out += ": {\"size\": " + std::to_string(entry.size) + ", \"sha256\": " + nlohmann::json(entry.sha256).dump();
+    if (!entry.stamp.empty()) out += ", \"stamp\": " + nlohmann::json(entry.stamp).dump();
+    out += "}";
   }
   out += first ? "}\n}\n" : "\n  }\n}\n";
   return out;
@@ -95,6 +97,12 @@ std::optional<Manifest> ManifestFromJson(std::string_view json, std::string* rea
     entry.sha256 = sha->get_ref<const std::string&>();
     if (!IsLowerHex(entry.sha256) || (entry.sha256.size() != 64 && !entry.sha256.empty()))
       return fail("the sha256 of " + path + " is not 64 hex digits");
+    if (auto stamp = value.find("stamp"); stamp != value.end()) {
+      if (!stamp->is_string() || stamp->get_ref<const std::string&>().size() != 64 ||
+          !IsLowerHex(stamp->get_ref<const std::string&>()) || entry.sha256.empty())
+        return fail("the stamp of " + path + " is not 64 hex digits beside a sha256");
+      entry.stamp = stamp->get_ref<const std::string&>();
+    }
     manifest[path] = entry;
   }
   return manifest;

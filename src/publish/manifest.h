@@ -20,7 +20,11 @@ struct FileEntry {
   std::uint64_t size = 0;
   // Lower-case hex; empty while the file is claimed but its upload has not finished.
   std::string sha256;
+  // What identified the local file that was sent (LocalStamp, lower-case hex), empty when unknown:
+  // a later publish that finds the same stamp takes size and SHA-256 from here without reading it.
+  std::string stamp = {};
   bool operator==(const FileEntry&) const = default;
+  bool SameBytes(const FileEntry& other) const { return size == other.size && sha256 == other.sha256; }
 };
 
 // Relative paths with '/' between folders, UTF-8.

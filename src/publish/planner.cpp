@@ -7,7 +7,7 @@ Plan MakePlan(const SiteScan& site, const Manifest& destination) {
   Manifest left = destination;
   for (const SiteFile& file : site.files) {
     auto it = left.find(file.path);
-    if (it != left.end() && it->second == file.entry) {
+    if (it != left.end() && it->second.SameBytes(file.entry)) {
       plan.unchanged.push_back(file.path);
     } else {
       plan.upload.push_back(file);

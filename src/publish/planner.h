@@ -12,7 +12,7 @@ namespace domicra::publish {
 
 struct Plan {
   std::vector<SiteFile> upload;        // new or changed, in path order
-  std::vector<std::string> unchanged;  // same size and SHA-256 as the manifest says
+  std::vector<std::string> unchanged;  // same size and SHA-256 as the manifest says (stamps aside)
   std::vector<std::string> remove;     // in the manifest, no longer in the site
   std::uint64_t uploadBytes = 0;
   // True when anything at the destination has to change (the manifest included).

@@ -1,13 +1,17 @@
 #include "publish/runner.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -28,9 +32,10 @@ std::string HumanBytes(std::uint64_t n) {
   return std::to_string(n) + " bytes";
 }
 
-// Creates the temporary file of PATH afresh: whatever has that name (a leftover or a planted link)
-// is removed first, and the new file is created exclusively.
+// Creates the temporary file of PATH afresh and exclusively: should anything have that name (a
+// leftover or a planted link), it is removed and the file created again.
 std::unique_ptr<FileWriter> CreateTemporary(Destination& destination, const std::string& temp, std::string* reason) {
+  if (auto writer = destination.CreateExclusive(temp, reason)) return writer;
   if (!destination.Remove(temp, reason)) return nullptr;
   return destination.CreateExclusive(temp, reason);
 }
@@ -67,6 +72,15 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
     *reason = file.path + ": " + why;
     return Outcome::Failed;
   }
+  // The file's stamp is recorded only when it is the same after the last byte as before the first.
+  auto stampOf = [&fd] {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? LocalStamp(st) : std::string();
+  };
+  const std::string stampBefore = stampOf();
+  // Still the bytes the scan hashed (or the manifest named): not hashed again, as long as the stamp
+  // holds to the last byte.
+  const bool known = !stampBefore.empty() && stampBefore == file.entry.stamp && !file.entry.sha256.empty();
   std::string temp = TemporaryNameFor(file.path);
   auto writer = CreateTemporary(destination, temp, &why);
   if (!writer) {
@@ -84,8 +98,32 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
   Sha256 hash;
   std::vector<char> buffer(kPiece);
   std::uint64_t total = 0;
+  // Bytes that need no hashing may go straight from file to file.
+  bool direct = known;
   while (true) {
     if (Cancelled(options)) return abandon(Outcome::Cancelled);
+    if (direct) {
+      std::optional<long long> copied = writer->CopyFrom(fd, kPiece, &why);
+      if (!copied) {
+        // A refusal copies nothing: reading goes on from where the copying stopped.
+        direct = false;
+        continue;
+      }
+      if (*copied < 0) {
+        *reason = file.path + ": " + why;
+        return abandon(Outcome::Failed);
+      }
+      if (*copied == 0) break;
+      total += static_cast<std::uint64_t>(*copied);
+      if (total > kMaxFileBytes) {
+        *reason = file.path + ": grew beyond " + std::to_string(kMaxFileBytes >> 20) + " MB while sent";
+        return abandon(Outcome::Failed);
+      }
+      *bytesSent += static_cast<std::uint64_t>(*copied);
+      progress.bytesDone += static_cast<std::uint64_t>(*copied);
+      if (options.progress) options.progress(progress);
+      continue;
+    }
     ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -102,10 +140,15 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
       *reason = file.path + ": " + why;
       return abandon(Outcome::Failed);
     }
-    hash.Add(buffer.data(), static_cast<std::size_t>(n));
+    if (!known) hash.Add(buffer.data(), static_cast<std::size_t>(n));
     *bytesSent += static_cast<std::uint64_t>(n);
     progress.bytesDone += static_cast<std::uint64_t>(n);
     if (options.progress) options.progress(progress);
+  }
+  const std::string stampAfter = stampOf();
+  if (known && (stampAfter != stampBefore || total != file.entry.size)) {
+    *reason = file.path + ": it changed while it was sent; publish again";
+    return abandon(Outcome::Failed);
   }
   ::close(fd);
   fd = -1;
@@ -118,7 +161,8 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
   }
   writer.reset();
   sent->size = total;
-  sent->sha256 = hash.FinishHex();
+  sent->sha256 = known ? file.entry.sha256 : hash.FinishHex();
+  sent->stamp = stampBefore == stampAfter ? stampAfter : std::string();
   if (staged) {
     *staged = temp;
     return Outcome::Done;
@@ -222,13 +266,9 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     report.Fail(report.cancelled ? "cancelled" : error);
     return report;
   };
-  auto scan = ScanRecordedSite(siteFolder, &reason, options.cancel);
-  if (!scan) return stop(reason);
-  report.skipped = scan->skipped;
-  if (scan->files.empty()) {
-    report.Fail(siteFolder + ": the folder holds no files to publish");
-    return report;
-  }
+  // A site that may not be published is refused before connecting; its files are read once the
+  // manifest is known, which spares reading those unchanged since they were sent.
+  if (!RecordedSiteFinished(siteFolder, &reason)) return stop(reason);
   destination.SetCancelFlag(options.cancel);
   if (!destination.Open(&reason)) return stop(reason);
   std::string bytes;
@@ -244,14 +284,42 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
       break;
     }
   }
+  auto scan = ScanRecordedSite(siteFolder, &reason, options.cancel, &old);
+  if (!scan) return stop(reason);
+  report.skipped = scan->skipped;
+  if (scan->files.empty()) {
+    report.Fail(siteFolder + ": the folder holds no files to publish");
+    return report;
+  }
   report.plan = MakePlan(*scan, old);
   const Plan& plan = report.plan;
 
   // New names that the destination already has: a file there is someone else's unless allowed;
   // a link is replaced like any leftover; a folder, FIFO or device is refused, never opened.
+  // A folder found missing (or a link in its place) holds none of them: one look for all its files.
+  std::map<std::string, bool> folderThere;
+  std::function<std::optional<bool>(const std::string&, std::string*)> inFolderThere =
+      [&](const std::string& path, std::string* why) -> std::optional<bool> {
+    const std::string parent = StripTrailingSeparators(FolderOf(path));
+    if (parent.empty()) return true;
+    if (auto known = folderThere.find(parent); known != folderThere.end()) return known->second;
+    auto up = inFolderThere(parent, why);
+    if (!up) return std::nullopt;
+    bool there = false;
+    if (*up) {
+      auto found = destination.Inspect(parent, why);
+      if (!found) return std::nullopt;
+      there = found->type == EntryType::Folder;
+    }
+    folderThere[parent] = there;
+    return there;
+  };
   for (const SiteFile& file : plan.upload) {
     if (old.count(file.path)) continue;
     if (Cancelled(options)) return stop("cancelled");
+    auto parentThere = inFolderThere(file.path, &reason);
+    if (!parentThere) return stop(file.path + ": " + reason);
+    if (!*parentThere) continue;
     auto found = destination.Inspect(file.path, &reason);
     if (!found) return stop(file.path + ": " + reason);
     switch (found->type) {
@@ -320,20 +388,31 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   bool claimed = false;
   for (const SiteFile& file : plan.upload)
     if (!current.count(file.path)) {
-      current[file.path] = FileEntry{file.entry.size, ""};
+      current[file.path] = FileEntry{file.entry.size, "", ""};
       claimed = true;
     }
-  if (claimed && !PutBytes(destination, kManifestName, ManifestToJson(current), &reason))
+  // A destination that flushes at once gets every file under its temporary name first, then one
+  // sync, then the renames: each file is still the old or the new one after a crash. Where names
+  // also reach the disk in order, the claim and the final manifest are written before that one
+  // sync too, and renamed in their turn: one sync in all.
+  const bool atOnce = destination.SyncsAtOnce();
+  const bool folded = atOnce && destination.KeepsNameOrder();
+  const Manifest claim = current;
+  bool claimPending = claimed && folded;
+  if (claimed && !folded && !PutBytes(destination, kManifestName, ManifestToJson(claim), &reason))
     return fail(std::string(kManifestName) + ": " + reason, 0, false);
+  // On a stop of the folded way, the claim goes out on its own before any file is renamed.
+  auto putClaim = [&](std::string* why) {
+    if (!claimPending) return true;
+    claimPending = false;
+    return PutBytes(destination, kManifestName, ManifestToJson(claim), why);
+  };
 
   Progress progress;
   progress.filesTotal = static_cast<int>(plan.upload.size() + plan.remove.size());
   progress.bytesTotal = plan.uploadBytes;
   if (options.progress) options.progress(progress);
 
-  // A destination that flushes at once gets every file under its temporary name first, then one
-  // sync, then the renames: each file is still the old or the new one after a crash.
-  const bool atOnce = destination.SyncsAtOnce();
   struct Staged {
     std::string temp;
     const SiteFile* file;
@@ -349,9 +428,10 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     ++progress.filesDone;
     if (options.progress) options.progress(progress);
   };
-  // Syncs and renames the staged files into place; on a failure the rest are removed.
-  auto settle = [&](std::string* why) {
-    bool ok = staged.empty() || destination.SyncAll(why);
+  // Renames the staged files into place (after a sync unless synced already); on a failure the
+  // rest are removed.
+  auto renameStaged = [&](bool synced, std::string* why) {
+    bool ok = synced || staged.empty() || destination.SyncAll(why);
     for (const Staged& s : staged) {
       std::string ignored;
       if (ok && !destination.Rename(s.temp, s.file->path, why)) {
@@ -366,6 +446,17 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     }
     staged.clear();
     return ok;
+  };
+  // After a stop: the claim, then what did arrive completely is kept, as it is when each file is
+  // renamed at once.
+  auto settle = [&](std::string* why) {
+    if (!putClaim(why)) {
+      std::string ignored;
+      for (const Staged& s : staged) destination.Remove(s.temp, &ignored);
+      staged.clear();
+      return false;
+    }
+    return renameStaged(false, why);
   };
 
   std::set<std::string> folders;
@@ -389,7 +480,6 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     switch (outcome) {
       case Outcome::Done: break;
       case Outcome::Failed: {
-        // What did arrive completely is kept, as it is when each file is renamed at once.
         std::string ignored;
         settle(&ignored);
         return fail(reason, report.uploaded.size(), false);
@@ -407,39 +497,93 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
     else
       recordDone(file, sent);
   }
-  if (!settle(&reason)) return fail(reason, report.uploaded.size(), false);
 
+  // Which removed site files are still what this program put there: only those are removed; one
+  // changed since is left, and the manifest lets go of it.
+  std::vector<std::string> toRemove;
   for (std::size_t i = 0; i < plan.remove.size(); ++i) {
     const std::string& path = plan.remove[i];
     progress.currentFile = path;
-    if (Cancelled(options)) {
+    Match match = Cancelled(options) ? Match::Failed : StillAsPublished(destination, path, old.at(path), options, &reason);
+    if (match == Match::Failed) {
       std::string ignored;
-      report.manifestWritten = PutBytes(destination, kManifestName, ManifestToJson(current), &ignored);
-      return fail("cancelled", plan.upload.size(), false);
+      settle(&ignored);
+      if (Cancelled(options)) {
+        report.manifestWritten = PutBytes(destination, kManifestName, ManifestToJson(current), &ignored);
+        return fail("cancelled", report.uploaded.size(), false);
+      }
+      return fail(path + ": " + reason, report.uploaded.size(), false);
     }
-    // Only a file that is still what this program put there is removed; one changed since is
-    // left, and the manifest lets go of it.
-    switch (StillAsPublished(destination, path, old.at(path), options, &reason)) {
-      case Match::Failed: return fail(path + ": " + reason, plan.upload.size(), false);
-      case Match::Differs: report.kept.push_back(path); break;
-      case Match::Absent: break;
-      case Match::Same:
-        if (!destination.Remove(path, &reason)) return fail(path + ": " + reason, plan.upload.size(), false);
-        report.removed.push_back(path);
-        break;
+    if (match == Match::Differs) report.kept.push_back(path);
+    if (match == Match::Same) toRemove.push_back(path);
+  }
+
+  // The manifest as it will be once the files are renamed and removed.
+  Manifest final = current;
+  for (const Staged& s : staged) final[s.file->path] = s.sent;
+  for (const std::string& path : plan.remove) final.erase(path);
+  const std::string finalText = ManifestToJson(final);
+  const std::string finalTemp = TemporaryNameFor(std::string(kManifestName) + ".next");
+  bool finalStaged = false;
+  if (folded) {
+    // Both manifests under their temporary names, synced with the files.
+    auto stage = [&](const std::string& temp, const std::string& text) {
+      auto writer = CreateTemporary(destination, temp, &reason);
+      if (writer && writer->Write(text.data(), text.size(), &reason) && writer->Close(&reason)) return true;
+      writer.reset();
+      std::string ignored;
+      destination.Remove(temp, &ignored);
+      return false;
+    };
+    const std::string claimTemp = TemporaryNameFor(kManifestName);
+    bool ok = (!claimPending || stage(claimTemp, ManifestToJson(claim))) && stage(finalTemp, finalText);
+    finalStaged = ok;
+    ok = ok && destination.SyncAll(&reason);
+    if (ok && claimPending) {
+      ok = destination.Rename(claimTemp, kManifestName, &reason);
+      claimPending = !ok;
+    }
+    if (!ok) {
+      std::string ignored, why = std::string(kManifestName) + ": " + reason;
+      destination.Remove(finalTemp, &ignored);
+      destination.Remove(claimTemp, &ignored);
+      for (const Staged& s : staged) destination.Remove(s.temp, &ignored);
+      staged.clear();
+      return fail(why, report.uploaded.size(), false);
+    }
+  }
+  auto dropFinal = [&] {
+    std::string ignored;
+    if (finalStaged) destination.Remove(finalTemp, &ignored);
+  };
+  if (!renameStaged(folded, &reason)) {
+    dropFinal();
+    return fail(reason, report.uploaded.size(), false);
+  }
+
+  for (const std::string& path : plan.remove) {
+    progress.currentFile = path;
+    if (std::find(toRemove.begin(), toRemove.end(), path) != toRemove.end()) {
+      if (!destination.Remove(path, &reason)) {
+        dropFinal();
+        return fail(path + ": " + reason, plan.upload.size(), false);
+      }
+      report.removed.push_back(path);
     }
     // A stop during an earlier upload of this file may have left its temporary copy.
     std::string ignored;
     destination.Remove(TemporaryNameFor(path), &ignored);
     destination.Remove(LegacyTemporaryNameFor(path), &ignored);
-    current.erase(path);
     ++progress.filesDone;
     if (options.progress) options.progress(progress);
   }
 
   progress.currentFile = kManifestName;
-  if (!PutBytes(destination, kManifestName, ManifestToJson(current), &reason))
+  if (folded ? !destination.Rename(finalTemp, kManifestName, &reason)
+             : !PutBytes(destination, kManifestName, finalText, &reason)) {
+    dropFinal();
     return fail(std::string(kManifestName) + ": " + reason, plan.upload.size(), true);
+  }
   report.manifestWritten = true;
   report.ok = true;
   return report;

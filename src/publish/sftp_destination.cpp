@@ -17,6 +17,9 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <string_view>
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -31,6 +34,8 @@ namespace {
 
 // SFTP write requests stay below the 256 KB packet limit of common servers.
 constexpr std::size_t kWritePiece = 128u << 10;
+// Writes sent ahead of their answers: 2 MB in flight, about the channel window of OpenSSH's server.
+constexpr std::size_t kWritesInFlight = 16;
 // After a cancel, a request still waiting this long is cut off by closing the connection; a
 // server that answers lets the publish stop cleanly at the next piece before that.
 constexpr std::chrono::milliseconds kCancelGrace{400};
@@ -81,9 +86,15 @@ class SftpWriter : public FileWriter {
   bool Finish(std::string* reason) override;
 
  private:
+  // Reads answers until at most KEEP writes wait for theirs; the first refusal fails.
+  bool Settle(std::size_t keep, std::string* reason);
+
   SftpDestination& owner_;
   sftp_file file_;
   std::string name_;
+  std::deque<std::uint32_t> waiting_;  // ids of writes sent and not yet answered
+  std::uint64_t offset_ = 0;
+  std::string failed_;  // the first refused write's reason
 };
 
 class SftpReader : public FileReader {
@@ -150,6 +161,15 @@ class SftpDestination : public Destination {
     ssh_options_set(session_, SSH_OPTIONS_TIMEOUT, &timeout);
     // Small requests go out at once instead of waiting for the previous one's acknowledgement.
     ssh_options_set(session_, SSH_OPTIONS_NODELAY, &yes);
+#if defined(__x86_64__) || defined(__i386__)
+    // With AES instructions, AES-GCM costs both ends less than ChaCha20-Poly1305, the default.
+    if (__builtin_cpu_supports("aes")) {
+      static constexpr char kCiphers[] =
+          "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@openssh.com,aes256-ctr,aes192-ctr,aes128-ctr";
+      ssh_options_set(session_, SSH_OPTIONS_CIPHERS_C_S, kCiphers);
+      ssh_options_set(session_, SSH_OPTIONS_CIPHERS_S_C, kCiphers);
+    }
+#endif
     ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, options_.knownHostsFile.c_str());
     // Only the known-hosts file given is trusted, and ~/.ssh/config does not redirect the host.
     ssh_options_set(session_, SSH_OPTIONS_GLOBAL_KNOWNHOSTS, "/dev/null");
@@ -289,7 +309,11 @@ class SftpDestination : public Destination {
     if (Cut()) return CutReason();
     if (!sftp_) return SessionError();
     if (!ssh_is_connected(session_)) return std::string("the connection was lost: ") + ssh_get_error(session_);
-    int code = sftp_get_error(sftp_);
+    return ErrorText(sftp_get_error(sftp_));
+  }
+
+  // The reason for a status code the server sent.
+  std::string ErrorText(int code) {
     std::string text = SftpErrorText(code);
     if (code == SSH_FX_WRITE_PROTECT || code == SSH_FX_FAILURE || code == SSH_FX_PERMISSION_DENIED) {
       // OpenSSH's server reports a read-only file system as a plain failure; its flags tell.
@@ -616,70 +640,23 @@ class SftpDestination : public Destination {
 
   // libssh 0.10 renames with the plain SFTP request only, which refuses an existing target; the
   // posix-rename@openssh.com request replaces it in one step. libssh has no call for it, so it is
-  // sent here on the SFTP channel while no other request is outstanding (this class sends one
-  // request at a time), and its status reply is read back before libssh reads again.
+  // sent here on the SFTP channel while no libssh request is outstanding, and its status reply is
+  // read back before libssh reads again.
   bool PosixRename(const std::string& from, const std::string& to, std::string* reason) {
     static constexpr char kName[] = "posix-rename@openssh.com";
     auto busy = Busy();
-    std::uint32_t id = ++sftp_->id_counter;
+    std::uint32_t id = NextId();
     std::string body;
-    auto put32 = [&body](std::uint32_t v) {
-      for (int shift = 24; shift >= 0; shift -= 8) body += static_cast<char>((v >> shift) & 0xFF);
-    };
-    auto putString = [&](const std::string& text) {
-      put32(static_cast<std::uint32_t>(text.size()));
-      body += text;
-    };
-    body += static_cast<char>(SSH_FXP_EXTENDED);
-    put32(id);
-    putString(kName);
-    putString(from);
-    putString(to);
-    std::string packet;
-    std::swap(packet, body);
-    put32(static_cast<std::uint32_t>(packet.size()));
-    body += packet;
-    if (ssh_channel_write(sftp_->channel, body.data(), static_cast<std::uint32_t>(body.size())) !=
-        static_cast<int>(body.size())) {
-      *reason = std::string("the connection was lost: ") + ssh_get_error(session_);
-      return false;
-    }
-    auto readExactly = [&](char* into, std::uint32_t count) {
-      std::uint32_t got = 0;
-      while (got < count) {
-        int n = ssh_channel_read_timeout(sftp_->channel, into + got, count - got, 0, options_.timeoutSeconds * 1000);
-        if (n <= 0) return false;
-        got += static_cast<std::uint32_t>(n);
-      }
-      return true;
-    };
-    unsigned char head[4];
-    if (!readExactly(reinterpret_cast<char*>(head), 4)) {
-      *reason = std::string("the connection was lost: ") + ssh_get_error(session_);
-      return false;
-    }
-    std::uint32_t length =
-        (std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) | (std::uint32_t{head[2]} << 8) | head[3];
-    if (length < 13 || length > 65536) {
-      *reason = "the server sent a malformed reply";
-      return false;
-    }
-    std::string reply(length, '\0');
-    if (!readExactly(reply.data(), length)) {
-      *reason = std::string("the connection was lost: ") + ssh_get_error(session_);
-      return false;
-    }
-    auto get32 = [&reply](std::size_t at) {
-      return (std::uint32_t{static_cast<unsigned char>(reply[at])} << 24) |
-             (std::uint32_t{static_cast<unsigned char>(reply[at + 1])} << 16) |
-             (std::uint32_t{static_cast<unsigned char>(reply[at + 2])} << 8) |
-             static_cast<unsigned char>(reply[at + 3]);
-    };
-    if (static_cast<unsigned char>(reply[0]) != SSH_FXP_STATUS || get32(1) != id) {
+    PutString(body, kName);
+    PutString(body, from);
+    PutString(body, to);
+    if (!SendPacket(SSH_FXP_EXTENDED, id, body.data(), body.size(), nullptr, 0, reason)) return false;
+    std::uint32_t code = 0, replyId = 0;
+    if (!ReadStatus(&replyId, &code, reason)) return false;
+    if (replyId != id) {
       *reason = "the server sent an unexpected reply";
       return false;
     }
-    std::uint32_t code = get32(5);
     if (code != SSH_FX_OK) {
       *reason = SftpErrorText(static_cast<int>(code));
       return false;
@@ -687,6 +664,84 @@ class SftpDestination : public Destination {
     return true;
   }
 
+ public:
+  std::uint32_t NextId() { return ++sftp_->id_counter; }
+  // True once the connection was cut: nothing more is read or sent on it.
+  bool Broken() const { return Cut(); }
+
+  static void Put32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+  }
+  static void PutString(std::string& out, std::string_view text) {
+    Put32(out, static_cast<std::uint32_t>(text.size()));
+    out.append(text.data(), text.size());
+  }
+
+  // Sends one SFTP request of TYPE and ID: its fields in BODY, then TAIL (file bytes) as they are.
+  bool SendPacket(int type, std::uint32_t id, const char* body, std::size_t bodySize, const char* tail,
+                  std::size_t tailSize, std::string* reason) {
+    packet_.clear();
+    Put32(packet_, static_cast<std::uint32_t>(1 + 4 + bodySize + tailSize));
+    packet_ += static_cast<char>(type);
+    Put32(packet_, id);
+    packet_.append(body, bodySize);
+    if (tailSize) packet_.append(tail, tailSize);
+    if (ssh_channel_write(sftp_->channel, packet_.data(), static_cast<std::uint32_t>(packet_.size())) !=
+        static_cast<int>(packet_.size())) {
+      *reason = Cut() ? CutReason() : std::string("the connection was lost: ") + ssh_get_error(session_);
+      return false;
+    }
+    return true;
+  }
+
+  // Reads one status reply that a request sent by SendPacket asked for: its id and code.
+  bool ReadStatus(std::uint32_t* id, std::uint32_t* code, std::string* reason) {
+    auto lost = [&] {
+      *reason = Cut() ? CutReason() : std::string("the connection was lost: ") + ssh_get_error(session_);
+      return false;
+    };
+    // The watcher cuts a wait that lasts too long; should the read end first, it ends the same way.
+    auto readExactly = [&](char* into, std::uint32_t count) {
+      std::uint32_t got = 0;
+      while (got < count) {
+        int n = ssh_channel_read_timeout(sftp_->channel, into + got, count - got, 0,
+                                         (options_.timeoutSeconds + 1) * 1000);
+        if (n == 0 && !Cut()) {
+          int none = 0;
+          cut_.compare_exchange_strong(none, kCutTimedOut);
+          ShutDownSocket();
+        }
+        if (n <= 0) return false;
+        got += static_cast<std::uint32_t>(n);
+      }
+      return true;
+    };
+    unsigned char head[4];
+    if (!readExactly(reinterpret_cast<char*>(head), 4)) return lost();
+    std::uint32_t length =
+        (std::uint32_t{head[0]} << 24) | (std::uint32_t{head[1]} << 16) | (std::uint32_t{head[2]} << 8) | head[3];
+    if (length < 13 || length > 65536) {
+      *reason = "the server sent a malformed reply";
+      return false;
+    }
+    reply_.resize(length);
+    if (!readExactly(reply_.data(), length)) return lost();
+    auto get32 = [this](std::size_t at) {
+      return (std::uint32_t{static_cast<unsigned char>(reply_[at])} << 24) |
+             (std::uint32_t{static_cast<unsigned char>(reply_[at + 1])} << 16) |
+             (std::uint32_t{static_cast<unsigned char>(reply_[at + 2])} << 8) |
+             static_cast<unsigned char>(reply_[at + 3]);
+    };
+    if (static_cast<unsigned char>(reply_[0]) != SSH_FXP_STATUS) {
+      *reason = "the server sent an unexpected reply";
+      return false;
+    }
+    *id = get32(1);
+    *code = get32(5);
+    return true;
+  }
+
+ private:
   bool IsFolder(const std::string& full) {
     auto busy = Busy();
     sftp_attributes attributes = sftp_stat(sftp_, full.c_str());
@@ -715,6 +770,7 @@ class SftpDestination : public Destination {
   int libsshFd_ = -1;  // a second descriptor of it that libssh works on
   bool rootReady_ = false;
   std::set<std::string> folders_;  // full paths seen to be folders, not links
+  std::string packet_, reply_;     // reused for requests sent by hand and their replies
   const std::atomic<bool>* cancel_ = nullptr;
   // The watcher thread and what it watches.
   std::thread watcher_;
@@ -727,28 +783,61 @@ class SftpDestination : public Destination {
 };
 
 SftpWriter::~SftpWriter() {
-  if (!file_) return;
+  if (!file_ || owner_.Broken()) return;
   auto busy = owner_.Busy();
-  sftp_close(file_);
+  // Answers still due are read first: the next request's reply must be the next one on the line.
+  std::string ignored;
+  if (Settle(0, &ignored) || waiting_.empty()) sftp_close(file_);
 }
 
-bool SftpWriter::Write(const char* data, std::size_t size, std::string* reason) {
-  auto busy = owner_.Busy();
-  while (size > 0) {
-    std::size_t piece = std::min(size, kWritePiece);
-    ssize_t n = sftp_write(file_, data, piece);
-    if (n < 0 || static_cast<std::size_t>(n) != piece) {
-      *reason = owner_.LastError();
+bool SftpWriter::Settle(std::size_t keep, std::string* reason) {
+  while (waiting_.size() > keep) {
+    std::uint32_t id = 0, code = 0;
+    if (!owner_.ReadStatus(&id, &code, reason)) return false;
+    auto it = std::find(waiting_.begin(), waiting_.end(), id);
+    if (it == waiting_.end()) {
+      *reason = "the server sent an unexpected reply";
       return false;
     }
+    waiting_.erase(it);
+    if (code != SSH_FX_OK && failed_.empty()) failed_ = owner_.ErrorText(static_cast<int>(code));
+  }
+  if (!failed_.empty()) {
+    *reason = failed_;
+    return false;
+  }
+  return true;
+}
+
+// Several writes travel before the first answer comes back, as scp and sftp do: waiting for each
+// piece's answer left the connection idle for a round trip per piece.
+bool SftpWriter::Write(const char* data, std::size_t size, std::string* reason) {
+  auto busy = owner_.Busy();
+  const ssh_string handle = file_->handle;
+  std::string fields;
+  while (size > 0) {
+    std::size_t piece = std::min(size, kWritePiece);
+    if (!Settle(kWritesInFlight - 1, reason)) return false;
+    fields.clear();
+    SftpDestination::PutString(fields, std::string_view(static_cast<const char*>(ssh_string_data(handle)),
+                                                        ssh_string_len(handle)));
+    SftpDestination::Put32(fields, static_cast<std::uint32_t>(offset_ >> 32));
+    SftpDestination::Put32(fields, static_cast<std::uint32_t>(offset_));
+    SftpDestination::Put32(fields, static_cast<std::uint32_t>(piece));
+    std::uint32_t id = owner_.NextId();
+    if (!owner_.SendPacket(SSH_FXP_WRITE, id, fields.data(), fields.size(), data, piece, reason)) return false;
+    waiting_.push_back(id);
+    offset_ += piece;
     data += piece;
     size -= piece;
   }
+  file_->offset = offset_;
   return true;
 }
 
 bool SftpWriter::Finish(std::string* reason) {
   auto busy = owner_.Busy();
+  if (!Settle(0, reason)) return false;
   if (owner_.CanFsync() && sftp_fsync(file_) != SSH_OK) {
     *reason = owner_.LastError();
     return false;

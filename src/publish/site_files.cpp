@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -27,6 +28,8 @@ bool HashFile(const std::string& native, FileEntry& entry, std::string* reason) 
   std::uint64_t size = 0;
   int fd = OpenSiteFile(native, reason, &size);
   if (fd < 0) return false;
+  struct stat before {};
+  if (::fstat(fd, &before) != 0) before = {};
   if (size > kMaxFileBytes) {
     ::close(fd);
     *reason = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
@@ -52,14 +55,30 @@ bool HashFile(const std::string& native, FileEntry& entry, std::string* reason) 
     }
     hash.Add(buffer.data(), static_cast<std::size_t>(n));
   }
+  // The stamp tells a sender that the bytes are still the ones hashed here.
+  struct stat after {};
+  const std::string stamp = ::fstat(fd, &after) == 0 ? LocalStamp(after) : std::string();
   ::close(fd);
   entry.size = total;
   entry.sha256 = hash.FinishHex();
+  entry.stamp = !stamp.empty() && stamp == LocalStamp(before) ? stamp : std::string();
+  return true;
+}
+
+// Size, SHA-256 and stamp from what known records, when the file is still the one it names.
+bool KnownEntry(const std::string& native, const std::string& rel, const Manifest* known, FileEntry& entry) {
+  if (!known) return false;
+  auto it = known->find(rel);
+  if (it == known->end() || it->second.stamp.empty() || it->second.sha256.empty()) return false;
+  struct stat st {};
+  if (::lstat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<std::uint64_t>(st.st_size) != it->second.size || LocalStamp(st) != it->second.stamp) return false;
+  entry = it->second;
   return true;
 }
 
 bool Scan(const std::filesystem::path& folder, const std::string& prefix, int depth, SiteScan& scan,
-          std::string* reason, const std::atomic<bool>* cancel) {
+          std::string* reason, const std::atomic<bool>* cancel, const Manifest* known) {
   std::error_code ec;
   std::filesystem::directory_iterator it(folder, ec), end;
   if (ec) {
@@ -84,7 +103,7 @@ bool Scan(const std::filesystem::path& folder, const std::string& prefix, int de
         scan.skipped.push_back(rel + ": folders nested too deep");
         continue;
       }
-      if (!Scan(it->path(), rel + "/", depth + 1, scan, reason, cancel)) return false;
+      if (!Scan(it->path(), rel + "/", depth + 1, scan, reason, cancel, known)) return false;
       continue;
     }
     if (!std::filesystem::is_regular_file(status)) {
@@ -98,7 +117,7 @@ bool Scan(const std::filesystem::path& folder, const std::string& prefix, int de
     }
     SiteFile file{rel, it->path().string(), {}};
     std::string why;
-    if (!HashFile(file.native, file.entry, &why)) {
+    if (!KnownEntry(file.native, rel, known, file.entry) && !HashFile(file.native, file.entry, &why)) {
       *reason = rel + ": " + why;
       return false;
     }
@@ -112,6 +131,19 @@ bool Scan(const std::filesystem::path& folder, const std::string& prefix, int de
 }
 
 }  // namespace
+
+std::string LocalStamp(const struct stat& st) {
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  for (const timespec& t : {st.st_mtim, st.st_ctim})
+    if (t.tv_sec > now.tv_sec - 2) return {};
+  std::string text = std::to_string(static_cast<std::uint64_t>(st.st_dev));
+  for (std::int64_t part : {static_cast<std::int64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+                            static_cast<std::int64_t>(st.st_mtim.tv_sec), static_cast<std::int64_t>(st.st_mtim.tv_nsec),
+                            static_cast<std::int64_t>(st.st_ctim.tv_sec), static_cast<std::int64_t>(st.st_ctim.tv_nsec)})
+    text += ':' + std::to_string(part);
+  return Sha256Hex(text.data(), text.size());
+}
 
 int OpenSiteFile(const std::string& native, std::string* reason, std::uint64_t* size) {
   int fd = ::open(native.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -131,21 +163,30 @@ int OpenSiteFile(const std::string& native, std::string* reason, std::uint64_t* 
 }
 
 std::optional<SiteScan> ScanSiteFolder(const std::string& folder, std::string* reason,
-                                       const std::atomic<bool>* cancel) {
+                                       const std::atomic<bool>* cancel, const Manifest* known) {
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
     *reason = folder + ": not a folder";
     return std::nullopt;
   }
   SiteScan scan;
-  if (!Scan(folder, "", 0, scan, reason, cancel)) return std::nullopt;
+  if (!Scan(folder, "", 0, scan, reason, cancel, known)) return std::nullopt;
   std::sort(scan.files.begin(), scan.files.end(), [](const SiteFile& a, const SiteFile& b) { return a.path < b.path; });
   std::sort(scan.skipped.begin(), scan.skipped.end());
   return scan;
 }
 
+bool RecordedSiteFinished(const std::string& folder, std::string* reason) {
+  site::SiteRecord record;
+  std::string why;
+  const site::RecordRead read = site::ReadSiteRecord(folder, record, &why);
+  if (read == site::RecordRead::Ok && record.complete) return true;
+  *reason = site::SiteRecordProblem(folder, &record, read, why, {});
+  return false;
+}
+
 std::optional<SiteScan> ScanRecordedSite(const std::string& folder, std::string* reason,
-                                         const std::atomic<bool>* cancel) {
+                                         const std::atomic<bool>* cancel, const Manifest* known) {
   site::SiteRecord record;
   std::string why;
   const site::RecordRead read = site::ReadSiteRecord(folder, record, &why);
@@ -153,7 +194,7 @@ std::optional<SiteScan> ScanRecordedSite(const std::string& folder, std::string*
     *reason = site::SiteRecordProblem(folder, &record, read, why, {});
     return std::nullopt;
   }
-  auto scan = ScanSiteFolder(folder, reason, cancel);
+  auto scan = ScanSiteFolder(folder, reason, cancel, known);
   if (!scan) return std::nullopt;
   std::set<std::string> privateFiles;
   for (const site::RecordedFile& f : record.files)

@@ -1,6 +1,8 @@
 // The files of a generated site folder, with their sizes and SHA-256.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -32,17 +34,27 @@ struct SiteScan {
 // with the reason.
 int OpenSiteFile(const std::string& native, std::string* reason, std::uint64_t* size = nullptr);
 
+// What identifies a local file's bytes without reading them: lower-case hex SHA-256 of its device,
+// inode, size and modification and status-change times. Any write changes the status-change time,
+// which cannot be set back. Empty while either time is under two seconds old: a write within the
+// same tick of the clock can leave the times as they were.
+std::string LocalStamp(const struct stat& st);
+
 // Lists the ordinary, non-hidden files of a folder and its sub-folders and hashes them; the private
-// files of a site run (site::IsPrivateSitePath) are left out. On failure returns nullopt with a
+// files of a site run (site::IsPrivateSitePath) are left out. A file whose stamp is the one known
+// records for its path takes size and SHA-256 from there unread. On failure returns nullopt with a
 // reason that names the file.
 std::optional<SiteScan> ScanSiteFolder(const std::string& folder, std::string* reason,
-                                       const std::atomic<bool>* cancel = nullptr);
+                                       const std::atomic<bool>* cancel = nullptr, const Manifest* known = nullptr);
+
+// Whether the folder's site record is that of a finished run; the reason when not.
+bool RecordedSiteFinished(const std::string& folder, std::string* reason);
 
 // The files a publish sends: the folder's scan, refused (nullopt with the reason) unless the
 // folder's site record is that of a finished run and every file the run wrote is there as it
 // wrote it. Files the user added are in the scan; the run's private files are not.
 std::optional<SiteScan> ScanRecordedSite(const std::string& folder, std::string* reason,
-                                         const std::atomic<bool>* cancel = nullptr);
+                                         const std::atomic<bool>* cancel = nullptr, const Manifest* known = nullptr);
 
 // Hashing lives in the core, beside the site record that names files by it too.
 using ::domicra::Sha256;

@@ -37,12 +37,14 @@ TEST(Manifest, OnlyPathsInsideTheDestinationAreSafe) {
 }
 
 TEST(Manifest, RoundTripsAndRefusesWhatItDidNotWrite) {
-  Manifest m{{"index.html", {12, std::string(64, 'a')}}, {"ImagexOut/x.jpg", {0, ""}}};
+  Manifest m{{"index.html", {12, std::string(64, 'a')}},
+             {"ImagexOut/x.jpg", {0, ""}},
+             {"b.html", {3, std::string(64, 'b'), std::string(64, 'c')}}};
   std::string reason;
   auto back = ManifestFromJson(ManifestToJson(m), &reason);
   ASSERT_TRUE(back) << reason;
   EXPECT_EQ(*back, m);
-  const char* bad[] = {
+  const std::string bad[] = {
       "",
       "[]",
       "{\"files\":{}}",
@@ -50,8 +52,15 @@ TEST(Manifest, RoundTripsAndRefusesWhatItDidNotWrite) {
       R"({"format":"domicra-publish","version":1,"files":{"a":{"size":-1,"sha256":""}}})",
       R"({"format":"domicra-publish","version":1,"files":{"a":{"size":1,"sha256":"XYZ"}}})",
       R"({"format":"domicra-publish","version":1,"files":{"../a":{"size":1,"sha256":""}}})",
+      // A stamp is 64 hex digits, and only beside a finished file's SHA-256.
+      R"({"format":"domicra-publish","version":1,"files":{"a":{"size":1,"sha256":"","stamp":")" +
+          std::string(64, 'c') + R"("}}})",
+      R"({"format":"domicra-publish","version":1,"files":{"a":{"size":1,"sha256":")" + std::string(64, 'a') +
+          R"(","stamp":"C0FFEE"}}})",
+      R"({"format":"domicra-publish","version":1,"files":{"a":{"size":1,"sha256":")" + std::string(64, 'a') +
+          R"(","stamp":12}}})",
   };
-  for (const char* json : bad) {
+  for (const std::string& json : bad) {
     SCOPED_TRACE(json);
     EXPECT_FALSE(ManifestFromJson(json, &reason));
   }

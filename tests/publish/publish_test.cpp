@@ -8,6 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -255,6 +259,111 @@ TEST_P(PublishTest, CancelLeavesOldOrNewFilesAndTheNextPublishSendsOnlyTheRest) 
   EXPECT_EQ(rest.bytesSent, 5 * 1500000u - arrived);
   EXPECT_EQ(Tree(remote_.folder), fresh);
   EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
+}
+
+// A file unchanged since it was sent is known by its stamp and not read again; any write changes
+// the stamp, even one that keeps the size and puts the modification time back.
+TEST_P(PublishTest, StampsSpareReadingUnchangedFilesButEveryWriteShows) {
+  std::string site = GenerateSample(dir_, "site");
+  // Stamps are taken only of files whose times are over two seconds old.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  ASSERT_TRUE(Run(site).ok);
+  Manifest sent = RemoteManifest();
+  for (const auto& [path, entry] : sent) EXPECT_EQ(entry.stamp.size(), 64u) << path;
+  // Sent unhashed on the scan's word, and still recorded by the bytes that travelled.
+  for (const auto& [path, bytes] : Tree(remote_.folder)) EXPECT_EQ(sent[path].sha256, Sha256Hex(bytes)) << path;
+  EXPECT_EQ(Tree(remote_.folder), Tree(site));
+  const std::string manifestBytes = ReadBytes(remote_.folder + "/" + kManifestName);
+
+  auto again = Run(site);
+  ASSERT_TRUE(again.ok) << again.ErrorText();
+  EXPECT_TRUE(again.uploaded.empty());
+  EXPECT_FALSE(again.manifestWritten);
+  EXPECT_EQ(ReadBytes(remote_.folder + "/" + kManifestName), manifestBytes) << "an unchanged publish wrote";
+
+  // The scan takes a stamped file's digest from the manifest unread: a made-up digest beside the
+  // right stamp comes back as it is, and beside a wrong stamp the file is read.
+  const std::string path = "ImagexOut/add_1.jpg";
+  std::string reason;
+  Manifest known = sent;
+  known[path].sha256 = std::string(64, 'e');
+  auto scan = ScanSiteFolder(site, &reason, nullptr, &known);
+  ASSERT_TRUE(scan) << reason;
+  auto digestOf = [](const SiteScan& s, const std::string& p) {
+    for (const SiteFile& f : s.files)
+      if (f.path == p) return f.entry.sha256;
+    return std::string();
+  };
+  EXPECT_EQ(digestOf(*scan, path), std::string(64, 'e'));
+  known[path].stamp = std::string(64, '0');
+  scan = ScanSiteFolder(site, &reason, nullptr, &known);
+  ASSERT_TRUE(scan) << reason;
+  EXPECT_EQ(digestOf(*scan, path), sent[path].sha256);
+
+  // Rewritten in place with bytes of the same size and its old modification time put back.
+  const std::string native = site + "/" + path;
+  struct stat before {};
+  ASSERT_EQ(::stat(native.c_str(), &before), 0);
+  std::string bytes = ReadBytes(native);
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
+  {
+    std::ofstream out(native, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, native.c_str(), times, 0), 0);
+  struct stat after {};
+  ASSERT_EQ(::stat(native.c_str(), &after), 0);
+  ASSERT_EQ(after.st_ino, before.st_ino);
+  ASSERT_EQ(after.st_size, before.st_size);
+  RecordAsItIs(site);
+  // Past the two seconds, so only the status-change time tells the write.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  auto changed = Run(site);
+  ASSERT_TRUE(changed.ok) << changed.ErrorText();
+  EXPECT_EQ(changed.uploaded, std::vector<std::string>{path});
+  EXPECT_EQ(Tree(remote_.folder), Tree(site));
+  Manifest now = RemoteManifest();
+  EXPECT_EQ(now[path].sha256, Sha256Hex(bytes.data(), bytes.size()));
+  EXPECT_EQ(now[path].stamp.size(), 64u);
+  EXPECT_NE(now[path].stamp, sent[path].stamp);
+
+  // A file changed within the last two seconds has no stamp: its times may not show a change yet.
+  WriteBytes(native, bytes);
+  ASSERT_EQ(::stat(native.c_str(), &after), 0);
+  EXPECT_EQ(LocalStamp(after), "");
+}
+
+// A file sent on the scan's word (its digest not computed again) that changes while it travels
+// stops the publish instead of recording a digest of bytes that did not travel.
+TEST_P(PublishTest, AFileChangedWhileSentUnhashedStopsThePublish) {
+  std::string site = GenerateSample(dir_, "site");
+  const std::string path = "ImagexOut/add_1.jpg";
+  WriteBytes(site + "/" + path, RandomBytes(3000000, 11));
+  RecordAsItIs(site);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  PublishOptions options;
+  bool changed = false;
+  options.progress = [&](const Progress& p) {
+    if (changed || p.currentFile != path || p.bytesDone == 0) return;
+    // The same size, one byte different, in place.
+    std::fstream f(site + "/" + path, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(2500000);
+    f.put('x');
+    changed = true;
+  };
+  auto report = Run(site, options);
+  ASSERT_TRUE(changed);
+  EXPECT_FALSE(report.ok);
+  EXPECT_NE(report.ErrorText().find(path + ": it changed while it was sent"), std::string::npos) << report.ErrorText();
+  EXPECT_EQ(std::count(report.uploaded.begin(), report.uploaded.end(), path), 0);
+  EXPECT_FALSE(sfs::exists(remote_.folder + "/" + path));
+  // Made again, the site publishes whole.
+  RecordAsItIs(site);
+  auto again = Run(site);
+  ASSERT_TRUE(again.ok) << again.ErrorText();
+  EXPECT_EQ(Tree(remote_.folder), Tree(site));
+  EXPECT_EQ(Tree(remote_.folder, true).size(), Tree(site).size() + 1) << "a temporary file was left behind";
 }
 
 // A site file swapped for a FIFO after the scan is refused by name, not waited on for a writer.
@@ -739,10 +848,12 @@ INSTANTIATE_TEST_SUITE_P(Destinations, PublishTest, ::testing::Values(Kind::Loca
 
 // A local folder gets every file under its temporary name, closed unflushed, then one sync, then
 // the renames and then the manifest: no file is renamed into place before its bytes are on disk,
-// and no file waits for a flush of its own.
+// and no file waits for a flush of its own. Where names reach the disk in order, the manifests are
+// written before that sync too and there is no other; elsewhere each manifest has a sync of its own.
 class CallLog : public Destination {
  public:
-  explicit CallLog(std::unique_ptr<Destination> inner) : inner_(std::move(inner)) {}
+  CallLog(std::unique_ptr<Destination> inner, bool keepsNameOrder)
+      : inner_(std::move(inner)), keepsNameOrder_(keepsNameOrder) {}
   std::vector<std::string> calls;
 
   class Writer : public FileWriter {
@@ -786,54 +897,86 @@ class CallLog : public Destination {
     calls.push_back("sync");
     return inner_->SyncAll(r);
   }
+  bool KeepsNameOrder() override { return keepsNameOrder_ && inner_->KeepsNameOrder(); }
   std::optional<std::uint64_t> FreeBytes() override { return inner_->FreeBytes(); }
 
  private:
   std::unique_ptr<Destination> inner_;
+  bool keepsNameOrder_;
 };
 
 TEST(LocalPublish, EveryFileIsSyncedOnceBeforeTheRenamesAndTheManifest) {
-  TempDir dir;
-  std::string site = GenerateSample(dir, "site");
-  for (bool changed : {false, true}) {
-    SCOPED_TRACE(changed ? "one changed picture" : "first publish");
-    if (changed) {
-      WriteBytes(site + "/ImagexOut/add_2.jpg", RandomBytes(70000, 3));
-      RecordAsItIs(site);
-    }
-    CallLog log(MakeLocalDestination(dir / "www"));
-    auto report = Publish(site, log, {});
-    ASSERT_TRUE(report.ok) << report.ErrorText();
-    ASSERT_FALSE(report.uploaded.empty());
-    EXPECT_EQ(Tree(dir / "www"), Tree(site));
-    // Each rename comes after a sync that came after its file was closed; nothing is flushed alone.
-    std::map<std::string, int> closedAt;
-    int syncs = 0, siteRenames = 0, lastSiteRename = -1, manifestRenames = 0;
-    for (int k = 0; k < static_cast<int>(log.calls.size()); ++k) {
-      const std::string& call = log.calls[k];
-      SCOPED_TRACE(call);
-      EXPECT_NE(call.rfind("flush ", 0), 0u) << "a file flushed on its own";
-      if (call.rfind("close ", 0) == 0) closedAt[call.substr(6)] = k;
-      if (call == "sync") ++syncs;
-      if (call.rfind("rename ", 0) != 0) continue;
-      const std::string from = call.substr(7, call.find(' ', 7) - 7);
-      const std::string to = call.substr(call.find(' ', 7) + 1);
-      ASSERT_TRUE(closedAt.count(from)) << "renamed before it was written";
-      auto sync = std::find(log.calls.begin() + closedAt[from], log.calls.begin() + k, "sync");
-      EXPECT_NE(sync, log.calls.begin() + k) << "renamed before the sync of its bytes";
-      if (to == kManifestName) {
-        ++manifestRenames;
-        // The last manifest is synced together with the renames of the files it names.
-        if (lastSiteRename >= 0) {
-          EXPECT_GT(sync - log.calls.begin(), lastSiteRename);
-        }
-      } else {
-        ++siteRenames;
-        lastSiteRename = k;
+  for (bool ordered : {true, false}) {
+    SCOPED_TRACE(ordered ? "names reach the disk in order" : "names in no known order");
+    TempDir dir;
+    std::string site = GenerateSample(dir, "site");
+    if (ordered) {
+      auto probe = MakeLocalDestination(dir / "probe");
+      std::string why;
+      ASSERT_TRUE(probe->Open(&why) && probe->MakeFolders("", &why)) << why;
+      if (!probe->KeepsNameOrder()) {
+        std::cout << "the temporary folder's file system is not known to keep names in order\n";
+        continue;
       }
     }
-    EXPECT_LE(syncs, manifestRenames + 1) << "one sync for all the files, one for each manifest";
-    EXPECT_EQ(siteRenames, static_cast<int>(report.uploaded.size()));
+    for (bool changed : {false, true}) {
+      SCOPED_TRACE(changed ? "one changed picture" : "first publish");
+      if (changed) {
+        WriteBytes(site + "/ImagexOut/add_2.jpg", RandomBytes(70000, 3));
+        RecordAsItIs(site);
+      }
+      CallLog log(MakeLocalDestination(dir / "www"), ordered);
+      auto report = Publish(site, log, {});
+      ASSERT_TRUE(report.ok) << report.ErrorText();
+      ASSERT_FALSE(report.uploaded.empty());
+      EXPECT_EQ(Tree(dir / "www"), Tree(site));
+      EXPECT_EQ(Tree(dir / "www", true).size(), Tree(site).size() + 1) << "a temporary file was left behind";
+      // Each rename comes after a sync that came after its file was closed; nothing is flushed alone.
+      std::map<std::string, int> closedAt;
+      int syncs = 0, siteRenames = 0, firstSiteRename = -1, lastSiteRename = -1, manifestRenames = 0,
+          lastManifestRename = -1;
+      for (int k = 0; k < static_cast<int>(log.calls.size()); ++k) {
+        const std::string& call = log.calls[k];
+        SCOPED_TRACE(call);
+        EXPECT_NE(call.rfind("flush ", 0), 0u) << "a file flushed on its own";
+        if (call.rfind("close ", 0) == 0) closedAt[call.substr(6)] = k;
+        if (call == "sync") ++syncs;
+        if (call.rfind("rename ", 0) != 0) continue;
+        const std::string from = call.substr(7, call.find(' ', 7) - 7);
+        const std::string to = call.substr(call.find(' ', 7) + 1);
+        ASSERT_TRUE(closedAt.count(from)) << "renamed before it was written";
+        auto sync = std::find(log.calls.begin() + closedAt[from], log.calls.begin() + k, "sync");
+        EXPECT_NE(sync, log.calls.begin() + k) << "renamed before the sync of its bytes";
+        if (to == kManifestName) {
+          ++manifestRenames;
+          lastManifestRename = k;
+          // Unordered, the last manifest is synced together with the renames of the files it names.
+          if (!ordered && lastSiteRename >= 0) {
+            EXPECT_GT(sync - log.calls.begin(), lastSiteRename);
+          }
+        } else {
+          ++siteRenames;
+          if (firstSiteRename < 0) firstSiteRename = k;
+          lastSiteRename = k;
+        }
+      }
+      if (ordered) {
+        EXPECT_EQ(syncs, 1) << "one sync for the files and the manifests";
+      } else {
+        EXPECT_LE(syncs, manifestRenames + 1) << "one sync for all the files, one for each manifest";
+      }
+      // A first publish claims its new paths before any file has its name; the final manifest
+      // comes after the last file.
+      EXPECT_EQ(manifestRenames, changed ? 1 : 2);
+      EXPECT_GT(lastManifestRename, lastSiteRename);
+      if (!changed) {
+        auto claim = std::find_if(log.calls.begin(), log.calls.end(), [](const std::string& c) {
+          return c.rfind("rename ", 0) == 0 && c.substr(c.rfind(' ') + 1) == kManifestName;
+        });
+        EXPECT_LT(claim - log.calls.begin(), firstSiteRename);
+      }
+      EXPECT_EQ(siteRenames, static_cast<int>(report.uploaded.size()));
+    }
   }
 }
 
