@@ -13,23 +13,15 @@ import json
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '../scale'))
+from bench_support import timed  # noqa: E402
 
 ROUNDS = int(os.environ.get("ROUNDS", "3"))
 LISTINGS = int(os.environ.get("LISTINGS", "10000"))
 STYLE = os.environ.get("STYLE", "classic")
 
-
-def timed(argv, cwd):
-    start = time.perf_counter()
-    done = subprocess.run(argv, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    elapsed = time.perf_counter() - start
-    if done.returncode != 0:
-        sys.exit(f"failed ({done.returncode}): {' '.join(argv)}\n{done.stderr.decode()[-2000:]}")
-    return elapsed
 
 
 def main():

@@ -22,20 +22,9 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
-
-KEYS = {"RE_AGENT_PHOTO": "agent.jpg", "RE_OBJECT_TITLEIMAGE": "title.jpg", "RE_OBJECT_AREA": "area.jpg",
-        "RE_OBJECT_PLAN": "plan.jpg", "RE_OBJECT_DOP1": "kitchen.jpg", "RE_OBJECT_DOP2": "living.jpg",
-        "RE_OBJECT_DOP3": "bedroom.jpg", "RE_OBJECT_DOP4": "bath.jpg", "RE_OBJECT_DOP5": "garden.jpg"}
+from bench_support import KEYS, timed
 
 
-def timed(argv, cwd):
-    start = time.perf_counter()
-    done = subprocess.run(argv, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    elapsed = time.perf_counter() - start
-    if done.returncode != 0:
-        sys.exit(f"failed ({done.returncode}): {' '.join(argv[:6])}...\n{done.stderr.decode()[-2000:]}")
-    return elapsed
 
 
 def disk_usage(root):

@@ -15,13 +15,8 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
+from bench_support import timed
 
-
-def timed(argv, cwd):
-    start = time.perf_counter()
-    subprocess.run(argv, cwd=cwd, check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
 
 
 def tree_size(root):
