@@ -77,9 +77,9 @@ namespace {
 // Separate pools: a thread's lowered priority cannot be raised again without privileges.
 QThreadPool& Pool(BackgroundPriority priority) {
   static QThreadPool normal, low;
-  // The threads end with the application, while the libraries they used are still set up: left to
-  // the end of the process, they would outlive OpenSSL's clean-up and leave its per-thread state.
-  [[maybe_unused]] static const bool joinedAtQuit = (qAddPostRoutine(WaitForBackgroundWork), true);
+  // A thread ends when its work is done, as a thread of its own would: one kept waiting for more
+  // outlives OpenSSL's clean-up at exit, which then cannot free that thread's state.
+  [[maybe_unused]] static const bool endWhenDone = (normal.setExpiryTimeout(0), low.setExpiryTimeout(0), true);
   return priority == BackgroundPriority::Low ? low : normal;
 }
 
