@@ -844,33 +844,20 @@ bool SftpWriter::Write(const char* data, std::size_t size, std::string* reason) 
   return true;
 }
 
-// The flush and the close follow the last writes at once rather than after their answers: the
-// server takes the requests on one handle in order, so the flush still covers every byte, and one
-// wait collects every answer. Any refusal among them fails the file, which is then never renamed.
 bool SftpWriter::Finish(std::string* reason) {
   auto busy = owner_.Busy();
-  const std::string_view handle(static_cast<const char*>(ssh_string_data(file_->handle)),
-                                ssh_string_len(file_->handle));
-  std::string fields;
-  if (owner_.CanFsync()) {
-    SftpDestination::PutString(fields, "fsync@openssh.com");
-    SftpDestination::PutString(fields, handle);
-    std::uint32_t id = owner_.NextId();
-    if (!owner_.SendPacket(SSH_FXP_EXTENDED, id, fields.data(), fields.size(), nullptr, 0, reason)) return false;
-    waiting_.push_back(id);
+  if (!Settle(0, reason)) return false;
+  if (owner_.CanFsync() && sftp_fsync(file_) != SSH_OK) {
+    *reason = owner_.LastError();
+    return false;
   }
-  fields.clear();
-  SftpDestination::PutString(fields, handle);
-  std::uint32_t id = owner_.NextId();
-  if (!owner_.SendPacket(SSH_FXP_CLOSE, id, fields.data(), fields.size(), nullptr, 0, reason)) return false;
-  waiting_.push_back(id);
-  // The server closes the handle whatever comes of it: libssh's record of it goes without a
-  // second close.
-  ssh_string_free(file_->handle);
-  file_->handle = nullptr;
-  sftp_close(file_);
+  int rc = sftp_close(file_);
   file_ = nullptr;
-  return Settle(0, reason);
+  if (rc != SSH_OK) {
+    *reason = owner_.LastError();
+    return false;
+  }
+  return true;
 }
 
 SftpReader::~SftpReader() {
