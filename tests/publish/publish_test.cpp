@@ -1093,9 +1093,10 @@ TEST_F(SftpTest, ConnectionKilledMidUploadThenResumed) {
   EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
 }
 
-// A request the server refuses for a changed file (a write, its close or its rename) stops the publish at that file: the file and the reason are told, nothing is renamed into
-// place, no temporary file stays, and a publish to a server that takes them finishes the job. A
-// server that does not offer the flush or the one-step rename is published to without them.
+// A request the server refuses for a changed file (a write, its close or its rename) stops the
+// publish at that file: the file and the reason are told, nothing is renamed into place, no
+// temporary file stays, and a publish to a server that takes them finishes the job. A server that
+// does not offer the flush or the one-step rename is published to without them.
 TEST_F(SftpTest, RefusedRequestStopsAtItsFileAndLeavesTheOldFiles) {
   WriteBytes(remote_.knownHosts, gServer->hostKeyLine());
   ASSERT_TRUE(Publish(site_, *MakeDestination(Kind::Sftp, remote_), {}).ok);
@@ -1106,8 +1107,8 @@ TEST_F(SftpTest, RefusedRequestStopsAtItsFileAndLeavesTheOldFiles) {
     bool publishes;
   };
   unsigned seed = 0;
-  for (const Case& c : {Case{"write", false}, Case{"close", false},
-                        Case{"posix-rename,rename", false}, Case{"fsync", true}, Case{"posix-rename", true}}) {
+  for (const Case& c : {Case{"write", false}, Case{"close", false}, Case{"posix-rename,rename", false},
+                        Case{"fsync", true}, Case{"posix-rename", true}}) {
     SCOPED_TRACE(c.refused);
     testing::SshServer server;
     server.SftpOptions(std::string("-P ") + c.refused);
