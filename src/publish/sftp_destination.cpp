@@ -789,12 +789,27 @@ class SftpDestination : public Destination {
   std::atomic<int> cut_{0};
 };
 
+// libssh frees a file only in sftp_close, which asks the server first; on a connection that is
+// gone or out of step that question cannot be asked, so the handle is let go here.
+void ForgetFile(sftp_file file) {
+  ssh_string_free(file->handle);
+  std::free(file->name);
+  std::free(file);
+}
+
 SftpWriter::~SftpWriter() {
-  if (!file_ || owner_.Broken()) return;
+  if (!file_) return;
+  if (owner_.Broken()) {
+    ForgetFile(file_);
+    return;
+  }
   auto busy = owner_.Busy();
   // Answers still due are read first: the next request's reply must be the next one on the line.
   std::string ignored;
-  if (Settle(0, &ignored) || waiting_.empty()) sftp_close(file_);
+  if (Settle(0, &ignored) || waiting_.empty())
+    sftp_close(file_);
+  else
+    ForgetFile(file_);
 }
 
 bool SftpWriter::Settle(std::size_t keep, std::string* reason) {

@@ -77,6 +77,9 @@ namespace {
 // Separate pools: a thread's lowered priority cannot be raised again without privileges.
 QThreadPool& Pool(BackgroundPriority priority) {
   static QThreadPool normal, low;
+  // The threads end with the application, while the libraries they used are still set up: left to
+  // the end of the process, they would outlive OpenSSL's clean-up and leave its per-thread state.
+  [[maybe_unused]] static const bool joinedAtQuit = (qAddPostRoutine(WaitForBackgroundWork), true);
   return priority == BackgroundPriority::Low ? low : normal;
 }
 
