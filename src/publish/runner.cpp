@@ -168,6 +168,8 @@ Outcome SendFile(Destination& destination, const SiteFile& file, const PublishOp
     return Outcome::Done;
   }
   if (!destination.Rename(temp, file.path, &why)) {
+    std::string ignored;
+    destination.Remove(temp, &ignored);
     *reason = file.path + ": " + why;
     return Outcome::Failed;
   }

@@ -94,7 +94,8 @@ class SftpWriter : public FileWriter {
   std::string name_;
   std::deque<std::uint32_t> waiting_;  // ids of writes sent and not yet answered
   std::uint64_t offset_ = 0;
-  std::string failed_;  // the first refused write's reason
+  std::uint32_t refused_ = 0;  // the status code of the first refused request
+  std::string failed_;         // its reason
 };
 
 class SftpReader : public FileReader {
@@ -271,15 +272,21 @@ class SftpDestination : public Destination {
 
   bool Rename(const std::string& from, const std::string& to, std::string* reason) override {
     if (posixRename_) return PosixRename(Full(from), Full(to), reason);
-    // Plain SFTP refuses an existing target, so without the extension the target goes first.
-    std::string ignored;
-    Remove(to, &ignored);
-    auto busy = Busy();
-    if (sftp_rename(sftp_, Full(from).c_str(), Full(to).c_str()) != SSH_OK) {
-      *reason = LastError();
-      return false;
+    // Plain SFTP refuses an existing target, so without the extension the target goes first, but
+    // only once the server said that much: a rename refused for another reason keeps the old file.
+    auto plain = [&] {
+      auto busy = Busy();
+      return sftp_rename(sftp_, Full(from).c_str(), Full(to).c_str());
+    };
+    if (plain() == SSH_OK) return true;
+    const int code = Cut() ? SSH_FX_CONNECTION_LOST : sftp_get_error(sftp_);
+    if (code == SSH_FX_FAILURE || code == SSH_FX_FILE_ALREADY_EXISTS) {
+      std::string ignored;
+      Remove(to, &ignored);
+      if (plain() == SSH_OK) return true;
     }
-    return true;
+    *reason = LastError();
+    return false;
   }
 
   bool Remove(const std::string& path, std::string* reason) override {
@@ -806,7 +813,8 @@ SftpWriter::~SftpWriter() {
 }
 
 bool SftpWriter::Settle(std::size_t keep, std::string* reason) {
-  while (waiting_.size() > keep) {
+  // After a refusal every answer is read: the reason may ask the server a question of its own.
+  while (waiting_.size() > (refused_ ? 0 : keep)) {
     std::uint32_t id = 0, code = 0;
     if (!owner_.ReadStatus(&id, &code, reason)) return false;
     auto it = std::find(waiting_.begin(), waiting_.end(), id);
@@ -815,9 +823,10 @@ bool SftpWriter::Settle(std::size_t keep, std::string* reason) {
       return false;
     }
     waiting_.erase(it);
-    if (code != SSH_FX_OK && failed_.empty()) failed_ = owner_.ErrorText(static_cast<int>(code));
+    if (code != SSH_FX_OK && !refused_) refused_ = code;
   }
-  if (!failed_.empty()) {
+  if (refused_) {
+    if (failed_.empty()) failed_ = owner_.ErrorText(static_cast<int>(refused_));
     *reason = failed_;
     return false;
   }

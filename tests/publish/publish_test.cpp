@@ -1093,6 +1093,61 @@ TEST_F(SftpTest, ConnectionKilledMidUploadThenResumed) {
   EXPECT_EQ(Tree(remote_.folder, true).size(), fresh.size() + 1) << "a temporary file was left behind";
 }
 
+// A request the server refuses for a changed file (a write, its close or its rename) stops the
+// publish at that file: the file and the reason are told, nothing is renamed into place, no
+// temporary file stays, and a publish to a server that takes them finishes the job. A server that
+// does not offer the flush or the one-step rename is published to without them.
+TEST_F(SftpTest, RefusedRequestStopsAtItsFileAndLeavesTheOldFiles) {
+  WriteBytes(remote_.knownHosts, gServer->hostKeyLine());
+  ASSERT_TRUE(Publish(site_, *MakeDestination(Kind::Sftp, remote_), {}).ok);
+  auto published = Tree(remote_.folder, true);
+  const std::vector<std::string> changed = {"index.html", "ImagexOut/add_1.jpg"};
+  struct Case {
+    const char* refused;  // the SFTP server's -P list
+    bool publishes;
+  };
+  unsigned seed = 0;
+  for (const Case& c : {Case{"write", false}, Case{"close", false}, Case{"posix-rename,rename", false},
+                        Case{"fsync", true}, Case{"posix-rename", true}}) {
+    SCOPED_TRACE(c.refused);
+    testing::SshServer server;
+    server.SftpOptions(std::string("-P ") + c.refused);
+    const std::string problem = server.Start();
+    ASSERT_EQ(problem, "");
+    const std::string knownHosts = dir_ / ("known_hosts_" + std::to_string(seed));
+    WriteBytes(knownHosts, server.hostKeyLine());
+    // Two files change, so the second is under way or next when the first is refused.
+    for (const auto& path : changed) WriteBytes(site_ + "/" + path, RandomBytes(600000, 40 + ++seed));
+    RecordAsItIs(site_);
+    SftpOptions options;
+    options.knownHostsFile = knownHosts;
+    options.identityFile = server.dir() / "user_key";
+    auto destination = MakeSftpDestination(
+        SftpAddress{testing::CurrentUser(), "127.0.0.1", server.port(), remote_.folder}, options);
+    auto report = Publish(site_, *destination, {});
+    destination.reset();
+    const std::string error = report.ErrorText();
+    if (c.publishes) {
+      EXPECT_TRUE(report.ok) << error;
+      EXPECT_EQ(Tree(remote_.folder), Tree(site_));
+      published = Tree(remote_.folder, true);
+      EXPECT_EQ(published.size(), Tree(site_).size() + 1) << "a temporary file was left behind";
+      continue;
+    }
+    EXPECT_FALSE(report.ok);
+    EXPECT_TRUE(report.uploaded.empty());
+    bool named = false;
+    for (const auto& path : changed) named = named || error.rfind(path + ":", 0) == 0;
+    EXPECT_TRUE(named) << error;
+    EXPECT_NE(error.find("permission denied"), std::string::npos) << error;
+    EXPECT_TRUE(Tree(remote_.folder, true) == published) << "a file was renamed into place or a temporary one left";
+  }
+  auto finished = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
+  ASSERT_TRUE(finished.ok) << finished.ErrorText();
+  EXPECT_EQ(Tree(remote_.folder), Tree(site_));
+  EXPECT_EQ(Tree(remote_.folder, true).size(), Tree(site_).size() + 1) << "a temporary file was left behind";
+}
+
 // With no key file, the keys an ssh agent holds log in; without the agent the same publish fails.
 TEST_F(SftpTest, SshAgentLogsIn) {
   WriteBytes(remote_.knownHosts, gServer->hostKeyLine());

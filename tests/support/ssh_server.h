@@ -78,6 +78,8 @@ class SshServer {
  public:
   // Before Start: log in with the passwords of SHADOW_FILE instead of keys (needs root and unshare).
   void UsePasswords(const std::string& shadowFile) { shadowFile_ = shadowFile; }
+  // Before Start: options of the SFTP server, e.g. "-P fsync" to refuse those requests.
+  void SftpOptions(const std::string& options) { sftpOptions_ = options; }
 
   // Empty when the server is running, else why not.
   std::string Start() {
@@ -96,7 +98,8 @@ class SshServer {
                          (passwords ? std::string("none") : dir_ / "authorized_keys") +
                          "\nStrictModes no\nUsePAM no\nPermitRootLogin " + (passwords ? "yes" : "prohibit-password") +
                          "\nPasswordAuthentication " + (passwords ? "yes" : "no") +
-                         "\nKbdInteractiveAuthentication no\nSubsystem sftp internal-sftp\nMaxStartups 100\n"
+                         "\nKbdInteractiveAuthentication no\nSubsystem sftp internal-sftp" +
+                         (sftpOptions_.empty() ? "" : " " + sftpOptions_) + "\nMaxStartups 100\n"
                          "LogLevel ERROR\n";
     WriteBytes(dir_ / "sshd_config", config);
     pid_ = ::fork();
@@ -181,6 +184,7 @@ class SshServer {
  private:
   TempDir dir_;
   std::string shadowFile_;
+  std::string sftpOptions_;
   int port_ = -1;
   pid_t pid_ = -1;
 };
