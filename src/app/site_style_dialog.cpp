@@ -129,6 +129,8 @@ SiteStyleDialog::SiteStyleDialog(const Listing& listing, QWidget* parent) : QDia
     houses->addWidget(new QLabel(tr("to"), extras), i, 3);
     houses->addWidget(row.end, i, 4);
   }
+  // Room to spare goes to the right of the rows, so that "to" stays beside its times.
+  houses->setColumnStretch(5, 1);
   extrasLayout->addRow(houses);
 
   tour_ = new QLineEdit(QString::fromStdString(Cp1252ToUtf8(listing[Extension::TourUrl])), extras);
