@@ -176,8 +176,10 @@ std::optional<SiteScan> ScanSiteFolder(const std::string& folder, std::string* r
   return scan;
 }
 
-bool RecordedSiteFinished(const std::string& folder, std::string* reason) {
-  site::SiteRecord record;
+namespace {
+
+// Reads the folder's site record into record; false with the reason unless it is a finished run's.
+bool ReadFinishedRecord(const std::string& folder, site::SiteRecord& record, std::string* reason) {
   std::string why;
   const site::RecordRead read = site::ReadSiteRecord(folder, record, &why);
   if (read == site::RecordRead::Ok && record.complete) return true;
@@ -185,15 +187,17 @@ bool RecordedSiteFinished(const std::string& folder, std::string* reason) {
   return false;
 }
 
+}  // namespace
+
+bool RecordedSiteFinished(const std::string& folder, std::string* reason) {
+  site::SiteRecord record;
+  return ReadFinishedRecord(folder, record, reason);
+}
+
 std::optional<SiteScan> ScanRecordedSite(const std::string& folder, std::string* reason,
                                          const std::atomic<bool>* cancel, const Manifest* known) {
   site::SiteRecord record;
-  std::string why;
-  const site::RecordRead read = site::ReadSiteRecord(folder, record, &why);
-  if (read != site::RecordRead::Ok || !record.complete) {
-    *reason = site::SiteRecordProblem(folder, &record, read, why, {});
-    return std::nullopt;
-  }
+  if (!ReadFinishedRecord(folder, record, reason)) return std::nullopt;
   auto scan = ScanSiteFolder(folder, reason, cancel, known);
   if (!scan) return std::nullopt;
   std::set<std::string> privateFiles;
@@ -201,7 +205,7 @@ std::optional<SiteScan> ScanRecordedSite(const std::string& folder, std::string*
     if (f.role == site::RecordedRole::Private) privateFiles.insert(f.path);
   std::erase_if(scan->files, [&](const SiteFile& f) { return privateFiles.count(f.path) != 0; });
   std::string problem =
-      site::SiteRecordProblem(folder, &record, read, why, [&](const std::string& path) -> std::optional<FileDigest> {
+      site::SiteRecordProblem(folder, &record, site::RecordRead::Ok, {}, [&](const std::string& path) -> std::optional<FileDigest> {
         auto it = std::lower_bound(scan->files.begin(), scan->files.end(), path,
                                    [](const SiteFile& f, const std::string& p) { return f.path < p; });
         if (it == scan->files.end() || it->path != path) return std::nullopt;
