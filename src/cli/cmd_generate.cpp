@@ -19,8 +19,7 @@ namespace domicra::cli {
 
 bool LoadProjectForSite(const std::string& projectPath, Listing& listing, std::string* reason) {
   SetDefaultLabels(listing);
-  if (!LoadProjectFile(projectPath, listing, reason)) return false;
-  return true;
+  return LoadProjectFile(projectPath, listing, reason);
 }
 
 void SetSiteTarget(Session& session, const std::string& mainPage, const std::string& dataFolder) {

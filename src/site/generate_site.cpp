@@ -22,8 +22,6 @@ std::filesystem::path Comparable(const std::string& path, const std::string& bas
   return native.lexically_normal();
 }
 
-const std::string& Setting(const Listing& listing, Extension e) { return listing[e]; }
-
 }  // namespace
 
 std::vector<pictures::WebPicture> RunPictureWork(const SiteOptions& options, const PictureWork& work) {
@@ -48,9 +46,9 @@ SiteOptions OptionsOf(const Listing& listing, Platform* platform, const SiteRunO
   SiteOptions options;
   options.modern = ModernStyleChosen(listing);
   options.colourIndex = PageColourIndex(listing);
-  options.siteAddress = Setting(listing, Extension::SiteAddress);
+  options.siteAddress = listing[Extension::SiteAddress];
   options.unbranded = Unbranded(listing);
-  options.currency = Setting(listing, Extension::Currency);
+  options.currency = listing[Extension::Currency];
   options.dataFolder = run.dataFolder;
   options.fixedImages = run.fixedImages;
   options.pictureRunner = run.pictureRunner;
