@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vips/vips.h>
-#include <webp/mux.h>
+#include <webp/encode.h>
 
 #include <algorithm>
 #include <charconv>
@@ -208,55 +208,72 @@ bool DecodeUpright(const Source& s, int maxWidth, ImageRef& memory, std::string&
     if (flattenFailed) return Fail(reason, "removing transparency");
     img.Reset(out);
   }
+  // libwebp takes three bands: a grey picture still labelled sRGB gets its first band three times.
+  if (img->Bands != 3) {
+    VipsImage* out = nullptr;
+    if (img->Bands > 3) {
+      if (vips_extract_band(img.get(), &out, 0, "n", 3, nullptr)) return Fail(reason, "colour conversion");
+    } else {
+      ImageRef grey;
+      if (vips_extract_band(img.get(), grey.Out(), 0, nullptr)) return Fail(reason, "colour conversion");
+      VipsImage* three[] = {grey.get(), grey.get(), grey.get()};
+      if (vips_bandjoin(three, &out, 3, nullptr)) return Fail(reason, "colour conversion");
+    }
+    img.Reset(out);
+  }
   VipsImage* mem = vips_image_copy_memory(img.get());
   if (!mem) return Fail(reason, "out of memory");
   memory.Reset(mem);
   return true;
 }
 
-// The WebP bytes without EXIF, XMP and colour profile chunks. This libvips writes a small EXIF block
-// of its own into every WebP even when told to strip; libwebpmux takes it out.
-bool WithoutWebpMetadata(const void* bytes, size_t length, std::string& out) {
-  WebPData input{static_cast<const uint8_t*>(bytes), length};
-  WebPMux* mux = WebPMuxCreate(&input, 0);
-  if (!mux) return false;
-  for (const char* chunk : {"EXIF", "XMP ", "ICCP"}) WebPMuxDeleteChunk(mux, chunk);
-  WebPData assembled;
-  WebPDataInit(&assembled);
-  bool ok = WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
-  if (ok) out.assign(reinterpret_cast<const char*>(assembled.bytes), assembled.size);
-  WebPDataClear(&assembled);
-  WebPMuxDelete(mux);
+// The WebP straight from the memory image with libwebp, set as libvips's saver sets it (quality 78,
+// method 4, no smart subsampling): the same picture without the saver's copy of the pixels, and
+// without the EXIF block this libvips writes into every WebP even when told to strip.
+bool EncodeWebp(VipsImage* image, std::string& out) {
+  WebPConfig config;
+  WebPPicture picture;
+  if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) return false;
+  config.quality = kWebpQuality;
+  config.method = 4;
+  picture.width = image->Xsize;
+  picture.height = image->Ysize;
+  WebPMemoryWriter writer;
+  WebPMemoryWriterInit(&writer);
+  picture.writer = WebPMemoryWrite;
+  picture.custom_ptr = &writer;
+  const bool ok =
+      WebPPictureImportRGB(&picture, image->data, image->Xsize * image->Bands) &&
+      WebPEncode(&config, &picture);
+  WebPPictureFree(&picture);
+  if (ok) out.assign(reinterpret_cast<const char*>(writer.mem), writer.size);
+  WebPMemoryWriterClear(&writer);
   return ok;
 }
 
+// input: in memory, 8-bit RGB.
 bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& stem, int width, std::string& reason,
               const WebPictureOptions& options) {
-  // Nothing of the source's metadata goes out: the savers' strip option alone leaves EXIF, XMP and
-  // the profile in WebP files with this libvips, so the fields are removed from a copy first.
+  std::string webp;
+  if (!EncodeWebp(input, webp)) {
+    reason = "WebP encoding";
+    return false;
+  }
+  if (!Put(options, JoinPath(folder, WebPictureName(stem, width, true)), webp, &reason)) return false;
+  // Nothing of the source's metadata goes out: the JPEG saver's strip option alone leaves some with
+  // this libvips, so the fields are removed from a copy first.
   ImageRef bare;
   if (vips_copy(input, bare.Out(), nullptr)) return Fail(reason, "copy");
   gchar** fields = vips_image_get_fields(bare.get());
   for (int i = 0; fields[i]; ++i) vips_image_remove(bare.get(), fields[i]);
   g_strfreev(fields);
-  VipsImage* image = bare.get();
   void* buffer = nullptr;
   size_t length = 0;
-  if (vips_webpsave_buffer(image, &buffer, &length, "Q", kWebpQuality, "strip", TRUE, nullptr))
-    return Fail(reason, "WebP encoding");
-  std::string webp;
-  bool stripped = WithoutWebpMetadata(buffer, length, webp);
-  g_free(buffer);
-  if (!stripped) {
-    reason = "WebP metadata removal";
-    return false;
-  }
-  if (!Put(options, JoinPath(folder, WebPictureName(stem, width, true)), webp, &reason)) return false;
-  bool ok = false;
-  if (vips_jpegsave_buffer(image, &buffer, &length, "Q", kJpegQuality, "strip", TRUE, "optimize_coding", TRUE, nullptr))
+  if (vips_jpegsave_buffer(bare.get(), &buffer, &length, "Q", kJpegQuality, "strip", TRUE, "optimize_coding", TRUE,
+                           nullptr))
     return Fail(reason, "JPEG encoding");
-  ok = Put(options, JoinPath(folder, WebPictureName(stem, width, false)),
-           std::string_view(static_cast<const char*>(buffer), length), &reason);
+  const bool ok = Put(options, JoinPath(folder, WebPictureName(stem, width, false)),
+                      std::string_view(static_cast<const char*>(buffer), length), &reason);
   g_free(buffer);
   return ok;
 }
@@ -286,8 +303,10 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
       if (!SaveBoth(memory.get(), folder, job.stem, w, reason, options)) return false;
       continue;
     }
+    // Lanczos 3, the scale worked out as vips_thumbnail does (the same pixels without its colour
+    // space checks around the resize).
     ImageRef smaller;
-    if (vips_thumbnail_image(memory.get(), smaller.Out(), w, "height", VIPS_MAX_COORD, nullptr))
+    if (vips_resize(memory.get(), smaller.Out(), 1.0 / (static_cast<double>(largest) / w), nullptr))
       return Fail(reason, "resizing");
     // Held in memory, so the WebP and the JPEG are encoded from one resize instead of each
     // running it again.
