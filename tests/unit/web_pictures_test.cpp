@@ -337,6 +337,65 @@ TEST(WebPictures, BmpMakesWebPictures) {
   }
 }
 
+// Sources that are not 8-bit RGB: grey, grey with transparency, colour with transparency and
+// 16-bit colour. Both formats come out as 8-bit colour at every width, transparency on white.
+TEST(WebPictures, GreyTransparentAndDeepSourcesComeOutAsColour) {
+  ASSERT_TRUE(StartVips());
+  struct Kind {
+    const char* name;
+    int bands;
+    VipsBandFormat format;
+    VipsInterpretation type;
+    std::vector<double> left;                  // the left half's value; the right half is transparent or 0
+    std::vector<double> leftOut, rightOut;  // what each half shows afterwards
+  };
+  const std::vector<Kind> kinds = {
+      {"grey.jpg", 1, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_B_W, {200}, {200, 200, 200}, {0, 0, 0}},
+      {"grey-alpha.png", 2, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_B_W, {60, 255}, {60, 60, 60}, {255, 255, 255}},
+      {"rgba.png", 4, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB, {200, 30, 40, 255}, {200, 30, 40}, {255, 255, 255}},
+      {"deep.png", 3, VIPS_FORMAT_USHORT, VIPS_INTERPRETATION_RGB16, {40 * 257, 90 * 257, 220 * 257}, {40, 90, 220},
+       {0, 0, 0}},
+  };
+  TempDir dir;
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const std::string source = dir / k.name;
+    VipsImage* black = nullptr;
+    ASSERT_EQ(vips_black(&black, 700, 300, "bands", k.bands, nullptr), 0);
+    VipsImage* cast = nullptr;
+    ASSERT_EQ(vips_cast(black, &cast, k.format, nullptr), 0);
+    g_object_unref(black);
+    VipsImage* img = vips_image_copy_memory(cast);
+    g_object_unref(cast);
+    img->Type = k.type;
+    std::vector<double> ink = k.left;
+    ASSERT_EQ(vips_draw_rect(img, ink.data(), static_cast<int>(ink.size()), 0, 0, 350, 300, "fill", TRUE, nullptr), 0);
+    ASSERT_EQ(vips_image_write_to_file(img, source.c_str(), nullptr), 0) << TakeVipsError();
+    g_object_unref(img);
+
+    const std::string stem = std::filesystem::path(k.name).stem().string();
+    auto made = MakeWebPictures({{source, stem}}, dir.path());
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_TRUE(made[0].ok) << made[0].reason;
+    EXPECT_EQ(made[0].widths, (std::vector<int>{480, 700}));
+    for (int w : made[0].widths) {
+      for (bool webp : {true, false}) {
+        const std::string out = dir / WebPictureName(stem, w, webp);
+        SCOPED_TRACE(out);
+        int h = 0;
+        EXPECT_EQ(FileWidth(out, &h), w);
+        auto left = Pixel(out, w / 4, h / 2), right = Pixel(out, 3 * w / 4, h / 2);
+        ASSERT_EQ(left.size(), 3u);
+        ASSERT_EQ(right.size(), 3u);
+        for (int c = 0; c < 3; ++c) {
+          EXPECT_NEAR(left[c], k.leftOut[c], 12) << "band " << c;
+          EXPECT_NEAR(right[c], k.rightOut[c], 12) << "band " << c;
+        }
+      }
+    }
+  }
+}
+
 // The cache file is read back from the site folder, where anything may have changed it: a width
 // list that does not read whole makes that picture again instead of trusting the record.
 TEST(WebPictures, ACacheRecordWithWidthsThatDoNotReadIsMadeAgain) {
