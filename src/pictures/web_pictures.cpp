@@ -293,27 +293,57 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
   r.height = memory->Ysize;
   r.maxWidth = job.maxWidth;
   r.widths = WebWidthsFor(largest, job.maxWidth);
-  for (int w : r.widths) {
+  // One thread a width: the encoders work on one thread each, so the smaller widths are made beside
+  // the largest one's WebP, which alone takes about half of a photo's time.
+  struct Outcome {
+    bool ok = false, cancelled = false;
+    std::string reason;
+  };
+  if (r.widths.empty()) return true;
+  std::vector<Outcome> outcomes(r.widths.size());
+  auto make = [&](std::size_t i) {
+    Outcome& o = outcomes[i];
+    const int w = r.widths[i];
     if (cancel && cancel->load()) {
-      reason = "cancelled";
-      cancelled = true;
-      return false;
+      o.reason = "cancelled";
+      o.cancelled = true;
+      return;
     }
     if (w == largest) {
-      if (!SaveBoth(memory.get(), folder, job.stem, w, reason, options)) return false;
-      continue;
+      o.ok = SaveBoth(memory.get(), folder, job.stem, w, o.reason, options);
+      return;
     }
     // Lanczos 3, the scale worked out as vips_thumbnail does (the same pixels without its colour
     // space checks around the resize).
     ImageRef smaller;
-    if (vips_resize(memory.get(), smaller.Out(), 1.0 / (static_cast<double>(largest) / w), nullptr))
-      return Fail(reason, "resizing");
+    if (vips_resize(memory.get(), smaller.Out(), 1.0 / (static_cast<double>(largest) / w), nullptr)) {
+      Fail(o.reason, "resizing");
+      return;
+    }
     // Held in memory, so the WebP and the JPEG are encoded from one resize instead of each
     // running it again.
     VipsImage* resized = vips_image_copy_memory(smaller.get());
-    if (!resized) return Fail(reason, "out of memory");
+    if (!resized) {
+      Fail(o.reason, "out of memory");
+      return;
+    }
     smaller.Reset(resized);
-    if (!SaveBoth(smaller.get(), folder, job.stem, w, reason, options)) return false;
+    o.ok = SaveBoth(smaller.get(), folder, job.stem, w, o.reason, options);
+  };
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 0; i + 1 < r.widths.size(); ++i)
+    helpers.emplace_back([&make, i] {
+      make(i);
+      vips_thread_shutdown();
+    });
+  make(r.widths.size() - 1);
+  for (auto& t : helpers) t.join();
+  for (const Outcome& o : outcomes) {
+    if (!o.ok) {
+      reason = o.reason;
+      cancelled = o.cancelled;
+      return false;
+    }
   }
   return true;
 }
