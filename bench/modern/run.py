@@ -8,8 +8,8 @@ repeated:
   B: vipsthumbnail writing the same files (same widths, WebP and JPEG, stripped)
   C: sharp, each photo decoded once, every width made from it (sharp_decode_once.js; sharp brings
      its own libvips: `npm ci` in bench/modern installs it from the lockfile, for this benchmark only)
-and reports min and median wall time, the ratios A/B and A/C, CPU use (both cores: user+sys over
-wall), the peak memory of each (and of A under /usr/bin/time -v), and a second run of A with
+and reports min and median wall time and CPU time (user+sys), the ratios A/B and A/C, the cores
+used (user+sys over wall), the peak memory of each (and of A under /usr/bin/time -v), and a second run of A with
 unchanged photos (the cache).
 
 Usage: bench/modern/run.py BUILD_DIR [--reps N] [--work DIR]
@@ -128,6 +128,7 @@ def main():
         os.makedirs(shp)
         return run(["node", script, shp] + [f"2400:{p}" for p in others] + [f"480:{agent}"])
 
+    load_start = os.getloadavg()[0]
     ours()  # warm the page cache for all
     sharp()
     a_runs, b_runs, c_runs = [], [], []
@@ -156,7 +157,9 @@ def main():
         walls = [x[0] for x in runs]
         cpus = [x[1] / x[0] for x in runs]
         mems = [x[2] for x in runs]
+        work = [x[1] for x in runs]
         return (f"{name:<22} wall min {min(walls):6.2f} s  median {statistics.median(walls):6.2f} s  "
+                f"CPU min {min(work):6.2f} s  median {statistics.median(work):6.2f} s  "
                 f"cores used {statistics.median(cpus):4.2f}  peak memory {max(mems):6.1f} MB")
 
     print(line("ours (web pictures)", a_runs))
@@ -167,6 +170,10 @@ def main():
     print(f"ratio ours/sharp decode-once: min {min(x[0] for x in a_runs) / min(x[0] for x in c_runs):.2f}x  "
           f"median {statistics.median(x[0] for x in a_runs) / statistics.median(x[0] for x in c_runs):.2f}x"
           "   (goal <= 1.0x, peak memory <= 250 MB)")
+    # CPU (user+sys) depends less on what else the machine runs than wall time does.
+    print(f"CPU ours/sharp decode-once: min {min(x[1] for x in a_runs) / min(x[1] for x in c_runs):.2f}x  "
+          f"median {statistics.median(x[1] for x in a_runs) / statistics.median(x[1] for x in c_runs):.2f}x")
+    print(f"load average at the start {load_start:.2f}, at the end {os.getloadavg()[0]:.2f}")
     print(line("ours, unchanged photos", cached))
 
 
