@@ -127,7 +127,7 @@ def pages_benchmark(build, repeats=7):
     return ratio <= 2.0
 
 
-def generate_benchmark(tool, data, work, repeats=7):
+def generate_benchmark(tool, data, work, repeats=11):
     project, paths = make_listing(tool, os.path.join(work, "big"), 4608, 3456, 95)
     sources = paths + [os.path.join(data, "Domicra_Images", name) for name in FIXED]
     site, copy = os.path.join(work, "big_site"), os.path.join(work, "big_copy")
