@@ -19,6 +19,7 @@
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_platform.h"
 #include "project/settings.h"
+#include "site/copy_digests.h"
 
 namespace domicra {
 
@@ -37,6 +38,7 @@ void RunProgram(AppShell& shell) {
   s.startupFolder = p.platform->CurrentFolder();
   s.manualFolder = StripTrailingSeparators(s.startupFolder).substr(0, 255);
   ReadSettings(s);
+  s.copyDigestsFile = site::CopyDigests::UserFile();
   Listing start;
   SetDefaultLabels(start);
   p.document.Reset(std::move(start));

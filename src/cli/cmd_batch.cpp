@@ -161,6 +161,8 @@ struct BatchSettings {
   LocalDate today;                  // the date of imported listings' project text
   // The fixed site images shared by hard links between the listings' sites; null: copied.
   site::FixedImageLinks* fixedImages = nullptr;
+  // The digests of picture copies, kept for the whole batch and the user's runs after it.
+  site::CopyDigests* copyDigests = nullptr;
 };
 
 struct ListingOutcome {
@@ -218,6 +220,7 @@ ListingOutcome RunListing(const std::string& project, const std::string& name, c
   options.openMainPage = false;
   options.dataFolder = &settings.dataCheck;
   options.fixedImages = settings.fixedImages;
+  options.copyDigests = settings.copyDigests;
   site::SiteRunResult result = WriteSite(document, session, platform, options);
   outcome.ok = result.Complete();
   outcome.pages = result.pagesWritten;
@@ -321,6 +324,10 @@ int RunBatch(const Args& args, Console& io) {
   // The sites share one copy of each fixed image (a link that cannot be made falls back to a copy).
   site::FixedImageLinks fixedImages;
   if (!copyFixedImages) settings.fixedImages = &fixedImages;
+  site::CopyDigests copyDigests;
+  const std::string copyDigestsFile = site::CopyDigests::UserFile();
+  if (!copyDigestsFile.empty()) copyDigests.Load(copyDigestsFile);
+  settings.copyDigests = &copyDigests;
 
   // Names are settled first, in listing order: a later project of the same name is skipped.
   const size_t total = projects.size();
@@ -402,6 +409,8 @@ int RunBatch(const Args& args, Console& io) {
       line << "FAILED\n";
   }
   for (std::thread& t : threads) t.join();
+  // A cache: a batch that cannot keep it has only hashed what it could have looked up.
+  if (!copyDigestsFile.empty()) copyDigests.Save(copyDigestsFile);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (seconds <= 0) seconds = 1e-9;
   char summary[256];

@@ -63,6 +63,7 @@ int RunGenerate(const Args& args, Console& io) {
     return kExitFailed;
   }
   session.startupFolder = *startup;
+  session.copyDigestsFile = site::CopyDigests::UserFile();
   if (std::string reason; !LoadProjectForSite(project, document.listing, &reason)) {
     io.err << ConsoleMessageLine(BadProjectFileText(project, reason), "Error") << '\n';
     return kExitFailed;

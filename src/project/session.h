@@ -23,6 +23,7 @@ struct Session {
   std::optional<fs::FileStamp> projectStamp;  // the attached file as last read or saved here
   std::string htmlOutputPath;                 // main page of the last site run
   std::string htmlOutputFolder;               // its folder, ending with a separator
+  std::string copyDigestsFile;                // the user's cache of picture copies' digests; empty: none
   int currentImageSlot = 0;                   // slot the picture dialog edits, 0..8
   std::array<char, kSettingsRecordSize> settingsRecord{};  // the settings file as read, written back at the end
 };

@@ -119,7 +119,7 @@ void StageClassicPages(Listing& l, const SiteTarget& target, const SiteOptions& 
 SiteRunResult RunClassicSite(const Listing& listing, const SiteTarget& target, const SiteOptions& options) {
   SiteRunResult result;
   SiteRecorder recorder(target.folder, kClassicStyle, target.mainPage);
-  SiteWriter run(result, &recorder);
+  SiteWriter run(result, &recorder, options.copyDigests);
   const Listing& l = listing;
   const std::string imageFolder = ImageFolder(target.folder);
 

@@ -51,6 +51,7 @@ SiteOptions OptionsOf(const Listing& listing, Platform* platform, const SiteRunO
   options.currency = listing[Extension::Currency];
   options.dataFolder = run.dataFolder;
   options.fixedImages = run.fixedImages;
+  options.copyDigests = run.copyDigests;
   options.pictureRunner = run.pictureRunner;
   if (!options.pictureRunner && platform) {
     options.pictureRunner = [platform](const PictureWork& work) {
@@ -70,8 +71,16 @@ SiteOptions OptionsOf(const Listing& listing, Platform* platform, const SiteRunO
 
 SiteRunResult RunSite(ListingDocument& document, const Session& session, Platform& platform,
                       const SiteRunOptions& options) {
-  const SiteOptions siteOptions = OptionsOf(document.listing, &platform, options);
+  SiteOptions siteOptions = OptionsOf(document.listing, &platform, options);
+  CopyDigests sessionDigests;
+  const bool ownDigests = !siteOptions.copyDigests && !session.copyDigestsFile.empty();
+  // The file is a cache: one that cannot be read or written costs only the hashing it would save.
+  if (ownDigests) {
+    sessionDigests.Load(session.copyDigestsFile);
+    siteOptions.copyDigests = &sessionDigests;
+  }
   SiteRunResult result = Generate(document.listing, TargetOf(session, platform), siteOptions);
+  if (ownDigests) sessionDigests.Save(session.copyDigestsFile);
   for (auto& [field, value] : result.listingChanges) document.listing[field] = value;
   return result;
 }

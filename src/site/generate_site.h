@@ -20,6 +20,9 @@ struct SiteRunOptions {
   const DataFolderCheck* dataFolder = nullptr;
   // The fixed images shared by links within a batch; null: copied.
   FixedImageLinks* fixedImages = nullptr;
+  // The digests of picture copies a batch keeps for all its runs; null: those of the session's
+  // copyDigestsFile, read before the run and written back after it.
+  CopyDigests* copyDigests = nullptr;
   // Runs a modern run's pictures; empty: through the program's platform (RunLongWork).
   PictureRunner pictureRunner;
 };

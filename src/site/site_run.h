@@ -16,6 +16,7 @@
 #include "pictures/web_pictures.h"
 #include "platform/fs.h"
 #include "platform/problem.h"
+#include "site/copy_digests.h"
 #include "site/sha256.h"
 
 namespace domicra::site {
@@ -104,6 +105,8 @@ struct SiteOptions {
   const DataFolderCheck* dataFolder = nullptr;
   // The fixed images shared by links within a batch; null: each run copies them.
   FixedImageLinks* fixedImages = nullptr;
+  // The digests of picture copies by their sources, kept between runs; null: every copy is hashed.
+  CopyDigests* copyDigests = nullptr;
 };
 
 // Makes the site of listing in target, in the style options choose. Relative picture paths

@@ -1,6 +1,5 @@
 #include "site/site_writer.h"
 
-#include <map>
 #include <optional>
 #include <utility>
 
@@ -10,23 +9,14 @@ namespace domicra::site {
 
 namespace {
 
-// The digest of a picture's copy, remembered by its source's stamp for the process: a batch
-// copies the same pictures into every site, and hashing each copy again would cost more than the
-// copy.
-std::optional<FileDigest> DigestOfCopy(const std::string& temp, const std::string& source, std::string* reason) {
-  static std::mutex mutex;
-  static std::map<std::string, FileDigest> known;
-  if (!source.empty()) {
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = known.find(source);
-    if (it != known.end()) return it->second;
-  }
+// The digest of a picture's copy: from what digests remembers for its source's stamp, else hashed
+// and remembered there.
+std::optional<FileDigest> DigestOfCopy(const std::string& temp, const std::string& source, CopyDigests* digests,
+                                       std::string* reason) {
+  if (digests && !source.empty())
+    if (std::optional<FileDigest> known = digests->Find(source)) return known;
   std::optional<FileDigest> digest = DigestOfFile(fs::ToNative(temp), kSiteFileMaxBytes, reason);
-  if (digest && !source.empty()) {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (known.size() >= 4096) known.clear();
-    known[source] = *digest;
-  }
+  if (digest && digests && !source.empty()) digests->Remember(source, *digest);
   return digest;
 }
 
@@ -121,7 +111,7 @@ void SiteWriter::Copy(const std::string& source, fs::SourceFile& file, const std
   if (recorder_) {
     // A source copied unchanged to the same place by an earlier run has the digest it recorded.
     std::optional<FileDigest> copy = recorder_->EarlierCopy(target, stamp);
-    if (!copy) copy = DigestOfCopy(temp, stamp, &reason);
+    if (!copy) copy = DigestOfCopy(temp, stamp, digests_, &reason);
     if (!copy) {
       fs::RemoveFile(temp);
       return FailedLocked(shown, reason);

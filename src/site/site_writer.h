@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fs.h"
+#include "site/copy_digests.h"
 #include "site/site_record.h"
 #include "site/site_run.h"
 
@@ -18,7 +19,10 @@ namespace domicra::site {
 
 class SiteWriter {
  public:
-  SiteWriter(SiteRunResult& result, SiteRecorder* recorder = nullptr) : result_(result), recorder_(recorder) {}
+  // With digests, a copied picture whose source it knows unchanged is not hashed again, and the
+  // digests of the copies it hashes are remembered there.
+  SiteWriter(SiteRunResult& result, SiteRecorder* recorder = nullptr, CopyDigests* digests = nullptr)
+      : result_(result), recorder_(recorder), digests_(digests) {}
   ~SiteWriter() { Discard(); }
   SiteWriter(const SiteWriter&) = delete;
   SiteWriter& operator=(const SiteWriter&) = delete;
@@ -79,6 +83,7 @@ class SiteWriter {
 
   SiteRunResult& result_;
   SiteRecorder* recorder_;
+  CopyDigests* digests_;
   mutable std::mutex mutex_;
   std::vector<Staged> staged_;
   FixedImageLinks* links_ = nullptr;

@@ -9,6 +9,7 @@ target_sources(domicra_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/generate_site.cpp
   ${CMAKE_CURRENT_LIST_DIR}/classic_site.cpp
   ${CMAKE_CURRENT_LIST_DIR}/site_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/copy_digests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/site_record.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sha256.cpp
   ${CMAKE_CURRENT_LIST_DIR}/data_folder.cpp)

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/fs_faults.h"
+#include "site/copy_digests.h"
 #include "site/generate_site.h"
 #include "site/modern/modern_site.h"
 #include "site/site_record.h"
@@ -180,6 +181,92 @@ TEST_F(SiteRecordTest, ARunAgainReusesOnlyTheDigestsOfUnchangedSources) {
     EXPECT_EQ(*Entry(after, agent), *Entry(before, agent)) << "the untouched agent photo keeps its entry";
     EXPECT_EQ(Check(), "");
   }
+}
+
+// Runs into other folders take a copy's digest from the digests remembered for its source's
+// stamp; a source changed since has another stamp and is hashed. The record is only as good as
+// what was remembered: a wrong digest makes the folder unpublishable, naming the file.
+TEST_F(SiteRecordTest, CopiesOfKnownSourcesTakeTheirDigestsFromTheMemory) {
+  const std::string title = "ImagexOut/title.jpg", house = w.pics + "/house.jpg";
+  site::CopyDigests digests;
+  auto runInto = [&](const std::string& folder) {
+    sfs::remove_all(w.out);
+    sfs::create_directories(w.out);
+    p.document.listing[Extension::SiteStyle] = "classic";
+    p.session.htmlOutputPath = w.out + "/index.html";
+    p.session.htmlOutputFolder = w.out + "/";
+    site::SiteRunOptions options;
+    options.copyDigests = &digests;
+    EXPECT_TRUE(site::RunSite(p.document, p.session, *p.platform, options).Complete()) << folder;
+    return ReadRecord(w.out);
+  };
+  const SiteRecord first = runInto("first");
+  ASSERT_NE(Entry(first, title), nullptr);
+  ASSERT_EQ(digests.Find(Entry(first, title)->source), (FileDigest{Entry(first, title)->size, Entry(first, title)->sha256}))
+      << "a copy hashed is remembered by its source";
+
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    bool publishable;
+  };
+  const std::vector<Case> cases = {
+      {"the same sources", [] {}, true},
+      {"a wrong digest remembered",
+       [&] { digests.Remember(Entry(first, title)->source, {Entry(first, title)->size, std::string(64, '0')}); },
+       false},
+      {"the source changed since", [&] { MakeJpeg(house, 320, 240); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    c.before();
+    const SiteRecord again = runInto(c.what);
+    ASSERT_NE(Entry(again, title), nullptr);
+    const std::string problem = Check();
+    EXPECT_EQ(problem.empty(), c.publishable) << problem;
+    if (!c.publishable) {
+      EXPECT_NE(problem.find("title.jpg"), std::string::npos) << problem;
+    } else {
+      EXPECT_EQ(Entry(again, title)->sha256, Sha256Hex(ReadBytes(w.out + "/" + title)));
+    }
+  }
+}
+
+// A run of the window or of generate reads the session's file of digests before it and writes it
+// after: a later process copying the same, settled sources takes their digests from it.
+TEST_F(SiteRecordTest, TheSessionsDigestFileCarriesDigestsToLaterRuns) {
+  const std::string title = "ImagexOut/title.jpg";
+  p.session.copyDigestsFile = w.dir / "cache/domicra/copy-digests";
+  // Only sources whose times are over two seconds old are kept in the file.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  ASSERT_TRUE(Run("classic").Complete());
+  const SiteRecord first = ReadRecord(w.out);
+  const std::string text = ReadBytes(p.session.copyDigestsFile);
+  for (const char* path : {"ImagexOut/title.jpg", "ImagexOut/agent.jpg", "ImagexOut/qv_head.gif"}) {
+    const site::RecordedFile* f = Entry(first, path);
+    ASSERT_NE(f, nullptr) << path;
+    EXPECT_NE(text.find(f->source + " " + std::to_string(f->size) + " " + f->sha256 + "\n"), std::string::npos)
+        << path << "\n" << text;
+  }
+  // The next run believes the file: a wrong digest in it reaches the record.
+  const site::RecordedFile* t = Entry(first, title);
+  std::string changed = text;
+  changed.replace(changed.find(t->sha256), 64, std::string(64, '0'));
+  WriteBytes(p.session.copyDigestsFile, changed);
+  sfs::remove_all(w.out);
+  sfs::create_directories(w.out);
+  ASSERT_TRUE(Run("classic").Complete());
+  EXPECT_EQ(Entry(ReadRecord(w.out), title)->sha256, std::string(64, '0'));
+  EXPECT_NE(Check().find("title.jpg"), std::string::npos);
+  // A file that cannot be read costs only the hashing; a FIFO in its place is left alone.
+  sfs::remove(p.session.copyDigestsFile);
+  ASSERT_EQ(::mkfifo(p.session.copyDigestsFile.c_str(), 0600), 0);
+  sfs::remove_all(w.out);
+  sfs::create_directories(w.out);
+  ASSERT_TRUE(Run("classic").Complete());
+  EXPECT_EQ(Check(), "");
+  EXPECT_TRUE(sfs::is_fifo(p.session.copyDigestsFile));
 }
 
 // The modern run writes through the same staging writer as the classic one: its pictures, cache,
