@@ -251,7 +251,7 @@ bool EncodeWebp(VipsImage* image, std::string& out) {
   return ok;
 }
 
-// input: in memory, 8-bit RGB.
+// Both formats of one width; input is in memory, 8-bit RGB.
 bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& stem, int width, std::string& reason,
               const WebPictureOptions& options) {
   std::string webp;
@@ -260,8 +260,8 @@ bool SaveBoth(VipsImage* input, const std::string& folder, const std::string& st
     return false;
   }
   if (!Put(options, JoinPath(folder, WebPictureName(stem, width, true)), webp, &reason)) return false;
-  // Nothing of the source's metadata goes out: the JPEG saver's strip option alone leaves some with
-  // this libvips, so the fields are removed from a copy first.
+  // Nothing of the source's metadata goes out: besides the saver's strip option, the fields are
+  // removed from a copy first.
   ImageRef bare;
   if (vips_copy(input, bare.Out(), nullptr)) return Fail(reason, "copy");
   gchar** fields = vips_image_get_fields(bare.get());
