@@ -36,6 +36,9 @@ namespace {
 constexpr std::size_t kWritePiece = 128u << 10;
 // Writes sent ahead of their answers: 2 MB in flight, about the channel window of OpenSSH's server.
 constexpr std::size_t kWritesInFlight = 16;
+// Files closed whose flush on the second channel is not answered yet, at most: each holds a handle
+// open on the server.
+constexpr std::size_t kFlushesAhead = 64;
 // After a cancel, a request still waiting this long is cut off by closing the connection; a
 // server that answers lets the publish stop cleanly at the next piece before that.
 constexpr std::chrono::milliseconds kCancelGrace{400};
@@ -84,6 +87,8 @@ class SftpWriter : public FileWriter {
   ~SftpWriter() override;
   bool Write(const char* data, std::size_t size, std::string* reason) override;
   bool Finish(std::string* reason) override;
+  // Closes without waiting for the flush: that goes to the second channel (SyncAll waits for it).
+  bool Close(std::string* reason) override;
 
  private:
   // Reads answers until at most KEEP writes wait for theirs; the first refusal fails.
@@ -126,6 +131,7 @@ class SftpDestination : public Destination {
       auto busy = Busy();
       const bool stopped = Cut() || Cancelled();
       if (stopped) ShutDownSocket();
+      if (flusher_) sftp_free(flusher_);
       if (sftp_) sftp_free(sftp_);
       if (session_ && !stopped && ssh_is_connected(session_)) ssh_disconnect(session_);
     }
@@ -198,6 +204,7 @@ class SftpDestination : public Destination {
       return false;
     }
     posixRename_ = sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1");
+    fsync_ = sftp_extension_supported(sftp_, "fsync@openssh.com", "1") ? 1 : 0;
     return true;
   }
 
@@ -263,6 +270,7 @@ class SftpDestination : public Destination {
   std::unique_ptr<FileWriter> CreateExclusive(const std::string& path, std::string* reason) override {
     auto busy = Busy();
     sftp_file file = sftp_open(sftp_, Full(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    PumpFlushes();
     if (!file) {
       *reason = LastError();
       return nullptr;
@@ -303,6 +311,76 @@ class SftpDestination : public Destination {
       return false;
     }
     return true;
+  }
+
+  // The server's fsync of each file is asked for on a second channel (a second server process, as
+  // OpenSSH's takes one request at a time), so it runs while the next files travel on the first.
+  bool SyncsAtOnce() const override { return fsync_ == 1; }
+
+  bool SyncAll(std::string* reason) override {
+    // After a cancel the flushes still due are waited for a short while, so that what arrived can
+    // be kept; then the channel is let go and the first one stays usable to clean up.
+    std::optional<Clock::time_point> cancelSeen;
+    while (!flushes_.empty() && flusherState_ == kFlusherReady) {
+      if (Cancelled()) {
+        if (!cancelSeen) cancelSeen = Clock::now();
+        if (Clock::now() - *cancelSeen >= kCancelGrace / 2) {
+          DropFlusher("cancelled");
+          break;
+        }
+      }
+      AwaitFlush();
+    }
+    if (Cut() && flushFailure_.empty() && !flushes_.empty()) FlushFailed("", 0, CutReason());
+    flushes_.clear();
+    if (flushFailure_.empty() && flushCode_ == 0) return true;
+    // Told once: the caller drops every file written before.
+    *reason = flushCode_ ? (flushName_.empty() ? "" : flushName_ + ": ") + ErrorText(static_cast<int>(flushCode_))
+                         : flushFailure_;
+    flushName_.clear();
+    flushFailure_.clear();
+    flushCode_ = 0;
+    return false;
+  }
+
+  // Asks for the flush of the file written at PATH (all its writes answered) on the second
+  // channel; false when there is none, and the caller flushes on the first.
+  bool QueueFlush(const std::string& path) {
+    if (flusherState_ == kFlusherUntried) StartFlusher();
+    if (flusherState_ != kFlusherReady || Cut()) return false;
+    PumpFlushes();
+    while (flushes_.size() >= kFlushesAhead && flusherState_ == kFlusherReady) AwaitFlush();
+    if (flusherState_ != kFlusherReady) return false;
+    Flush flush;
+    flush.name = path;
+    flush.openId = ++flushIds_;
+    std::string body;
+    PutString(body, Full(path));
+    Put32(body, SSH_FXF_READ);
+    Put32(body, 0);  // no attributes
+    std::string why;
+    if (!SendOn(flusher_->channel, SSH_FXP_OPEN, flush.openId, body.data(), body.size(), nullptr, 0, &why)) {
+      DropFlusher(why);
+      return false;
+    }
+    flushes_.push_back(std::move(flush));
+    return true;
+  }
+
+  // Reads whatever answers the second channel has, without waiting, and sends what they allow.
+  void PumpFlushes() {
+    if (flushes_.empty() || flusherState_ != kFlusherReady || Cut()) return;
+    char buffer[4096];
+    while (flusherState_ == kFlusherReady) {
+      int n = ssh_channel_read_nonblocking(flusher_->channel, buffer, sizeof buffer, 0);
+      if (n == 0) break;
+      if (n < 0) {
+        DropFlusher(FlusherLostReason());
+        return;
+      }
+      flushIn_.append(buffer, static_cast<std::size_t>(n));
+    }
+    TakeFlushReplies();
   }
 
   std::optional<std::uint64_t> FreeBytes() override {
@@ -356,10 +434,7 @@ class SftpDestination : public Destination {
   }
 
   sftp_session Sftp() { return sftp_; }
-  bool CanFsync() {
-    if (fsync_ < 0) fsync_ = sftp_extension_supported(sftp_, "fsync@openssh.com", "1") ? 1 : 0;
-    return fsync_ == 1;
-  }
+  bool CanFsync() const { return fsync_ == 1; }
 
  private:
   struct FileSystem {
@@ -687,18 +762,25 @@ class SftpDestination : public Destination {
   // Sends one SFTP request of TYPE and ID: its fields in BODY, then TAIL (file bytes) as they are.
   bool SendPacket(int type, std::uint32_t id, const char* body, std::size_t bodySize, const char* tail,
                   std::size_t tailSize, std::string* reason) {
+    return SendOn(sftp_->channel, type, id, body, bodySize, tail, tailSize, reason);
+  }
+  bool SendOn(ssh_channel channel, int type, std::uint32_t id, const char* body, std::size_t bodySize,
+              const char* tail, std::size_t tailSize, std::string* reason) {
     packet_.clear();
     Put32(packet_, static_cast<std::uint32_t>(1 + 4 + bodySize + tailSize));
     packet_ += static_cast<char>(type);
     Put32(packet_, id);
     packet_.append(body, bodySize);
     if (tailSize) packet_.append(tail, tailSize);
-    if (ssh_channel_write(sftp_->channel, packet_.data(), static_cast<std::uint32_t>(packet_.size())) !=
+    if (ssh_channel_write(channel, packet_.data(), static_cast<std::uint32_t>(packet_.size())) !=
         static_cast<int>(packet_.size())) {
-      *reason = Cut() ? CutReason() : std::string("the connection was lost: ") + ssh_get_error(session_);
+      *reason = LostReason();
       return false;
     }
     return true;
+  }
+  std::string LostReason() {
+    return Cut() ? CutReason() : std::string("the connection was lost: ") + ssh_get_error(session_);
   }
 
   // Reads one status reply that a request sent by SendPacket asked for: its id and code.
@@ -749,6 +831,127 @@ class SftpDestination : public Destination {
   }
 
  private:
+  // One file's flush on the second channel: open (for its handle), then fsync and close together.
+  struct Flush {
+    std::string name;
+    std::uint32_t openId = 0, fsyncId = 0, closeId = 0;
+  };
+  static constexpr int kFlusherUntried = 0;
+  static constexpr int kFlusherReady = 1;
+  static constexpr int kFlusherNone = -1;
+
+  // Opens the second SFTP channel on the same connection. Without it (a server that allows one
+  // session, or a channel without fsync) each file is flushed on the first channel as before.
+  void StartFlusher() {
+    flusherState_ = kFlusherNone;
+    auto busy = Busy();
+    flusher_ = sftp_new(session_);
+    if (!flusher_) return;
+    if (sftp_init(flusher_) != SSH_OK || !sftp_extension_supported(flusher_, "fsync@openssh.com", "1")) {
+      sftp_free(flusher_);
+      flusher_ = nullptr;
+      return;
+    }
+    flusherState_ = kFlusherReady;
+  }
+
+  // The second channel cannot be used any more; the files it did not answer for fail with WHY.
+  void DropFlusher(const std::string& why) {
+    if (!flushes_.empty()) FlushFailed(flushes_.front().name, 0, why);
+    flushes_.clear();
+    flushIn_.clear();
+    flusherState_ = kFlusherNone;
+  }
+
+  // Remembers the first failure for SyncAll: a status CODE the server sent, or a reason WHY.
+  void FlushFailed(const std::string& name, std::uint32_t code, const std::string& why) {
+    if (flushCode_ || !flushFailure_.empty()) return;
+    flushName_ = name;
+    flushCode_ = code;
+    flushFailure_ = code ? "" : (name.empty() || why == "cancelled" ? why : name + ": " + why);
+  }
+
+  std::string FlusherLostReason() {
+    if (!Cut() && ssh_channel_is_eof(flusher_->channel)) return "the server's second SFTP session ended";
+    return LostReason();
+  }
+
+  // Waits for the next answers on the second channel (bounded by the watcher like every request).
+  void AwaitFlush() {
+    if (Cut()) {
+      DropFlusher(CutReason());
+      return;
+    }
+    auto busy = Busy();
+    char buffer[4096];
+    int n = 0;
+    while (n == 0) {
+      n = ssh_channel_read_timeout(flusher_->channel, buffer, sizeof buffer, 0, static_cast<int>(kWatchEvery.count()));
+      if (n == 0 && (ssh_channel_is_eof(flusher_->channel) || Cut())) n = -1;
+      if (n == 0 && Cancelled()) return;  // SyncAll decides how long a cancelled wait lasts
+    }
+    if (n < 0) {
+      DropFlusher(FlusherLostReason());
+      return;
+    }
+    flushIn_.append(buffer, static_cast<std::size_t>(n));
+    TakeFlushReplies();
+  }
+
+  // Acts on every whole reply read from the second channel.
+  void TakeFlushReplies() {
+    std::size_t at = 0;
+    auto get32 = [this](std::size_t i) {
+      return (std::uint32_t{static_cast<unsigned char>(flushIn_[i])} << 24) |
+             (std::uint32_t{static_cast<unsigned char>(flushIn_[i + 1])} << 16) |
+             (std::uint32_t{static_cast<unsigned char>(flushIn_[i + 2])} << 8) |
+             static_cast<unsigned char>(flushIn_[i + 3]);
+    };
+    while (flusherState_ == kFlusherReady && flushIn_.size() - at >= 4) {
+      const std::uint32_t length = get32(at);
+      if (length < 9 || length > 65536) return DropFlusher("the server sent a malformed reply");
+      if (flushIn_.size() - at - 4 < length) break;
+      const std::size_t packet = at + 4;
+      at += 4 + length;
+      const int type = static_cast<unsigned char>(flushIn_[packet]);
+      const std::uint32_t id = get32(packet + 1);
+      auto it = std::find_if(flushes_.begin(), flushes_.end(), [id](const Flush& f) {
+        return f.openId == id || f.fsyncId == id || f.closeId == id;
+      });
+      if (it == flushes_.end()) return DropFlusher("the server sent an unexpected reply");
+      if (id == it->openId && type == SSH_FXP_HANDLE) {
+        const std::uint32_t size = get32(packet + 5);
+        if (size > length - 9) return DropFlusher("the server sent a malformed reply");
+        const std::string_view handle(flushIn_.data() + packet + 9, size);
+        std::string body, why;
+        PutString(body, "fsync@openssh.com");
+        PutString(body, handle);
+        it->fsyncId = ++flushIds_;
+        // The server takes one request after the other: the close follows the fsync at once.
+        bool sent = SendOn(flusher_->channel, SSH_FXP_EXTENDED, it->fsyncId, body.data(), body.size(), nullptr, 0, &why);
+        body.clear();
+        PutString(body, handle);
+        it->closeId = ++flushIds_;
+        sent = sent && SendOn(flusher_->channel, SSH_FXP_CLOSE, it->closeId, body.data(), body.size(), nullptr, 0, &why);
+        if (!sent) return DropFlusher(why);
+        continue;
+      }
+      if (type != SSH_FXP_STATUS) return DropFlusher("the server sent an unexpected reply");
+      const std::uint32_t code = get32(packet + 5);
+      if (id == it->openId) {
+        // Not opened: nothing else was sent for it.
+        FlushFailed(it->name, code == SSH_FX_OK ? SSH_FX_FAILURE : code, "");
+        flushes_.erase(it);
+      } else if (id == it->fsyncId) {
+        if (code != SSH_FX_OK) FlushFailed(it->name, code, "");
+      } else {
+        // Closed: the fsync before it was answered.
+        flushes_.erase(it);
+      }
+    }
+    flushIn_.erase(0, at);
+  }
+
   bool IsFolder(const std::string& full) {
     auto busy = Busy();
     sftp_attributes attributes = sftp_stat(sftp_, full.c_str());
@@ -772,7 +975,15 @@ class SftpDestination : public Destination {
   ssh_session session_ = nullptr;
   sftp_session sftp_ = nullptr;
   bool posixRename_ = false;
-  int fsync_ = -1;
+  int fsync_ = 0;
+  // The second SFTP channel, which flushes files, and what it still owes.
+  sftp_session flusher_ = nullptr;
+  int flusherState_ = kFlusherUntried;
+  std::deque<Flush> flushes_;
+  std::string flushIn_;  // bytes read from it, not yet a whole reply
+  std::uint32_t flushIds_ = 0;
+  std::string flushName_, flushFailure_;  // the first failure: the file and why, or a status code
+  std::uint32_t flushCode_ = 0;
   int fd_ = -1;        // the connection's socket, closed last
   int libsshFd_ = -1;  // a second descriptor of it that libssh works on
   bool rootReady_ = false;
@@ -824,6 +1035,7 @@ bool SftpWriter::Settle(std::size_t keep, std::string* reason) {
     }
     waiting_.erase(it);
     if (code != SSH_FX_OK && !refused_) refused_ = code;
+    owner_.PumpFlushes();
   }
   if (refused_) {
     if (failed_.empty()) failed_ = owner_.ErrorText(static_cast<int>(refused_));
@@ -868,6 +1080,25 @@ bool SftpWriter::Finish(std::string* reason) {
   }
   int rc = sftp_close(file_);
   file_ = nullptr;
+  if (rc != SSH_OK) {
+    *reason = owner_.LastError();
+    return false;
+  }
+  return true;
+}
+
+bool SftpWriter::Close(std::string* reason) {
+  auto busy = owner_.Busy();
+  if (!Settle(0, reason)) return false;
+  // Every write is answered, so the bytes are the server's: the flush may go its own way. Should
+  // there be no second channel, the flush is done here as Finish does it.
+  if (owner_.CanFsync() && !owner_.QueueFlush(name_) && sftp_fsync(file_) != SSH_OK) {
+    *reason = owner_.LastError();
+    return false;
+  }
+  int rc = sftp_close(file_);
+  file_ = nullptr;
+  owner_.PumpFlushes();
   if (rc != SSH_OK) {
     *reason = owner_.LastError();
     return false;
