@@ -36,9 +36,14 @@ namespace {
 constexpr std::size_t kWritePiece = 128u << 10;
 // Writes sent ahead of their answers: 2 MB in flight, about the channel window of OpenSSH's server.
 constexpr std::size_t kWritesInFlight = 16;
-// Files closed whose flush on the second channel is not answered yet, at most: each holds a handle
-// open on the server.
+// Files closed whose flush is not answered yet, at most: each holds a handle open on the server.
 constexpr std::size_t kFlushesAhead = 64;
+// Channels that flush files, at most, beside the one that writes them (OpenSSH's server allows ten
+// sessions a connection by default): a file system commits fsyncs that wait together at once.
+#ifndef DOMICRA_SFTP_FLUSHERS
+#define DOMICRA_SFTP_FLUSHERS 4
+#endif
+constexpr std::size_t kFlushers = DOMICRA_SFTP_FLUSHERS;
 // After a cancel, a request still waiting this long is cut off by closing the connection; a
 // server that answers lets the publish stop cleanly at the next piece before that.
 constexpr std::chrono::milliseconds kCancelGrace{400};
@@ -87,7 +92,7 @@ class SftpWriter : public FileWriter {
   ~SftpWriter() override;
   bool Write(const char* data, std::size_t size, std::string* reason) override;
   bool Finish(std::string* reason) override;
-  // Closes without waiting for the flush: that goes to the second channel (SyncAll waits for it).
+  // Closes without waiting for the flush: that goes to another channel (SyncAll waits for it).
   bool Close(std::string* reason) override;
 
  private:
@@ -131,7 +136,7 @@ class SftpDestination : public Destination {
       auto busy = Busy();
       const bool stopped = Cut() || Cancelled();
       if (stopped) ShutDownSocket();
-      if (flusher_) sftp_free(flusher_);
+      for (auto& f : flushers_) sftp_free(f->sftp);
       if (sftp_) sftp_free(sftp_);
       if (session_ && !stopped && ssh_is_connected(session_)) ssh_disconnect(session_);
     }
@@ -313,26 +318,25 @@ class SftpDestination : public Destination {
     return true;
   }
 
-  // The server's fsync of each file is asked for on a second channel (a second server process, as
-  // OpenSSH's takes one request at a time), so it runs while the next files travel on the first.
+  // The server's fsync of each file is asked for on further channels of the connection (more
+  // server processes: OpenSSH's takes one request at a time), so that it runs while the next files
+  // travel on the first, and several at once, which the server's file system commits together.
   bool SyncsAtOnce() const override { return fsync_ == 1; }
 
   bool SyncAll(std::string* reason) override {
     // After a cancel the flushes still due are waited for a short while, so that what arrived can
-    // be kept; then the channel is let go and the first one stays usable to clean up.
+    // be kept; then the channels are let go and the first one stays usable to clean up.
     std::optional<Clock::time_point> cancelSeen;
-    while (!flushes_.empty() && flusherState_ == kFlusherReady) {
+    while (FlushesDue()) {
       if (Cancelled()) {
         if (!cancelSeen) cancelSeen = Clock::now();
         if (Clock::now() - *cancelSeen >= kCancelGrace / 2) {
-          DropFlusher("cancelled");
+          for (auto& f : flushers_) DropFlusher(*f, "cancelled");
           break;
         }
       }
-      AwaitFlush();
+      AwaitFlushes();
     }
-    if (Cut() && flushFailure_.empty() && !flushes_.empty()) FlushFailed("", 0, CutReason());
-    flushes_.clear();
     if (flushFailure_.empty() && flushCode_ == 0) return true;
     // Told once: the caller drops every file written before.
     *reason = flushCode_ ? (flushName_.empty() ? "" : flushName_ + ": ") + ErrorText(static_cast<int>(flushCode_))
@@ -343,14 +347,25 @@ class SftpDestination : public Destination {
     return false;
   }
 
-  // Asks for the flush of the file written at PATH (all its writes answered) on the second
+  // Asks for the flush of the file written at PATH (all its writes answered) on a flushing
   // channel; false when there is none, and the caller flushes on the first.
   bool QueueFlush(const std::string& path) {
-    if (flusherState_ == kFlusherUntried) StartFlusher();
-    if (flusherState_ != kFlusherReady || Cut()) return false;
+    if (Cut()) return false;
     PumpFlushes();
-    while (flushes_.size() >= kFlushesAhead && flusherState_ == kFlusherReady) AwaitFlush();
-    if (flusherState_ != kFlusherReady) return false;
+    std::size_t due = 0;
+    for (auto& f : flushers_) due += f->flushes.size();
+    while (due >= kFlushesAhead && FlushesDue()) {
+      AwaitFlushes();
+      due = 0;
+      for (auto& f : flushers_) due += f->flushes.size();
+    }
+    // The least busy channel; another one while every one is busy.
+    Flusher* least = nullptr;
+    for (auto& f : flushers_)
+      if (f->ready && (!least || f->flushes.size() < least->flushes.size())) least = f.get();
+    if ((!least || !least->flushes.empty()) && moreFlushers_ && flushers_.size() < kFlushers)
+      if (Flusher* started = StartFlusher()) least = started;
+    if (!least) return false;
     Flush flush;
     flush.name = path;
     flush.openId = ++flushIds_;
@@ -359,28 +374,34 @@ class SftpDestination : public Destination {
     Put32(body, SSH_FXF_READ);
     Put32(body, 0);  // no attributes
     std::string why;
-    if (!SendOn(flusher_->channel, SSH_FXP_OPEN, flush.openId, body.data(), body.size(), nullptr, 0, &why)) {
-      DropFlusher(why);
+    if (!SendOn(least->sftp->channel, SSH_FXP_OPEN, flush.openId, body.data(), body.size(), nullptr, 0, &why)) {
+      DropFlusher(*least, why);
       return false;
     }
-    flushes_.push_back(std::move(flush));
+    least->flushes.push_back(std::move(flush));
     return true;
   }
 
-  // Reads whatever answers the second channel has, without waiting, and sends what they allow.
-  void PumpFlushes() {
-    if (flushes_.empty() || flusherState_ != kFlusherReady || Cut()) return;
-    char buffer[4096];
-    while (flusherState_ == kFlusherReady) {
-      int n = ssh_channel_read_nonblocking(flusher_->channel, buffer, sizeof buffer, 0);
-      if (n == 0) break;
-      if (n < 0) {
-        DropFlusher(FlusherLostReason());
-        return;
+  // Reads whatever answers the flushing channels have, without waiting, and sends what they
+  // allow. True when any answer came.
+  bool PumpFlushes() {
+    bool answered = false;
+    for (auto& f : flushers_) {
+      if (Cut()) break;
+      char buffer[4096];
+      while (f->ready && !f->flushes.empty()) {
+        int n = ssh_channel_read_nonblocking(f->sftp->channel, buffer, sizeof buffer, 0);
+        if (n == 0) break;
+        if (n < 0) {
+          DropFlusher(*f, FlusherLostReason(*f));
+          break;
+        }
+        f->in.append(buffer, static_cast<std::size_t>(n));
+        answered = true;
       }
-      flushIn_.append(buffer, static_cast<std::size_t>(n));
+      TakeFlushReplies(*f);
     }
-    TakeFlushReplies();
+    return answered;
   }
 
   std::optional<std::uint64_t> FreeBytes() override {
@@ -831,36 +852,48 @@ class SftpDestination : public Destination {
   }
 
  private:
-  // One file's flush on the second channel: open (for its handle), then fsync and close together.
+  // One file's flush: open (for a handle of its own), then fsync and close together.
   struct Flush {
     std::string name;
     std::uint32_t openId = 0, fsyncId = 0, closeId = 0;
   };
-  static constexpr int kFlusherUntried = 0;
-  static constexpr int kFlusherReady = 1;
-  static constexpr int kFlusherNone = -1;
+  // A channel that flushes files, and what it still owes.
+  struct Flusher {
+    sftp_session sftp = nullptr;
+    bool ready = false;
+    std::deque<Flush> flushes;
+    std::string in;  // bytes read from it, not yet a whole reply
+  };
 
-  // Opens the second SFTP channel on the same connection. Without it (a server that allows one
-  // session, or a channel without fsync) each file is flushed on the first channel as before.
-  void StartFlusher() {
-    flusherState_ = kFlusherNone;
-    auto busy = Busy();
-    flusher_ = sftp_new(session_);
-    if (!flusher_) return;
-    if (sftp_init(flusher_) != SSH_OK || !sftp_extension_supported(flusher_, "fsync@openssh.com", "1")) {
-      sftp_free(flusher_);
-      flusher_ = nullptr;
-      return;
-    }
-    flusherState_ = kFlusherReady;
+  bool FlushesDue() const {
+    for (const auto& f : flushers_)
+      if (f->ready && !f->flushes.empty()) return true;
+    return false;
   }
 
-  // The second channel cannot be used any more; the files it did not answer for fail with WHY.
-  void DropFlusher(const std::string& why) {
-    if (!flushes_.empty()) FlushFailed(flushes_.front().name, 0, why);
-    flushes_.clear();
-    flushIn_.clear();
-    flusherState_ = kFlusherNone;
+  // Opens one more SFTP channel on the connection. Without one (a server that allows one session,
+  // or a channel without fsync) each file is flushed on the first channel as before.
+  Flusher* StartFlusher() {
+    auto busy = Busy();
+    sftp_session sftp = sftp_new(session_);
+    if (sftp && sftp_init(sftp) == SSH_OK && sftp_extension_supported(sftp, "fsync@openssh.com", "1")) {
+      flushers_.push_back(std::make_unique<Flusher>());
+      flushers_.back()->sftp = sftp;
+      flushers_.back()->ready = true;
+      return flushers_.back().get();
+    }
+    if (sftp) sftp_free(sftp);
+    moreFlushers_ = false;
+    return nullptr;
+  }
+
+  // The channel cannot be used any more; the files it did not answer for fail with WHY.
+  void DropFlusher(Flusher& f, const std::string& why) {
+    if (!f.flushes.empty()) FlushFailed(f.flushes.front().name, 0, why);
+    f.flushes.clear();
+    f.in.clear();
+    f.ready = false;
+    moreFlushers_ = false;
   }
 
   // Remembers the first failure for SyncAll: a status CODE the server sent, or a reason WHY.
@@ -871,85 +904,80 @@ class SftpDestination : public Destination {
     flushFailure_ = code ? "" : (name.empty() || why == "cancelled" ? why : name + ": " + why);
   }
 
-  std::string FlusherLostReason() {
-    if (!Cut() && ssh_channel_is_eof(flusher_->channel)) return "the server's second SFTP session ended";
+  std::string FlusherLostReason(Flusher& f) {
+    if (!Cut() && ssh_channel_is_eof(f.sftp->channel)) return "the server ended a session of the connection";
     return LostReason();
   }
 
-  // Waits for the next answers on the second channel (bounded by the watcher like every request).
-  void AwaitFlush() {
-    if (Cut()) {
-      DropFlusher(CutReason());
-      return;
-    }
+  // Waits until a flushing channel answers (bounded by the watcher like every request), or a
+  // while after a cancel, which SyncAll weighs.
+  void AwaitFlushes() {
     auto busy = Busy();
-    char buffer[4096];
-    int n = 0;
-    while (n == 0) {
-      n = ssh_channel_read_timeout(flusher_->channel, buffer, sizeof buffer, 0, static_cast<int>(kWatchEvery.count()));
-      if (n == 0 && (ssh_channel_is_eof(flusher_->channel) || Cut())) n = -1;
-      if (n == 0 && Cancelled()) return;  // SyncAll decides how long a cancelled wait lasts
+    while (FlushesDue()) {
+      if (Cut()) {
+        for (auto& f : flushers_) DropFlusher(*f, CutReason());
+        return;
+      }
+      if (PumpFlushes()) return;
+      // libssh has taken every whole packet in: what comes next shows on the socket.
+      pollfd p{libsshFd_, POLLIN, 0};
+      int n = ::poll(&p, 1, static_cast<int>(kWatchEvery.count()));
+      if (n == 0 && Cancelled()) return;
     }
-    if (n < 0) {
-      DropFlusher(FlusherLostReason());
-      return;
-    }
-    flushIn_.append(buffer, static_cast<std::size_t>(n));
-    TakeFlushReplies();
   }
 
-  // Acts on every whole reply read from the second channel.
-  void TakeFlushReplies() {
+  // Acts on every whole reply read from channel F.
+  void TakeFlushReplies(Flusher& f) {
+    std::string& in = f.in;
     std::size_t at = 0;
-    auto get32 = [this](std::size_t i) {
-      return (std::uint32_t{static_cast<unsigned char>(flushIn_[i])} << 24) |
-             (std::uint32_t{static_cast<unsigned char>(flushIn_[i + 1])} << 16) |
-             (std::uint32_t{static_cast<unsigned char>(flushIn_[i + 2])} << 8) |
-             static_cast<unsigned char>(flushIn_[i + 3]);
+    auto get32 = [&in](std::size_t i) {
+      return (std::uint32_t{static_cast<unsigned char>(in[i])} << 24) |
+             (std::uint32_t{static_cast<unsigned char>(in[i + 1])} << 16) |
+             (std::uint32_t{static_cast<unsigned char>(in[i + 2])} << 8) | static_cast<unsigned char>(in[i + 3]);
     };
-    while (flusherState_ == kFlusherReady && flushIn_.size() - at >= 4) {
+    while (f.ready && in.size() - at >= 4) {
       const std::uint32_t length = get32(at);
-      if (length < 9 || length > 65536) return DropFlusher("the server sent a malformed reply");
-      if (flushIn_.size() - at - 4 < length) break;
+      if (length < 9 || length > 65536) return DropFlusher(f, "the server sent a malformed reply");
+      if (in.size() - at - 4 < length) break;
       const std::size_t packet = at + 4;
       at += 4 + length;
-      const int type = static_cast<unsigned char>(flushIn_[packet]);
+      const int type = static_cast<unsigned char>(in[packet]);
       const std::uint32_t id = get32(packet + 1);
-      auto it = std::find_if(flushes_.begin(), flushes_.end(), [id](const Flush& f) {
-        return f.openId == id || f.fsyncId == id || f.closeId == id;
+      auto it = std::find_if(f.flushes.begin(), f.flushes.end(), [id](const Flush& one) {
+        return one.openId == id || one.fsyncId == id || one.closeId == id;
       });
-      if (it == flushes_.end()) return DropFlusher("the server sent an unexpected reply");
+      if (it == f.flushes.end()) return DropFlusher(f, "the server sent an unexpected reply");
       if (id == it->openId && type == SSH_FXP_HANDLE) {
         const std::uint32_t size = get32(packet + 5);
-        if (size > length - 9) return DropFlusher("the server sent a malformed reply");
-        const std::string_view handle(flushIn_.data() + packet + 9, size);
+        if (size > length - 9) return DropFlusher(f, "the server sent a malformed reply");
+        const std::string handle = in.substr(packet + 9, size);
         std::string body, why;
         PutString(body, "fsync@openssh.com");
         PutString(body, handle);
         it->fsyncId = ++flushIds_;
         // The server takes one request after the other: the close follows the fsync at once.
-        bool sent = SendOn(flusher_->channel, SSH_FXP_EXTENDED, it->fsyncId, body.data(), body.size(), nullptr, 0, &why);
+        bool sent = SendOn(f.sftp->channel, SSH_FXP_EXTENDED, it->fsyncId, body.data(), body.size(), nullptr, 0, &why);
         body.clear();
         PutString(body, handle);
         it->closeId = ++flushIds_;
-        sent = sent && SendOn(flusher_->channel, SSH_FXP_CLOSE, it->closeId, body.data(), body.size(), nullptr, 0, &why);
-        if (!sent) return DropFlusher(why);
+        sent = sent && SendOn(f.sftp->channel, SSH_FXP_CLOSE, it->closeId, body.data(), body.size(), nullptr, 0, &why);
+        if (!sent) return DropFlusher(f, why);
         continue;
       }
-      if (type != SSH_FXP_STATUS) return DropFlusher("the server sent an unexpected reply");
+      if (type != SSH_FXP_STATUS) return DropFlusher(f, "the server sent an unexpected reply");
       const std::uint32_t code = get32(packet + 5);
       if (id == it->openId) {
         // Not opened: nothing else was sent for it.
         FlushFailed(it->name, code == SSH_FX_OK ? SSH_FX_FAILURE : code, "");
-        flushes_.erase(it);
+        f.flushes.erase(it);
       } else if (id == it->fsyncId) {
         if (code != SSH_FX_OK) FlushFailed(it->name, code, "");
       } else {
         // Closed: the fsync before it was answered.
-        flushes_.erase(it);
+        f.flushes.erase(it);
       }
     }
-    flushIn_.erase(0, at);
+    in.erase(0, at);
   }
 
   bool IsFolder(const std::string& full) {
@@ -976,13 +1004,12 @@ class SftpDestination : public Destination {
   sftp_session sftp_ = nullptr;
   bool posixRename_ = false;
   int fsync_ = 0;
-  // The second SFTP channel, which flushes files, and what it still owes.
-  sftp_session flusher_ = nullptr;
-  int flusherState_ = kFlusherUntried;
-  std::deque<Flush> flushes_;
-  std::string flushIn_;  // bytes read from it, not yet a whole reply
+  // The channels that flush files (opened as needed, up to kFlushers), and the first failure
+  // among them: the file and why, or a status code.
+  std::vector<std::unique_ptr<Flusher>> flushers_;
+  bool moreFlushers_ = true;
   std::uint32_t flushIds_ = 0;
-  std::string flushName_, flushFailure_;  // the first failure: the file and why, or a status code
+  std::string flushName_, flushFailure_;
   std::uint32_t flushCode_ = 0;
   int fd_ = -1;        // the connection's socket, closed last
   int libsshFd_ = -1;  // a second descriptor of it that libssh works on

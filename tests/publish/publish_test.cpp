@@ -1199,10 +1199,10 @@ int FirstAt(const std::vector<ProxiedServer::Event>& log, const std::string& wha
   return -1;
 }
 
-// Each file is flushed on a second session of the same connection while the next files are
-// written on the first, and no file is renamed into place before its flush was answered. Without
-// a second session, each file is flushed on the first before its rename as before.
-TEST_F(SftpTest, FlushesRunOnASecondSessionWhileTheNextFilesTravel) {
+// Each file is flushed on other sessions of the same connection (a few, which take turns) while
+// the next files are written on the first, and no file is renamed into place before its flush was
+// answered. Without a second session, each file is flushed on the first before its rename as before.
+TEST_F(SftpTest, FlushesRunOnOtherSessionsWhileTheNextFilesTravel) {
   for (const std::string mode : {"slow-fsync", "one-session"}) {
     SCOPED_TRACE(mode);
     ProxiedServer server;
@@ -1239,18 +1239,20 @@ TEST_F(SftpTest, FlushesRunOnASecondSessionWhileTheNextFilesTravel) {
     EXPECT_EQ(renames, static_cast<int>(report.uploaded.size()) + 2) << "the files, the claim and the manifest";
     for (const auto& path : written) EXPECT_GE(FirstAt(log, "fsync-answered", path), 0) << path << " never flushed";
     ASSERT_EQ(writers.size(), 1u);
-    ASSERT_EQ(flushers.size(), 1u);
     if (mode == "slow-fsync") {
-      EXPECT_NE(*writers.begin(), *flushers.begin()) << "flushed on the session that writes";
+      EXPECT_EQ(flushers.count(*writers.begin()), 0u) << "flushed on the session that writes";
+      // Slow flushes wait on several sessions at once, on no more than four.
+      EXPECT_GT(flushers.size(), 1u);
+      EXPECT_LE(flushers.size(), 4u);
       EXPECT_GT(overlaps, 0) << "no file travelled while another one was flushed";
     } else {
-      EXPECT_EQ(*writers.begin(), *flushers.begin());
+      EXPECT_EQ(flushers, writers);
       EXPECT_EQ(overlaps, 0);
     }
   }
 }
 
-// A flush refused on the second session stops the publish before any rename: the file and the
+// A flush refused on a flushing session stops the publish before any rename: the file and the
 // reason are told, every file stays old and no temporary file is left; a cancel while the flushes
 // are awaited ends the publish soon, with nothing renamed. A publish afterwards finishes the job.
 TEST_F(SftpTest, RefusedOrCancelledFlushesRenameNothing) {
