@@ -38,12 +38,9 @@ constexpr std::size_t kWritePiece = 128u << 10;
 constexpr std::size_t kWritesInFlight = 16;
 // Files closed whose flush is not answered yet, at most: each holds a handle open on the server.
 constexpr std::size_t kFlushesAhead = 64;
-// Channels that flush files, at most, beside the one that writes them (OpenSSH's server allows ten
-// sessions a connection by default): a file system commits fsyncs that wait together at once.
-#ifndef DOMICRA_SFTP_FLUSHERS
-#define DOMICRA_SFTP_FLUSHERS 4
-#endif
-constexpr std::size_t kFlushers = DOMICRA_SFTP_FLUSHERS;
+// Channels that flush files, beside the one that writes them. Four, which let the server's file
+// system commit several fsyncs at once, were no faster than one in the publish benchmark.
+constexpr std::size_t kFlushers = 1;
 // After a cancel, a request still waiting this long is cut off by closing the connection; a
 // server that answers lets the publish stop cleanly at the next piece before that.
 constexpr std::chrono::milliseconds kCancelGrace{400};
@@ -318,9 +315,9 @@ class SftpDestination : public Destination {
     return true;
   }
 
-  // The server's fsync of each file is asked for on further channels of the connection (more
-  // server processes: OpenSSH's takes one request at a time), so that it runs while the next files
-  // travel on the first, and several at once, which the server's file system commits together.
+  // The server's fsync of each file is asked for on another channel of the connection (another
+  // server process: OpenSSH's takes one request at a time), so that it runs while the next files
+  // travel on the first.
   bool SyncsAtOnce() const override { return fsync_ == 1; }
 
   bool SyncAll(std::string* reason) override {

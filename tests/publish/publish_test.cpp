@@ -1199,10 +1199,10 @@ int FirstAt(const std::vector<ProxiedServer::Event>& log, const std::string& wha
   return -1;
 }
 
-// Each file is flushed on other sessions of the same connection (a few, which take turns) while
-// the next files are written on the first, and no file is renamed into place before its flush was
-// answered. Without a second session, each file is flushed on the first before its rename as before.
-TEST_F(SftpTest, FlushesRunOnOtherSessionsWhileTheNextFilesTravel) {
+// Each file is flushed on a second session of the same connection while the next files are
+// written on the first, and no file is renamed into place before its flush was answered. Without
+// a second session, each file is flushed on the first before its rename as before.
+TEST_F(SftpTest, FlushesRunOnASecondSessionWhileTheNextFilesTravel) {
   for (const std::string mode : {"slow-fsync", "one-session"}) {
     SCOPED_TRACE(mode);
     ProxiedServer server;
@@ -1241,9 +1241,7 @@ TEST_F(SftpTest, FlushesRunOnOtherSessionsWhileTheNextFilesTravel) {
     ASSERT_EQ(writers.size(), 1u);
     if (mode == "slow-fsync") {
       EXPECT_EQ(flushers.count(*writers.begin()), 0u) << "flushed on the session that writes";
-      // Slow flushes wait on several sessions at once, on no more than four.
-      EXPECT_GT(flushers.size(), 1u);
-      EXPECT_LE(flushers.size(), 4u);
+      EXPECT_EQ(flushers.size(), 1u) << "one more session flushes";
       EXPECT_GT(overlaps, 0) << "no file travelled while another one was flushed";
     } else {
       EXPECT_EQ(flushers, writers);
