@@ -785,13 +785,20 @@ class SftpDestination : public Destination {
   bool SendOn(ssh_channel channel, int type, std::uint32_t id, const char* body, std::size_t bodySize,
               const char* tail, std::size_t tailSize, std::string* reason) {
     packet_.clear();
-    Put32(packet_, static_cast<std::uint32_t>(1 + 4 + bodySize + tailSize));
-    packet_ += static_cast<char>(type);
-    Put32(packet_, id);
-    packet_.append(body, bodySize);
-    if (tailSize) packet_.append(tail, tailSize);
-    if (ssh_channel_write(channel, packet_.data(), static_cast<std::uint32_t>(packet_.size())) !=
-        static_cast<int>(packet_.size())) {
+    AppendPacket(packet_, type, id, std::string_view(body, bodySize), std::string_view(tail, tailSize));
+    return SendBytes(channel, packet_, reason);
+  }
+  static void AppendPacket(std::string& out, int type, std::uint32_t id, std::string_view body,
+                           std::string_view tail = {}) {
+    Put32(out, static_cast<std::uint32_t>(1 + 4 + body.size() + tail.size()));
+    out += static_cast<char>(type);
+    Put32(out, id);
+    if (!body.empty()) out.append(body.data(), body.size());
+    if (!tail.empty()) out.append(tail.data(), tail.size());
+  }
+  bool SendBytes(ssh_channel channel, const std::string& bytes, std::string* reason) {
+    if (ssh_channel_write(channel, bytes.data(), static_cast<std::uint32_t>(bytes.size())) !=
+        static_cast<int>(bytes.size())) {
       *reason = LostReason();
       return false;
     }
@@ -948,17 +955,18 @@ class SftpDestination : public Destination {
         const std::uint32_t size = get32(packet + 5);
         if (size > length - 9) return DropFlusher(f, "the server sent a malformed reply");
         const std::string handle = in.substr(packet + 9, size);
-        std::string body, why;
+        // The server takes one request after the other: the close follows the fsync in the same
+        // message.
+        std::string body, both, why;
         PutString(body, "fsync@openssh.com");
         PutString(body, handle);
         it->fsyncId = ++flushIds_;
-        // The server takes one request after the other: the close follows the fsync at once.
-        bool sent = SendOn(f.sftp->channel, SSH_FXP_EXTENDED, it->fsyncId, body.data(), body.size(), nullptr, 0, &why);
+        AppendPacket(both, SSH_FXP_EXTENDED, it->fsyncId, body);
         body.clear();
         PutString(body, handle);
         it->closeId = ++flushIds_;
-        sent = sent && SendOn(f.sftp->channel, SSH_FXP_CLOSE, it->closeId, body.data(), body.size(), nullptr, 0, &why);
-        if (!sent) return DropFlusher(f, why);
+        AppendPacket(both, SSH_FXP_CLOSE, it->closeId, body);
+        if (!SendBytes(f.sftp->channel, both, &why)) return DropFlusher(f, why);
         continue;
       }
       if (type != SSH_FXP_STATUS) return DropFlusher(f, "the server sent an unexpected reply");
