@@ -14,6 +14,7 @@ Every timed command starts after a `sync`, so no run pays for the previous one's
 Prints min and median of each and the ratios min/min and median/median.
 
 Usage: bench/publish/publish_vs_scp.py [BUILD_DIR]   (ROUNDS=N in the environment, default 5)
+With AGAINST=OTHER_BUILD_DIR, that build's publish also runs in every SFTP round (before/after).
 """
 import hashlib
 import json
@@ -78,6 +79,10 @@ def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
     stage = os.path.join(build, "stage")
     cli = os.path.join(stage, "domicra-site")
+    against = os.environ.get("AGAINST")
+    other_cli = os.path.join(os.path.abspath(against), "stage", "domicra-site") if against else None
+    if other_cli and not os.access(other_cli, os.X_OK):
+        sys.exit(f"{other_cli} is missing")
     if not os.access(cli, os.X_OK):
         sys.exit(f"{cli} is missing: build the domicra-site target first")
     for tool in ("scp", "rsync", "ssh-keygen"):
@@ -127,10 +132,10 @@ def main():
         for folder, command in sites.values():
             subprocess.run(command, cwd=stage, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-        def publish(site, dest):
+        def publish(site, dest, program=cli):
             if dest.startswith("/"):
-                return timed([cli, "publish", site, dest])
-            return timed([cli, "publish", site, f"sftp://{user}@127.0.0.1:{port}{dest[len('sftp:'):]}",
+                return timed([program, "publish", site, dest])
+            return timed([program, "publish", site, f"sftp://{user}@127.0.0.1:{port}{dest[len('sftp:'):]}",
                           "--identity", f"{work}/user_key", "--known-hosts", f"{work}/known_hosts"])
 
         def scp(site, dest):
@@ -160,10 +165,14 @@ def main():
 
         for label, (site, _) in sites.items():
             first = {"publish": [], "scp": [], "rsync": []}
+            if other_cli:
+                first["other"] = []
             local = {"publish": [], "rsync": [], "rsync+sync": []}
             for _ in range(ROUNDS):
-                for name, run in (("publish", lambda s, d: publish(s, "sftp:" + d)), ("scp", scp),
-                                  ("rsync", rsync_ssh)):
+                runs = [("publish", lambda s, d: publish(s, "sftp:" + d)), ("scp", scp), ("rsync", rsync_ssh)]
+                if other_cli:
+                    runs.insert(1, ("other", lambda s, d: publish(s, "sftp:" + d, other_cli)))
+                for name, run in runs:
                     dest = f"{work}/dest-{label}-{name}"
                     shutil.rmtree(dest, ignore_errors=True)
                     first[name].append(run(site, dest))
@@ -179,8 +188,17 @@ def main():
             record(f"{label}: sftp first, publish", first["publish"])
             record(f"{label}: sftp first, scp -r", first["scp"])
             record(f"{label}: sftp first, rsync -e ssh", first["rsync"])
-            record(f"{label}: sftp unchanged, publish",
-                   [publish(site, f"sftp:{work}/dest-{label}-publish") for _ in range(ROUNDS)])
+            if other_cli:
+                record(f"{label}: sftp first, other build", first["other"])
+                again = {"publish": [], "other": []}
+                for _ in range(ROUNDS):
+                    again["publish"].append(publish(site, f"sftp:{work}/dest-{label}-publish"))
+                    again["other"].append(publish(site, f"sftp:{work}/dest-{label}-other", other_cli))
+                record(f"{label}: sftp unchanged, publish", again["publish"])
+                record(f"{label}: sftp unchanged, other build", again["other"])
+            else:
+                record(f"{label}: sftp unchanged, publish",
+                       [publish(site, f"sftp:{work}/dest-{label}-publish") for _ in range(ROUNDS)])
             record(f"{label}: local first, publish", local["publish"])
             record(f"{label}: local first, rsync -a", local["rsync"])
             record(f"{label}: local first, rsync -a; sync -f", local["rsync+sync"])
@@ -188,17 +206,21 @@ def main():
 
         # One changed picture of the classic site, sent by publish and by rsync to their own copies.
         site, command = sites["classic"]
-        changed = {"publish": [], "rsync": []}
+        changed = {"publish": [], "rsync": [], "other": []}
         for r in range(ROUNDS):
             write_photo(photos[3], 100 + r)
             subprocess.run(command, cwd=stage, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             changed["publish"].append(publish(site, f"sftp:{work}/dest-classic-publish"))
+            if other_cli:
+                changed["other"].append(publish(site, f"sftp:{work}/dest-classic-other", other_cli))
             changed["rsync"].append(rsync_ssh(site, f"{work}/dest-classic-rsync"))
         for d in (f"{work}/dest-classic-publish", f"{work}/dest-classic-rsync"):
             if tree(d) != tree(site):
                 sys.exit(f"{d} is not the changed site")
         record("classic: sftp one changed picture, publish", changed["publish"])
         record("classic: sftp one changed picture, rsync -e ssh", changed["rsync"])
+        if other_cli:
+            record("classic: sftp one changed picture, other build", changed["other"])
 
         print(f"{ROUNDS} rounds, interleaved; wall seconds")
         for name, t in results.items():
@@ -214,11 +236,17 @@ def main():
         for label in sites:
             ratio(f"{label}: sftp first, publish", f"{label}: sftp first, scp -r", 0.8)
             ratio(f"{label}: sftp first, publish", f"{label}: sftp first, rsync -e ssh", "-")
+            if other_cli:
+                ratio(f"{label}: sftp first, publish", f"{label}: sftp first, other build", "-")
+                ratio(f"{label}: sftp first, other build", f"{label}: sftp first, scp -r", "-")
+                ratio(f"{label}: sftp unchanged, publish", f"{label}: sftp unchanged, other build", "-")
             print(f"  {label}: sftp unchanged, publish median {statistics.median(results[f'{label}: sftp unchanged, publish']):.3f} s"
                   "   (goal <= 0.3 s)")
             ratio(f"{label}: local first, publish", f"{label}: local first, rsync -a", 1.0)
             ratio(f"{label}: local first, publish", f"{label}: local first, rsync -a; sync -f", "-")
         ratio("classic: sftp one changed picture, publish", "classic: sftp one changed picture, rsync -e ssh", 0.8)
+        if other_cli:
+            ratio("classic: sftp one changed picture, publish", "classic: sftp one changed picture, other build", "-")
     finally:
         if sshd:
             sshd.terminate()

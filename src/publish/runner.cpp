@@ -40,6 +40,11 @@ std::unique_ptr<FileWriter> CreateTemporary(Destination& destination, const std:
   return destination.CreateExclusive(temp, reason);
 }
 
+// A destination names the file whose flush failed by its temporary name; the user knows it by PATH.
+void NameFlushFailure(std::string* reason, const std::string& temp, const std::string& path) {
+  if (reason->rfind(temp + ": ", 0) == 0) reason->replace(0, temp.size(), path);
+}
+
 // Writes a small file under its temporary name and renames it into place; on a destination that
 // flushes at once, one sync before the rename also makes everything done before it durable (the
 // renames of the files the manifest names).
@@ -50,6 +55,8 @@ bool PutBytes(Destination& destination, const std::string& path, const std::stri
   const bool atOnce = destination.SyncsAtOnce();
   if (!writer->Write(bytes.data(), bytes.size(), reason) ||
       !(atOnce ? writer->Close(reason) && destination.SyncAll(reason) : writer->Finish(reason))) {
+    // The caller names the file.
+    if (reason->rfind(temp + ": ", 0) == 0) reason->erase(0, temp.size() + 2);
     writer.reset();
     std::string ignored;
     destination.Remove(temp, &ignored);
@@ -434,6 +441,8 @@ PublishReport Publish(const std::string& siteFolder, Destination& destination, c
   // rest are removed.
   auto renameStaged = [&](bool synced, std::string* why) {
     bool ok = synced || staged.empty() || destination.SyncAll(why);
+    if (!ok)
+      for (const Staged& s : staged) NameFlushFailure(why, s.temp, s.file->path);
     for (const Staged& s : staged) {
       std::string ignored;
       if (ok && !destination.Rename(s.temp, s.file->path, why)) {

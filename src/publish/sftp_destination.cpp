@@ -36,6 +36,11 @@ namespace {
 constexpr std::size_t kWritePiece = 128u << 10;
 // Writes sent ahead of their answers: 2 MB in flight, about the channel window of OpenSSH's server.
 constexpr std::size_t kWritesInFlight = 16;
+// Files closed whose flush is not answered yet, at most: each holds a handle open on the server.
+constexpr std::size_t kFlushesAhead = 64;
+// Channels that flush files, beside the one that writes them. Four, which let the server's file
+// system commit several fsyncs at once, were no faster than one in the publish benchmark.
+constexpr std::size_t kFlushers = 1;
 // After a cancel, a request still waiting this long is cut off by closing the connection; a
 // server that answers lets the publish stop cleanly at the next piece before that.
 constexpr std::chrono::milliseconds kCancelGrace{400};
@@ -84,6 +89,8 @@ class SftpWriter : public FileWriter {
   ~SftpWriter() override;
   bool Write(const char* data, std::size_t size, std::string* reason) override;
   bool Finish(std::string* reason) override;
+  // Closes without waiting for the flush: that goes to another channel (SyncAll waits for it).
+  bool Close(std::string* reason) override;
 
  private:
   // Reads answers until at most KEEP writes wait for theirs; the first refusal fails.
@@ -126,6 +133,7 @@ class SftpDestination : public Destination {
       auto busy = Busy();
       const bool stopped = Cut() || Cancelled();
       if (stopped) ShutDownSocket();
+      for (auto& f : flushers_) sftp_free(f->sftp);
       if (sftp_) sftp_free(sftp_);
       if (session_ && !stopped && ssh_is_connected(session_)) ssh_disconnect(session_);
     }
@@ -198,6 +206,7 @@ class SftpDestination : public Destination {
       return false;
     }
     posixRename_ = sftp_extension_supported(sftp_, "posix-rename@openssh.com", "1");
+    fsync_ = sftp_extension_supported(sftp_, "fsync@openssh.com", "1") ? 1 : 0;
     return true;
   }
 
@@ -263,6 +272,7 @@ class SftpDestination : public Destination {
   std::unique_ptr<FileWriter> CreateExclusive(const std::string& path, std::string* reason) override {
     auto busy = Busy();
     sftp_file file = sftp_open(sftp_, Full(path).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    PumpFlushes();
     if (!file) {
       *reason = LastError();
       return nullptr;
@@ -303,6 +313,92 @@ class SftpDestination : public Destination {
       return false;
     }
     return true;
+  }
+
+  // The server's fsync of each file is asked for on another channel of the connection (another
+  // server process: OpenSSH's takes one request at a time), so that it runs while the next files
+  // travel on the first.
+  bool SyncsAtOnce() const override { return fsync_ == 1; }
+
+  bool SyncAll(std::string* reason) override {
+    // After a cancel the flushes still due are waited for a short while, so that what arrived can
+    // be kept; then the channels are let go and the first one stays usable to clean up.
+    std::optional<Clock::time_point> cancelSeen;
+    while (FlushesDue()) {
+      if (Cancelled()) {
+        if (!cancelSeen) cancelSeen = Clock::now();
+        if (Clock::now() - *cancelSeen >= kCancelGrace / 2) {
+          for (auto& f : flushers_) DropFlusher(*f, "cancelled");
+          break;
+        }
+      }
+      AwaitFlushes();
+    }
+    if (flushFailure_.empty() && flushCode_ == 0) return true;
+    // Told once: the caller drops every file written before.
+    *reason = flushCode_ ? (flushName_.empty() ? "" : flushName_ + ": ") + ErrorText(static_cast<int>(flushCode_))
+                         : flushFailure_;
+    flushName_.clear();
+    flushFailure_.clear();
+    flushCode_ = 0;
+    return false;
+  }
+
+  // Asks for the flush of the file written at PATH (all its writes answered) on a flushing
+  // channel; false when there is none, and the caller flushes on the first.
+  bool QueueFlush(const std::string& path) {
+    if (Cut()) return false;
+    PumpFlushes();
+    std::size_t due = 0;
+    for (auto& f : flushers_) due += f->flushes.size();
+    while (due >= kFlushesAhead && FlushesDue()) {
+      AwaitFlushes();
+      due = 0;
+      for (auto& f : flushers_) due += f->flushes.size();
+    }
+    // The least busy channel; another one while every one is busy.
+    Flusher* least = nullptr;
+    for (auto& f : flushers_)
+      if (f->ready && (!least || f->flushes.size() < least->flushes.size())) least = f.get();
+    if ((!least || !least->flushes.empty()) && moreFlushers_ && flushers_.size() < kFlushers)
+      if (Flusher* started = StartFlusher()) least = started;
+    if (!least) return false;
+    Flush flush;
+    flush.name = path;
+    flush.openId = ++flushIds_;
+    std::string body;
+    PutString(body, Full(path));
+    Put32(body, SSH_FXF_READ);
+    Put32(body, 0);  // no attributes
+    std::string why;
+    if (!SendOn(least->sftp->channel, SSH_FXP_OPEN, flush.openId, body.data(), body.size(), nullptr, 0, &why)) {
+      DropFlusher(*least, why);
+      return false;
+    }
+    least->flushes.push_back(std::move(flush));
+    return true;
+  }
+
+  // Reads whatever answers the flushing channels have, without waiting, and sends what they
+  // allow. True when any answer came.
+  bool PumpFlushes() {
+    bool answered = false;
+    for (auto& f : flushers_) {
+      if (Cut()) break;
+      char buffer[4096];
+      while (f->ready && !f->flushes.empty()) {
+        int n = ssh_channel_read_nonblocking(f->sftp->channel, buffer, sizeof buffer, 0);
+        if (n == 0) break;
+        if (n < 0) {
+          DropFlusher(*f, FlusherLostReason(*f));
+          break;
+        }
+        f->in.append(buffer, static_cast<std::size_t>(n));
+        answered = true;
+      }
+      TakeFlushReplies(*f);
+    }
+    return answered;
   }
 
   std::optional<std::uint64_t> FreeBytes() override {
@@ -356,10 +452,7 @@ class SftpDestination : public Destination {
   }
 
   sftp_session Sftp() { return sftp_; }
-  bool CanFsync() {
-    if (fsync_ < 0) fsync_ = sftp_extension_supported(sftp_, "fsync@openssh.com", "1") ? 1 : 0;
-    return fsync_ == 1;
-  }
+  bool CanFsync() const { return fsync_ == 1; }
 
  private:
   struct FileSystem {
@@ -687,18 +780,32 @@ class SftpDestination : public Destination {
   // Sends one SFTP request of TYPE and ID: its fields in BODY, then TAIL (file bytes) as they are.
   bool SendPacket(int type, std::uint32_t id, const char* body, std::size_t bodySize, const char* tail,
                   std::size_t tailSize, std::string* reason) {
+    return SendOn(sftp_->channel, type, id, body, bodySize, tail, tailSize, reason);
+  }
+  bool SendOn(ssh_channel channel, int type, std::uint32_t id, const char* body, std::size_t bodySize,
+              const char* tail, std::size_t tailSize, std::string* reason) {
     packet_.clear();
-    Put32(packet_, static_cast<std::uint32_t>(1 + 4 + bodySize + tailSize));
-    packet_ += static_cast<char>(type);
-    Put32(packet_, id);
-    packet_.append(body, bodySize);
-    if (tailSize) packet_.append(tail, tailSize);
-    if (ssh_channel_write(sftp_->channel, packet_.data(), static_cast<std::uint32_t>(packet_.size())) !=
-        static_cast<int>(packet_.size())) {
-      *reason = Cut() ? CutReason() : std::string("the connection was lost: ") + ssh_get_error(session_);
+    AppendPacket(packet_, type, id, std::string_view(body, bodySize), std::string_view(tail, tailSize));
+    return SendBytes(channel, packet_, reason);
+  }
+  static void AppendPacket(std::string& out, int type, std::uint32_t id, std::string_view body,
+                           std::string_view tail = {}) {
+    Put32(out, static_cast<std::uint32_t>(1 + 4 + body.size() + tail.size()));
+    out += static_cast<char>(type);
+    Put32(out, id);
+    if (!body.empty()) out.append(body.data(), body.size());
+    if (!tail.empty()) out.append(tail.data(), tail.size());
+  }
+  bool SendBytes(ssh_channel channel, const std::string& bytes, std::string* reason) {
+    if (ssh_channel_write(channel, bytes.data(), static_cast<std::uint32_t>(bytes.size())) !=
+        static_cast<int>(bytes.size())) {
+      *reason = LostReason();
       return false;
     }
     return true;
+  }
+  std::string LostReason() {
+    return Cut() ? CutReason() : std::string("the connection was lost: ") + ssh_get_error(session_);
   }
 
   // Reads one status reply that a request sent by SendPacket asked for: its id and code.
@@ -749,6 +856,135 @@ class SftpDestination : public Destination {
   }
 
  private:
+  // One file's flush: open (for a handle of its own), then fsync and close together.
+  struct Flush {
+    std::string name;
+    std::uint32_t openId = 0, fsyncId = 0, closeId = 0;
+  };
+  // A channel that flushes files, and what it still owes.
+  struct Flusher {
+    sftp_session sftp = nullptr;
+    bool ready = false;
+    std::deque<Flush> flushes;
+    std::string in;  // bytes read from it, not yet a whole reply
+  };
+
+  bool FlushesDue() const {
+    for (const auto& f : flushers_)
+      if (f->ready && !f->flushes.empty()) return true;
+    return false;
+  }
+
+  // Opens one more SFTP channel on the connection. Without one (a server that allows one session,
+  // or a channel without fsync) each file is flushed on the first channel as before.
+  Flusher* StartFlusher() {
+    auto busy = Busy();
+    sftp_session sftp = sftp_new(session_);
+    if (sftp && sftp_init(sftp) == SSH_OK && sftp_extension_supported(sftp, "fsync@openssh.com", "1")) {
+      flushers_.push_back(std::make_unique<Flusher>());
+      flushers_.back()->sftp = sftp;
+      flushers_.back()->ready = true;
+      return flushers_.back().get();
+    }
+    if (sftp) sftp_free(sftp);
+    moreFlushers_ = false;
+    return nullptr;
+  }
+
+  // The channel cannot be used any more; the files it did not answer for fail with WHY.
+  void DropFlusher(Flusher& f, const std::string& why) {
+    if (!f.flushes.empty()) FlushFailed(f.flushes.front().name, 0, why);
+    f.flushes.clear();
+    f.in.clear();
+    f.ready = false;
+    moreFlushers_ = false;
+  }
+
+  // Remembers the first failure for SyncAll: a status CODE the server sent, or a reason WHY.
+  void FlushFailed(const std::string& name, std::uint32_t code, const std::string& why) {
+    if (flushCode_ || !flushFailure_.empty()) return;
+    flushName_ = name;
+    flushCode_ = code;
+    flushFailure_ = code ? "" : (name.empty() || why == "cancelled" ? why : name + ": " + why);
+  }
+
+  std::string FlusherLostReason(Flusher& f) {
+    if (!Cut() && ssh_channel_is_eof(f.sftp->channel)) return "the server ended a session of the connection";
+    return LostReason();
+  }
+
+  // Waits until a flushing channel answers (bounded by the watcher like every request), or a
+  // while after a cancel, which SyncAll weighs.
+  void AwaitFlushes() {
+    auto busy = Busy();
+    while (FlushesDue()) {
+      if (Cut()) {
+        for (auto& f : flushers_) DropFlusher(*f, CutReason());
+        return;
+      }
+      if (PumpFlushes()) return;
+      // libssh has taken every whole packet in: what comes next shows on the socket.
+      pollfd p{libsshFd_, POLLIN, 0};
+      int n = ::poll(&p, 1, static_cast<int>(kWatchEvery.count()));
+      if (n == 0 && Cancelled()) return;
+    }
+  }
+
+  // Acts on every whole reply read from channel F.
+  void TakeFlushReplies(Flusher& f) {
+    std::string& in = f.in;
+    std::size_t at = 0;
+    auto get32 = [&in](std::size_t i) {
+      return (std::uint32_t{static_cast<unsigned char>(in[i])} << 24) |
+             (std::uint32_t{static_cast<unsigned char>(in[i + 1])} << 16) |
+             (std::uint32_t{static_cast<unsigned char>(in[i + 2])} << 8) | static_cast<unsigned char>(in[i + 3]);
+    };
+    while (f.ready && in.size() - at >= 4) {
+      const std::uint32_t length = get32(at);
+      if (length < 9 || length > 65536) return DropFlusher(f, "the server sent a malformed reply");
+      if (in.size() - at - 4 < length) break;
+      const std::size_t packet = at + 4;
+      at += 4 + length;
+      const int type = static_cast<unsigned char>(in[packet]);
+      const std::uint32_t id = get32(packet + 1);
+      auto it = std::find_if(f.flushes.begin(), f.flushes.end(), [id](const Flush& one) {
+        return one.openId == id || one.fsyncId == id || one.closeId == id;
+      });
+      if (it == f.flushes.end()) return DropFlusher(f, "the server sent an unexpected reply");
+      if (id == it->openId && type == SSH_FXP_HANDLE) {
+        const std::uint32_t size = get32(packet + 5);
+        if (size > length - 9) return DropFlusher(f, "the server sent a malformed reply");
+        const std::string handle = in.substr(packet + 9, size);
+        // The server takes one request after the other: the close follows the fsync in the same
+        // message.
+        std::string body, both, why;
+        PutString(body, "fsync@openssh.com");
+        PutString(body, handle);
+        it->fsyncId = ++flushIds_;
+        AppendPacket(both, SSH_FXP_EXTENDED, it->fsyncId, body);
+        body.clear();
+        PutString(body, handle);
+        it->closeId = ++flushIds_;
+        AppendPacket(both, SSH_FXP_CLOSE, it->closeId, body);
+        if (!SendBytes(f.sftp->channel, both, &why)) return DropFlusher(f, why);
+        continue;
+      }
+      if (type != SSH_FXP_STATUS) return DropFlusher(f, "the server sent an unexpected reply");
+      const std::uint32_t code = get32(packet + 5);
+      if (id == it->openId) {
+        // Not opened: nothing else was sent for it.
+        FlushFailed(it->name, code == SSH_FX_OK ? SSH_FX_FAILURE : code, "");
+        f.flushes.erase(it);
+      } else if (id == it->fsyncId) {
+        if (code != SSH_FX_OK) FlushFailed(it->name, code, "");
+      } else {
+        // Closed: the fsync before it was answered.
+        f.flushes.erase(it);
+      }
+    }
+    in.erase(0, at);
+  }
+
   bool IsFolder(const std::string& full) {
     auto busy = Busy();
     sftp_attributes attributes = sftp_stat(sftp_, full.c_str());
@@ -772,7 +1008,14 @@ class SftpDestination : public Destination {
   ssh_session session_ = nullptr;
   sftp_session sftp_ = nullptr;
   bool posixRename_ = false;
-  int fsync_ = -1;
+  int fsync_ = 0;
+  // The channels that flush files (opened as needed, up to kFlushers), and the first failure
+  // among them: the file and why, or a status code.
+  std::vector<std::unique_ptr<Flusher>> flushers_;
+  bool moreFlushers_ = true;
+  std::uint32_t flushIds_ = 0;
+  std::string flushName_, flushFailure_;
+  std::uint32_t flushCode_ = 0;
   int fd_ = -1;        // the connection's socket, closed last
   int libsshFd_ = -1;  // a second descriptor of it that libssh works on
   bool rootReady_ = false;
@@ -824,6 +1067,7 @@ bool SftpWriter::Settle(std::size_t keep, std::string* reason) {
     }
     waiting_.erase(it);
     if (code != SSH_FX_OK && !refused_) refused_ = code;
+    owner_.PumpFlushes();
   }
   if (refused_) {
     if (failed_.empty()) failed_ = owner_.ErrorText(static_cast<int>(refused_));
@@ -868,6 +1112,25 @@ bool SftpWriter::Finish(std::string* reason) {
   }
   int rc = sftp_close(file_);
   file_ = nullptr;
+  if (rc != SSH_OK) {
+    *reason = owner_.LastError();
+    return false;
+  }
+  return true;
+}
+
+bool SftpWriter::Close(std::string* reason) {
+  auto busy = owner_.Busy();
+  if (!Settle(0, reason)) return false;
+  // Every write is answered, so the bytes are the server's: the flush may go its own way. Should
+  // there be no second channel, the flush is done here as Finish does it.
+  if (owner_.CanFsync() && !owner_.QueueFlush(name_) && sftp_fsync(file_) != SSH_OK) {
+    *reason = owner_.LastError();
+    return false;
+  }
+  int rc = sftp_close(file_);
+  file_ = nullptr;
+  owner_.PumpFlushes();
   if (rc != SSH_OK) {
     *reason = owner_.LastError();
     return false;

@@ -23,6 +23,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "publish/local_destination.h"
 #include "publish/manifest.h"
@@ -1141,6 +1142,163 @@ TEST_F(SftpTest, RefusedRequestStopsAtItsFileAndLeavesTheOldFiles) {
     EXPECT_TRUE(named) << error;
     EXPECT_NE(error.find("permission denied"), std::string::npos) << error;
     EXPECT_TRUE(Tree(remote_.folder, true) == published) << "a file was renamed into place or a temporary one left";
+  }
+  auto finished = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
+  ASSERT_TRUE(finished.ok) << finished.ErrorText();
+  EXPECT_EQ(Tree(remote_.folder), Tree(site_));
+  EXPECT_EQ(Tree(remote_.folder, true).size(), Tree(site_).size() + 1) << "a temporary file was left behind";
+}
+
+// A server whose every session runs tests/publish/sftp_proxy.py in front of OpenSSH's sftp-server
+// (through the key's command= option): it logs each session's writes, flushes and renames, and
+// can slow or refuse the flushes.
+class ProxiedServer {
+ public:
+  // Empty when the server runs, else why not.
+  std::string Start(const std::string& mode, double delay = 0) {
+    if (::access("/usr/bin/python3", X_OK) != 0 || ::access("/usr/lib/openssh/sftp-server", X_OK) != 0)
+      return "no python3 or /usr/lib/openssh/sftp-server";
+    std::string problem = server_.Start();
+    if (!problem.empty()) return problem;
+    WriteBytes(server_.dir() / "authorized_keys", "command=\"/usr/bin/python3 " + std::string(DOMICRA_SFTP_PROXY) + " " +
+                                                      log_ + " " + mode + " " + std::to_string(delay) + "\" " +
+                                                      ReadBytes(server_.dir() / "user_key.pub"));
+    return "";
+  }
+  std::unique_ptr<Destination> Connect(const TempDir& dir, const std::string& folder) {
+    WriteBytes(dir / "proxied_known_hosts", server_.hostKeyLine());
+    SftpOptions options;
+    options.knownHostsFile = dir / "proxied_known_hosts";
+    options.identityFile = server_.dir() / "user_key";
+    return MakeSftpDestination(SftpAddress{testing::CurrentUser(), "127.0.0.1", server_.port(), folder}, options);
+  }
+  struct Event {
+    std::string session, what, path, to;
+  };
+  std::vector<Event> Log() const {
+    std::vector<Event> events;
+    std::istringstream lines(ReadBytes(log_));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      Event e;
+      words >> e.session >> e.what >> e.path >> e.to;
+      events.push_back(e);
+    }
+    return events;
+  }
+
+ private:
+  testing::SshServer server_;
+  std::string log_ = server_.dir() / "proxy.log";
+};
+
+// Where in LOG the first event WHAT of PATH is, or -1.
+int FirstAt(const std::vector<ProxiedServer::Event>& log, const std::string& what, const std::string& path) {
+  for (std::size_t i = 0; i < log.size(); ++i)
+    if (log[i].what == what && log[i].path == path) return static_cast<int>(i);
+  return -1;
+}
+
+// Each file is flushed on a second session of the same connection while the next files are
+// written on the first, and no file is renamed into place before its flush was answered. Without
+// a second session, each file is flushed on the first before its rename as before.
+TEST_F(SftpTest, FlushesRunOnASecondSessionWhileTheNextFilesTravel) {
+  for (const std::string mode : {"slow-fsync", "one-session"}) {
+    SCOPED_TRACE(mode);
+    ProxiedServer server;
+    const std::string problem = server.Start(mode, 0.05);
+    if (!problem.empty()) GTEST_SKIP() << problem;
+    const std::string folder = dir_ / ("remote-" + mode);
+    auto report = Publish(site_, *server.Connect(dir_, folder), {});
+    ASSERT_TRUE(report.ok) << report.ErrorText();
+    EXPECT_EQ(Tree(folder), Tree(site_));
+    EXPECT_EQ(Tree(folder, true).size(), Tree(site_).size() + 1) << "a temporary file was left behind";
+    const auto log = server.Log();
+    std::set<std::string> writers, flushers, written;
+    int renames = 0, overlaps = 0;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      const auto& e = log[i];
+      SCOPED_TRACE(e.what + " " + e.path);
+      if (e.what == "write") {
+        writers.insert(e.session);
+        written.insert(e.path);
+      }
+      if (e.what == "fsync-sent") {
+        flushers.insert(e.session);
+        // Writes of other files that arrived before this flush was answered.
+        for (std::size_t j = i + 1; j < log.size() && !(log[j].what == "fsync-answered" && log[j].path == e.path); ++j)
+          overlaps += log[j].what == "write" && log[j].path != e.path;
+      }
+      if (e.what == "rename") {
+        ++renames;
+        const int answered = FirstAt(log, "fsync-answered", e.path);
+        EXPECT_GE(answered, 0) << "renamed without a flush";
+        EXPECT_LT(answered, static_cast<int>(i)) << "renamed before its flush was answered";
+      }
+    }
+    EXPECT_EQ(renames, static_cast<int>(report.uploaded.size()) + 2) << "the files, the claim and the manifest";
+    for (const auto& path : written) EXPECT_GE(FirstAt(log, "fsync-answered", path), 0) << path << " never flushed";
+    ASSERT_EQ(writers.size(), 1u);
+    if (mode == "slow-fsync") {
+      EXPECT_EQ(flushers.count(*writers.begin()), 0u) << "flushed on the session that writes";
+      EXPECT_EQ(flushers.size(), 1u) << "one more session flushes";
+      EXPECT_GT(overlaps, 0) << "no file travelled while another one was flushed";
+    } else {
+      EXPECT_EQ(flushers, writers);
+      EXPECT_EQ(overlaps, 0);
+    }
+  }
+}
+
+// A flush refused on a flushing session stops the publish before any rename: the file and the
+// reason are told, every file stays old and no temporary file is left; a cancel while the flushes
+// are awaited ends the publish soon, with nothing renamed. A publish afterwards finishes the job.
+TEST_F(SftpTest, RefusedOrCancelledFlushesRenameNothing) {
+  WriteBytes(remote_.knownHosts, gServer->hostKeyLine());
+  ASSERT_TRUE(Publish(site_, *MakeDestination(Kind::Sftp, remote_), {}).ok);
+  const std::vector<std::string> changed = {"ImagexOut/add_1.jpg", "ImagexOut/add_2.jpg", "index.html"};
+  unsigned seed = 70;
+  for (const bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancelled while the flushes take a second each" : "flushes refused");
+    const auto published = Tree(remote_.folder, true);
+    ProxiedServer server;
+    const std::string problem = server.Start(cancel ? "slow-fsync" : "refuse-fsync", 1.0);
+    if (!problem.empty()) GTEST_SKIP() << problem;
+    for (const auto& path : changed) WriteBytes(site_ + "/" + path, RandomBytes(800000, ++seed));
+    RecordAsItIs(site_);
+    std::atomic<bool> stop{false};
+    std::chrono::steady_clock::time_point stoppedAt;
+    PublishOptions options;
+    options.cancel = &stop;
+    if (cancel)
+      options.progress = [&](const Progress& p) {
+        if (!stop && p.bytesDone == p.bytesTotal) {
+          stop = true;
+          stoppedAt = std::chrono::steady_clock::now();
+        }
+      };
+    auto report = Publish(site_, *server.Connect(dir_, remote_.folder), options);
+    const std::string error = report.ErrorText();
+    EXPECT_FALSE(report.ok);
+    EXPECT_TRUE(report.uploaded.empty());
+    EXPECT_EQ(report.cancelled, cancel);
+    if (cancel) {
+      ASSERT_TRUE(stop);
+      EXPECT_EQ(error, "cancelled");
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - stoppedAt).count(), 1.5) << "the flushes would take three seconds";
+    } else {
+      bool named = false;
+      for (const auto& path : changed) named = named || error.rfind(path + ": permission denied", 0) == 0;
+      EXPECT_TRUE(named) << error;
+    }
+    for (const auto& e : server.Log()) EXPECT_NE(e.what, "rename") << e.path;
+    auto now = Tree(remote_.folder, true);
+    // A cut connection may leave the manifest's temporary file; the next publish replaces it.
+    for (const auto& [path, bytes] : now) {
+      SCOPED_TRACE(path);
+      EXPECT_TRUE(published.count(path) || (cancel && path == TemporaryNameFor(kManifestName)));
+    }
+    for (const auto& [path, bytes] : published) EXPECT_EQ(now[path], bytes) << path;
   }
   auto finished = Publish(site_, *MakeDestination(Kind::Sftp, remote_), {});
   ASSERT_TRUE(finished.ok) << finished.ErrorText();
