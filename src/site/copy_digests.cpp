@@ -15,10 +15,6 @@ namespace {
 
 constexpr std::string_view kFirstLine = "domicra copy digests 1";
 
-bool IsLowerHex64(std::string_view s) {
-  return s.size() == 64 && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
-
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
       .count();
@@ -55,7 +51,7 @@ std::optional<FileDigest> CopyDigests::Find(const std::string& stamp) const {
 }
 
 void CopyDigests::Remember(const std::string& stamp, const FileDigest& digest) {
-  if (!IsSourceStamp(stamp) || !IsLowerHex64(digest.sha256)) return;
+  if (!IsSourceStamp(stamp) || !IsSha256Hex(digest.sha256)) return;
   const bool lasting = StampIsSettled(stamp, NowNs());
   std::lock_guard<std::mutex> lock(mutex_);
   AddLocked(stamp, digest, lasting);
@@ -106,7 +102,7 @@ void CopyDigests::ReadFileText(std::string_view text) {
     std::uint64_t bytes = 0;
     const auto [sizeEnd, ec] = std::from_chars(size.data(), size.data() + size.size(), bytes);
     if (!IsSourceStamp(stamp) || size.empty() || ec != std::errc() || sizeEnd != size.data() + size.size() ||
-        !IsLowerHex64(hash))
+        !IsSha256Hex(hash))
       continue;
     // Entries the process already knows are newer than the file's.
     if (known_.count(std::string(stamp))) continue;

@@ -33,6 +33,10 @@ std::string Sha256::FinishHex() {
   return out;
 }
 
+bool IsSha256Hex(std::string_view text) {
+  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 std::string Sha256Hex(const void* data, std::size_t size) {
   Sha256 hash;
   hash.Add(data, size);

@@ -24,6 +24,9 @@ class Sha256 {
   void* ctx_;
 };
 
+// True for what Sha256Hex makes: 64 lower-case hex digits.
+bool IsSha256Hex(std::string_view text);
+
 // SHA-256 of bytes as lower-case hex.
 std::string Sha256Hex(const void* data, std::size_t size);
 inline std::string Sha256Hex(std::string_view bytes) { return Sha256Hex(bytes.data(), bytes.size()); }

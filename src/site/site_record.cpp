@@ -24,10 +24,6 @@ constexpr int kMaxJsonDepth = 4;
 constexpr char kFormat[] = "domicra site record";
 constexpr char kRemakeAdvice[] = ": make the site again (F9 or domicra-site generate) before publishing";
 
-bool IsSha256Hex(const std::string& text) {
-  return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
 const char* RoleName(RecordedRole role) {
   switch (role) {
     case RecordedRole::Kept: return "kept";
