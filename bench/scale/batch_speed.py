@@ -22,7 +22,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
-from bench_support import KEYS, timed
+from bench_support import KEYS, make_projects, timed
 
 
 
@@ -58,15 +58,7 @@ def main():
         sys.exit("sharp is missing: run `npm ci` in bench/modern")
     work = tempfile.mkdtemp(prefix="domicra-batch-speed-", dir=os.environ.get("BENCH_DIR"))
     try:
-        shutil.copytree(os.path.join(build, "stage", "examples", "Sample"), os.path.join(work, "pics"))
-        first = os.path.join(work, "p0.qvt")
-        subprocess.run([tool, "set", first] + [f"{k}=pics/{v}" for k, v in KEYS.items()], cwd=work, check=True,
-                       stdout=subprocess.DEVNULL)
-        data = open(first, "rb").read()
-        count = max(listings, classic_listings)
-        for i in range(1, count):
-            with open(os.path.join(work, f"p{i}.qvt"), "wb") as f:
-                f.write(data)
+        make_projects(tool, build, work, max(listings, classic_listings))
         for name, n in (("modern.txt", listings), ("classic.txt", classic_listings)):
             with open(os.path.join(work, name), "w") as f:
                 f.writelines(f"p{i}.qvt\n" for i in range(n))

@@ -19,7 +19,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
-from bench_support import KEYS, timed
+from bench_support import make_projects, timed
 
 
 
@@ -43,18 +43,12 @@ def main():
         sys.exit("rsync is missing (scripts/apt-test-packages.txt)")
     work = tempfile.mkdtemp(prefix="domicra-rerun-", dir=os.environ.get("BENCH_DIR"))
     try:
-        shutil.copytree(os.path.join(build, "stage", "examples", "Sample"), os.path.join(work, "pics"))
-        first = os.path.join(work, "p0.qvt")
-        subprocess.run([tool, "set", first] + [f"{k}=pics/{v}" for k, v in KEYS.items()], cwd=work, check=True,
-                       stdout=subprocess.DEVNULL)
-        timed([tool, "batch", "--style", "modern", "--out-dir", "m", first], work)
-        data = open(first, "rb").read()
+        names = make_projects(tool, build, work, listings)
+        timed([tool, "batch", "--style", "modern", "--out-dir", "m", names[0]], work)
         for i in range(1, listings):
-            with open(os.path.join(work, f"p{i}.qvt"), "wb") as f:
-                f.write(data)
             shutil.copytree(os.path.join(work, "m", "p0"), os.path.join(work, "m", f"p{i}"), symlinks=True)
         with open(os.path.join(work, "list.txt"), "w") as f:
-            f.writelines(f"p{i}.qvt\n" for i in range(listings))
+            f.writelines(name + "\n" for name in names)
         rerun_argv = [tool, "batch", "--style", "modern", "--out-dir", "m", "--from", "list.txt"]
         # The copies' records name other inodes and times: one run makes each record the site's own.
         timed(rerun_argv, work)

@@ -15,7 +15,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
-from bench_support import timed
+from bench_support import KEYS, make_projects, timed
 
 
 
@@ -38,20 +38,11 @@ def main():
     cores = os.cpu_count() or 2
     work = tempfile.mkdtemp(prefix="domicra-shards-", dir="/dev/shm" if os.path.isdir("/dev/shm") else None)
     try:
-        shutil.copytree(os.path.join(build, "stage", "examples", "Sample"), os.path.join(work, "pics"))
-        first = os.path.join(work, "p0.qvt")
-        subprocess.run([tool, "set", first] + [f"{k}=pics/{v}" for k, v in [
-            ("RE_AGENT_PHOTO", "agent.jpg"), ("RE_OBJECT_TITLEIMAGE", "title.jpg"), ("RE_OBJECT_AREA", "area.jpg"),
-            ("RE_OBJECT_PLAN", "plan.jpg"), ("RE_OBJECT_DOP1", "kitchen.jpg"), ("RE_OBJECT_DOP2", "living.jpg")]],
-            check=True, stdout=subprocess.DEVNULL)
-        data = open(first, "rb").read()
+        # Six pictures a listing, as the figures in docs/scale.md were made.
+        keys = dict(list(KEYS.items())[:6])
+        names = make_projects(tool, build, work, listings, keys)
         with open(os.path.join(work, "list.txt"), "w") as list_file:
-            for i in range(listings):
-                name = f"p{i}.qvt"
-                if i:
-                    with open(os.path.join(work, name), "wb") as f:
-                        f.write(data)
-                list_file.write(name + "\n")
+            list_file.writelines(name + "\n" for name in names)
         whole, sharded = [], []
         for r in range(rounds):
             for out in ("whole", "sharded"):
