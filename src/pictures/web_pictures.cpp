@@ -18,8 +18,10 @@
 #include <thread>
 
 #include "pictures/gobject_ref.h"
+#include "pictures/lanczos.h"
 #include "pictures/vips_start.h"
 #include "platform/fs.h"
+#include "site/sha256.h"
 
 namespace domicra::pictures {
 
@@ -29,7 +31,7 @@ namespace {
 constexpr std::uint64_t kMaxSourceBytes = 512ull << 20;
 constexpr std::size_t kMaxManifestBytes = 1 << 20;
 // Changes whenever the outputs of the same source would differ, so older caches are not trusted.
-constexpr char kRecipe[] = "domicra web pictures 1: webp q78, jpeg q82 optimized, srgb, stripped";
+constexpr char kRecipe[] = "domicra web pictures 2: lanczos3 rows, webp q78, jpeg q82 optimized, srgb, stripped";
 constexpr int kWebpQuality = 78;
 constexpr int kJpegQuality = 82;
 
@@ -84,9 +86,10 @@ bool OpenSource(const std::string& path, Source& s, std::string& reason) {
   return true;
 }
 
-// SHA-256 of the whole source, read through its descriptor in pieces.
+// SHA-256 of the whole source, read through its descriptor in pieces (OpenSSL's, several times
+// the speed of GLib's on a camera's photo).
 bool HashSource(const Source& s, std::string& hex, std::string& reason) {
-  GChecksum* sum = g_checksum_new(G_CHECKSUM_SHA256);
+  Sha256 sum;
   std::vector<unsigned char> buffer(1 << 20);
   off_t offset = 0;
   std::uint64_t left = s.size;
@@ -95,15 +98,13 @@ bool HashSource(const Source& s, std::string& hex, std::string& reason) {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       reason = n < 0 ? fs::ReasonText(errno) : "the file became shorter while it was read";
-      g_checksum_free(sum);
       return false;
     }
-    g_checksum_update(sum, buffer.data(), n);
+    sum.Add(buffer.data(), static_cast<std::size_t>(n));
     offset += n;
     left -= static_cast<std::uint64_t>(n);
   }
-  hex = g_checksum_get_string(sum);
-  g_checksum_free(sum);
+  hex = sum.FinishHex();
   return true;
 }
 
@@ -177,12 +178,124 @@ bool Fail(std::string& reason, const char* what) {
   return false;
 }
 
+bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+
+// A JPEG source on the descriptor from its start, or null.
+VipsSource* JpegSource(int fd) {
+  lseek(fd, 0, SEEK_SET);
+  VipsSource* source = vips_source_new_from_descriptor(fd);
+  if (!source) return nullptr;
+  const char* loader = vips_foreign_find_load_source(source);
+  if (!loader || std::string_view(loader) != "VipsForeignLoadJpegSource") {
+    g_object_unref(source);
+    vips_error_clear();
+    return nullptr;
+  }
+  return source;
+}
+
+// The usual camera photo, an 8-bit colour or grey JPEG larger than maxWidth, made the quick way:
+// shrunk on load as vips_thumbnail would (a factor of 2, 4 or 8 that leaves at least twice the
+// rest to the Lanczos kernel), reduced down the columns by libvips as the rows are decoded, and
+// across the rows by RowReducer a strip at a time, then turned upright. `taken` stays false for
+// every other picture, which goes through vips_thumbnail.
+bool ReduceJpegOnLoad(const Source& s, int maxWidth, ImageRef& img, bool& taken, std::string& reason) {
+  taken = false;
+  VipsSource* source = JpegSource(s.fd);
+  if (!source) return true;
+  ImageRef header;
+  const int headerFailed = vips_jpegload_source(source, header.Out(), "access", VIPS_ACCESS_SEQUENTIAL, nullptr);
+  g_object_unref(source);
+  if (headerFailed) {
+    vips_error_clear();
+    return true;
+  }
+  const int orientation = vips_image_get_orientation(header.get());
+  const bool colour = header->Bands == 3 && header->Type == VIPS_INTERPRETATION_sRGB;
+  const bool grey = header->Bands == 1 && header->Type == VIPS_INTERPRETATION_B_W;
+  const int uprightWidth = SwapsSides(orientation) ? header->Ysize : header->Xsize;
+  if (header->BandFmt != VIPS_FORMAT_UCHAR || !(colour || grey) || uprightWidth <= maxWidth) return true;
+  const double shrink = static_cast<double>(uprightWidth) / maxWidth;
+  const int onLoad = shrink >= 16 ? 8 : shrink >= 8 ? 4 : shrink >= 4 ? 2 : 1;
+  taken = true;
+
+  source = JpegSource(s.fd);
+  if (!source) return Fail(reason, "cannot decode the picture");
+  ImageRef loaded;
+  const int loadFailed =
+      vips_jpegload_source(source, loaded.Out(), "access", VIPS_ACCESS_SEQUENTIAL, "shrink", onLoad, nullptr);
+  g_object_unref(source);
+  if (loadFailed) return Fail(reason, "cannot decode the picture");
+  const int width = loaded->Xsize, height = loaded->Ysize, bands = loaded->Bands;
+  // The stored picture's sides for an upright width of maxWidth, as vips_thumbnail rounds them.
+  int outWidth = maxWidth, outHeight = std::max(1, static_cast<int>(std::lround(double(height) * maxWidth / width)));
+  if (SwapsSides(orientation)) {
+    outHeight = maxWidth;
+    outWidth = std::max(1, static_cast<int>(std::lround(double(width) * maxWidth / height)));
+  }
+  VipsImage* rowsFrom = loaded.get();
+  ImageRef tall;
+  if (outHeight != height) {
+    if (vips_reducev(loaded.get(), tall.Out(), static_cast<double>(height) / outHeight, "kernel",
+                     VIPS_KERNEL_LANCZOS3, nullptr))
+      return Fail(reason, "resizing");
+    if (tall->Ysize != outHeight) return Fail(reason, "resizing");
+    rowsFrom = tall.get();
+  }
+  // Rows as they are decoded, top to bottom, each strip reduced across into the picture.
+  const std::size_t outRow = static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(bands);
+  const std::size_t outBytes = outRow * static_cast<std::size_t>(outHeight);
+  auto* pixels = static_cast<std::uint8_t*>(g_try_malloc(outBytes));
+  if (!pixels) {
+    reason = "out of memory";
+    return false;
+  }
+  ImageRef reduced(vips_image_new_from_memory(pixels, outBytes, outWidth, outHeight, bands, VIPS_FORMAT_UCHAR));
+  if (!reduced.get()) {
+    g_free(pixels);
+    return Fail(reason, "out of memory");
+  }
+  g_signal_connect(reduced.get(), "postclose", G_CALLBACK(+[](VipsImage*, gpointer data) { g_free(data); }), pixels);
+  RowReducer across(width, outWidth, bands);
+  GObjectRef<VipsRegion> region(vips_region_new(rowsFrom));
+  constexpr int kStrip = 64;
+  for (int y = 0; y < outHeight; y += kStrip) {
+    VipsRect rows{0, y, width, std::min(kStrip, outHeight - y)};
+    if (vips_region_prepare(region.get(), &rows)) return Fail(reason, "cannot decode the picture");
+    // The strip's first row; the region starts at the left edge and may begin above it.
+    const auto inStride = static_cast<std::size_t>(region->bpl);
+    const std::uint8_t* in = region->data + static_cast<std::size_t>(y - region->valid.top) * inStride;
+    std::uint8_t* out = pixels + static_cast<std::size_t>(y) * outRow;
+    if (outWidth == width) {
+      for (std::size_t r = 0; r < static_cast<std::size_t>(rows.height); ++r)
+        std::copy_n(in + r * inStride, outRow, out + r * outRow);
+    } else {
+      across.Reduce(in, inStride, rows.height, out, outRow);
+    }
+  }
+  // What follows needs the colour profile; the orientation turns it upright.
+  const void* profile = nullptr;
+  std::size_t profileLength = 0;
+  if (vips_image_get_typeof(loaded.get(), VIPS_META_ICC_NAME) &&
+      vips_image_get_blob(loaded.get(), VIPS_META_ICC_NAME, &profile, &profileLength) == 0)
+    vips_image_set_blob_copy(reduced.get(), VIPS_META_ICC_NAME, profile, profileLength);
+  reduced->Type = grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB;
+  vips_image_set_int(reduced.get(), VIPS_META_ORIENTATION, orientation);
+  if (vips_autorot(reduced.get(), img.Out(), nullptr)) return Fail(reason, "turning the picture upright");
+  return true;
+}
+
 // Upright, 8-bit sRGB without alpha, at most maxWidth wide, held in memory.
 bool DecodeUpright(const Source& s, int maxWidth, ImageRef& memory, std::string& reason) {
   ImageRef img;
+  bool quick = false;
+  if (!ReduceJpegOnLoad(s, maxWidth, img, quick, reason)) return false;
   // Shrink-on-load to the largest width; the upright orientation comes from the EXIF tag.
-  int failed = ThumbnailOfFile(s.fd, img.Out(), maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN, nullptr);
-  if (failed) return Fail(reason, "cannot decode the picture");
+  if (!quick) {
+    lseek(s.fd, 0, SEEK_SET);
+    if (ThumbnailOfFile(s.fd, img.Out(), maxWidth, "height", VIPS_MAX_COORD, "size", VIPS_SIZE_DOWN, nullptr))
+      return Fail(reason, "cannot decode the picture");
+  }
   // A picture with its own colour profile (Adobe RGB, Display P3, CMYK) is turned into sRGB through it;
   // one without is taken as sRGB already, so its pixels stay exactly as they are.
   if (vips_image_get_typeof(img.get(), VIPS_META_ICC_NAME)) {
@@ -313,21 +426,16 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
       o.ok = SaveBoth(memory.get(), folder, job.stem, w, o.reason, options);
       return;
     }
-    // Lanczos 3, the scale worked out as vips_thumbnail does (the same pixels without its colour
-    // space checks around the resize).
-    ImageRef smaller;
-    if (vips_resize(memory.get(), smaller.Out(), 1.0 / (static_cast<double>(largest) / w), nullptr)) {
-      Fail(o.reason, "resizing");
-      return;
-    }
-    // Held in memory, so the WebP and the JPEG are encoded from one resize instead of each
-    // running it again.
-    VipsImage* resized = vips_image_copy_memory(smaller.get());
-    if (!resized) {
+    // Lanczos 3 from the largest width, held in memory so the WebP and the JPEG are encoded from
+    // one reduction.
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(memory->Ysize) * w / largest)));
+    std::vector<std::uint8_t> pixels = ReducePicture(memory->data, largest, memory->Ysize, memory->Bands, w, h);
+    ImageRef smaller(vips_image_new_from_memory(pixels.data(), pixels.size(), w, h, memory->Bands, VIPS_FORMAT_UCHAR));
+    if (!smaller.get()) {
       Fail(o.reason, "out of memory");
       return;
     }
-    smaller.Reset(resized);
+    smaller->Type = VIPS_INTERPRETATION_sRGB;
     o.ok = SaveBoth(smaller.get(), folder, job.stem, w, o.reason, options);
   };
   std::vector<std::thread> helpers;

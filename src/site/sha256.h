@@ -10,7 +10,7 @@
 
 namespace domicra {
 
-// Incremental SHA-256 (OpenSSL's EVP digest underneath).
+// Incremental SHA-256 (OpenSSL's, with the processor's SHA instructions where it has them).
 class Sha256 {
  public:
   Sha256();

@@ -4,6 +4,7 @@
 #include <vips/vips.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -393,6 +394,132 @@ TEST(WebPictures, GreyTransparentAndDeepSourcesComeOutAsColour) {
         }
       }
     }
+  }
+}
+
+// A scene with a colour in each corner and grain, at the given size and orientation; grey when
+// asked, and in Display P3 with its profile when asked (the saturated corners then read wrong if
+// the profile is lost on the way).
+void MakeScene(const std::string& path, int width, int height, int orientation, bool grey, bool p3) {
+  ASSERT_TRUE(StartVips());
+  VipsImage* black = nullptr;
+  ASSERT_EQ(vips_black(&black, width, height, "bands", 3, nullptr), 0);
+  VipsImage* img = vips_image_copy_memory(black);
+  g_object_unref(black);
+  img->Type = VIPS_INTERPRETATION_sRGB;
+  double sky[] = {90, 140, 220}, red[] = {255, 0, 0}, green[] = {0, 255, 0}, blue[] = {0, 0, 255}, sand[] = {230, 200, 120};
+  vips_draw_rect(img, sky, 3, 0, 0, width, height, "fill", TRUE, nullptr);
+  vips_draw_rect(img, red, 3, 0, 0, width / 3, height / 3, "fill", TRUE, nullptr);
+  vips_draw_rect(img, green, 3, width - width / 3, 0, width / 3, height / 3, "fill", TRUE, nullptr);
+  vips_draw_rect(img, blue, 3, 0, height - height / 3, width / 3, height / 3, "fill", TRUE, nullptr);
+  vips_draw_rect(img, sand, 3, width - width / 4, height - height / 4, width / 4, height / 4, "fill", TRUE, nullptr);
+  VipsImage* noise = nullptr;
+  VipsImage* grainy = nullptr;
+  ASSERT_EQ(vips_gaussnoise(&noise, width, height, "sigma", 4.0, "mean", 0.0, nullptr), 0);
+  ASSERT_EQ(vips_add(img, noise, &grainy, nullptr), 0);
+  g_object_unref(img);
+  g_object_unref(noise);
+  VipsImage* scene = nullptr;
+  ASSERT_EQ(vips_cast_uchar(grainy, &scene, nullptr), 0);
+  g_object_unref(grainy);
+  if (grey) {
+    VipsImage* out = nullptr;
+    ASSERT_EQ(vips_colourspace(scene, &out, VIPS_INTERPRETATION_B_W, nullptr), 0);
+    g_object_unref(scene);
+    scene = out;
+  }
+  if (p3) {
+    VipsImage* out = nullptr;
+    ASSERT_EQ(vips_icc_transform(scene, &out, "p3", "input_profile", "srgb", "intent", VIPS_INTENT_RELATIVE, nullptr),
+              0)
+        << TakeVipsError();
+    g_object_unref(scene);
+    scene = out;
+  }
+  VipsImage* tagged = nullptr;
+  ASSERT_EQ(vips_copy(scene, &tagged, nullptr), 0);
+  g_object_unref(scene);
+  vips_image_set_int(tagged, "orientation", orientation);
+  ASSERT_EQ(vips_jpegsave(tagged, path.c_str(), "Q", 95, nullptr), 0) << TakeVipsError();
+  g_object_unref(tagged);
+}
+
+double Psnr(VipsImage* a, VipsImage* b) {
+  VipsImage *difference = nullptr, *squares = nullptr;
+  double mean = 0;
+  if (vips_subtract(a, b, &difference, nullptr) || vips_multiply(difference, difference, &squares, nullptr) ||
+      vips_avg(squares, &mean, nullptr))
+    ADD_FAILURE() << TakeVipsError();
+  if (difference) g_object_unref(difference);
+  if (squares) g_object_unref(squares);
+  return mean == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mean);
+}
+
+// A camera JPEG larger than its largest web width is shrunk on load, reduced in strips and turned
+// upright by the program's own reducer: each width must show what libvips's thumbnail of the photo
+// shows (upright, in sRGB), for every orientation, grey, a colour profile and each factor of
+// shrinking on load.
+TEST(WebPictures, CameraJpegsShowWhatTheThumbnailShows) {
+  struct Case {
+    int width, height, orientation;
+    bool grey, p3;
+    int maxWidth;
+  };
+  const Case cases[] = {
+      {1200, 800, 1, false, false, 480},  // 2.5 times, nothing on load
+      {1200, 800, 6, false, false, 480},  // upright 800 wide
+      {1000, 1500, 8, false, false, 960},
+      {900, 700, 3, false, false, 480},
+      {1100, 900, 5, false, false, 480},
+      {3000, 2000, 2, false, false, 480},  // halved on load
+      {4000, 500, 7, false, false, 480},  // a quarter on load, upright 500 wide
+      {4000, 500, 1, false, false, 480},
+      {8000, 600, 1, true, false, 480},  // grey, an eighth on load
+      {1600, 1200, 1, false, true, 960},  // Display P3
+  };
+  ASSERT_TRUE(StartVips());
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "-o" +
+                             std::to_string(c.orientation) + (c.grey ? "-grey" : "") + (c.p3 ? "-p3" : "");
+    SCOPED_TRACE(name + " at most " + std::to_string(c.maxWidth));
+    const std::string source = dir / (name + ".jpg");
+    MakeScene(source, c.width, c.height, c.orientation, c.grey, c.p3);
+    auto made = MakeWebPictures({{source, name, c.maxWidth}}, dir.path());
+    ASSERT_TRUE(made[0].ok) << made[0].reason;
+    ASSERT_EQ(made[0].width, c.maxWidth);
+
+    VipsImage* thumbnail = nullptr;
+    ASSERT_EQ(vips_thumbnail(source.c_str(), &thumbnail, c.maxWidth, "height", VIPS_MAX_COORD, nullptr), 0);
+    VipsImage* expected = nullptr;
+    if (c.p3)
+      ASSERT_EQ(vips_icc_transform(thumbnail, &expected, "srgb", "embedded", TRUE, "intent", VIPS_INTENT_PERCEPTUAL,
+                                   nullptr),
+                0);
+    else if (c.grey)
+      ASSERT_EQ(vips_colourspace(thumbnail, &expected, VIPS_INTERPRETATION_sRGB, nullptr), 0);
+    else
+      ASSERT_EQ(vips_copy(thumbnail, &expected, nullptr), 0);
+    g_object_unref(thumbnail);
+    // Read twice below: held in memory, as the thumbnail decodes in one pass.
+    VipsImage* held = vips_image_copy_memory(expected);
+    g_object_unref(expected);
+    ASSERT_NE(held, nullptr) << TakeVipsError();
+    expected = held;
+    EXPECT_EQ(made[0].height, expected->Ysize);
+    for (bool webp : {false, true}) {
+      const std::string out = dir / WebPictureName(name, c.maxWidth, webp);
+      SCOPED_TRACE(out);
+      VipsImage* got = vips_image_new_from_file(out.c_str(), nullptr);
+      ASSERT_NE(got, nullptr);
+      EXPECT_EQ(got->Xsize, expected->Xsize);
+      ASSERT_EQ(got->Ysize, expected->Ysize);
+      // The encoders' loss only (30 to 49 dB here); the colours read without their profile come to
+      // 19 dB, and a picture turned the wrong way does not even have these sides.
+      EXPECT_GE(Psnr(got, expected), 28.0);
+      g_object_unref(got);
+    }
+    g_object_unref(expected);
   }
 }
 
