@@ -87,9 +87,14 @@ QThreadPool& Pool(BackgroundPriority priority) {
 
 BackgroundTask RunInBackground(QObject* receiver, BackgroundPriority priority, BackgroundWork work) {
   BackgroundTask task{std::make_shared<BackgroundTask::State>()};
-  Pool(priority).start([state = task.state, priority, work = std::move(work), guard = QPointer<QObject>(receiver)] {
+  Pool(priority).start([state = task.state, priority, work = std::move(work),
+                        guard = QPointer<QObject>(receiver)]() mutable {
     if (priority == BackgroundPriority::Low) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     std::function<void()> then = work();
+    // What the work holds (a publish destination that closes its connection and reads the
+    // dialog's cancel flag as it goes) is let go before a waiter hears that the work is done:
+    // the waiter may be the dialog's destructor.
+    work = nullptr;
     {
       std::lock_guard lock(state->mutex);
       state->running = false;

@@ -43,8 +43,8 @@ enum class BackgroundPriority {
 // One background work, for waiting on it.
 class BackgroundTask {
  public:
-  // Blocks until the work has returned; at once when there is none. What it returned for the
-  // window's thread is not run here.
+  // Blocks until the work has returned and what it held is destroyed; at once when there is none.
+  // What it returned for the window's thread is not run here.
   void Wait() const;
 
   struct State;

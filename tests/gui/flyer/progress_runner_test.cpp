@@ -77,5 +77,25 @@ TEST(ProgressRunner, ShortWorkEndsWithoutTheWindow) {
   EXPECT_FALSE(everShown);
 }
 
+// A waiter (a dialog's destructor) may free what the work's captures point at as soon as Wait()
+// returns, so those captures must be gone by then: here one that takes a while to close, as a
+// publish destination closing its connection does.
+TEST(BackgroundWork, WhatTheWorkHeldIsGoneWhenWaitReturns) {
+  QObject receiver;
+  for (int round = 0; round < 3; ++round) {
+    auto closed = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<int> held(new int(7), [closed](int* p) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      delete p;
+      closed->store(true);
+    });
+    BackgroundTask task = RunInBackground(&receiver, BackgroundPriority::Normal,
+                                          [held = std::move(held)] { return std::function<void()>(); });
+    task.Wait();
+    EXPECT_TRUE(closed->load()) << "round " << round;
+  }
+  WaitForBackgroundWork();
+}
+
 }  // namespace
 }  // namespace domicra::testing
