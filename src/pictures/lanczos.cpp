@@ -10,9 +10,9 @@ namespace domicra::pictures {
 namespace {
 
 constexpr int kShift = 12;
+constexpr int kOne = 1 << kShift;
 // Sizes and offsets: every count here is checked to be positive before it is used.
 constexpr std::size_t Z(int n) { return static_cast<std::size_t>(n); }
-constexpr int kOne = 1 << kShift;
 
 // The compiler makes one copy of a function per target and the loader picks the best the machine
 // has; elsewhere the plain build is the only one.

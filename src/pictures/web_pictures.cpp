@@ -180,6 +180,15 @@ bool Fail(std::string& reason, const char* what) {
 
 bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
 
+// A side of `side` pixels when its neighbour goes from `from` to `to`, as WebPicture::HeightAt
+// rounds it, so the files have the sizes the page gives them.
+int Scaled(int side, int to, int from) {
+  WebPicture picture;
+  picture.width = from;
+  picture.height = side;
+  return picture.HeightAt(to);
+}
+
 // A JPEG source on the descriptor from its start, or null.
 VipsSource* JpegSource(int fd) {
   lseek(fd, 0, SEEK_SET);
@@ -219,24 +228,29 @@ bool ReduceJpegOnLoad(const Source& s, int maxWidth, ImageRef& img, bool& taken,
   const int onLoad = shrink >= 16 ? 8 : shrink >= 8 ? 4 : shrink >= 4 ? 2 : 1;
   taken = true;
 
-  source = JpegSource(s.fd);
-  if (!source) return Fail(reason, "cannot decode the picture");
-  ImageRef loaded;
-  const int loadFailed =
-      vips_jpegload_source(source, loaded.Out(), "access", VIPS_ACCESS_SEQUENTIAL, "shrink", onLoad, nullptr);
-  g_object_unref(source);
-  if (loadFailed) return Fail(reason, "cannot decode the picture");
+  // Without shrinking on load the header's image decodes as it is; otherwise the file is opened
+  // again with the factor.
+  ImageRef shrunk;
+  if (onLoad > 1) {
+    source = JpegSource(s.fd);
+    if (!source) return Fail(reason, "cannot decode the picture");
+    const int loadFailed =
+        vips_jpegload_source(source, shrunk.Out(), "access", VIPS_ACCESS_SEQUENTIAL, "shrink", onLoad, nullptr);
+    g_object_unref(source);
+    if (loadFailed) return Fail(reason, "cannot decode the picture");
+  }
+  VipsImage* loaded = onLoad > 1 ? shrunk.get() : header.get();
   const int width = loaded->Xsize, height = loaded->Ysize, bands = loaded->Bands;
-  // The stored picture's sides for an upright width of maxWidth, as vips_thumbnail rounds them.
-  int outWidth = maxWidth, outHeight = std::max(1, static_cast<int>(std::lround(double(height) * maxWidth / width)));
+  // The stored picture's sides for an upright width of maxWidth, rounded as the page's sizes are.
+  int outWidth = maxWidth, outHeight = Scaled(height, maxWidth, width);
   if (SwapsSides(orientation)) {
     outHeight = maxWidth;
-    outWidth = std::max(1, static_cast<int>(std::lround(double(width) * maxWidth / height)));
+    outWidth = Scaled(width, maxWidth, height);
   }
-  VipsImage* rowsFrom = loaded.get();
+  VipsImage* rowsFrom = loaded;
   ImageRef tall;
   if (outHeight != height) {
-    if (vips_reducev(loaded.get(), tall.Out(), static_cast<double>(height) / outHeight, "kernel",
+    if (vips_reducev(loaded, tall.Out(), static_cast<double>(height) / outHeight, "kernel",
                      VIPS_KERNEL_LANCZOS3, nullptr))
       return Fail(reason, "resizing");
     if (tall->Ysize != outHeight) return Fail(reason, "resizing");
@@ -265,19 +279,14 @@ bool ReduceJpegOnLoad(const Source& s, int maxWidth, ImageRef& img, bool& taken,
     // The strip's first row; the region starts at the left edge and may begin above it.
     const auto inStride = static_cast<std::size_t>(region->bpl);
     const std::uint8_t* in = region->data + static_cast<std::size_t>(y - region->valid.top) * inStride;
-    std::uint8_t* out = pixels + static_cast<std::size_t>(y) * outRow;
-    if (outWidth == width) {
-      for (std::size_t r = 0; r < static_cast<std::size_t>(rows.height); ++r)
-        std::copy_n(in + r * inStride, outRow, out + r * outRow);
-    } else {
-      across.Reduce(in, inStride, rows.height, out, outRow);
-    }
+    // Only a picture wider than maxWidth comes here, so there is always a reduction across.
+    across.Reduce(in, inStride, rows.height, pixels + static_cast<std::size_t>(y) * outRow, outRow);
   }
   // What follows needs the colour profile; the orientation turns it upright.
   const void* profile = nullptr;
   std::size_t profileLength = 0;
-  if (vips_image_get_typeof(loaded.get(), VIPS_META_ICC_NAME) &&
-      vips_image_get_blob(loaded.get(), VIPS_META_ICC_NAME, &profile, &profileLength) == 0)
+  if (vips_image_get_typeof(loaded, VIPS_META_ICC_NAME) &&
+      vips_image_get_blob(loaded, VIPS_META_ICC_NAME, &profile, &profileLength) == 0)
     vips_image_set_blob_copy(reduced.get(), VIPS_META_ICC_NAME, profile, profileLength);
   reduced->Type = grey ? VIPS_INTERPRETATION_B_W : VIPS_INTERPRETATION_sRGB;
   vips_image_set_int(reduced.get(), VIPS_META_ORIENTATION, orientation);
@@ -428,7 +437,7 @@ bool Encode(const Source& s, const WebPictureJob& job, const std::string& folder
     }
     // Lanczos 3 from the largest width, held in memory so the WebP and the JPEG are encoded from
     // one reduction.
-    const int h = std::max(1, static_cast<int>(std::lround(static_cast<double>(memory->Ysize) * w / largest)));
+    const int h = Scaled(memory->Ysize, w, largest);
     std::vector<std::uint8_t> pixels = ReducePicture(memory->data, largest, memory->Ysize, memory->Bands, w, h);
     ImageRef smaller(vips_image_new_from_memory(pixels.data(), pixels.size(), w, h, memory->Bands, VIPS_FORMAT_UCHAR));
     if (!smaller.get()) {
